@@ -1,0 +1,80 @@
+#pragma once
+// In-process virtual HID devices for tests and demonstrations.
+//
+// Each device is one end of a SOCK_SEQPACKET socket pair: the system reads
+// and writes the handle's end through the same file-descriptor code as the
+// hidraw backend, and the test drives the other end.
+
+#include "platform/hid/HidBackend.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace axo::hid {
+
+struct EmulatedDeviceSpec {
+    std::uint16_t vendorId = 0x0689;
+    std::uint16_t productId = 0;
+    std::uint16_t versionNumber = 0x0100;
+    // Empty means the default shape of the family: vendor report 2 of 20
+    // input bytes, joystick report 1 of 40 input bytes, report 3 of 10 output bytes.
+    std::optional<Capabilities> capabilities;
+    bool capabilitiesReadable = true;  // false: the device's capabilities cannot be read
+};
+
+// The test's side of one virtual device.
+class EmulatedDevice {
+public:
+    virtual ~EmulatedDevice() = default;
+    virtual const std::string& path() const = 0;
+    virtual const EmulatedDeviceSpec& spec() const = 0;
+
+    // Sends one input report to the system (byte 0 is the report id).
+    // False when the device is unplugged or nobody has it open.
+    virtual bool injectInput(std::span<const std::uint8_t> report) = 0;
+    // The next output report the system wrote, in order; empty on time-out.
+    virtual std::optional<std::vector<std::uint8_t>> readOutput(std::chrono::milliseconds timeout) = 0;
+    // Output reports received so far, without waiting.
+    virtual std::vector<std::vector<std::uint8_t>> drainOutputs() = 0;
+
+    // Makes every read or write of the system fail, at once or after the
+    // given number of further successful operations; clear with false.
+    virtual void failReads(bool fail, int afterCount = 0) = 0;
+    virtual void failWrites(bool fail, int afterCount = 0) = 0;
+
+    // Unplugging removes it from enumeration, fails the open handle's I/O and
+    // sends a removal event; plugging back makes it present again with the
+    // same path and sends an arrival event.
+    virtual void unplug() = 0;
+    virtual void plug() = 0;
+    virtual bool isPlugged() const = 0;
+    // True while a handle of the system holds the device open.
+    virtual bool isOpen() const = 0;
+};
+
+class EmulatedBackend : public Backend {
+public:
+    EmulatedBackend();
+    ~EmulatedBackend() override;
+
+    // Adds a plugged-in device; the path is unique and carries
+    // "VID_vvvv&PID_pppp". An arrival event is sent.
+    std::shared_ptr<EmulatedDevice> addDevice(const EmulatedDeviceSpec& spec);
+    // Removes the device for good (as unplugging, without a way back).
+    void removeDevice(const std::shared_ptr<EmulatedDevice>& device);
+
+    std::vector<DeviceInfo> enumerate() override;
+    OpenResult open(const std::string& path) override;
+    std::unique_ptr<HotplugSource> hotplug() override;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace axo::hid
