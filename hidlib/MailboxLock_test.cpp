@@ -47,7 +47,13 @@ TEST(SpinRWLock, UpgradeAndDowngradeKeepTheLockHeld) {
 
     // With another reader in and a writer waiting, the upgrade has to queue.
     word = 2 * SpinRWLock::kReader | SpinRWLock::kWriterWaiting;
-    std::thread otherReader([&] { SpinRWLock(word).unlockRead(); });
+    std::thread otherReader([&] {
+        // Leaves only once the caller has given up its read lock to queue.
+        std::atomic_ref<std::uint32_t> seen(word);
+        while (seen.load() != (SpinRWLock::kReader | SpinRWLock::kWriterWaiting))
+            std::this_thread::yield();
+        SpinRWLock(word).unlockRead();
+    });
     EXPECT_FALSE(lock.upgradeLock());
     otherReader.join();
     EXPECT_EQ(word & SpinRWLock::kWriter, 1u);
