@@ -34,7 +34,6 @@ public:
     }
 
     constexpr int count() const { return count_; }
-    constexpr const IdName& operator[](int index) const { return entries_[index]; }
 
     bool idForName(std::int32_t& id, std::string_view name, int occurrence = 1) const;
     bool nameForId(std::int32_t id, const char*& name, int occurrence = 1) const;
