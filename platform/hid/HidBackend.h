@@ -113,7 +113,9 @@ public:
 };
 
 // The process's backend: chosen on first use from AXO_HID ("hidraw", the
-// default, or "emulated"), or the one a test installed.
+// default, or "emulated"; any other value means hidraw), or the one a test
+// installed. The reference of backend() stays valid until the next
+// installBackend; code that keeps the backend holds sharedBackend().
 Backend& backend();
 std::shared_ptr<Backend> sharedBackend();
 
