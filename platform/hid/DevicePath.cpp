@@ -17,8 +17,10 @@ std::optional<std::uint16_t> hexAfter(std::string_view path, std::string_view ke
     if (at == std::string::npos) return std::nullopt;
     std::uint32_t value = 0;
     std::size_t digits = 0;
-    for (std::size_t i = at + key.size(); i < upperPath.size() && std::isxdigit(static_cast<unsigned char>(upperPath[i])) && digits < 4; ++i, ++digits) {
+    // Four digits at most: the hexadecimal number ends there or at a non-digit.
+    for (std::size_t i = at + key.size(); i < upperPath.size() && digits < 4; ++i, ++digits) {
         const char c = upperPath[i];
+        if (!std::isxdigit(static_cast<unsigned char>(c))) break;
         value = value * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
     }
     if (digits == 0) return std::nullopt;

@@ -443,7 +443,8 @@ std::vector<DeviceInfo> EmulatedBackend::enumerate() {
     std::lock_guard lock(state_->mutex);
     std::vector<DeviceInfo> present;
     for (const auto& device : state_->devices)
-        if (device->isPlugged()) present.push_back({device->path(), device->spec().vendorId, device->spec().productId});
+        if (device->isPlugged())
+            present.push_back({device->path(), device->spec().vendorId, device->spec().productId});
     return present;
 }
 

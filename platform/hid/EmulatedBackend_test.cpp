@@ -118,7 +118,7 @@ TEST_F(Emulated, CarriesInputsToEveryHandleAndOutputsInOrder) {
 TEST_F(Emulated, KeepsEveryOutputWhileTheTestDoesNotRead) {
     auto device = add(0xD001);
     auto handle = open(device->path());
-    constexpr int kReports = 3000;
+    constexpr int kReports = 1000;  // several times what a socket pair holds
     for (int i = 0; i < kReports; ++i) {
         Bytes report(11, 0);
         report[0] = 3;

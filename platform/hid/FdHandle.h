@@ -14,8 +14,10 @@ namespace axo::hid {
 
 class FdHandle {
 public:
-    // How long a write waits for the descriptor to take the report.
-    static constexpr std::chrono::milliseconds kWriteTimeout{100};
+    // How long a write waits for room when the descriptor's queue is full
+    // (hidraw writes complete in the kernel; a socket pair's queue fills
+    // only while its other side falls behind).
+    static constexpr std::chrono::milliseconds kWriteTimeout{1000};
 
     FdHandle() = default;
     explicit FdHandle(int fd);  // takes ownership; the descriptor should be non-blocking

@@ -85,15 +85,40 @@ std::vector<std::uint8_t> descriptorByIoctl(int fd) {
     return {descriptor.value, descriptor.value + size};
 }
 
-std::optional<Capabilities> readCapabilities(int fd, const fs::path& classDir) {
+DescriptorParse readDescriptor(int fd, const fs::path& classDir) {
     std::vector<std::uint8_t> bytes = descriptorByIoctl(fd);
     if (bytes.empty()) {
         const auto text = readFile(classDir / "device" / "report_descriptor");
-        if (!text) return std::nullopt;
+        if (!text) return {std::nullopt, "no report descriptor", true};
         bytes.assign(text->begin(), text->end());
     }
-    return parseReportDescriptor(bytes).capabilities;
+    DescriptorParse parse = parseReportDescriptor(bytes);
+    if (!parse.capabilities) parse.usesReportIds = true;  // unknown: take the bytes as they come
+    return parse;
 }
+
+// hidraw leaves out the report id of a device that uses none, where the
+// layer's reports always start with one; such reads get a 0 put in front.
+class HidrawHandle final : public FdHidHandle {
+public:
+    HidrawHandle(FdHandle fd, const Attributes& attributes, DescriptorParse descriptor)
+        : FdHidHandle(std::move(fd), attributes, std::move(descriptor.capabilities)),
+          addReportId_(!descriptor.usesReportIds) {}
+
+    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
+        if (!addReportId_) return FdHidHandle::read(buffer, timeout);
+        if (buffer.empty()) return {IoStatus::error, 0};
+        ReadResult result = FdHidHandle::read(buffer.subspan(1), timeout);
+        if (result.status == IoStatus::ok) {
+            buffer[0] = 0;
+            ++result.bytes;
+        }
+        return result;
+    }
+
+private:
+    bool addReportId_;
+};
 
 Attributes readAttributes(int fd, const fs::path& classDir, VidPid ids) {
     Attributes attributes{ids.vendorId, ids.productId, 0};
@@ -241,8 +266,7 @@ OpenResult HidrawBackend::open(const std::string& path) {
     if (fd < 0) return {nullptr, openErrorText(node, errno)};
     const fs::path dir = classDir(parts->node);
     const Attributes attributes = readAttributes(fd, dir, parts->ids);
-    std::optional<Capabilities> capabilities = readCapabilities(fd, dir);
-    return {std::make_unique<FdHidHandle>(FdHandle(fd), attributes, std::move(capabilities)), {}};
+    return {std::make_unique<HidrawHandle>(FdHandle(fd), attributes, readDescriptor(fd, dir)), {}};
 }
 
 std::unique_ptr<HotplugSource> HidrawBackend::hotplug() {

@@ -4,7 +4,9 @@
 // Paths look like "/dev/hidraw3?VID_0689&PID_D001": the node, then the ids
 // of the device behind it. Opening checks that the node still belongs to a
 // device of those ids, so a path never opens another device that took the
-// node's number after a replug.
+// node's number after a replug. hidraw gives the reports of a device without
+// report ids without the id byte; reads put a 0 in front, so that byte 0 is
+// the report id for every device.
 
 #include "platform/hid/DevicePath.h"
 #include "platform/hid/HidBackend.h"

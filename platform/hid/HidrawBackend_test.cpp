@@ -40,12 +40,16 @@ protected:
         addNode(10, "0003:00000689:0000D002", "0003:0689:D002.0003");
         addNode(3, "0003:00000689:0000D001", "0003:0689:D001.0002");
         addNode(5, "", "0003:0689:D003.0004");  // no HID_ID: left out
+        addNode(4, "0003:000003EB:00007316", "0003:03EB:7316.0005");
+        // An older device without report ids: two 8-bit values.
+        writeFile(hidDevice("0003:03EB:7316.0005") / "report_descriptor",
+                  "\x05\x01\x09\x05\xA1\x01\x09\x30\x09\x31\x75\x08\x95\x02\x81\x02\xC0");
         fs::create_directories(sys() / "class" / "hidraw" / "notanode");
         const auto descriptor = familyReportDescriptor();
         writeFile(hidDevice("0003:0689:D001.0002") / "report_descriptor",
                   std::string(descriptor.begin(), descriptor.end()));
         writeFile(usbDevice() / "bcdDevice", "0105\n");
-        ASSERT_EQ(::mkfifo((dev() / "hidraw3").c_str(), 0600), 0);
+        for (const char* node : {"hidraw3", "hidraw4"}) ASSERT_EQ(::mkfifo((dev() / node).c_str(), 0600), 0);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -76,10 +80,11 @@ protected:
 TEST_F(FakeTree, EnumeratesNodesByNumberWithTheIdsOfTheirHidDevice) {
     HidrawBackend backend(sys(), dev());
     const auto list = backend.enumerate();
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].path, nodePath(0, "VID_046D&PID_C52B"));
     EXPECT_EQ(list[1].path, nodePath(3, "VID_0689&PID_D001"));
-    EXPECT_EQ(list[2].path, nodePath(10, "VID_0689&PID_D002"));
+    EXPECT_EQ(list[2].path, nodePath(4, "VID_03EB&PID_7316"));
+    EXPECT_EQ(list[3].path, nodePath(10, "VID_0689&PID_D002"));
     EXPECT_EQ(list[1].vendorId, 0x0689);
     EXPECT_EQ(list[1].productId, 0xD001);
 }
@@ -115,6 +120,22 @@ TEST_F(FakeTree, OpensAnUpperCasedPathAndCarriesReports) {
     const ReadResult r = handle.read(buffer41, 1000ms);
     EXPECT_EQ(r.status, IoStatus::ok);
     EXPECT_EQ(r.bytes, 4u);
+    ::close(deviceSide);
+}
+
+TEST_F(FakeTree, PutsReportIdZeroBeforeReportsOfADeviceWithoutIds) {
+    OpenResult result = HidrawBackend(sys(), dev()).open(nodePath(4, "VID_03EB&PID_7316"));
+    ASSERT_TRUE(result.handle) << result.error;
+    ASSERT_TRUE(result.handle->capabilities());
+    EXPECT_EQ(result.handle->capabilities()->inputReportByteLength, 3);
+    const int deviceSide = ::open((dev() / "hidraw4").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(deviceSide, 0);
+    const Bytes report = {0x40, 0x80};  // as hidraw gives it: no id byte
+    ASSERT_EQ(::write(deviceSide, report.data(), report.size()), 2);
+    Bytes buffer(3);
+    const ReadResult r = result.handle->read(buffer, 1000ms);
+    EXPECT_EQ(r.status, IoStatus::ok);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + r.bytes), (Bytes{0, 0x40, 0x80}));
     ::close(deviceSide);
 }
 

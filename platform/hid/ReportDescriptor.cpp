@@ -80,10 +80,10 @@ public:
         }
         if (error_.empty() && depth_ != 0)
             error_ = "report descriptor: " + std::to_string(depth_) + " collection(s) not closed at the end";
-        if (!error_.empty()) return {std::nullopt, error_};
+        if (!error_.empty()) return {std::nullopt, error_, false};
         caps_.inputReportByteLength = reportByteLength(kInput);
         caps_.outputReportByteLength = reportByteLength(kOutput);
-        return {std::move(caps_), {}};
+        return {std::move(caps_), {}, usesReportIds_};
     }
 
 private:
@@ -217,8 +217,8 @@ private:
     // The usages of an array item are the values its selectors can take.
     void addInputCaps(bool variable) {
         std::vector<UsageEntry> usages = locals_.usages;
-        if (locals_.minimum) usages.push_back({locals_.minimum->page, locals_.minimum->id, locals_.minimum->id, false});
-        if (locals_.maximum) usages.push_back({locals_.maximum->page, locals_.maximum->id, locals_.maximum->id, false});
+        for (const auto& lone : {locals_.minimum, locals_.maximum})  // half a range: one usage
+            if (lone) usages.push_back({lone->page, lone->id, lone->id, false});
         if (usages.empty()) usages.push_back({});
         const bool buttons = !variable || globals_.reportSize == 1;
         std::uint32_t remaining = globals_.reportCount;

@@ -19,6 +19,7 @@ namespace axo::hid {
 struct DescriptorParse {
     std::optional<Capabilities> capabilities;  // empty on error
     std::string error;                         // why, when empty
+    bool usesReportIds = false;                // the reports start with a report id
 };
 
 [[nodiscard]] DescriptorParse parseReportDescriptor(std::span<const std::uint8_t> descriptor);

@@ -111,6 +111,7 @@ struct GoodCase {
     std::uint16_t outputLength;
     std::vector<ValueCap> values;
     std::vector<ButtonCap> buttons;
+    bool usesReportIds = true;
 };
 
 TEST(ReportDescriptor, ParsesDescriptorsOfRealShapes) {
@@ -123,7 +124,8 @@ TEST(ReportDescriptor, ParsesDescriptorsOfRealShapes) {
          {value(1, 1, 0x30, 8), value(1, 1, 0x31, 8), value(1, 1, 0x39, 4)},
          {buttons(1, 9, 1, 8)}},
         {"vendor reports", &kVendor, 21, 11, {value(2, 0xFF00, 2, 8, 20)}, {}},
-        {"no report ids", &kNoIds, 4, 2, {value(0, 1, 0x30, 8), value(0, 1, 0x31, 8)}, {buttons(0, 9, 1, 8)}},
+        {"no report ids", &kNoIds, 4, 2, {value(0, 1, 0x30, 8), value(0, 1, 0x31, 8)}, {buttons(0, 9, 1, 8)},
+         false},
         {"ranges, extended usage, push and pop", &kRangesAndExtended, 18, 0,
          {valueRange(1, 1, 0x30, 0x32, 16, 3), value(1, 1, 0x36, 32), value(1, 1, 0x37, 16),
           value(1, 1, 0x38, 16, 2)},
@@ -138,6 +140,7 @@ TEST(ReportDescriptor, ParsesDescriptorsOfRealShapes) {
         SCOPED_TRACE(c.name);
         const DescriptorParse parse = parseReportDescriptor(*c.descriptor);
         ASSERT_TRUE(parse.capabilities) << parse.error;
+        EXPECT_EQ(parse.usesReportIds, c.usesReportIds);
         EXPECT_EQ(parse.capabilities->inputReportByteLength, c.inputLength);
         EXPECT_EQ(parse.capabilities->outputReportByteLength, c.outputLength);
         EXPECT_THAT(parse.capabilities->inputValueCaps, ::testing::ElementsAreArray(c.values));
