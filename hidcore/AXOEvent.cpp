@@ -32,7 +32,10 @@ int AXOEvent::wait(int milliseconds) {
     std::unique_lock lock(mutex_);
     if (!created_) return kNoHandle;
     auto isSignalled = [this] { return signalled_; };
-    if (milliseconds < 0) {
+    if (milliseconds == 0) {
+        // A test of the state: no timed wait on the condition, which costs a system call.
+        if (!signalled_) return kTimeout;
+    } else if (milliseconds < 0) {
         signal_.wait(lock, isSignalled);
     } else if (!signal_.wait_for(lock, std::chrono::milliseconds(milliseconds), isSignalled)) {
         return kTimeout;
