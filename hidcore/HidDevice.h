@@ -7,6 +7,7 @@
 
 #include "hidcore/AXOEvent.h"
 #include "hidcore/AXOThread.h"
+#include "hidcore/HidRecords.h"
 #include "hidcore/LockedList.h"
 #include "platform/hid/HidBackend.h"
 
@@ -28,10 +29,7 @@ inline constexpr int kDeviceFailed = 0x7DEDFACE;
 inline constexpr std::uint8_t kJoystickReportId = 1;
 inline constexpr std::uint8_t kItemReportId = 2;
 inline constexpr std::uint8_t kCommandReportId = 3;
-inline constexpr std::size_t kInputRecordSize = 20;
-inline constexpr std::size_t kJoystickRecordSize = 40;
-inline constexpr std::size_t kCommandSize = 10;
-inline constexpr std::size_t kOutputReportSize = 1 + kCommandSize;
+inline constexpr std::size_t kOutputReportSize = 1 + kHidCommandSize;
 
 inline constexpr int kItemQueueLimit = 20000;
 inline constexpr int kJoystickQueueLimit = 20000;
@@ -44,8 +42,6 @@ inline constexpr int kFailureLimit = 1024;
 // manager owns it; HidDevice::open grows it and records paths in it.
 using DevicePathTable = LockedList<std::string>;
 
-using InputRecordBytes = std::array<std::uint8_t, kInputRecordSize>;
-using JoystickRecordBytes = std::array<std::uint8_t, kJoystickRecordSize>;
 using OutputReport = std::array<std::uint8_t, kOutputReportSize>;
 
 struct JoystickLayout {
@@ -74,7 +70,7 @@ public:
     // 0 opened (also when already open); 1 no matching device could be opened.
     int open(std::uint16_t vendorId, std::uint16_t productId, DevicePathTable& paths, int instance);
 
-    // Queues the command (at most kCommandSize bytes; the rest of the report
+    // Queues the command (at most kHidCommandSize bytes; the rest of the report
     // is 0) as output report 3. 0 queued; 1 queue full; kDeviceFailed.
     int send(std::span<const std::uint8_t> command);
 
@@ -117,9 +113,9 @@ private:
     JoystickLayout layout_;
 
     LockedList<std::unique_ptr<OutputReport>> outputQueue_;
-    LockedList<std::unique_ptr<InputRecordBytes>> itemQueue_;
-    LockedList<std::unique_ptr<JoystickRecordBytes>> joystickQueue_;
-    std::optional<JoystickRecordBytes> lastJoystickRecord_;  // the reader's own
+    LockedList<std::unique_ptr<InputRecord>> itemQueue_;
+    LockedList<std::unique_ptr<JoystickRecord>> joystickQueue_;
+    std::optional<JoystickRecord> lastJoystickRecord_;  // the reader's own
 
     // The events outlive the threads that wait on them.
     AXOEvent readerStop_;

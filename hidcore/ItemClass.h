@@ -23,6 +23,10 @@ enum ItemClass : std::uint8_t {
 // Selectors tell identical panels apart: 0 to kSelectorCount - 1.
 inline constexpr int kSelectorCount = 20;
 
+// Blank ids and test ids that a device can announce, per selector.
+inline constexpr int kBlankIdsPerSelector = 15;
+inline constexpr int kTestIdsPerSelector = 15;
+
 // Item ids per selector of each item class; 0 for classes without item tables.
 constexpr int itemCapacity(std::uint8_t itemClass) {
     switch (itemClass) {
@@ -38,6 +42,12 @@ constexpr int itemCapacity(std::uint8_t itemClass) {
         case CLASS_DIGITAL_DISPLAY: return 22;
         default: return 0;
     }
+}
+
+// True for an address that the item tables hold: a class with items, a
+// selector below kSelectorCount and an item id below the class's capacity.
+constexpr bool isItemAddress(std::uint8_t itemClass, int selector, int item) {
+    return selector >= 0 && selector < kSelectorCount && item >= 0 && item < itemCapacity(itemClass);
 }
 
 }  // namespace axo

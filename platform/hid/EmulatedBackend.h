@@ -1,9 +1,10 @@
 #pragma once
 // In-process virtual HID devices for tests and demonstrations.
 //
-// Each device is one end of a SOCK_SEQPACKET socket pair: the system reads
-// and writes the handle's end through the same file-descriptor code as the
-// hidraw backend, and the test drives the other end.
+// Each open handle of a device is one end of a SOCK_SEQPACKET socket pair:
+// the system reads and writes its end through the same file-descriptor code
+// as the hidraw backend, and the device drives the other end. As with real
+// HID devices, every open handle receives every input report.
 
 #include "platform/hid/HidBackend.h"
 
@@ -17,12 +18,18 @@
 
 namespace axo::hid {
 
+// The report descriptor of the family's shape: joystick report 1 of 40 input
+// bytes (8 axes of 16 bits, 32 buttons, 20 bytes of padding), vendor report 2
+// of 20 input bytes, vendor report 3 of 10 output bytes.
+std::span<const std::uint8_t> familyReportDescriptor();
+// Its capabilities: input length 41, output length 11.
+const Capabilities& familyCapabilities();
+
 struct EmulatedDeviceSpec {
     std::uint16_t vendorId = 0x0689;
     std::uint16_t productId = 0;
     std::uint16_t versionNumber = 0x0100;
-    // Empty means the default shape of the family: vendor report 2 of 20
-    // input bytes, joystick report 1 of 40 input bytes, report 3 of 10 output bytes.
+    // Empty means familyCapabilities().
     std::optional<Capabilities> capabilities;
     bool capabilitiesReadable = true;  // false: the device's capabilities cannot be read
 };
@@ -34,8 +41,9 @@ public:
     virtual const std::string& path() const = 0;
     virtual const EmulatedDeviceSpec& spec() const = 0;
 
-    // Sends one input report to the system (byte 0 is the report id).
-    // False when the device is unplugged or nobody has it open.
+    // Sends one input report to every open handle (byte 0 is the report id),
+    // waiting a while when a handle's queue is full. False when the device is
+    // unplugged or no handle took it.
     virtual bool injectInput(std::span<const std::uint8_t> report) = 0;
     // The next output report the system wrote, in order; empty on time-out.
     virtual std::optional<std::vector<std::uint8_t>> readOutput(std::chrono::milliseconds timeout) = 0;
@@ -43,7 +51,8 @@ public:
     virtual std::vector<std::vector<std::uint8_t>> drainOutputs() = 0;
 
     // Makes every read or write of the system fail, at once or after the
-    // given number of further successful operations; clear with false.
+    // given number of further successful operations (a read that times out
+    // does not count); clear with false.
     virtual void failReads(bool fail, int afterCount = 0) = 0;
     virtual void failWrites(bool fail, int afterCount = 0) = 0;
 
@@ -63,14 +72,21 @@ public:
     ~EmulatedBackend() override;
 
     // Adds a plugged-in device; the path is unique and carries
-    // "VID_vvvv&PID_pppp". An arrival event is sent.
+    // "VID_vvvv&PID_pppp" (for example "emulated:hid1?VID_0689&PID_D001").
+    // An arrival event is sent.
     std::shared_ptr<EmulatedDevice> addDevice(const EmulatedDeviceSpec& spec);
     // Removes the device for good (as unplugging, without a way back).
+    // The device object stays usable for a test but plug() does nothing.
     void removeDevice(const std::shared_ptr<EmulatedDevice>& device);
 
+    // Plugged-in devices in the order they were added.
     std::vector<DeviceInfo> enumerate() override;
     OpenResult open(const std::string& path) override;
+    // Every source gets every event sent after its creation.
     std::unique_ptr<HotplugSource> hotplug() override;
+
+    EmulatedBackend(const EmulatedBackend&) = delete;
+    EmulatedBackend& operator=(const EmulatedBackend&) = delete;
 
 private:
     struct State;

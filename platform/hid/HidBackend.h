@@ -77,9 +77,12 @@ public:
     virtual const Attributes& attributes() const = 0;
     // Empty when the device's capabilities could not be read.
     virtual const std::optional<Capabilities>& capabilities() const = 0;
-    // Waits up to timeout for one input report; a negative timeout waits without limit.
+    // Waits up to timeout for one input report; a negative timeout waits
+    // without limit. The report keeps its own length (bytes may be less than
+    // the buffer); a longer one is cut to the buffer.
     virtual ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) = 0;
-    // Writes one output report whole.
+    // Writes one output report whole; timeout when the device took nothing
+    // within a second.
     virtual IoStatus write(std::span<const std::uint8_t> report) = 0;
 };
 
@@ -113,7 +116,9 @@ public:
 };
 
 // The process's backend: chosen on first use from AXO_HID ("hidraw", the
-// default, or "emulated"), or the one a test installed.
+// default, or "emulated"; any other value means hidraw), or the one a test
+// installed. The reference of backend() stays valid until the next
+// installBackend; code that keeps the backend holds sharedBackend().
 Backend& backend();
 std::shared_ptr<Backend> sharedBackend();
 

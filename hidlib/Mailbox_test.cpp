@@ -1,0 +1,304 @@
+#include "hidlib/Mailbox.h"
+
+#include "testing/ForkedChild.h"
+#include "testing/UniqueBlockName.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace axo {
+namespace {
+
+MailboxRequest requestWithCode(int code) {
+    MailboxRequest request;
+    request.setCode(code);
+    request.setDevice(-1);
+    return request;
+}
+
+MailboxReply replyWithResult(int result) {
+    MailboxReply reply;
+    reply.setResult(result);
+    return reply;
+}
+
+class MailboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mailbox.map(kMailboxSize, name));
+        ASSERT_EQ(raw.map(name, kMailboxSize), 0);  // a second view, to look inside
+    }
+    MailboxBlock& block() { return *static_cast<MailboxBlock*>(raw.data()); }
+    std::vector<std::uint8_t> snapshot() {
+        auto* bytes = static_cast<std::uint8_t*>(raw.data());
+        return {bytes, bytes + kMailboxSize};
+    }
+    void postRequests(int count) {
+        for (int i = 0; i < count; ++i) {
+            MailboxRequest request = requestWithCode(4);
+            ASSERT_EQ(mailbox.postRequest(request), MAILBOX_OK) << "request " << i;
+        }
+    }
+
+    std::string name = axo::testing::uniqueBlockName();
+    SharedMailbox mailbox;
+    shm::SharedMemory raw;
+};
+
+TEST(MailboxName, IsFormattedFromThePrefix) {
+    EXPECT_EQ(mailboxName(kMailboxPrefix), "Vormel-3CA3132D-F26E-4562-9771-91ACF0724E89");
+}
+
+TEST_F(MailboxTest, ANewBlockIsAllZero) {
+    auto bytes = snapshot();
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(mailbox.getOwnerId(), 0);
+    EXPECT_EQ(mailbox.getMailboxMode(), 0);
+    EXPECT_EQ(mailbox.getClientCount(), 0);
+    EXPECT_EQ(mailbox.isServerReady(), 0);
+}
+
+TEST_F(MailboxTest, ASecondMappingSeesTheFirstOnesFields) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    mailbox.setOwnerId(1);
+    mailbox.setMailboxMode(3);
+    mailbox.setClientCount(1);
+    mailbox.setServerReady(1);
+    MailboxRequest request = requestWithCode(9);
+    ASSERT_EQ(mailbox.postRequest(request), MAILBOX_OK);
+
+    SharedMailbox second;
+    ASSERT_TRUE(second.map(kMailboxSize, name));
+    EXPECT_EQ(second.getOwnerId(), 1);
+    EXPECT_EQ(second.getMailboxMode(), 3);
+    EXPECT_EQ(second.getClientCount(), 1);
+    EXPECT_EQ(second.isServerReady(), 1);
+    EXPECT_EQ(second.attachClient(), 2);
+    EXPECT_EQ(mailbox.getClientCount(), 2);
+    MailboxRequest taken;
+    ASSERT_EQ(second.takeRequest(taken), MAILBOX_OK);
+    EXPECT_EQ(taken.code(), 9);
+    EXPECT_EQ(taken.id(), request.id());
+}
+
+TEST_F(MailboxTest, InitClearsTheBlockAndASecondInitIsRefused) {
+    block().ownerId = 5;
+    block().attachedCount = 7;
+    block().replyTags[3] = 44;
+    block().highestSlot = 9;
+    block().ready = 1;
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    EXPECT_EQ(block().mark, kMailboxMark);
+    EXPECT_EQ(block().ownerId, -1);
+    EXPECT_EQ(block().attachedCount, 0);
+    EXPECT_EQ(block().replyTags[3], 0);
+    EXPECT_EQ(block().highestSlot, 0);
+    EXPECT_EQ(block().ready, 0);
+    EXPECT_EQ(block().nextRequestId, 1);
+
+    mailbox.setOwnerId(1);
+    postRequests(2);
+    auto before = snapshot();
+    SharedMailbox other;
+    ASSERT_TRUE(other.map(kMailboxSize, name));
+    EXPECT_EQ(mailbox.initMailbox(), MAILBOX_ALREADY_OWNED);
+    EXPECT_EQ(other.initMailbox(), MAILBOX_ALREADY_OWNED);
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_EQ(mailbox.clearMailboxMagic(), MAILBOX_OK);
+    EXPECT_EQ(other.isOwnerAlive(), 0);
+    EXPECT_EQ(other.initMailbox(), MAILBOX_OK);
+}
+
+TEST_F(MailboxTest, RingHoldsAHundredRequestsInPostingOrder) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    postRequests(60);
+    MailboxRequest request;
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
+    EXPECT_EQ(mailbox.takeRequest(request), MAILBOX_RING_EMPTY);
+
+    // The next hundred wrap round the end of the ring.
+    postRequests(100);
+    MailboxRequest extra = requestWithCode(4);
+    EXPECT_EQ(mailbox.postRequest(extra), MAILBOX_RING_FULL);
+    EXPECT_EQ(mailbox.getRequestCount(), 100);
+    ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
+    EXPECT_EQ(request.id(), 61);
+    EXPECT_EQ(mailbox.postRequest(extra), MAILBOX_OK);
+    EXPECT_EQ(extra.id(), 161);
+    for (int id = 62; id <= 161; ++id) {
+        ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
+        EXPECT_EQ(request.id(), id);
+    }
+}
+
+TEST_F(MailboxTest, RequestIdsSkipZeroWhenTheyWrap) {
+    struct Case { std::int32_t next, first, second; } cases[] = {
+        {1, 1, 2}, {INT_MAX, INT_MAX, INT_MIN}, {-1, -1, 1}, {0, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        block().nextRequestId = c.next;
+        MailboxRequest a = requestWithCode(4), b = requestWithCode(4), out;
+        ASSERT_EQ(mailbox.postRequest(a), MAILBOX_OK);
+        ASSERT_EQ(mailbox.postRequest(b), MAILBOX_OK);
+        EXPECT_EQ(a.id(), c.first);
+        EXPECT_EQ(b.id(), c.second);
+        mailbox.takeRequest(out);
+        mailbox.takeRequest(out);
+    }
+}
+
+TEST_F(MailboxTest, RequestIdsGoOnAcrossOwnersSessions) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    MailboxRequest old = requestWithCode(4);
+    ASSERT_EQ(mailbox.postRequest(old), MAILBOX_OK);  // its caller waits on
+    ASSERT_EQ(mailbox.clearMailboxMagic(), MAILBOX_OK);
+
+    SharedMailbox nextOwner;
+    ASSERT_TRUE(nextOwner.map(kMailboxSize, name));
+    ASSERT_EQ(nextOwner.initMailbox(), MAILBOX_OK);
+    MailboxRequest fresh = requestWithCode(4);
+    ASSERT_EQ(nextOwner.postRequest(fresh), MAILBOX_OK);
+    EXPECT_EQ(fresh.id(), old.id() + 1);
+    ASSERT_EQ(nextOwner.takeRequest(fresh), MAILBOX_OK);
+    ASSERT_EQ(nextOwner.postReply(fresh.id(), replyWithResult(7)), MAILBOX_OK);
+    MailboxReply reply;
+    EXPECT_EQ(mailbox.takeReply(old.id(), reply), MAILBOX_NO_REPLY);
+}
+
+TEST_F(MailboxTest, ReplySlotsFillFromTheBottomAndAreReused) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    ASSERT_EQ(mailbox.postReply(500, replyWithResult(-100)), MAILBOX_OK);
+    EXPECT_EQ(block().replyTags[0], 500);
+    for (int id = 501; id < 600; ++id) ASSERT_EQ(mailbox.postReply(id, replyWithResult(id)), MAILBOX_OK);
+    EXPECT_EQ(block().highestSlot, 99);
+    EXPECT_EQ(mailbox.postReply(600, replyWithResult(0)), MAILBOX_NO_FREE_SLOT);
+
+    MailboxReply reply;
+    ASSERT_EQ(mailbox.takeReply(510, reply), MAILBOX_OK);
+    EXPECT_EQ(reply.result(), 510);
+    ASSERT_EQ(mailbox.postReply(600, replyWithResult(600)), MAILBOX_OK);
+    EXPECT_EQ(block().replyTags[10], 600);
+    ASSERT_EQ(mailbox.takeReply(500, reply), MAILBOX_OK);
+    EXPECT_EQ(reply.result(), -100);
+}
+
+TEST_F(MailboxTest, TakingAReplyThatIsNotThereChangesNothing) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    ASSERT_EQ(mailbox.postReply(3, replyWithResult(1)), MAILBOX_OK);
+    auto before = snapshot();
+    MailboxReply reply;
+    EXPECT_EQ(mailbox.takeReply(4, reply), MAILBOX_NO_REPLY);
+    EXPECT_EQ(mailbox.takeReply(0, reply), MAILBOX_NO_REPLY);  // 0 tags the free slots
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MailboxTest, GarbageIndexesInTheBlockAreNeverUsed) {
+    struct Case {
+        const char* what;
+        std::function<void(MailboxBlock&)> spoil;
+    } cases[] = {
+        {"read index", [](MailboxBlock& b) { b.readIndex = 1 << 20; }},
+        {"write index", [](MailboxBlock& b) { b.writeIndex = -5; }},
+        {"count too big", [](MailboxBlock& b) { b.requestCount = 1000; }},
+        {"count negative", [](MailboxBlock& b) { b.requestCount = -1; }},
+        {"indexes disagree with count", [](MailboxBlock& b) { b.writeIndex = 3; }},
+        {"highest slot too big", [](MailboxBlock& b) { b.highestSlot = INT_MAX; }},
+        {"highest slot negative", [](MailboxBlock& b) { b.highestSlot = INT_MIN; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+        c.spoil(block());
+        MailboxRequest request = requestWithCode(4), taken;
+        EXPECT_EQ(mailbox.postRequest(request), MAILBOX_OK);
+        EXPECT_EQ(mailbox.takeRequest(taken), MAILBOX_OK);
+        EXPECT_EQ(taken.id(), request.id());
+        EXPECT_EQ(mailbox.takeRequest(taken), MAILBOX_RING_EMPTY);
+        EXPECT_EQ(mailbox.postReply(request.id(), replyWithResult(5)), MAILBOX_OK);
+        MailboxReply reply;
+        EXPECT_EQ(mailbox.takeReply(request.id(), reply), MAILBOX_OK);
+        EXPECT_EQ(reply.result(), 5);
+        mailbox.clearMailboxMagic();
+    }
+}
+
+TEST_F(MailboxTest, AnOwnerThatDiedLeavesABlockThatANewOwnerTakesOver) {
+    axo::testing::ForkedChild owner([&] {
+        auto* ownerMailbox = new SharedMailbox;  // held until the process is killed
+        return ownerMailbox->map(kMailboxSize, name) && ownerMailbox->initMailbox() == 0 &&
+               ownerMailbox->setOwnerId(1) == 0 && ownerMailbox->setClientCount(1) == 0 &&
+               ownerMailbox->setMailboxMode(3) == 0;
+    });
+    ASSERT_TRUE(owner.waitReady());
+    EXPECT_EQ(mailbox.isOwnerAlive(), 1);
+    EXPECT_EQ(mailbox.initMailbox(), MAILBOX_ALREADY_OWNED);
+    EXPECT_EQ(mailbox.getMailboxMode(), 3);
+
+    owner.kill();
+    EXPECT_EQ(block().mark, kMailboxMark);  // still looks marked, but nobody owns it
+    EXPECT_EQ(mailbox.isOwnerAlive(), 0);
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    EXPECT_EQ(mailbox.isOwnerAlive(), 1);
+    EXPECT_EQ(mailbox.getOwnerId(), -1);
+    EXPECT_EQ(mailbox.getMailboxMode(), 0);
+    EXPECT_EQ(mailbox.getClientCount(), 0);
+}
+
+TEST_F(MailboxTest, ACountThatCannotBeRaisedRefusesTheClient) {
+    block().attachedCount = INT_MAX;
+    EXPECT_EQ(mailbox.attachClient(), -1);
+    block().attachedCount = -3;
+    EXPECT_EQ(mailbox.attachClient(), -1);
+}
+
+TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {
+    SharedMailbox mailbox;
+    MailboxRequest request;
+    MailboxReply reply;
+    const std::function<int()> operations[] = {
+        [&] { return mailbox.getOwnerId(); },        [&] { return mailbox.getMailboxMode(); },
+        [&] { return mailbox.getClientCount(); },    [&] { return mailbox.isServerReady(); },
+        [&] { return mailbox.setOwnerId(1); },       [&] { return mailbox.setMailboxMode(1); },
+        [&] { return mailbox.setClientCount(1); },   [&] { return mailbox.setServerReady(1); },
+        [&] { return mailbox.attachClient(); },      [&] { return mailbox.initMailbox(); },
+        [&] { return mailbox.clearMailboxMagic(); }, [&] { return mailbox.isOwnerAlive(); },
+        [&] { return mailbox.postRequest(request); }, [&] { return mailbox.takeRequest(request); },
+        [&] { return mailbox.getRequestCount(); },   [&] { return mailbox.postReply(1, reply); },
+        [&] { return mailbox.takeReply(1, reply); },
+    };
+    for (std::size_t i = 0; i < std::size(operations); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(operations[i](), MAILBOX_NOT_MAPPED);
+    }
+}
+
+TEST(MailboxUnmapped, AViewTooSmallForTheBlockIsNoMailbox) {
+    SharedMailbox mailbox;
+    ASSERT_TRUE(mailbox.map(4096, axo::testing::uniqueBlockName()));
+    EXPECT_EQ(mailbox.getOwnerId(), MAILBOX_NOT_MAPPED);
+    EXPECT_EQ(mailbox.initMailbox(), MAILBOX_NOT_MAPPED);
+}
+
+TEST(MailboxRecords, FieldsAreLittleEndianAtTheirOffsets) {
+    MailboxRequest request;
+    request.setCode(0x01020304);
+    request.setArgument(6, -2);
+    request.setArgument(7, 99);  // there is no eighth argument
+    EXPECT_EQ(request.bytes()[0], 0x04);
+    EXPECT_EQ(request.bytes()[3], 0x01);
+    EXPECT_EQ(request.bytes()[36], 0xFE);
+    EXPECT_EQ(request.int32At(36), -2);
+    EXPECT_EQ(request.argument(7), 0);
+    EXPECT_EQ(request.int32At(37), 0);  // would run past the record
+    MailboxReply reply;
+    reply.setInt32At(200, 42);
+    EXPECT_EQ(reply.outputBytes()[196], 42);
+}
+
+}  // namespace
+}  // namespace axo

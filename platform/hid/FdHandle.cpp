@@ -1,0 +1,106 @@
+#include "platform/hid/FdHandle.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace axo::hid {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Ready { yes, timeout, error };
+
+// Waits for the events on fd until the deadline (none: without limit),
+// resuming after signals.
+Ready waitFor(int fd, short events, std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        int ms = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, ms);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Ready::error;
+        if (n == 0) return Ready::timeout;
+        // Data still queued is read before a hang-up counts.
+        if (p.revents & events) return Ready::yes;
+        return Ready::error;  // POLLERR, POLLHUP, POLLNVAL
+    }
+}
+
+std::optional<Clock::time_point> deadlineAfter(std::chrono::milliseconds timeout) {
+    if (timeout.count() < 0) return std::nullopt;
+    return Clock::now() + timeout;
+}
+
+bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+}  // namespace
+
+FdHandle::FdHandle(int fd) : fd_(fd) {
+    struct stat st {};
+    isSocket_ = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+FdHandle::~FdHandle() { close(); }
+
+FdHandle::FdHandle(FdHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), isSocket_(other.isSocket_) {}
+
+FdHandle& FdHandle::operator=(FdHandle&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        isSocket_ = other.isSocket_;
+    }
+    return *this;
+}
+
+void FdHandle::close() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+ReadResult FdHandle::read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) {
+    if (fd_ < 0 || buffer.empty()) return {IoStatus::error, 0};
+    const auto deadline = deadlineAfter(timeout);
+    for (;;) {
+        switch (waitFor(fd_, POLLIN, deadline)) {
+            case Ready::timeout: return {IoStatus::timeout, 0};
+            case Ready::error: return {IoStatus::error, 0};
+            case Ready::yes: break;
+        }
+        const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+        if (n > 0) return {IoStatus::ok, static_cast<std::size_t>(n)};
+        if (n == 0) return {IoStatus::error, 0};
+        if (errno != EINTR && !wouldBlock(errno)) return {IoStatus::error, 0};
+        // Another reader took the report, or a signal came: wait again.
+    }
+}
+
+IoStatus FdHandle::write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout) {
+    if (fd_ < 0) return IoStatus::error;
+    const auto deadline = deadlineAfter(timeout);
+    for (;;) {
+        const ssize_t n = isSocket_ ? ::send(fd_, report.data(), report.size(), MSG_NOSIGNAL)
+                                    : ::write(fd_, report.data(), report.size());
+        if (n >= 0) return static_cast<std::size_t>(n) == report.size() ? IoStatus::ok : IoStatus::error;
+        if (errno == EINTR) continue;
+        if (!wouldBlock(errno)) return IoStatus::error;
+        switch (waitFor(fd_, POLLOUT, deadline)) {
+            case Ready::timeout: return IoStatus::timeout;
+            case Ready::error: return IoStatus::error;
+            case Ready::yes: break;
+        }
+    }
+}
+
+}  // namespace axo::hid

@@ -1,0 +1,70 @@
+#pragma once
+// One report-oriented file descriptor (a hidraw node or one end of a socket
+// pair): the read and write code that both HID backends share.
+
+#include "platform/hid/HidBackend.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace axo::hid {
+
+class FdHandle {
+public:
+    // How long a write waits for room when the descriptor's queue is full
+    // (hidraw writes complete in the kernel; a socket pair's queue fills
+    // only while its other side falls behind).
+    static constexpr std::chrono::milliseconds kWriteTimeout{1000};
+
+    FdHandle() = default;
+    explicit FdHandle(int fd);  // takes ownership; the descriptor should be non-blocking
+    ~FdHandle();
+    FdHandle(FdHandle&& other) noexcept;
+    FdHandle& operator=(FdHandle&& other) noexcept;
+    FdHandle(const FdHandle&) = delete;
+    FdHandle& operator=(const FdHandle&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Waits up to timeout (negative: without limit) for one report and reads
+    // it into buffer; a longer report is cut to the buffer. End of file (the
+    // other side gone) is an error.
+    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout);
+    // Writes the report whole in one write: ok, timeout when the descriptor
+    // took nothing in the given time, or error.
+    IoStatus write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout = kWriteTimeout);
+    void close();
+
+private:
+    int fd_ = -1;
+    bool isSocket_ = false;  // sockets are written with send() so a gone peer raises no SIGPIPE
+};
+
+// A HID handle over one descriptor, with the attributes and capabilities
+// learnt when it was opened.
+class FdHidHandle : public Handle {
+public:
+    FdHidHandle(FdHandle fd, const Attributes& attributes, std::optional<Capabilities> capabilities)
+        : fd_(std::move(fd)), attributes_(attributes), capabilities_(std::move(capabilities)) {}
+
+    const Attributes& attributes() const override { return attributes_; }
+    const std::optional<Capabilities>& capabilities() const override { return capabilities_; }
+    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
+        return fd_.read(buffer, timeout);
+    }
+    IoStatus write(std::span<const std::uint8_t> report) override { return fd_.write(report); }
+
+protected:
+    void closeDescriptor() { fd_.close(); }
+
+private:
+    FdHandle fd_;
+    Attributes attributes_;
+    std::optional<Capabilities> capabilities_;
+};
+
+}  // namespace axo::hid

@@ -1,0 +1,30 @@
+#pragma once
+// Waiting across processes on a 32-bit word of shared memory, and giving up
+// the processor.
+//
+// waitOnWord and wakeWord meet on the word itself, not on its address, so a
+// waiter and a waker may use different mappings of one block, in one process
+// or in two.
+
+#include <chrono>
+#include <cstdint>
+
+namespace axo::shm {
+
+enum class WaitResult {
+    Woken,      // a wakeWord call, or a spurious wake-up: look at the word again
+    Changed,    // the word did not hold the expected value when the wait began
+    TimedOut,
+};
+
+// Sleeps while *word holds `expected`, until woken or the time-out has passed.
+WaitResult waitOnWord(const std::uint32_t* word, std::uint32_t expected,
+                      std::chrono::nanoseconds timeout);
+
+// Wakes up to `count` waiters of the word; returns how many were woken.
+int wakeWord(const std::uint32_t* word, int count = 1);
+
+// Lets another thread run (a spinning waiter's back-off).
+void yieldProcessor();
+
+}  // namespace axo::shm

@@ -1,0 +1,3 @@
+#include "platform/version/probe/VersionProbe.h"
+
+extern "C" int axoVersionProbe() { return 5678; }
