@@ -1,0 +1,101 @@
+// Loads the test plug-in into the simhost program and checks what the
+// program observed of its entry points, menu and flight loop.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program with `args` and collects its standard output.
+ProgramRun runProgram(const std::vector<std::string>& args) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    ProgramRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+ProgramRun session(std::vector<std::string> steps) {
+    steps.insert(steps.begin(), {SIMHOST_PROGRAM, SIMHOST_TEST_PLUGIN});
+    return runProgram(steps);
+}
+
+TEST(SimhostSession, CallsTheEntryPointsInOrderAndUnloadsWhileThePluginStillCallsIn) {
+    const ProgramRun run = session({});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 1: name \"Simhost Test\" signature \"AXO.SimhostTest\" "
+                                      "description \"test plug-in on simulator 12000\"\n"
+                                      "XPluginEnable -> 1\n"
+                                      "spoken: \"enabled\"\n"
+                                      "XPluginDisable\n"
+                                      "XPluginStop\n"
+                                      "spoken: \"disabled\"\n"
+                                      "spoken: \"stopped\"\n"
+                                      "unloaded\n"
+                                      "spoken: \"unloaded\"\n"));
+}
+
+TEST(SimhostSession, ShowsTheMenuAndPassesAChoiceToItsHandler) {
+    const ProgramRun run = session({"menus", "choose:Test Menu|Beta", "menus", "choose:Test Menu|Gamma"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("> menus\nTest Menu\n  [x] Alpha\n  ----\n  [ ] Beta\n"));
+    EXPECT_THAT(run.output, HasSubstr("> choose:Test Menu|Beta\nchosen\nspoken: \"menu 7 item 2\"\n"
+                                      "> menus\nTest Menu\n  [ ] Alpha\n  ----\n  [x] Beta\n"));
+    EXPECT_THAT(run.output, HasSubstr("> choose:Test Menu|Gamma\nno such item\n"));
+}
+
+TEST(SimhostSession, RunsTheFlightLoopOnlyOnceScheduledAndAtTheIntervalItReturns) {
+    const ProgramRun run = session({"frames:3:0.05", "message:103", "frames:5:0.05",
+                             "geti:simhost/test/flight_loop_calls"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    // Unscheduled at start; the message puts it on the next frame, then it
+    // asks for 0.1 s, two frames of 0.05 s.
+    EXPECT_THAT(run.output, HasSubstr("> frames:3:0.05\n> message:103\n> frames:5:0.05\n"
+                                      "flight loop: t=0.200 since=0.200 counter=4 returned=0.100\n"
+                                      "flight loop: t=0.300 since=0.100 counter=6 returned=0.100\n"
+                                      "flight loop: t=0.400 since=0.100 counter=8 returned=0.100\n"
+                                      "spoken: \"first flight loop\"\n"
+                                      "> geti:simhost/test/flight_loop_calls\n"
+                                      "simhost/test/flight_loop_calls = 3\n"));
+}
+
+TEST(SimhostSession, RefusesABadStepAndAMissingPlugin) {
+    const ProgramRun bad = session({"fly:now"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_THAT(bad.output, HasSubstr("bad step: fly:now\n"));
+    EXPECT_THAT(bad.output, HasSubstr("XPluginStop\n"));
+
+    const ProgramRun missing = runProgram({SIMHOST_PROGRAM, "/nonexistent/plugin.xpl"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.output, HasSubstr("cannot load /nonexistent/plugin.xpl"));
+}
+
+}  // namespace

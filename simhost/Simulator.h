@@ -1,0 +1,70 @@
+#pragma once
+// The test simulator: the state behind the plug-in API and the control a
+// test has over it. There is one per process (the API is a set of free
+// functions); it is never destroyed, so a plug-in can call it while its
+// module unloads, even at process exit.
+
+#include "simhost/CommandStore.h"
+#include "simhost/DataRefStore.h"
+#include "simhost/FlightLoops.h"
+#include "simhost/MenuBar.h"
+#include "simhost/PluginContext.h"
+
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+class Simulator {
+public:
+    Simulator();
+
+    PluginContext context;
+    DataRefStore datarefs{context};
+    CommandStore commands{context};
+    FlightLoops flightLoops{context};
+    MenuBar menus{context};
+
+    // Texts given to XPLMSpeakString, oldest first.
+    std::vector<std::string> spoken;
+
+    // What XPLMGetVersions reports.
+    int simulatorVersion;
+    int apiVersion;
+    int hostId;
+
+    // The user's aircraft, as XPLMGetNthAircraftModel reports it for index 0.
+    std::string aircraftFileName;
+    std::string aircraftPath;
+
+    // One frame: a continue phase for every held command, then the clock
+    // advances by `seconds` and the due flight-loop callbacks run.
+    void runFrame(float seconds);
+    void runFrames(int count, float seconds);
+
+    // Plug-ins known by signature. A loaded plug-in gets its id when it is
+    // loaded and is found by its signature once its start succeeded; a test
+    // can add others that only stand for a loaded plug-in.
+    int addPlugin(const std::string& signature);
+    void setSignature(int plugin, const std::string& signature);
+    int findPlugin(const std::string& signature) const;
+    // Forgets the plug-in and everything it left registered.
+    void removePlugin(int plugin);
+
+    // Back to a fresh simulator: no datarefs, commands, callbacks, menus,
+    // texts or plug-ins, the default versions and no aircraft. Handles of
+    // the old state are invalid afterwards.
+    void reset();
+
+private:
+    struct Plugin {
+        int id;
+        std::string signature;
+    };
+    std::vector<Plugin> plugins_;
+    int nextPluginId_ = 1;
+};
+
+Simulator& simulator();
+
+}  // namespace simhost
