@@ -7,6 +7,7 @@
 
 #include "hidcore/AXOEvent.h"
 #include "hidcore/AXOThread.h"
+#include "hidcore/HidRecords.h"
 #include "hidcore/LockedList.h"
 #include "platform/hid/HidBackend.h"
 
@@ -28,8 +29,6 @@ inline constexpr int kDeviceFailed = 0x7DEDFACE;
 inline constexpr std::uint8_t kJoystickReportId = 1;
 inline constexpr std::uint8_t kItemReportId = 2;
 inline constexpr std::uint8_t kCommandReportId = 3;
-inline constexpr std::size_t kInputRecordSize = 20;
-inline constexpr std::size_t kJoystickRecordSize = 40;
 inline constexpr std::size_t kCommandSize = 10;
 inline constexpr std::size_t kOutputReportSize = 1 + kCommandSize;
 
