@@ -1,6 +1,8 @@
 #include "hidcore/AXOThread.h"
 
-#include <system_error>
+#include <atomic>
+#include <exception>
+#include <memory>
 
 namespace axo {
 
@@ -12,11 +14,19 @@ int AXOThread::start(AXOThreadRoutine routine, void* argument, AXOEvent* stopEve
     if (thread_.joinable()) return kAlreadyHeld;
     if (!routine) return kCreationFailed;
     stopEvent_ = stopEvent;
+    // The routine begins once the thread is stored, so that it may use this object.
+    std::shared_ptr<std::atomic<bool>> stored;
     try {
-        thread_ = std::thread([routine, argument] { routine(argument); });
-    } catch (const std::system_error&) {
+        stored = std::make_shared<std::atomic<bool>>(false);
+        thread_ = std::thread([routine, argument, stored] {
+            stored->wait(false);
+            routine(argument);
+        });
+    } catch (const std::exception&) {  // std::system_error, std::bad_alloc
         return kCreationFailed;
     }
+    stored->store(true);
+    stored->notify_one();
     return kStarted;
 }
 

@@ -12,19 +12,22 @@ namespace {
 // Both threads look at their stop events at least this often.
 constexpr int kIoStepMs = 10;
 
+// A record of the first bytes of a report's payload; null when the payload
+// is shorter than the record or memory ran out.
 template <typename Record>
-std::unique_ptr<Record> copyOf(std::span<const std::uint8_t> bytes) {
+std::unique_ptr<Record> copyOf(std::span<const std::uint8_t> payload) {
+    if (payload.size() < sizeof(Record::bytes)) return nullptr;
     std::unique_ptr<Record> record(new (std::nothrow) Record{});
-    if (record) std::copy_n(bytes.begin(), std::min(bytes.size(), record->size()), record->begin());
+    if (record) std::copy_n(payload.begin(), record->bytes.size(), record->bytes.begin());
     return record;
 }
 
 template <typename Record>
 int popInto(LockedList<std::unique_ptr<Record>>& queue, std::span<std::uint8_t> out) {
-    if (out.size() < std::tuple_size_v<Record>) return 1;
+    if (out.size() < sizeof(Record::bytes)) return 1;
     std::unique_ptr<Record> record = queue.popFront();
     if (!record) return 1;
-    std::copy(record->begin(), record->end(), out.begin());
+    std::copy(record->bytes.begin(), record->bytes.end(), out.begin());
     return 0;
 }
 
@@ -157,7 +160,7 @@ int HidDevice::send(std::span<const std::uint8_t> command) {
     auto report = std::unique_ptr<OutputReport>(new (std::nothrow) OutputReport{});
     if (!report) return 1;
     (*report)[0] = kCommandReportId;
-    std::copy_n(command.begin(), std::min(command.size(), kCommandSize), report->begin() + 1);
+    std::copy_n(command.begin(), std::min(command.size(), kHidCommandSize), report->begin() + 1);
     outputQueue_.append(std::move(report));
     outputQueued_.set();
     return 0;
@@ -189,7 +192,7 @@ void HidDevice::handleReport(std::span<const std::uint8_t> report) {
     switch (report[0]) {
         case kItemReportId:
             if (!discardItems && report.size() > kInputRecordSize && itemQueue_.count() < kItemQueueLimit) {
-                if (auto record = copyOf<InputRecordBytes>(report.subspan(1))) itemQueue_.append(std::move(record));
+                if (auto record = copyOf<InputRecord>(report.subspan(1))) itemQueue_.append(std::move(record));
             }
             break;
         case kJoystickReportId:
@@ -202,9 +205,9 @@ void HidDevice::handleReport(std::span<const std::uint8_t> report) {
 }
 
 void HidDevice::queueJoystickRecord(std::span<const std::uint8_t, kJoystickRecordSize> record) {
-    if (lastJoystickRecord_ && std::equal(record.begin(), record.end(), lastJoystickRecord_->begin())) return;
+    if (lastJoystickRecord_ && std::equal(record.begin(), record.end(), lastJoystickRecord_->bytes.begin())) return;
     if (joystickQueue_.count() >= kJoystickQueueLimit) return;
-    auto copy = copyOf<JoystickRecordBytes>(record);
+    auto copy = copyOf<JoystickRecord>(record);
     if (!copy) return;
     lastJoystickRecord_ = *copy;
     joystickQueue_.append(std::move(copy));

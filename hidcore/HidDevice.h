@@ -29,8 +29,12 @@ inline constexpr int kDeviceFailed = 0x7DEDFACE;
 inline constexpr std::uint8_t kJoystickReportId = 1;
 inline constexpr std::uint8_t kItemReportId = 2;
 inline constexpr std::uint8_t kCommandReportId = 3;
+<<<<<<< HEAD
 inline constexpr std::size_t kCommandSize = 10;
 inline constexpr std::size_t kOutputReportSize = 1 + kCommandSize;
+=======
+inline constexpr std::size_t kOutputReportSize = 1 + kHidCommandSize;
+>>>>>>> device
 
 inline constexpr int kItemQueueLimit = 20000;
 inline constexpr int kJoystickQueueLimit = 20000;
@@ -43,8 +47,6 @@ inline constexpr int kFailureLimit = 1024;
 // manager owns it; HidDevice::open grows it and records paths in it.
 using DevicePathTable = LockedList<std::string>;
 
-using InputRecordBytes = std::array<std::uint8_t, kInputRecordSize>;
-using JoystickRecordBytes = std::array<std::uint8_t, kJoystickRecordSize>;
 using OutputReport = std::array<std::uint8_t, kOutputReportSize>;
 
 struct JoystickLayout {
@@ -73,7 +75,7 @@ public:
     // 0 opened (also when already open); 1 no matching device could be opened.
     int open(std::uint16_t vendorId, std::uint16_t productId, DevicePathTable& paths, int instance);
 
-    // Queues the command (at most kCommandSize bytes; the rest of the report
+    // Queues the command (at most kHidCommandSize bytes; the rest of the report
     // is 0) as output report 3. 0 queued; 1 queue full; kDeviceFailed.
     int send(std::span<const std::uint8_t> command);
 
@@ -116,9 +118,9 @@ private:
     JoystickLayout layout_;
 
     LockedList<std::unique_ptr<OutputReport>> outputQueue_;
-    LockedList<std::unique_ptr<InputRecordBytes>> itemQueue_;
-    LockedList<std::unique_ptr<JoystickRecordBytes>> joystickQueue_;
-    std::optional<JoystickRecordBytes> lastJoystickRecord_;  // the reader's own
+    LockedList<std::unique_ptr<InputRecord>> itemQueue_;
+    LockedList<std::unique_ptr<JoystickRecord>> joystickQueue_;
+    std::optional<JoystickRecord> lastJoystickRecord_;  // the reader's own
 
     // The events outlive the threads that wait on them.
     AXOEvent readerStop_;

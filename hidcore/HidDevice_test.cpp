@@ -238,7 +238,7 @@ TEST_F(HidDeviceTest, CommandsAreSentInOrderAsReportThree) {
     }
 }
 
-Bytes command(int number) { return numbered(Bytes(kCommandSize, 0x5A), number); }
+Bytes command(int number) { return numbered(Bytes(kHidCommandSize, 0x5A), number); }
 Bytes outputOf(int number) {
     Bytes bytes = command(number);
     bytes.insert(bytes.begin(), kCommandReportId);
