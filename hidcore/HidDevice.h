@@ -29,12 +29,7 @@ inline constexpr int kDeviceFailed = 0x7DEDFACE;
 inline constexpr std::uint8_t kJoystickReportId = 1;
 inline constexpr std::uint8_t kItemReportId = 2;
 inline constexpr std::uint8_t kCommandReportId = 3;
-<<<<<<< HEAD
-inline constexpr std::size_t kCommandSize = 10;
-inline constexpr std::size_t kOutputReportSize = 1 + kCommandSize;
-=======
 inline constexpr std::size_t kOutputReportSize = 1 + kHidCommandSize;
->>>>>>> device
 
 inline constexpr int kItemQueueLimit = 20000;
 inline constexpr int kJoystickQueueLimit = 20000;
