@@ -170,7 +170,10 @@ public:
     void deviceArrived(const HidDevicePath& path);
     void deviceRemovedFromSystem(const HidDevicePath& path);
 
-    // Called after a device was removed, without the mutex held.
+    // Called after a device was removed, without the mutex held; also on
+    // the listener's thread. A derived class whose hook uses its own members
+    // calls close() in its destructor, so that the listener has stopped
+    // before those members go.
     virtual void deviceRemoved(int slot);
 
 protected:
