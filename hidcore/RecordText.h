@@ -6,6 +6,7 @@
 // Everything here is pure: records and filters in, std::string out, so the
 // texts have no fixed size and no buffer is shared between calls.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,14 @@
 #include "hidcore/TextFilter.h"
 
 namespace axo {
+
+// Caller buffers, terminator included, that the texts always fit: the
+// longest record line is a calibration descriptor that lists all 16 items
+// and names no known type.
+inline constexpr std::size_t kInputHexTextSize = 3 * kInputRecordSize + 1;        // 61
+inline constexpr std::size_t kJoystickHexTextSize = 3 * kJoystickRecordSize + 1;  // 121
+inline constexpr std::size_t kRecordLineSize = 238;
+inline constexpr std::size_t kJoystickLineSize = 3281;
 
 // The line a record keeps when no decoder replaces it.
 inline constexpr const char* kUndecodedRecordLine = "****** <UNDECODED RAW DATA> ******";

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 
 namespace axo {
@@ -245,6 +246,32 @@ TEST(RecordText, SupportedReportLines) {
     });
 }
 
+TEST(RecordText, LinesFitTheirCallerBuffers) {
+    const TextFilters all;
+    std::string hex, line;
+    const auto lengthOf = [&](const InputRecord& r) {
+        renderRecord(r, all, hex, line);
+        EXPECT_LT(hex.size(), kInputHexTextSize);
+        return line.size();
+    };
+    // The longest lines: a calibration descriptor of all 16 items with no
+    // known type, and a text firmware version of the longest model name.
+    EXPECT_EQ(lengthOf(record({254, 0, 70, 0, 0, 0xFF, 0xFF, 0xE0, 0xFF, 0xFF})) + 1,
+              kRecordLineSize);
+    EXPECT_LT(lengthOf(withText(record({255, 10, 0x20, 0xD0, 3, 255, 255, 'x'}), 8, "ABCDEFGHIJKL")),
+              kRecordLineSize);
+
+    std::mt19937 random(20240229);
+    for (int n = 0; n < 100000; ++n) {
+        InputRecord r;
+        for (auto& byte : r.bytes) byte = static_cast<std::uint8_t>(random());
+        if (n % 2 == 0) r.bytes[0] = static_cast<std::uint8_t>(250 + n % 6);  // calibration and metadata often
+        if (n % 4 == 0) r.bytes[3] = 0;  // ids and kinds in their tables
+        ASSERT_LT(lengthOf(r), kRecordLineSize) << hex;
+        ASSERT_EQ(line.find('\0'), std::string::npos) << hex;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Filters
 
@@ -379,7 +406,18 @@ TEST(RecordText, JoystickFieldsBeyondTheRecordAreLeftOut) {
 
     EXPECT_EQ(joystickText(r, 39, 1, 16), joystickText(r, 39, 1, 8));  // one byte left: eight buttons
     EXPECT_EQ(joystickText(r, -3, -1, -5), "");
-    EXPECT_EQ(hexText(r.bytes).size(), 120u);
+    EXPECT_EQ(hexText(r.bytes).size() + 1, kJoystickHexTextSize);
+}
+
+TEST(RecordText, JoystickLinesFitTheirCallerBuffer) {
+    JoystickRecord r;
+    r.bytes.fill(0xFF);
+    for (int axisSize : {1, 2, 4}) {
+        for (int axisCount = 0; axisCount <= 40; ++axisCount) {
+            SCOPED_TRACE(std::to_string(axisCount) + " axes of " + std::to_string(axisSize));
+            EXPECT_LT(joystickText(r, axisCount, axisSize, 1000).size(), kJoystickLineSize);
+        }
+    }
 }
 
 }  // namespace
