@@ -328,9 +328,14 @@ bool decodedLine(const InputRecord& record, const TextFilters& filters, std::str
 }  // namespace
 
 std::string hexText(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";  // as " %02X" writes them
     std::string text;
     text.reserve(bytes.size() * 3);
-    for (std::uint8_t byte : bytes) text += formatText(" %02X", byte);
+    for (std::uint8_t byte : bytes) {
+        text += ' ';
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
     return text;
 }
 
