@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -86,6 +88,8 @@ public:
     static constexpr int kOpenFailed = -1;
 
     static constexpr int kDefaultFullReportWaitMs = 5000;
+    // The largest table that open builds, whatever is asked or configured.
+    static constexpr int kMaxDevices = 1024;
     static constexpr int kAddAllScratchSlots = 50;
 
     // The configuration tables of the program (the library and its tools by
@@ -166,7 +170,10 @@ public:
     void deviceArrived(const HidDevicePath& path);
     void deviceRemovedFromSystem(const HidDevicePath& path);
 
-    // Called after a device was removed, without the mutex held.
+    // Called after a device was removed, without the mutex held; also on
+    // the listener's thread. A derived class whose hook uses its own members
+    // calls close() in its destructor, so that the listener has stopped
+    // before those members go.
     virtual void deviceRemoved(int slot);
 
 protected:
@@ -176,7 +183,8 @@ protected:
         int productId = 0;
         int instance = 0;
         int openCount = 0;
-        AXOEvent fullReportEvent;
+        // Shared with a full-report wait, which runs without the mutex.
+        std::shared_ptr<AXOEvent> fullReportEvent;
     };
 
     // Under mutex_: true when slot is inside the table and holds a device.
@@ -198,23 +206,29 @@ private:
     static void onRemoval(const HidDevicePath& path);
 
     bool allocateTables(int capacity);
-    void freeTables();
     void loadConfiguration();
-    bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn,
-                          std::vector<PidRange>& configured);
+    bool readMaximum();
+    bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn, std::vector<PidRange>& ranges);
+    std::optional<int> readPid(const char* element, const char* attribute, int range) const;
+    void writePid(const char* element, const char* attribute, int range, int pid);
     PidPathList* pathTableOf(int productId);
-    int checkedSlot(int slot) const;  // slot when it holds a device, else -1
-    int openInstance(int vendorId, int productId, PidPathList& table, int instance);
+    bool isTableFull() const;
     int reuseSlot(int productId, int instance);
+    int openInstance(int vendorId, int productId, PidPathList& table, int instance);
+    int removeSlot(int slot, const HidDevice* expected);
     void queueRemoval(int slot);
+    // Runs operation(device, slot state) under the mutex on an occupied
+    // slot; a device that answers kDeviceFailed is removed afterwards.
     template <typename Operation>
     int onDevice(int slot, int badSlot, Operation operation);
-    int passThrough(int slot, int result);
+    template <typename Operation>
+    int onDeviceNoRemoval(int slot, int badSlot, Operation operation);
 
     ConfigurationFile configuration_;
     std::unique_ptr<HidEnumerationMgr> listener_;
     std::unique_ptr<PidPathList[]> pathTables_;
-    LockedList<EnumerationRequest> enumerationRequests_;
+    // Under mutex_; a set, so that a wide range's requests stay cheap.
+    std::set<std::pair<int, int>> enumerationRequests_;
     LockedList<DeviceArrival> arrivals_;
     LockedList<std::optional<int>> removals_;
     LockedList<PidRange> pidRanges_;

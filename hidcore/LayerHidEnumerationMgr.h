@@ -7,7 +7,10 @@
 #include "hidcore/AXOEvent.h"
 #include "hidcore/AXOThread.h"
 #include "hidcore/HidEnumerationMgr.h"
+#include "platform/hid/HidBackend.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,8 @@ private:
     HidDevicePathCallback arrival_ = nullptr;
     HidDevicePathCallback removal_ = nullptr;
     AXOEvent* closeEvent_ = nullptr;
+    // Made by start, so that no event after start is missed.
+    std::unique_ptr<hid::HotplugSource> source_;
     AXOEvent stopEvent_;
     AXOThread thread_;
 };

@@ -1,0 +1,105 @@
+#include "testing/EmulatedPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "hidcore/HidDevice.h"
+
+namespace axo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The system's side: one open handle that reads records and writes commands.
+class HostSide {
+public:
+    explicit HostSide(EmulatedPanel& panel) : handle_(hid::backend().open(panel.path()).handle) {}
+    bool ok() const { return handle_ != nullptr; }
+    bool send(const HidCommand& command) {
+        std::array<std::uint8_t, 1 + kHidCommandSize> report{kCommandReportId};
+        std::copy(command.bytes.begin(), command.bytes.end(), report.begin() + 1);
+        return handle_->write(report) == hid::IoStatus::ok;
+    }
+    // The next item record; empty on time-out.
+    std::optional<InputRecord> next() {
+        std::array<std::uint8_t, 64> buffer{};
+        for (;;) {
+            const hid::ReadResult read = handle_->read(buffer, 5000ms);
+            if (read.status != hid::IoStatus::ok) return std::nullopt;
+            if (buffer[0] != kItemReportId || read.bytes < 1 + kInputRecordSize) continue;
+            InputRecord record;
+            std::copy_n(buffer.begin() + 1, kInputRecordSize, record.bytes.begin());
+            return record;
+        }
+    }
+
+private:
+    std::unique_ptr<hid::Handle> handle_;
+};
+
+TEST(EmulatedPanelTest, AFullReportSendsSelectorItemsFirmwareAndCompletion) {
+    EmulatedPanels panels;
+    PanelSpec spec;
+    spec.productId = 0xD010;
+    spec.selector = 2;
+    spec.items = {{CLASS_DIGITAL_CONTROL, 2, 40, 1}, {CLASS_ANALOG_CONTROL, 2, 3, 512}};
+    spec.firmwareRecords = {FirmwareVersionRecord::make(0xD010, 1, 2, 3, 'a').report()};
+    EmulatedPanel& panel = panels.add(spec);
+    panel.setItem({CLASS_DIGITAL_CONTROL, 2, 40, 0});  // changes the first item
+    HostSide host(panel);
+    ASSERT_TRUE(host.ok());
+    ASSERT_TRUE(host.send(metadataCommand(METADATA_FULL_REPORT)));
+    std::vector<InputRecord> expected = {
+        metadataRecord(METADATA_DEVICE_SELECTOR, 2), itemRecord({CLASS_DIGITAL_CONTROL, 2, 40, 0}),
+        itemRecord({CLASS_ANALOG_CONTROL, 2, 3, 512}), spec.firmwareRecords[0], metadataRecord(METADATA_FULL_REPORT)};
+    for (const InputRecord& record : expected) {
+        const std::optional<InputRecord> got = host.next();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->bytes, record.bytes);
+    }
+    EXPECT_EQ(unpackDigitalControl(expected[1]).item, 40);
+    EXPECT_EQ(unpackAnalogControl(expected[2]).value, 512);
+}
+
+TEST(EmulatedPanelTest, PingIsAnsweredAndEveryCommandRecorded) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(0xD011);
+    HostSide host(panel);
+    ASSERT_TRUE(host.send(annunciatorCommand(0, 4, true)));
+    ASSERT_TRUE(host.send(metadataCommand(METADATA_PING)));
+    const std::optional<InputRecord> answer = host.next();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->bytes, metadataRecord(METADATA_PING).bytes);
+    ASSERT_TRUE(panel.waitForCommands(isMetadata(METADATA_PING)));
+    const std::vector<HidCommand> commands = panel.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].bytes, annunciatorCommand(0, 4, true).bytes);
+    panel.clearCommands();
+    EXPECT_EQ(panel.commandCount(), 0u);
+}
+
+TEST(EmulatedPanelTest, AnUnansweringPanelOnlyRecordsTheRequest) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(0xD012);
+    panel.answerFullReports(false);
+    HostSide host(panel);
+    ASSERT_TRUE(host.send(metadataCommand(METADATA_FULL_REPORT)));
+    ASSERT_TRUE(panel.waitForCommands(isMetadata(METADATA_FULL_REPORT)));
+    EXPECT_EQ(panel.fullReportsAnswered(), 0);
+}
+
+TEST(EmulatedPanelTest, UnpluggedPanelsLeaveEnumerationAndComeBack) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(0xD013);
+    auto listed = [&] { return hid::backend().enumerate().size(); };
+    EXPECT_EQ(listed(), 1u);
+    panel.unplug();
+    EXPECT_FALSE(panel.isPlugged());
+    EXPECT_EQ(listed(), 0u);
+    panel.plug();
+    EXPECT_EQ(listed(), 1u);
+    panels.remove(panel);
+    EXPECT_EQ(listed(), 0u);
+}
+
+}  // namespace
+}  // namespace axo::testing
