@@ -49,6 +49,9 @@ inline constexpr int kPingEveryPasses = 701;
 // Copies of the item records taken, per slot (text mode only).
 using RawRecordList = LockedList<std::unique_ptr<InputRecord>>;
 
+// What a kind of send reports for a slot it cannot serve (the outputs' own).
+struct SendFailureMessages;
+
 class VormelDevices : public HidIOMgr {
 public:
     // The configuration tables of the program, as for HidIOMgr.
@@ -242,26 +245,30 @@ private:
     enum class Take { kNone, kAccepted, kRejected };
     Take takeRecord(int slot);
     void runPasses();
-    void servePass();
+    bool servePass();
     void apply(const DecodeOutcome& outcome);
     void startPolling();
     bool onPollingThread() const;
 
     int sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, const HidCommand& command);
     int sendToOpenDevices(const HidCommand& command);
-    int sendToSlot(int slot, const HidCommand& command, int length, const char* caller);
+    int sendToSlot(int slot, const HidCommand& command, int length, const SendFailureMessages& messages);
+    bool deviceReady(int slot, const SendFailureMessages& messages, int& result);
+    int sendBytes(int slot, const HidCommand& command, int length);
+    template <typename Read>
+    int readItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, Read read);
     int sendTrimCommand(TrimAxis axis, const HidCommand& command, bool acknowledged);
     int sendTakeoffRange();
     int setTrimTravelTime(TrimAxis axis, std::uint16_t time);
     int setTrimHandTurns(TrimAxis axis, std::uint16_t turns);
     int setTrimPreset(TrimAxis axis, std::uint16_t preset);
+    TrimAxisState trimAxisState(TrimAxis axis);
     float trimCurveValue(const std::unique_ptr<TrimCurve>& curve, int position);
     template <typename Record, typename Pick>
     std::optional<Record> firmwareRecord(int slot, int n, Pick pick);
 
     ItemModelState state_;
-    int changeQueueLimit_ = 0;
-    bool created_ = false;
+    std::atomic<int> changeQueueLimit_{0};
 
     AXOEvent stopEvent_;
     AXOThread pollingThread_;
