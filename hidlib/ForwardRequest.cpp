@@ -39,7 +39,7 @@ int retryUntil(SharedMailbox& mailbox, MailboxEvent event, Clock::time_point dea
 int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply& reply,
                    std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
-    int posted = retryUntil(mailbox, MailboxEvent::RingChanged, deadline, MAILBOX_RING_FULL,
+    int posted = retryUntil(mailbox, MailboxEvent::RingSpace, deadline, MAILBOX_RING_FULL,
                             VORMEL_NOT_POSTED, [&] { return mailbox.postRequest(request); });
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();

@@ -49,7 +49,7 @@ TEST_F(ForwardRequestTest, TheReplyWithTheRequestsIdComesBack) {
         MailboxRequest taken;
         while (!stop.stop_requested()) {
             if (owner.takeRequest(taken) != MAILBOX_OK) {
-                owner.waitFor(MailboxEvent::RingChanged, 0, 10ms);
+                std::this_thread::sleep_for(1ms);  // a server's idle turn
                 continue;
             }
             MailboxReply reply;

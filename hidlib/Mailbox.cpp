@@ -64,6 +64,19 @@ const std::uint32_t* eventWord(const MailboxBlock& b, MailboxEvent event) {
 
 void wakeAll(const std::uint32_t* word) { shm::wakeWord(word, INT_MAX); }
 
+constexpr std::uint8_t kReplyCountMask = 0x7F;
+constexpr std::uint8_t kSomeoneWaits = 0x80;
+
+// Counts a posted reply; true when a waiter sleeps on the word and must be woken.
+bool countReply(MailboxBlock& b) {
+    std::atomic_ref<std::uint8_t> counter(b.replyCounter);
+    std::uint8_t old = counter.load(std::memory_order_relaxed);
+    while (!counter.compare_exchange_weak(old, static_cast<std::uint8_t>((old + 1) & kReplyCountMask),
+                                          std::memory_order_seq_cst)) {
+    }
+    return (old & kSomeoneWaits) != 0;
+}
+
 int highestSlotOf(const MailboxBlock& b) {
     return std::clamp(b.highestSlot, 0, kReplySlotCount - 1);
 }
@@ -297,7 +310,15 @@ std::uint32_t SharedMailbox::snapshot(MailboxEvent event) {
 
 void SharedMailbox::waitFor(MailboxEvent event, std::uint32_t seen,
                             std::chrono::nanoseconds timeout) {
-    if (MailboxBlock* b = block()) shm::waitOnWord(eventWord(*b, event), seen, timeout);
+    MailboxBlock* b = block();
+    if (!b) return;
+    if (event == MailboxEvent::ReplyPosted) {
+        // Tells the next poster to wake us; a reply posted since the snapshot
+        // changed the word, and then the wait returns at once.
+        std::atomic_ref<std::uint8_t>(b->replyCounter).fetch_or(kSomeoneWaits, std::memory_order_seq_cst);
+        seen |= std::uint32_t{kSomeoneWaits} << 8;
+    }
+    shm::waitOnWord(eventWord(*b, event), seen, timeout);
 }
 
 int SharedMailbox::clearMailboxMagic() {
@@ -328,22 +349,23 @@ int SharedMailbox::postRequest(MailboxRequest& request) {
         b->writeIndex = (b->writeIndex + 1) % kRingCapacity;
         storeShared(b->requestCount, b->requestCount + 1);
     }
-    wakeAll(eventWord(*b, MailboxEvent::RingChanged));
     return MAILBOX_OK;
 }
 
 int SharedMailbox::takeRequest(MailboxRequest& request) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
+    bool wasFull = false;
     {
         WriteLocked held(b->ringLock);
         if (!ringIsSane(*b)) emptyRing(*b);
         if (b->requestCount == 0) return MAILBOX_RING_EMPTY;
         std::memcpy(request.bytes().data(), b->ring[b->readIndex], MailboxRequest::kSize);
         b->readIndex = (b->readIndex + 1) % kRingCapacity;
+        wasFull = b->requestCount == kRingCapacity;
         storeShared(b->requestCount, b->requestCount - 1);
     }
-    wakeAll(eventWord(*b, MailboxEvent::RingChanged));
+    if (wasFull) wakeAll(eventWord(*b, MailboxEvent::RingSpace));  // only a poster of a full ring waits
     return MAILBOX_OK;
 }
 
@@ -354,6 +376,7 @@ int SharedMailbox::getRequestCount() {
 int SharedMailbox::postReply(int requestId, const MailboxReply& reply) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
+    bool someoneWaits = false;
     {
         WriteLocked held(b->replyLock);
         const int highest = highestSlotOf(*b);
@@ -363,9 +386,9 @@ int SharedMailbox::postReply(int requestId, const MailboxReply& reply) {
         b->highestSlot = std::max(slot, highest);
         b->replyTags[slot] = requestId;
         std::memcpy(b->replies[slot], reply.bytes().data(), MailboxReply::kSize);
-        std::atomic_ref<std::uint8_t>(b->replyCounter).fetch_add(1, std::memory_order_release);
+        someoneWaits = countReply(*b);
     }
-    wakeAll(readyWord(*b));
+    if (someoneWaits) wakeAll(readyWord(*b));
     return MAILBOX_OK;
 }
 

@@ -62,9 +62,10 @@ struct MailboxBlock {
     std::uint32_t attachedLock;
     std::uint32_t readyLock;
     // One aligned word, so that a waiting client can sleep on it: the ready
-    // byte (under the ready lock), a count of posted replies that wraps (under
-    // the reply lock) and the number of the owner's session (under the mark's
-    // lock). All three are written with atomic operations of their own size.
+    // byte (under the ready lock), the reply byte (under the reply lock: a
+    // count of posted replies in bits 0-6 and, in bit 7, a flag that someone
+    // sleeps on the word) and the number of the owner's session (under the
+    // mark's lock). Each is written with atomic operations of its own size.
     std::uint8_t ready;
     std::uint8_t replyCounter;
     std::uint16_t session;  // raised by each new owner's mark; 0 before the first
@@ -120,7 +121,7 @@ struct Membership {
 // What a waiting caller waits for (SharedMailbox::waitFor).
 enum class MailboxEvent {
     ReplyPosted,  // some reply was posted, or the owner's state changed
-    RingChanged,  // a request was posted or taken
+    RingSpace,    // a request was taken from a full ring
 };
 
 // One process's mapping of the block.
@@ -187,6 +188,7 @@ public:
 
     // Waiting without spinning: snapshot() before looking, then waitFor()
     // sleeps until the event may have happened since, or the time is up.
+    // Posting and taking make a system call only when someone sleeps.
     std::uint32_t snapshot(MailboxEvent event);
     void waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);
 

@@ -128,7 +128,7 @@ TEST(VormelExports, UnloadingStopsTheLibrarysThreadsFirst) {
     ASSERT_EQ(library.function<int(int, int, int)>("OpenVormel")(VORMEL_LEVEL_DEVICES, 1, 10), 0);
     ASSERT_EQ(library.function<int(int, int)>("StartPollingDevices")(0, -1), 0);
     library.unload();
-    SUCCEED();
+    EXPECT_EQ(::dlopen(VORMEL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);  // really gone
 }
 
 }  // namespace

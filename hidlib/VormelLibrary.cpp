@@ -32,7 +32,8 @@ VormelLibrary::~VormelLibrary() {
     // managers themselves go with the members, the mapping last.
     if (HidIOMgr* raw = rawManager_.ifCreated()) raw->close();
     if (VormelDevices* devices = devicesManager_.ifCreated()) closeItemModel(*devices);
-    if (clientNumber_ == 1 && !standalone_) mailbox_.release();
+    if (!standalone_ && clientNumber_ == 1) mailbox_.release();
+    if (!standalone_ && clientNumber_ > 1) mailbox_.detach(membership_);  // or the owner could never close
 }
 
 int VormelLibrary::getDebugLevel() const { return axo::getDebugLevel(); }

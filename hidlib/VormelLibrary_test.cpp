@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "hidcore/HidIOMgr.h"
-#include "hidlib/ServerTable.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/RequestServer.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
@@ -45,34 +45,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     }
     return true;
 }
-
-// Serves the requests posted to an owner's mailbox as the owner's server
-// does: one after another, each through the descriptor of its code.
-class TestServer {
-public:
-    explicit TestServer(VormelLibrary& owner)
-        : owner_(owner), thread_([this](std::stop_token stop) { run(stop); }) {}
-
-private:
-    void run(std::stop_token stop) {
-        SharedMailbox& mailbox = owner_.mailbox();
-        while (!stop.stop_requested()) {
-            MailboxRequest request;
-            if (mailbox.takeRequest(request) != MAILBOX_OK) {
-                mailbox.waitFor(MailboxEvent::RingChanged, 0, 10ms);
-                continue;
-            }
-            const ServerEntry* entry = serverEntryFor(request.code());
-            if (!entry) continue;
-            MailboxReply reply;
-            entry->serve(owner_, request, reply);
-            mailbox.postReply(request.id(), reply);
-        }
-    }
-
-    VormelLibrary& owner_;
-    std::jthread thread_;
-};
 
 // Processes of one machine: each a library state with its own mapping of
 // one block, in a temporary AXO folder with emulated panels.
@@ -311,7 +283,7 @@ TEST_F(LibraryTest, ForwardedCallsCarryTheirCodeArgumentsAndOutputs) {
         std::jthread server([&] {
             SharedMailbox& mailbox = owner.mailbox();
             while (mailbox.takeRequest(taken) != MAILBOX_OK)
-                mailbox.waitFor(MailboxEvent::RingChanged, 0, 100ms);
+                std::this_thread::sleep_for(1ms);  // a server's idle turn
             MailboxReply reply;
             reply.setResult(row.replyResult);
             for (int i = 0; i < 3; ++i) reply.setInt32At(4 + 4 * i, 11 + i);
@@ -343,7 +315,7 @@ protected:
 
     EmulatedPanel* first = nullptr;
     EmulatedPanel* second = nullptr;
-    std::optional<TestServer> server;
+    std::optional<testing::RequestServer> server;
 };
 
 TEST_F(SharedLibraryTest, AClientUsesTheOwnersDevices) {
