@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,11 +47,12 @@ std::set<std::string> declaredExports() {
     std::ifstream header(VORMEL_HEADER);
     std::stringstream text;
     text << header.rdbuf();
-    std::string all = text.str();
-    std::regex declaration(R"(VORMEL_API\s+int\s+(\w+)\s*\()");
+    const std::string all = text.str(), lead = "VORMEL_API int ";
     std::set<std::string> names;
-    for (std::sregex_iterator it(all.begin(), all.end(), declaration), end; it != end; ++it)
-        names.insert((*it)[1]);
+    for (auto at = all.find(lead); at != std::string::npos; at = all.find(lead, at + 1)) {
+        auto start = at + lead.size();
+        names.insert(all.substr(start, all.find('(', start) - start));
+    }
     return names;
 }
 
