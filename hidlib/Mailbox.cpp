@@ -1,6 +1,7 @@
 #include "hidlib/Mailbox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,16 @@ std::int32_t idAfter(std::int32_t id) {
     return static_cast<std::int32_t>(next == 0 ? 1 : next);
 }
 
+// Fields of the block that a waiter reads without their lock.
+template <typename T>
+T loadShared(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_acquire);
+}
+template <typename T>
+void storeShared(T& field, T value) {
+    std::atomic_ref<T>(field).store(value, std::memory_order_release);
+}
+
 bool isRingPosition(std::int32_t index) { return index >= 0 && index < kRingCapacity; }
 
 // Indexes and count as one consistent ring; anything else was written by a
@@ -32,7 +43,38 @@ bool ringIsSane(const MailboxBlock& b) {
 void emptyRing(MailboxBlock& b) {
     b.readIndex = 0;
     b.writeIndex = 0;
-    b.requestCount = 0;
+    storeShared(b.requestCount, 0);
+}
+
+// The word that holds the ready byte, the reply counter and the session.
+const std::uint32_t* readyWord(const MailboxBlock& b) {
+    return reinterpret_cast<const std::uint32_t*>(&b.ready);
+}
+
+std::uint32_t readyWordValue(const MailboxBlock& b) {
+    return std::uint32_t{loadShared(b.ready)} | std::uint32_t{loadShared(b.replyCounter)} << 8 |
+           std::uint32_t{loadShared(b.session)} << 16;
+}
+
+const std::uint32_t* eventWord(const MailboxBlock& b, MailboxEvent event) {
+    return event == MailboxEvent::ReplyPosted
+               ? readyWord(b)
+               : reinterpret_cast<const std::uint32_t*>(&b.requestCount);
+}
+
+void wakeAll(const std::uint32_t* word) { shm::wakeWord(word, INT_MAX); }
+
+constexpr std::uint8_t kReplyCountMask = 0x7F;
+constexpr std::uint8_t kSomeoneWaits = 0x80;
+
+// Counts a posted reply; true when a waiter sleeps on the word and must be woken.
+bool countReply(MailboxBlock& b) {
+    std::atomic_ref<std::uint8_t> counter(b.replyCounter);
+    std::uint8_t old = counter.load(std::memory_order_relaxed);
+    while (!counter.compare_exchange_weak(old, static_cast<std::uint8_t>((old + 1) & kReplyCountMask),
+                                          std::memory_order_seq_cst)) {
+    }
+    return (old & kSomeoneWaits) != 0;
 }
 
 int highestSlotOf(const MailboxBlock& b) {
@@ -129,8 +171,11 @@ int SharedMailbox::isServerReady() {
 int SharedMailbox::setServerReady(int value) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    WriteLocked held(b->readyLock);
-    b->ready = static_cast<std::uint8_t>(value);
+    {
+        WriteLocked held(b->readyLock);
+        storeShared(b->ready, static_cast<std::uint8_t>(value));
+    }
+    wakeAll(readyWord(*b));
     return MAILBOX_OK;
 }
 
@@ -181,7 +226,99 @@ void SharedMailbox::clearForNewOwner(MailboxBlock& b) {
         b.attachedCount = 0;
     }
     WriteLocked held(b.readyLock);
-    b.ready = 0;
+    storeShared(b.ready, std::uint8_t{0});
+}
+
+void SharedMailbox::markForOwner(MailboxBlock& b, int level) {
+    setMailboxMode(level);
+    setOwnerId(1);
+    setClientCount(1);
+    std::uint16_t session = static_cast<std::uint16_t>(b.session + 1);
+    storeShared(b.session, session != 0 ? session : std::uint16_t{1});
+    b.mark = kMailboxMark;
+}
+
+bool SharedMailbox::ownedBySession(const MailboxBlock& b, std::uint16_t session) const {
+    return b.mark == kMailboxMark && session != 0 && b.session == session && memory_.ownerAlive();
+}
+
+int SharedMailbox::joinOwner(int level) {
+    if (getMailboxMode() != level) return -1;
+    int number = attachClient();
+    if (number == 1) setClientCount(0);  // an owned block always counts its owner
+    return number >= 2 ? number : 0;
+}
+
+Attachment SharedMailbox::attach(int level, Membership& member) {
+    MailboxBlock* b = block();
+    if (!b) return Attachment::Unusable;
+    WriteLocked markHeld(b->markLock);
+    if (b->mark == kMailboxMark && memory_.ownerAlive()) {
+        int number = joinOwner(level);
+        if (number < 0) return Attachment::OtherLevel;
+        if (number == 0) return Attachment::Unusable;
+        member = {number, b->session};
+        return Attachment::Client;
+    }
+    // Unmarked, or marked by an owner that died.
+    if (!memory_.claimOwnership()) return Attachment::Unusable;
+    clearForNewOwner(*b);
+    markForOwner(*b, level);
+    member = {1, b->session};
+    return Attachment::Owner;
+}
+
+int SharedMailbox::detach(const Membership& member) {
+    MailboxBlock* b = block();
+    if (!b) return MAILBOX_NOT_MAPPED;
+    WriteLocked markHeld(b->markLock);
+    if (!ownedBySession(*b, member.session)) return 1;
+    WriteLocked held(b->attachedLock);
+    if (b->attachedCount > 1) --b->attachedCount;
+    return MAILBOX_OK;
+}
+
+int SharedMailbox::release() {
+    MailboxBlock* b = block();
+    if (!b) return MAILBOX_NOT_MAPPED;
+    {
+        WriteLocked markHeld(b->markLock);
+        setOwnerId(-1);
+        setClientCount(0);
+        setMailboxMode(0);
+        setServerReady(0);
+        b->mark = 0;
+        memory_.releaseOwnership();
+    }
+    wakeAll(readyWord(*b));  // waiting clients look again and find no owner
+    return MAILBOX_OK;
+}
+
+bool SharedMailbox::sessionIsLive(const Membership& member) {
+    MailboxBlock* b = block();
+    if (!b) return false;
+    ReadLocked markHeld(b->markLock);
+    return ownedBySession(*b, member.session);
+}
+
+std::uint32_t SharedMailbox::snapshot(MailboxEvent event) {
+    MailboxBlock* b = block();
+    if (!b) return 0;
+    return event == MailboxEvent::ReplyPosted ? readyWordValue(*b)
+                                              : static_cast<std::uint32_t>(loadShared(b->requestCount));
+}
+
+void SharedMailbox::waitFor(MailboxEvent event, std::uint32_t seen,
+                            std::chrono::nanoseconds timeout) {
+    MailboxBlock* b = block();
+    if (!b) return;
+    if (event == MailboxEvent::ReplyPosted) {
+        // Tells the next poster to wake us; a reply posted since the snapshot
+        // changed the word, and then the wait returns at once.
+        std::atomic_ref<std::uint8_t>(b->replyCounter).fetch_or(kSomeoneWaits, std::memory_order_seq_cst);
+        seen |= std::uint32_t{kSomeoneWaits} << 8;
+    }
+    shm::waitOnWord(eventWord(*b, event), seen, timeout);
 }
 
 int SharedMailbox::clearMailboxMagic() {
@@ -201,27 +338,34 @@ int SharedMailbox::isOwnerAlive() {
 int SharedMailbox::postRequest(MailboxRequest& request) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    WriteLocked held(b->ringLock);
-    if (!ringIsSane(*b)) emptyRing(*b);
-    if (b->requestCount == kRingCapacity) return MAILBOX_RING_FULL;
-    std::int32_t id = b->nextRequestId != 0 ? b->nextRequestId : 1;
-    request.setId(id);
-    b->nextRequestId = idAfter(id);
-    std::memcpy(b->ring[b->writeIndex], request.bytes().data(), MailboxRequest::kSize);
-    b->writeIndex = (b->writeIndex + 1) % kRingCapacity;
-    ++b->requestCount;
+    {
+        WriteLocked held(b->ringLock);
+        if (!ringIsSane(*b)) emptyRing(*b);
+        if (b->requestCount == kRingCapacity) return MAILBOX_RING_FULL;
+        std::int32_t id = b->nextRequestId != 0 ? b->nextRequestId : 1;
+        request.setId(id);
+        b->nextRequestId = idAfter(id);
+        std::memcpy(b->ring[b->writeIndex], request.bytes().data(), MailboxRequest::kSize);
+        b->writeIndex = (b->writeIndex + 1) % kRingCapacity;
+        storeShared(b->requestCount, b->requestCount + 1);
+    }
     return MAILBOX_OK;
 }
 
 int SharedMailbox::takeRequest(MailboxRequest& request) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    WriteLocked held(b->ringLock);
-    if (!ringIsSane(*b)) emptyRing(*b);
-    if (b->requestCount == 0) return MAILBOX_RING_EMPTY;
-    std::memcpy(request.bytes().data(), b->ring[b->readIndex], MailboxRequest::kSize);
-    b->readIndex = (b->readIndex + 1) % kRingCapacity;
-    --b->requestCount;
+    bool wasFull = false;
+    {
+        WriteLocked held(b->ringLock);
+        if (!ringIsSane(*b)) emptyRing(*b);
+        if (b->requestCount == 0) return MAILBOX_RING_EMPTY;
+        std::memcpy(request.bytes().data(), b->ring[b->readIndex], MailboxRequest::kSize);
+        b->readIndex = (b->readIndex + 1) % kRingCapacity;
+        wasFull = b->requestCount == kRingCapacity;
+        storeShared(b->requestCount, b->requestCount - 1);
+    }
+    if (wasFull) wakeAll(eventWord(*b, MailboxEvent::RingSpace));  // only a poster of a full ring waits
     return MAILBOX_OK;
 }
 
@@ -232,14 +376,19 @@ int SharedMailbox::getRequestCount() {
 int SharedMailbox::postReply(int requestId, const MailboxReply& reply) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    WriteLocked held(b->replyLock);
-    const int highest = highestSlotOf(*b);
-    int slot = findSlot(*b, 0);
-    if (slot < 0) slot = highest + 1;
-    if (slot >= kReplySlotCount) return MAILBOX_NO_FREE_SLOT;
-    b->highestSlot = std::max(slot, highest);
-    b->replyTags[slot] = requestId;
-    std::memcpy(b->replies[slot], reply.bytes().data(), MailboxReply::kSize);
+    bool someoneWaits = false;
+    {
+        WriteLocked held(b->replyLock);
+        const int highest = highestSlotOf(*b);
+        int slot = findSlot(*b, 0);
+        if (slot < 0) slot = highest + 1;
+        if (slot >= kReplySlotCount) return MAILBOX_NO_FREE_SLOT;
+        b->highestSlot = std::max(slot, highest);
+        b->replyTags[slot] = requestId;
+        std::memcpy(b->replies[slot], reply.bytes().data(), MailboxReply::kSize);
+        someoneWaits = countReply(*b);
+    }
+    if (someoneWaits) wakeAll(readyWord(*b));
     return MAILBOX_OK;
 }
 

@@ -13,6 +13,7 @@
 // emptied.
 
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,8 +61,14 @@ struct MailboxBlock {
     std::int32_t attachedCount;  // processes attached, the owner included
     std::uint32_t attachedLock;
     std::uint32_t readyLock;
+    // One aligned word, so that a waiting client can sleep on it: the ready
+    // byte (under the ready lock), the reply byte (under the reply lock: a
+    // count of posted replies in bits 0-6 and, in bit 7, a flag that someone
+    // sleeps on the word) and the number of the owner's session (under the
+    // mark's lock). Each is written with atomic operations of its own size.
     std::uint8_t ready;
-    std::uint8_t readyPadding[3];
+    std::uint8_t replyCounter;
+    std::uint16_t session;  // raised by each new owner's mark; 0 before the first
     std::uint32_t markLock;
     std::uint32_t mark;  // kMailboxMark while an owner holds the block
 };
@@ -85,6 +92,8 @@ static_assert(offsetof(MailboxBlock, attachedCount) == 24844);
 static_assert(offsetof(MailboxBlock, attachedLock) == 24848);
 static_assert(offsetof(MailboxBlock, readyLock) == 24852);
 static_assert(offsetof(MailboxBlock, ready) == 24856);
+static_assert(offsetof(MailboxBlock, replyCounter) == 24857);
+static_assert(offsetof(MailboxBlock, session) == 24858);
 static_assert(offsetof(MailboxBlock, markLock) == 24860);
 static_assert(offsetof(MailboxBlock, mark) == 24864);
 
@@ -94,6 +103,26 @@ std::string mailboxName(std::string_view prefix);
 // $AXO_MAILBOX_PREFIX when it is set, so that tests can meet in a block of
 // their own.
 std::string processMailboxName();
+
+// What a shared-mode open found (SharedMailbox::attach).
+enum class Attachment {
+    Owner,       // this mapping marked the block and owns it
+    Client,      // joined the live owner's session
+    OtherLevel,  // a live owner runs another library level; nothing changed
+    Unusable,    // no block mapped, or the attached count cannot be raised
+};
+
+// A process's place in one owner's session.
+struct Membership {
+    int clientNumber = -1;      // 1 the owner, 2 or more a client
+    std::uint16_t session = 0;  // the session joined; 0 none
+};
+
+// What a waiting caller waits for (SharedMailbox::waitFor).
+enum class MailboxEvent {
+    ReplyPosted,  // some reply was posted, or the owner's state changed
+    RingSpace,    // a request was taken from a full ring
+};
 
 // One process's mapping of the block.
 class SharedMailbox {
@@ -140,6 +169,29 @@ public:
     // 1 while some mapping (this one or another process's) owns the block.
     int isOwnerAlive();
 
+    // A shared-mode open as one step under the mark's lock, so that no other
+    // opener ever sees half-written ownership fields: a block without a live
+    // owner (never marked, released, or left by an owner that died) is
+    // cleared and marked with owner id 1, attached count 1 and `level` as its
+    // mode, all written before the mark; a block of a live owner of the same
+    // level is joined by raising its attached count.
+    Attachment attach(int level, Membership& member);
+    // A client's leave: lowers the attached count when the client's session
+    // is still the live one. 0 left; 1 the session is over (nothing written,
+    // so that a later owner's count stays right); -1 no block.
+    int detach(const Membership& member);
+    // The owner's close, under the mark's lock: owner id -1, attached count
+    // 0, mode 0, ready byte 0, no mark, ownership given up.
+    int release();
+    // True while `member`'s session is the block's live one.
+    bool sessionIsLive(const Membership& member);
+
+    // Waiting without spinning: snapshot() before looking, then waitFor()
+    // sleeps until the event may have happened since, or the time is up.
+    // Posting and taking make a system call only when someone sleeps.
+    std::uint32_t snapshot(MailboxEvent event);
+    void waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);
+
     // Posts a request, writing the id it receives into `request`.
     int postRequest(MailboxRequest& request);
     int takeRequest(MailboxRequest& request);
@@ -154,6 +206,9 @@ private:
     int writeField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*lock,
                    int value);
     void clearForNewOwner(MailboxBlock& b);
+    void markForOwner(MailboxBlock& b, int level);
+    int joinOwner(int level);  // the client number; 0 unusable; -1 another level
+    bool ownedBySession(const MailboxBlock& b, std::uint16_t session) const;
 
     shm::SharedMemory memory_;
     int error_ = 0;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -256,6 +257,117 @@ TEST_F(MailboxTest, ACountThatCannotBeRaisedRefusesTheClient) {
     EXPECT_EQ(mailbox.attachClient(), -1);
 }
 
+TEST_F(MailboxTest, AnOwnerMarksTheBlockWithItsFieldsAndClientsJoinIt) {
+    Membership owner, client, other;
+    ASSERT_EQ(mailbox.attach(3, owner), Attachment::Owner);
+    EXPECT_EQ(owner.clientNumber, 1);
+    EXPECT_EQ(block().mark, kMailboxMark);
+    EXPECT_EQ(block().mode, 3);
+    EXPECT_EQ(block().ownerId, 1);
+    EXPECT_EQ(block().attachedCount, 1);
+
+    SharedMailbox second, third;
+    ASSERT_TRUE(second.map(kMailboxSize, name));
+    ASSERT_TRUE(third.map(kMailboxSize, name));
+    auto before = snapshot();
+    EXPECT_EQ(third.attach(1, other), Attachment::OtherLevel);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(second.attach(3, client), Attachment::Client);
+    EXPECT_EQ(client.clientNumber, 2);
+    EXPECT_EQ(client.session, owner.session);
+    EXPECT_EQ(block().attachedCount, 2);
+    EXPECT_TRUE(second.sessionIsLive(client));
+
+    EXPECT_EQ(second.detach(client), MAILBOX_OK);
+    EXPECT_EQ(block().attachedCount, 1);
+    EXPECT_EQ(mailbox.release(), MAILBOX_OK);
+    EXPECT_EQ(block().mark, 0u);
+    EXPECT_EQ(block().ownerId, -1);
+    EXPECT_EQ(block().attachedCount, 0);
+    EXPECT_EQ(block().mode, 0);
+    EXPECT_EQ(mailbox.isOwnerAlive(), 0);
+}
+
+TEST_F(MailboxTest, AClientOfAnEndedSessionNeverTouchesTheNextOwnersCount) {
+    SharedMailbox clientView, nextView;
+    ASSERT_TRUE(clientView.map(kMailboxSize, name));
+    ASSERT_TRUE(nextView.map(kMailboxSize, name));
+    Membership owner, client, next;
+    ASSERT_EQ(mailbox.attach(3, owner), Attachment::Owner);
+    ASSERT_EQ(clientView.attach(3, client), Attachment::Client);
+    ASSERT_EQ(mailbox.release(), MAILBOX_OK);
+    EXPECT_FALSE(clientView.sessionIsLive(client));
+    EXPECT_EQ(clientView.detach(client), 1);  // the owner closed: nothing to leave
+    EXPECT_EQ(block().attachedCount, 0);
+
+    ASSERT_EQ(nextView.attach(3, next), Attachment::Owner);
+    EXPECT_NE(next.session, client.session);
+    EXPECT_EQ(clientView.detach(client), 1);
+    EXPECT_EQ(block().attachedCount, 1);
+}
+
+TEST_F(MailboxTest, AJoinerNeverSeesAnOwnerWithoutItsLevel) {
+    // Two openers of one level keep opening and closing; neither may ever be
+    // refused for another level, which a half-written owner would cause.
+    auto openAndClose = [this](int rounds, int& refused) {
+        SharedMailbox view;
+        if (!view.map(kMailboxSize, name)) return;
+        for (int i = 0; i < rounds; ++i) {
+            Membership member;
+            switch (view.attach(2, member)) {
+                case Attachment::Owner: view.release(); break;
+                case Attachment::Client: view.detach(member); break;
+                case Attachment::OtherLevel: ++refused; break;
+                case Attachment::Unusable: break;
+            }
+        }
+    };
+    int refusedA = 0, refusedB = 0;
+    std::thread a([&] { openAndClose(3000, refusedA); });
+    openAndClose(3000, refusedB);
+    a.join();
+    EXPECT_EQ(refusedA + refusedB, 0);
+}
+
+TEST_F(MailboxTest, ABlockLeftByAnOwnerThatDiedIsTakenOverByTheNextOpener) {
+    axo::testing::ForkedChild owner([&] {
+        auto* view = new SharedMailbox;  // held until the process is killed
+        Membership member;
+        return view->map(kMailboxSize, name) && view->attach(3, member) == Attachment::Owner;
+    });
+    ASSERT_TRUE(owner.waitReady());
+    Membership client;
+    ASSERT_EQ(mailbox.attach(3, client), Attachment::Client);
+    owner.kill();
+    EXPECT_FALSE(mailbox.sessionIsLive(client));
+    EXPECT_EQ(mailbox.detach(client), 1);
+
+    SharedMailbox next;
+    ASSERT_TRUE(next.map(kMailboxSize, name));
+    Membership member;
+    ASSERT_EQ(next.attach(1, member), Attachment::Owner);  // another level is no matter now
+    EXPECT_EQ(block().mode, 1);
+    EXPECT_EQ(block().attachedCount, 1);
+}
+
+TEST_F(MailboxTest, AWaiterWakesWhenAReplyIsPosted) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
+    std::thread poster([this] {
+        SharedMailbox view;
+        ASSERT_TRUE(view.map(kMailboxSize, name));
+        ASSERT_EQ(view.postReply(9, replyWithResult(3)), MAILBOX_OK);
+    });
+    MailboxReply reply;
+    while (mailbox.takeReply(9, reply) == MAILBOX_NO_REPLY) {
+        mailbox.waitFor(MailboxEvent::ReplyPosted, seen, std::chrono::seconds(30));
+        seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
+    }
+    poster.join();
+    EXPECT_EQ(reply.result(), 3);
+    EXPECT_NE(mailbox.snapshot(MailboxEvent::ReplyPosted), 0u);  // the counter moved
+}
+
 TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {
     SharedMailbox mailbox;
     MailboxRequest request;
@@ -270,11 +382,16 @@ TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {
         [&] { return mailbox.postRequest(request); }, [&] { return mailbox.takeRequest(request); },
         [&] { return mailbox.getRequestCount(); },   [&] { return mailbox.postReply(1, reply); },
         [&] { return mailbox.takeReply(1, reply); },
+        [&] { return mailbox.release(); },
+        [&] { return mailbox.detach(Membership{2, 1}); },
     };
     for (std::size_t i = 0; i < std::size(operations); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(operations[i](), MAILBOX_NOT_MAPPED);
     }
+    Membership member;
+    EXPECT_EQ(mailbox.attach(3, member), Attachment::Unusable);
+    EXPECT_FALSE(mailbox.sessionIsLive(member));
 }
 
 TEST(MailboxUnmapped, AViewTooSmallForTheBlockIsNoMailbox) {

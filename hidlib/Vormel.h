@@ -1,0 +1,114 @@
+/* The exported interface of the shared library Vormel (libVormel.so), for
+ * programs that link against it. Plain C: integers, bytes and caller-owned
+ * buffers cross; nothing the library allocates is handed out.
+ *
+ * Every function returns a signed 32-bit result: 0 or a non-negative count,
+ * value or item result on success, else one of the codes below (a few
+ * functions name further failure values beside their declaration).
+ *
+ * Functions that end in a forwarding flag ("flag") may run in the process
+ * that owns the devices: only the flag's low byte counts; 1 forwards the call
+ * to the owner even from the owner itself, any other value forwards only from
+ * a process that is not the owner. In a standalone process every call runs
+ * locally. StartPollingDevices takes its flag first.
+ */
+#ifndef AXO_HIDLIB_VORMEL_H
+#define AXO_HIDLIB_VORMEL_H
+
+#if defined(__GNUC__)
+#define VORMEL_API __attribute__((visibility("default")))
+#else
+#define VORMEL_API
+#endif
+
+#ifdef __cplusplus
+#define VORMEL_NOEXCEPT noexcept
+extern "C" {
+#else
+#define VORMEL_NOEXCEPT
+#endif
+
+/* Result codes. */
+enum {
+    VORMEL_OK = 0,
+    VORMEL_BAD_LOG_NAME = -1,       /* SetVormelLogfileName: the name was refused */
+    VORMEL_OPENS_REMAIN = -10,      /* shared close while other opens of this process remain */
+    VORMEL_CLIENT_FORCED = -20,     /* forced close of a client that still had other opens */
+    VORMEL_OWNER_FORCED = -30,      /* forced close of the owner while clients were attached */
+    VORMEL_FAILED = -100,           /* the device manager's operation failed */
+    VORMEL_NO_MEMORY = -200,        /* polling could not be started for lack of memory */
+    VORMEL_NOTHING_THERE = -300,    /* nothing to report, or nothing on record */
+    VORMEL_WRONG_LEVEL = -400,      /* the library level does not serve this call */
+    VORMEL_NO_MAILBOX = -500,       /* the mailbox cannot be used, or has no owner */
+    VORMEL_OTHER_LEVEL = -600,      /* shared open refused: the owner runs another level */
+    VORMEL_NOT_POSTED = -700,       /* a forwarded request could not be posted */
+    VORMEL_NO_REPLY = -800,         /* a forwarded call got no reply in time, or its owner left */
+    VORMEL_NOT_OPEN = -900,         /* CloseVormel without a matching open */
+    VORMEL_CLIENTS_ATTACHED = -1100 /* the owner's close refused: clients are attached */
+};
+
+/* Library levels of OpenVormel. */
+enum {
+    VORMEL_LEVEL_RAW = 1,     /* device table, raw records and commands, hot-plug queues */
+    VORMEL_LEVEL_TEXT = 2,    /* the item model with record-to-text decoding and filters */
+    VORMEL_LEVEL_DEVICES = 3  /* the item model: item tables, change queue, outputs, trim */
+};
+
+/* The default vendor id of the functions without "Vid" in their name. */
+enum { VORMEL_VENDOR_ID = 0x0689 };
+
+/* Room of the caller's index array of AddAllDevices and AddAllVidDevices. */
+enum { VORMEL_MAX_ADDED_INDICES = 50 };
+
+/* Library frame. */
+VORMEL_API int OpenVormel(int level, int standalone, int maxDevices) VORMEL_NOEXCEPT;
+VORMEL_API int CloseVormel(int force) VORMEL_NOEXCEPT;
+VORMEL_API int GetAXODebugLevel(void) VORMEL_NOEXCEPT;
+VORMEL_API int SetAXODebugLevel(int level) VORMEL_NOEXCEPT;
+/* The log file becomes "C:\AXO\" followed by name (in the AXO folder) at the
+ * next OpenVormel that opens the log. A name with a path separator or "..",
+ * an empty name, or one too long for a 260-byte path gives
+ * VORMEL_BAD_LOG_NAME and changes nothing. */
+VORMEL_API int SetVormelLogfileName(const char* name) VORMEL_NOEXCEPT;
+/* The least significant version word of the loaded library's own file
+ * (build << 16 | revision); 0 when it cannot be read. */
+VORMEL_API int GetVormelVersion(void) VORMEL_NOEXCEPT;
+
+/* Devices. indices: room for VORMEL_MAX_ADDED_INDICES device indices. */
+VORMEL_API int AddAllDevices(int productId, int* indices, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddAllVidDevices(int vendorId, int productId, int* indices, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddAllVormelDevices(unsigned char requestEnumeration, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddDevice(int productId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddVidDevice(int vendorId, int productId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddDeviceInstance(int productId, int instance, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddVidDeviceInstance(int vendorId, int productId, int instance, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int RemoveDevice(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDeviceCount(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetPid(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDeviceSelector(int device, int flag) VORMEL_NOEXCEPT;
+/* Blocks until the device's full report has ended (or the device's wait
+ * ran out); 0, or VORMEL_FAILED for a bad device or a failed send. */
+VORMEL_API int GetFullReportFromDevice(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int DiscardInput(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int QueueInput(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int DiscardJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int QueueJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
+
+/* Hot-plug. */
+VORMEL_API int AddEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int AddVidEnumerationRequest(int vendorId, int productId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int RemoveEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int RemoveVidEnumerationRequest(int vendorId, int productId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int CheckForDeviceEnumeration(int* productId, int* instance, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int CheckForVidDeviceEnumeration(int* vendorId, int* productId, int* instance,
+                                            int flag) VORMEL_NOEXCEPT;
+VORMEL_API int CheckForDeviceRemoval(int* device, int flag) VORMEL_NOEXCEPT;
+
+/* Polling. */
+VORMEL_API int StartPollingDevices(int flag, int changeQueueLimit) VORMEL_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* AXO_HIDLIB_VORMEL_H */

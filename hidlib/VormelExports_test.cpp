@@ -1,0 +1,135 @@
+// The built shared library, loaded as a program that uses it would load it.
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "hidlib/Vormel.h"
+#include "testing/TempAxoDir.h"
+#include "testing/UniqueBlockName.h"
+
+namespace axo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A loaded copy of a library; its load maps a mailbox block of its own.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(const char* file) {
+        ::setenv("AXO_MAILBOX_PREFIX", axo::testing::uniqueBlockName().c_str(), 1);
+        handle_ = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+        ::unsetenv("AXO_MAILBOX_PREFIX");
+    }
+    ~LoadedLibrary() { unload(); }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    bool loaded() const { return handle_ != nullptr; }
+    template <typename Function>
+    Function* function(const char* name) {
+        return reinterpret_cast<Function*>(::dlsym(handle_, name));
+    }
+    void unload() {
+        if (handle_) ::dlclose(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    void* handle_ = nullptr;
+};
+
+std::set<std::string> declaredExports() {
+    std::ifstream header(VORMEL_HEADER);
+    std::stringstream text;
+    text << header.rdbuf();
+    const std::string all = text.str(), lead = "VORMEL_API int ";
+    std::set<std::string> names;
+    for (auto at = all.find(lead); at != std::string::npos; at = all.find(lead, at + 1)) {
+        auto start = at + lead.size();
+        names.insert(all.substr(start, all.find('(', start) - start));
+    }
+    return names;
+}
+
+std::set<std::string> definedDynamicSymbols(const char* file) {
+    std::set<std::string> names;
+    std::string command = std::string("nm -D --defined-only ") + file;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name) names.insert(name);
+    }
+    ::pclose(pipe);
+    return names;
+}
+
+TEST(VormelExports, TheLibraryExportsItsDeclaredFunctionsAndNothingElse) {
+    std::set<std::string> declared = declaredExports();
+    ASSERT_GE(declared.size(), 30u);
+    EXPECT_EQ(definedDynamicSymbols(VORMEL_LIBRARY), declared);
+}
+
+TEST(VormelExports, TheVersionIsTheProjectVersion) {
+    LoadedLibrary library(VORMEL_LIBRARY);
+    ASSERT_TRUE(library.loaded()) << ::dlerror();
+    auto* version = library.function<int()>("GetVormelVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version(), (AXO_VERSION_BUILD << 16) | AXO_VERSION_REVISION);
+}
+
+TEST(VormelExports, TheVersionIsReadFromTheLoadedFileNotFromTheCurrentFolder) {
+    // A copy of the library with the version 2.3.9.11, loaded while the
+    // current folder holds files of the library's names with another version.
+    auto before = fs::current_path();
+    axo::testing::TempAxoDir folder;
+    for (const char* decoy : {"Vormel.dll", "libVormel.so"})
+        fs::copy_file(VERSION_PROBE_LIBRARY, folder.file(decoy));
+    fs::current_path(folder.path());
+    {
+        LoadedLibrary library(VORMEL_VERSIONED_LIBRARY);
+        ASSERT_TRUE(library.loaded()) << ::dlerror();
+        EXPECT_EQ(library.function<int()>("GetVormelVersion")(), (9 << 16) | 11);
+    }
+    fs::current_path(before);
+}
+
+TEST(VormelExports, AStandaloneSessionThroughTheCInterface) {
+    axo::testing::TempAxoDir dir;
+    LoadedLibrary library(VORMEL_LIBRARY);
+    ASSERT_TRUE(library.loaded()) << ::dlerror();
+    auto* setName = library.function<int(const char*)>("SetVormelLogfileName");
+    auto* open = library.function<int(int, int, int)>("OpenVormel");
+    auto* close = library.function<int(int)>("CloseVormel");
+    auto* count = library.function<int(int)>("GetDeviceCount");
+    EXPECT_EQ(setName("..\\outside.txt"), VORMEL_BAD_LOG_NAME);
+    EXPECT_EQ(setName("Tolvane.txt"), VORMEL_OK);
+    EXPECT_EQ(close(0), VORMEL_NOT_OPEN);
+    ASSERT_EQ(open(VORMEL_LEVEL_RAW, 1, 10), VORMEL_OK);
+    EXPECT_TRUE(dir.exists("Tolvane.txt"));
+    EXPECT_EQ(count(0), 0);
+    EXPECT_EQ(close(0), VORMEL_OK);
+    EXPECT_EQ(count(0), VORMEL_WRONG_LEVEL);
+}
+
+TEST(VormelExports, UnloadingStopsTheLibrarysThreadsFirst) {
+    // Unloaded while open and polling: its polling and hot-plug threads end
+    // before the change queue and the mailbox go.
+    axo::testing::TempAxoDir dir;
+    LoadedLibrary library(VORMEL_LIBRARY);
+    ASSERT_TRUE(library.loaded()) << ::dlerror();
+    ASSERT_EQ(library.function<int(int, int, int)>("OpenVormel")(VORMEL_LEVEL_DEVICES, 1, 10), 0);
+    ASSERT_EQ(library.function<int(int, int)>("StartPollingDevices")(0, -1), 0);
+    library.unload();
+    EXPECT_EQ(::dlopen(VORMEL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);  // really gone
+}
+
+}  // namespace
+}  // namespace axo

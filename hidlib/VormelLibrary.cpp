@@ -1,0 +1,157 @@
+#include "hidlib/VormelLibrary.h"
+
+#include "hidcore/AXODebug.h"
+#include "hidcore/ChangeQueue.h"
+#include "hidcore/HidIOMgr.h"
+#include "hidcore/VormelDevices.h"
+
+namespace axo {
+
+namespace {
+
+bool lowByteIsOne(int value) { return (value & 0xFF) == 1; }
+
+// Polling stops first, so that no record is decoded while the devices close.
+void closeItemModel(VormelDevices& devices) {
+    devices.stopPolling();
+    devices.close();
+}
+
+}  // namespace
+
+VormelLibrary::VormelLibrary(std::string_view mailboxName) {
+    // The change queue comes into being before this object, so that it goes
+    // only after this object has stopped every thread that could touch it.
+    ChangeQueue::process();
+    mailbox_.map(kMailboxSize, mailboxName);
+}
+
+VormelLibrary::~VormelLibrary() {
+    // The managers' threads (polling, hot-plug, device readers and writers)
+    // end here, while the change queue and the mailbox still exist; the
+    // managers themselves go with the members, the mapping last.
+    if (HidIOMgr* raw = rawManager_.ifCreated()) raw->close();
+    if (VormelDevices* devices = devicesManager_.ifCreated()) closeItemModel(*devices);
+    if (!standalone_ && clientNumber_ == 1) mailbox_.release();
+    if (!standalone_ && clientNumber_ > 1) mailbox_.detach(membership_);  // or the owner could never close
+}
+
+int VormelLibrary::getDebugLevel() const { return axo::getDebugLevel(); }
+
+int VormelLibrary::setDebugLevel(int level) {
+    axo::setDebugLevel(level);
+    return VORMEL_OK;
+}
+
+HidIOMgr* VormelLibrary::ioManager() {
+    if (level_ == VORMEL_LEVEL_RAW) return &rawManager_.get();
+    return itemManager();
+}
+
+VormelDevices* VormelLibrary::itemManager() {
+    // The text level has no manager of its own yet, so it serves nothing.
+    if (level_ == VORMEL_LEVEL_DEVICES) return &devicesManager_.get();
+    return nullptr;
+}
+
+int VormelLibrary::open(int level, int standalone, int maxDevices) {
+    log_.openIfClosed();
+    if (clientNumber_ != -1) {
+        ++openCount_;
+        return VORMEL_OK;
+    }
+    level_ = level;
+    standalone_ = (standalone & 0xFF) != 0;
+    if (!standalone_) {
+        if (!mailbox_.isMapped()) return VORMEL_NO_MAILBOX;
+        switch (mailbox_.attach(level, membership_)) {
+            case Attachment::Client:
+                clientNumber_ = membership_.clientNumber;
+                ++openCount_;
+                return VORMEL_OK;
+            case Attachment::OtherLevel: return VORMEL_OTHER_LEVEL;
+            case Attachment::Unusable: return VORMEL_NO_MAILBOX;
+            case Attachment::Owner: break;
+        }
+    }
+    clientNumber_ = 1;
+    openManager(maxDevices);
+    ++openCount_;
+    return VORMEL_OK;
+}
+
+void VormelLibrary::openManager(int maxDevices) {
+    if (HidIOMgr* manager = ioManager()) manager->open(maxDevices);
+}
+
+void VormelLibrary::closeManager() {
+    if (VormelDevices* devices = itemManager())
+        closeItemModel(*devices);
+    else if (HidIOMgr* manager = ioManager())
+        manager->close();
+}
+
+void VormelLibrary::resetProcessState() {
+    openCount_ = 0;
+    clientNumber_ = -1;
+    pollingStarted_ = false;
+    level_ = 0;
+    membership_ = {};
+}
+
+int VormelLibrary::close(int force) {
+    if (clientNumber_ == -1 || openCount_ <= 0) return VORMEL_NOT_OPEN;
+    if (!standalone_) return closeShared(lowByteIsOne(force));
+    if (--openCount_ != 0) return VORMEL_OK;
+    closeManager();
+    resetProcessState();
+    return VORMEL_OK;
+}
+
+int VormelLibrary::closeShared(bool forced) {
+    --openCount_;
+    if (openCount_ != 0 && !forced) return VORMEL_OPENS_REMAIN;
+    return clientNumber_ == 1 ? closeOwner(forced) : closeClient();
+}
+
+int VormelLibrary::closeOwner(bool forced) {
+    int attached = mailbox_.getClientCount();
+    if (attached < 0) return VORMEL_NO_MAILBOX;
+    if (attached != 1 && !forced) {
+        ++openCount_;
+        return VORMEL_CLIENTS_ATTACHED;
+    }
+    closeManager();
+    mailbox_.release();
+    resetProcessState();
+    return forced && attached != 1 ? VORMEL_OWNER_FORCED : VORMEL_OK;
+}
+
+int VormelLibrary::closeClient() {
+    // A client of an owner that has closed (or died, or been followed by
+    // another owner) only forgets its own state: the block's count belongs
+    // to whoever owns it now.
+    if (mailbox_.detach(membership_) < 0) return VORMEL_NO_MAILBOX;
+    bool othersRemained = openCount_ > 0;
+    resetProcessState();
+    return othersRemained ? VORMEL_CLIENT_FORCED : VORMEL_OK;
+}
+
+int VormelLibrary::startPollingLocally(int changeQueueLimit) {
+    VormelDevices* devices = itemManager();
+    if (!devices) return VORMEL_WRONG_LEVEL;
+    if (pollingStarted_) return VORMEL_OK;
+    int started = devices->Create(changeQueueLimit);
+    if (started == -2) return VORMEL_NO_MEMORY;
+    if (started != 0) return VORMEL_FAILED;
+    pollingStarted_ = true;
+    if (!standalone_ && clientNumber_ == 1) mailbox_.setServerReady(1);
+    return VORMEL_OK;
+}
+
+int VormelLibrary::forward(MailboxRequest& request, MailboxReply& reply,
+                           std::chrono::milliseconds timeout) {
+    return forwardRequest(mailbox_, request, reply, timeout);
+}
+
+}  // namespace axo

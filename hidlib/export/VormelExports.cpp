@@ -1,0 +1,158 @@
+// The exported functions of libVormel.so: thin wrappers over the process's
+// one library state. Nothing else leaves the shared object: it is compiled
+// with hidden visibility and links its static libraries with their symbols
+// kept inside.
+#include "hidlib/Mailbox.h"
+#include "hidlib/VersionInfo.h"
+#include "hidlib/Vormel.h"
+#include "hidlib/VormelLibrary.h"
+
+namespace {
+
+axo::VormelLibrary& library() {
+    static axo::VormelLibrary state(axo::processMailboxName());
+    return state;
+}
+
+// Load-time work: the state (and with it the mailbox mapping) exists before
+// the first call. It is destroyed when the library is unloaded or the
+// process ends.
+[[gnu::constructor]] void loadLibrary() { library(); }
+
+// No exception crosses into a C caller.
+template <typename Call>
+int guarded(Call call) noexcept {
+    try {
+        return call();
+    } catch (...) {
+        return VORMEL_FAILED;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int OpenVormel(int level, int standalone, int maxDevices) noexcept {
+    return guarded([&] { return library().open(level, standalone, maxDevices); });
+}
+
+int CloseVormel(int force) noexcept {
+    return guarded([&] { return library().close(force); });
+}
+
+int GetAXODebugLevel() noexcept { return library().getDebugLevel(); }
+
+int SetAXODebugLevel(int level) noexcept { return library().setDebugLevel(level); }
+
+int SetVormelLogfileName(const char* name) noexcept {
+    return guarded([&] { return library().setLogfileName(name); });
+}
+
+int GetVormelVersion() noexcept {
+    // The file this function was loaded from, wherever the process runs.
+    return guarded([] {
+        return static_cast<int>(
+            axo::leastSignificantVersionOf(reinterpret_cast<const void*>(&GetVormelVersion)));
+    });
+}
+
+int AddAllDevices(int productId, int* indices, int flag) noexcept {
+    return guarded([&] { return library().addAllDevices(productId, indices, flag); });
+}
+
+int AddAllVidDevices(int vendorId, int productId, int* indices, int flag) noexcept {
+    return guarded([&] { return library().addAllVidDevices(vendorId, productId, indices, flag); });
+}
+
+int AddAllVormelDevices(unsigned char requestEnumeration, int flag) noexcept {
+    return guarded([&] { return library().addAllVormelDevices(requestEnumeration, flag); });
+}
+
+int AddDevice(int productId, int flag) noexcept {
+    return guarded([&] { return library().addDevice(productId, flag); });
+}
+
+int AddVidDevice(int vendorId, int productId, int flag) noexcept {
+    return guarded([&] { return library().addVidDevice(vendorId, productId, flag); });
+}
+
+int AddDeviceInstance(int productId, int instance, int flag) noexcept {
+    return guarded([&] { return library().addDeviceInstance(productId, instance, flag); });
+}
+
+int AddVidDeviceInstance(int vendorId, int productId, int instance, int flag) noexcept {
+    return guarded(
+        [&] { return library().addVidDeviceInstance(vendorId, productId, instance, flag); });
+}
+
+int RemoveDevice(int device, int flag) noexcept {
+    return guarded([&] { return library().removeDevice(device, flag); });
+}
+
+int GetDeviceCount(int flag) noexcept {
+    return guarded([&] { return library().getDeviceCount(flag); });
+}
+
+int GetPid(int device, int flag) noexcept {
+    return guarded([&] { return library().getPid(device, flag); });
+}
+
+int GetDeviceSelector(int device, int flag) noexcept {
+    return guarded([&] { return library().getDeviceSelector(device, flag); });
+}
+
+int GetFullReportFromDevice(int device, int flag) noexcept {
+    return guarded([&] { return library().getFullReportFromDevice(device, flag); });
+}
+
+int DiscardInput(int device, int flag) noexcept {
+    return guarded([&] { return library().discardInput(device, flag); });
+}
+
+int QueueInput(int device, int flag) noexcept {
+    return guarded([&] { return library().queueInput(device, flag); });
+}
+
+int DiscardJoystickInput(int device, int flag) noexcept {
+    return guarded([&] { return library().discardJoystickInput(device, flag); });
+}
+
+int QueueJoystickInput(int device, int flag) noexcept {
+    return guarded([&] { return library().queueJoystickInput(device, flag); });
+}
+
+int AddEnumerationRequest(int productId, int flag) noexcept {
+    return guarded([&] { return library().addEnumerationRequest(productId, flag); });
+}
+
+int AddVidEnumerationRequest(int vendorId, int productId, int flag) noexcept {
+    return guarded([&] { return library().addVidEnumerationRequest(vendorId, productId, flag); });
+}
+
+int RemoveEnumerationRequest(int productId, int flag) noexcept {
+    return guarded([&] { return library().removeEnumerationRequest(productId, flag); });
+}
+
+int RemoveVidEnumerationRequest(int vendorId, int productId, int flag) noexcept {
+    return guarded([&] { return library().removeVidEnumerationRequest(vendorId, productId, flag); });
+}
+
+int CheckForDeviceEnumeration(int* productId, int* instance, int flag) noexcept {
+    return guarded([&] { return library().checkForDeviceEnumeration(productId, instance, flag); });
+}
+
+int CheckForVidDeviceEnumeration(int* vendorId, int* productId, int* instance, int flag) noexcept {
+    return guarded(
+        [&] { return library().checkForVidDeviceEnumeration(vendorId, productId, instance, flag); });
+}
+
+int CheckForDeviceRemoval(int* device, int flag) noexcept {
+    return guarded([&] { return library().checkForDeviceRemoval(device, flag); });
+}
+
+int StartPollingDevices(int flag, int changeQueueLimit) noexcept {
+    return guarded([&] { return library().startPollingDevices(flag, changeQueueLimit); });
+}
+
+}  // extern "C"
