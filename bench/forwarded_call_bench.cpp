@@ -1,11 +1,10 @@
 // Cost of a forwarded call: a client's export posted into the mailbox,
-// served by the owner's server through its descriptor and answered, with the
+// served by the owner's server thread through its descriptor and answered, with the
 // client sleeping on the block's reply word meanwhile.
 #include <benchmark/benchmark.h>
 
 #include "hidlib/VormelLibrary.h"
 #include "testing/EmulatedPanel.h"
-#include "testing/RequestServer.h"
 #include "testing/TempAxoDir.h"
 
 #include <string>
@@ -24,7 +23,6 @@ void ForwardedGetDeviceCount(benchmark::State& state) {
         state.SkipWithError("no owner and client");
         return;
     }
-    axo::testing::RequestServer server(owner);
     for (auto _ : state) benchmark::DoNotOptimize(client.getDeviceCount(0));
     state.counters["devices"] = client.getDeviceCount(0);
 }

@@ -56,13 +56,15 @@ std::uint32_t readyWordValue(const MailboxBlock& b) {
            std::uint32_t{loadShared(b.session)} << 16;
 }
 
+// Posters of a full ring and the server of an empty one both sleep on the
+// request count: they wait for different values of it.
 const std::uint32_t* eventWord(const MailboxBlock& b, MailboxEvent event) {
     return event == MailboxEvent::ReplyPosted
                ? readyWord(b)
                : reinterpret_cast<const std::uint32_t*>(&b.requestCount);
 }
 
-void wakeAll(const std::uint32_t* word) { shm::wakeWord(word, INT_MAX); }
+void wakeWaiters(const std::uint32_t* word) { shm::wakeWord(word, INT_MAX); }
 
 constexpr std::uint8_t kReplyCountMask = 0x7F;
 constexpr std::uint8_t kSomeoneWaits = 0x80;
@@ -175,7 +177,7 @@ int SharedMailbox::setServerReady(int value) {
         WriteLocked held(b->readyLock);
         storeShared(b->ready, static_cast<std::uint8_t>(value));
     }
-    wakeAll(readyWord(*b));
+    wakeWaiters(readyWord(*b));
     return MAILBOX_OK;
 }
 
@@ -290,7 +292,7 @@ int SharedMailbox::release() {
         b->mark = 0;
         memory_.releaseOwnership();
     }
-    wakeAll(readyWord(*b));  // waiting clients look again and find no owner
+    wakeWaiters(readyWord(*b));  // waiting clients look again and find no owner
     return MAILBOX_OK;
 }
 
@@ -321,6 +323,10 @@ void SharedMailbox::waitFor(MailboxEvent event, std::uint32_t seen,
     shm::waitOnWord(eventWord(*b, event), seen, timeout);
 }
 
+void SharedMailbox::wakeAll(MailboxEvent event) {
+    if (MailboxBlock* b = block()) wakeWaiters(eventWord(*b, event));
+}
+
 int SharedMailbox::clearMailboxMagic() {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
@@ -338,10 +344,12 @@ int SharedMailbox::isOwnerAlive() {
 int SharedMailbox::postRequest(MailboxRequest& request) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
+    bool wasEmpty = false;
     {
         WriteLocked held(b->ringLock);
         if (!ringIsSane(*b)) emptyRing(*b);
         if (b->requestCount == kRingCapacity) return MAILBOX_RING_FULL;
+        wasEmpty = b->requestCount == 0;
         std::int32_t id = b->nextRequestId != 0 ? b->nextRequestId : 1;
         request.setId(id);
         b->nextRequestId = idAfter(id);
@@ -349,6 +357,9 @@ int SharedMailbox::postRequest(MailboxRequest& request) {
         b->writeIndex = (b->writeIndex + 1) % kRingCapacity;
         storeShared(b->requestCount, b->requestCount + 1);
     }
+    // Only the server waits for an empty ring to fill, and it takes every
+    // request before it sleeps again.
+    if (wasEmpty) wakeWaiters(eventWord(*b, MailboxEvent::RequestPosted));
     return MAILBOX_OK;
 }
 
@@ -365,7 +376,7 @@ int SharedMailbox::takeRequest(MailboxRequest& request) {
         wasFull = b->requestCount == kRingCapacity;
         storeShared(b->requestCount, b->requestCount - 1);
     }
-    if (wasFull) wakeAll(eventWord(*b, MailboxEvent::RingSpace));  // only a poster of a full ring waits
+    if (wasFull) wakeWaiters(eventWord(*b, MailboxEvent::RingSpace));  // only a poster of a full ring waits
     return MAILBOX_OK;
 }
 
@@ -373,7 +384,7 @@ int SharedMailbox::getRequestCount() {
     return readField(&MailboxBlock::requestCount, &MailboxBlock::ringLock);
 }
 
-int SharedMailbox::postReply(int requestId, const MailboxReply& reply) {
+int SharedMailbox::postReply(int requestId, const MailboxReply& reply, int* usedSlot) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     bool someoneWaits = false;
@@ -387,8 +398,9 @@ int SharedMailbox::postReply(int requestId, const MailboxReply& reply) {
         b->replyTags[slot] = requestId;
         std::memcpy(b->replies[slot], reply.bytes().data(), MailboxReply::kSize);
         someoneWaits = countReply(*b);
+        if (usedSlot) *usedSlot = slot;
     }
-    if (someoneWaits) wakeAll(readyWord(*b));
+    if (someoneWaits) wakeWaiters(readyWord(*b));
     return MAILBOX_OK;
 }
 

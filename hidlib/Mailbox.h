@@ -122,6 +122,7 @@ struct Membership {
 enum class MailboxEvent {
     ReplyPosted,  // some reply was posted, or the owner's state changed
     RingSpace,    // a request was taken from a full ring
+    RequestPosted,  // a request was posted into an empty ring (the server's wait)
 };
 
 // One process's mapping of the block.
@@ -191,12 +192,15 @@ public:
     // Posting and taking make a system call only when someone sleeps.
     std::uint32_t snapshot(MailboxEvent event);
     void waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);
+    // Wakes every waiter of the event (a server that is told to stop).
+    void wakeAll(MailboxEvent event);
 
     // Posts a request, writing the id it receives into `request`.
     int postRequest(MailboxRequest& request);
     int takeRequest(MailboxRequest& request);
     int getRequestCount();
-    int postReply(int requestId, const MailboxReply& reply);
+    // `slot`, when given, receives the slot the reply went into.
+    int postReply(int requestId, const MailboxReply& reply, int* slot = nullptr);
     int takeReply(int requestId, MailboxReply& reply);
 
 private:

@@ -27,6 +27,8 @@ VormelLibrary::VormelLibrary(std::string_view mailboxName) {
 }
 
 VormelLibrary::~VormelLibrary() {
+    // No forwarded request runs once the managers start closing.
+    server_.stop();
     // The managers' threads (polling, hot-plug, device readers and writers)
     // end here, while the change queue and the mailbox still exist; the
     // managers themselves go with the members, the mapping last.
@@ -76,6 +78,7 @@ int VormelLibrary::open(int level, int standalone, int maxDevices) {
     }
     clientNumber_ = 1;
     openManager(maxDevices);
+    if (!standalone_) server_.start();
     ++openCount_;
     return VORMEL_OK;
 }
@@ -121,6 +124,7 @@ int VormelLibrary::closeOwner(bool forced) {
         ++openCount_;
         return VORMEL_CLIENTS_ATTACHED;
     }
+    server_.stop();  // so that no forwarded request runs while the devices close
     closeManager();
     mailbox_.release();
     resetProcessState();

@@ -18,6 +18,7 @@
 #include "hidlib/LazyInstance.h"
 #include "hidlib/LibraryLogFile.h"
 #include "hidlib/Mailbox.h"
+#include "hidlib/MailboxServer.h"
 #include "hidlib/RequestDescriptor.h"
 #include "hidlib/Vormel.h"
 
@@ -90,6 +91,8 @@ public:
     bool pollingStarted() const { return pollingStarted_; }
     const LibraryLogFile& logFile() const { return log_; }
     SharedMailbox& mailbox() { return mailbox_; }
+    // The owner's server; it runs from the owner's shared open to its close.
+    MailboxServer& server() { return server_; }
 
     // The common shape of a forwardable export: run locally when standalone
     // or when this process owns the devices and the flag does not force
@@ -113,6 +116,7 @@ private:
     LazyInstance<HidIOMgr> rawManager_;
     LazyInstance<VormelDevices> devicesManager_;
     LibraryLogFile log_;
+    MailboxServer server_{*this};  // stopped before the managers close
     Membership membership_;
     int level_ = 0;
     bool standalone_ = false;

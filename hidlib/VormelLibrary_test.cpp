@@ -13,7 +13,6 @@
 #include "hidcore/HidIOMgr.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
-#include "testing/RequestServer.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
@@ -272,16 +271,19 @@ TEST_F(LibraryTest, ForwardedCallsCarryTheirCodeArgumentsAndOutputs) {
          [](VormelLibrary& l, Outputs&) { return l.startPollingDevices(0, 77); },
          3, -1, {0, 0, 0}, -400, VORMEL_FAILED, {U, U, U}, {U, U, U}},
     };
-    VormelLibrary& owner = process(0);
+    // An owner that runs no server of its own: the test answers in its place.
+    SharedMailbox owner;
+    Membership ownerMember;
+    ASSERT_TRUE(owner.map(kMailboxSize, block));
+    ASSERT_EQ(owner.attach(kDevices, ownerMember), Attachment::Owner);
     VormelLibrary& client = process(1);
-    ASSERT_EQ(owner.open(kDevices, kShared, 10), VORMEL_OK);
     ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
     for (const Forwarded& row : rows) {
         SCOPED_TRACE(row.what);
-        owner.mailbox().setServerReady(row.ready);
+        owner.setServerReady(row.ready);
         MailboxRequest taken;
         std::jthread server([&] {
-            SharedMailbox& mailbox = owner.mailbox();
+            SharedMailbox& mailbox = owner;
             while (mailbox.takeRequest(taken) != MAILBOX_OK)
                 std::this_thread::sleep_for(1ms);  // a server's idle turn
             MailboxReply reply;
@@ -307,15 +309,12 @@ protected:
         second = &panels.add(0xD001);
         ASSERT_EQ(owner().open(kDevices, kShared, 10), VORMEL_OK);
         ASSERT_EQ(client().open(kDevices, kShared, 10), VORMEL_OK);
-        server.emplace(owner());
     }
-    void TearDown() override { server.reset(); }
     VormelLibrary& owner() { return process(0); }
     VormelLibrary& client() { return process(1); }
 
     EmulatedPanel* first = nullptr;
     EmulatedPanel* second = nullptr;
-    std::optional<testing::RequestServer> server;
 };
 
 TEST_F(SharedLibraryTest, AClientUsesTheOwnersDevices) {
@@ -367,7 +366,7 @@ TEST_F(SharedLibraryTest, AClientIsToldOfArrivalsItAskedFor) {
 
 TEST_F(LibraryTest, AStandaloneProcessRunsEveryCallLocallyWhateverItsFlag) {
     panels.add(0xD001);
-    VormelLibrary& owner = process(0);  // owns the block, but serves nothing
+    VormelLibrary& owner = process(0);  // owns the block; nothing is forwarded to it
     VormelLibrary& standalone = process(1);
     ASSERT_EQ(owner.open(kRaw, kShared, 10), VORMEL_OK);
     ASSERT_EQ(standalone.open(kDevices, kStandalone, 10), VORMEL_OK);
