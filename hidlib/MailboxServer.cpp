@@ -7,6 +7,7 @@
 #include "hidlib/ServerTable.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/VormelLibrary.h"
+#include "platform/shm/SharedWait.h"
 
 namespace axo {
 
@@ -14,6 +15,10 @@ namespace {
 
 // An idle server looks at the ring this often even when nobody wakes it.
 constexpr std::chrono::seconds kIdleLook{1};
+// After serving, the server keeps looking (yielding) this long before it
+// sleeps: a client's next call then needs no wake-up, and an idle owner still
+// sleeps.
+constexpr std::chrono::microseconds kBusyWindow{100};
 // How long a server with no free reply slot waits before it tries again.
 constexpr std::chrono::milliseconds kSlotRetry{1};
 // A reply is stale this long after the caller's own time-out could have
@@ -79,9 +84,18 @@ void MailboxServer::stop() {
 }
 
 void MailboxServer::serverThread() {
+    auto lastServed = std::chrono::steady_clock::now();
     while (!stopping_) {
         std::uint32_t seen = mailbox().snapshot(MailboxEvent::RequestPosted);
-        if (dispatchRequest() || seen != 0) continue;
+        if (dispatchRequest()) {
+            lastServed = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (seen != 0) continue;
+        if (std::chrono::steady_clock::now() - lastServed < kBusyWindow) {
+            shm::yieldProcessor();
+            continue;
+        }
         mailbox().waitFor(MailboxEvent::RequestPosted, seen, kIdleLook);
     }
     {

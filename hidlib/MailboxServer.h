@@ -8,7 +8,9 @@
 // it ends, so that a caller in another process learns of the end.
 //
 // An idle server sleeps on the ring's request count, which a post into an
-// empty ring wakes, so it takes no processor time while nothing is posted.
+// empty ring wakes, so it takes no processor time while nothing is posted;
+// for a moment after each request it yields instead, so that a burst of
+// calls is served without a wake-up per call.
 // Replies that no caller can take any more (their caller gave up or died)
 // are dropped once every slot is taken, so that they never block the server.
 

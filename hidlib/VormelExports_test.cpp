@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hidlib/Vormel.h"
+#include "testing/LoadedLibrary.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
@@ -17,30 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A loaded copy of a library; its load maps a mailbox block of its own.
-class LoadedLibrary {
+// A loaded copy of the library, which maps a mailbox block of its own.
+class LoadedLibrary : public axo::testing::LoadedLibrary {
 public:
-    explicit LoadedLibrary(const char* file) {
-        ::setenv("AXO_MAILBOX_PREFIX", axo::testing::uniqueBlockName().c_str(), 1);
-        handle_ = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-        ::unsetenv("AXO_MAILBOX_PREFIX");
-    }
-    ~LoadedLibrary() { unload(); }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Function>
-    Function* function(const char* name) {
-        return reinterpret_cast<Function*>(::dlsym(handle_, name));
-    }
-    void unload() {
-        if (handle_) ::dlclose(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    void* handle_ = nullptr;
+    explicit LoadedLibrary(const char* file)
+        : axo::testing::LoadedLibrary(file, axo::testing::uniqueBlockName()) {}
 };
 
 std::set<std::string> declaredExports() {
