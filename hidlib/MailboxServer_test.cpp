@@ -12,6 +12,7 @@
 #include "hidlib/ForwardRequest.h"
 #include "hidlib/VormelLibrary.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
@@ -23,14 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kShared = 0, kDevices = VORMEL_LEVEL_DEVICES;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 // An owner with one panel, and a bare mapping of its block through which the
 // test posts requests as any process could, well-formed or not.

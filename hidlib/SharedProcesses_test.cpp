@@ -19,6 +19,7 @@
 #include "hidlib/VormelLibrary.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/ForkedChild.h"
 #include "testing/LoadedLibrary.h"
 #include "testing/TempAxoDir.h"
@@ -34,14 +35,7 @@ constexpr int kShared = 0, kDevices = VORMEL_LEVEL_DEVICES;
 // The owner's devices: 0 and 1 answer full reports (selectors 4 and 5), 2 never does.
 constexpr int kDeviceCount = 3, kSilentDevice = 2;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 // --- the owner, in a process of its own -------------------------------------
 

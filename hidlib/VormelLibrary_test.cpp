@@ -13,6 +13,7 @@
 #include "hidcore/HidIOMgr.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
@@ -35,15 +36,7 @@ PanelSpec panelWithSelector(std::uint16_t productId, std::uint8_t selector) {
     return spec;
 }
 
-// Polls a condition that another thread makes true.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 // Processes of one machine: each a library state with its own mapping of
 // one block, in a temporary AXO folder with emulated panels.
