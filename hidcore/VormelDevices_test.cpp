@@ -651,7 +651,8 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
     stream.join();
     EXPECT_EQ(removed, slots_[0]);
 
-    EXPECT_EQ(model_->itemDeviceList(CLASS_ANNUNCIATOR, 0, 2), ItemDeviceList{slots_[1]});
+    // The removal is queued before the model forgets the slot.
+    EXPECT_TRUE(eventually([&] { return model_->itemDeviceList(CLASS_ANNUNCIATOR, 0, 2) == ItemDeviceList{slots_[1]}; }));
     EXPECT_FALSE(model_->isItemSupported(CLASS_DIGITAL_CONTROL, 0, 8));
     EXPECT_EQ(model_->turnOnAnnunciator(0, 0, 2), 0);
     EXPECT_TRUE(b.waitForCommands(is(annunciatorCommand(0, 2, true))));
