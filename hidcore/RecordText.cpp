@@ -288,12 +288,13 @@ bool announcedItemPasses(const SupportedReport& report, const TextFilters& filte
     return filter == nullptr || filter->isOK(report.itemId);
 }
 
-// The line of a record of an item class, or none when its id filter says no.
+// The id filter of the record's class passes its item.
 bool itemRecordPasses(const InputRecord& record, const TextFilters& filters) {
     const TextFilter* filter = filters.itemFilter(record.itemClass());
     return filter == nullptr || filter->isOK(record.itemId());
 }
 
+// The decoded line, unless a filter of the record's kind rejects it (false).
 bool decodedLine(const InputRecord& record, const TextFilters& filters, std::string& line) {
     switch (record.itemClass()) {
         case CLASS_ANALOG_CONTROL:

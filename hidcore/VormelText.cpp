@@ -1,7 +1,6 @@
 #include "hidcore/VormelText.h"
 
 #include <memory>
-#include <new>
 
 #include "hidcore/RecordText.h"
 
@@ -10,31 +9,25 @@ namespace axo {
 VormelText::VormelText(const ConfigurationTables& tables) : VormelDevices(tables) {}
 
 VormelText::~VormelText() {
-    // The polling thread calls recordTaken; it must be gone before this part of the object is.
+    // The polling and hot-plug threads call virtual hooks; they must be gone
+    // before this part of the object is.
     stopPolling();
+    close();
 }
 
 int VormelText::startPolling() {
-    {
-        AXOLock lock(textMutex_);
-        filters_.resetAll();
-    }
+    AXOLock lock(textMutex_);
+    filters_.resetAll();
+    // A running polling thread must not see its lists replaced.
+    stopPolling();
     createRawRecordLists();  // without lists getInputData renders nothing
     return Create(kTextChangeQueueLimit);
 }
 
-void VormelText::recordTaken(int slot, const InputRecord& record) {
-    RawRecordList* list = rawRecordList(slot);
-    // Only the polling thread appends, so the count cannot grow between the test and the append.
-    if (list == nullptr || list->count() >= kRawRecordLimit) return;
-    std::unique_ptr<InputRecord> copy(new (std::nothrow) InputRecord(record));
-    if (copy) list->append(std::move(copy));
-}
-
 int VormelText::getInputData(int device, std::string& hexText, std::string& line) {
+    AXOLock lock(textMutex_);
     RawRecordList* list = rawRecordList(device);
     if (list == nullptr) return 1;
-    AXOLock lock(textMutex_);
     const std::unique_ptr<InputRecord> record = list->popFront();
     if (!record) return 1;
     return renderRecord(*record, filters_, hexText, line) == RecordTextResult::Rendered ? 0 : 1;

@@ -16,22 +16,20 @@
 
 namespace axo {
 
-// Records one device's raw-record list holds at most, as its item queue
-// does: a caller that never reads cannot grow memory without bound.
-inline constexpr int kRawRecordLimit = kItemQueueLimit;
-
 // The change-queue limit of the item model in text mode.
 inline constexpr int kTextChangeQueueLimit = 500;
 
 class VormelText : public VormelDevices {
 public:
     explicit VormelText(const ConfigurationTables& tables = kLibraryConfiguration);
-    // Stops the polling thread before anything of this object goes.
+    // Stops the polling thread and closes the manager before anything of this object goes.
     ~VormelText() override;
 
     // The text start, after HidIOMgr::open: every filter to "all", one
-    // raw-record list per device slot (without them text mode stays off),
-    // then the item model with a change-queue limit of 500. Create's result.
+    // raw-record list per device slot (without them text mode stays off;
+    // each holds at most as many records as a device's item queue, and a
+    // full list drops the newest), then the item model with a change-queue
+    // limit of 500. Create's result.
     int startPolling();
 
     // Takes the device's oldest raw record and renders it: 0 when the line
@@ -52,11 +50,6 @@ public:
         AXOLock lock(textMutex_);
         return operation(filters_);
     }
-
-protected:
-    // Appends the copy only while the slot's list holds fewer than
-    // kRawRecordLimit records: a full list drops the newest.
-    void recordTaken(int slot, const InputRecord& record) override;
 
 private:
     AXOMutex textMutex_;
