@@ -10,6 +10,7 @@
 // itself) and the output. The per-slot and output flags belong to the
 // caller's thread.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
