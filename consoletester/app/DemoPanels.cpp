@@ -4,36 +4,12 @@
 #include <cstdint>
 
 #include "hidcore/HidDevice.h"
+#include "hidcore/ItemIds.h"
 #include "testing/PanelItemModelAnswers.h"
 
 namespace axo {
 
 namespace {
-
-// The item ids of the panels. ItemIds.h cannot be included beside the
-// record declarations (both declare MODE_DIGITAL_CONTROL_OPERATED), so the
-// few ids used here are repeated with their names.
-enum DemoItemId : std::uint16_t {
-    CONTROLS_ELEVATOR_TRIM = 1,
-    SWITCH_AVIONICS_MASTER = 2,
-    ENCODER_HDG = 4,
-    ENCODER_ALT = 5,
-    SWITCH_NAV = 5,
-    SWITCH_STROBE = 6,
-    SWITCH_BEACON = 7,
-    ENCODER_COM1_COARSE_FREQUENCY = 9,
-    ENCODER_COM1_FINE_FREQUENCY = 10,
-    ENCODER_NAV1_COARSE_FREQUENCY = 13,
-    ENCODER_NAV1_FINE_FREQUENCY = 14,
-    SWITCH_LANDING_LIGHT = 18,
-    SWITCH_TAXI_LIGHT = 19,
-    SWITCH_PITCH_TRIM = 25,
-    BUTTON_AP_DISCONNECT = 26,
-    SWITCH_BATTERY_MASTER = 40,
-    SWITCH_ALTERNATOR = 41,
-    BUTTON_COM1_ACTIVE_STANDBY = 78,
-    BUTTON_NAV1_ACTIVE_STANDBY = 84,
-};
 
 using testing::PanelItem;
 using testing::PanelSpec;
