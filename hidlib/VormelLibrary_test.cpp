@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "testing/Eventually.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,15 +38,7 @@ PanelSpec panelWithSelector(std::uint16_t productId, std::uint8_t selector) {
     return spec;
 }
 
-// Polls a condition that another thread makes true.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 // Processes of one machine: each a library state with its own mapping of
 // one block, in a temporary AXO folder with emulated panels.
