@@ -107,6 +107,113 @@ VORMEL_API int CheckForDeviceRemoval(int* device, int flag) VORMEL_NOEXCEPT;
 /* Polling. */
 VORMEL_API int StartPollingDevices(int flag, int changeQueueLimit) VORMEL_NOEXCEPT;
 
+/* Change reading, item getters, outputs and trim. */
+/* An item is addressed by its class, its selector (0-19) and its id. The
+ * getters return 0 when no device carries the item (outputs not written), 1
+ * when it is unchanged since the last read, 2 when it changed; the change
+ * readers return 0 when the queue is empty, 2 with an entry. An output
+ * returns the OR of the per-device send results: 0 every command queued, 1 a
+ * queue full or no acknowledgement, 0x7DEDFACE a device failed. The leading
+ * device argument of an output is not used: every device that carries the
+ * item gets the command. */
+enum {
+    VORMEL_TRIM_LIMITS_SIZE = 12,   /* bytes of the record of GetElevatorTrimLimits */
+    VORMEL_MAX_FORWARDED_PAIRS = 25 /* GetAnalogDisplayLimits forwarded copies no more pairs */
+};
+VORMEL_API int GetChangedItem(unsigned char* itemClass, unsigned char* selector, unsigned short* item,
+                              int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetNextChangedItem(unsigned char* itemClass, unsigned char* selector, unsigned short* item,
+                                  int flag) VORMEL_NOEXCEPT;
+/* Standalone processes only: VORMEL_WRONG_LEVEL in shared mode. */
+VORMEL_API int GetChangedDeviceItem(unsigned char* device, unsigned char* itemClass, unsigned char* selector,
+                                    unsigned short* item) VORMEL_NOEXCEPT;
+VORMEL_API int GetChangedItemForDevice(int device, unsigned char* itemClass, unsigned char* selector,
+                                       unsigned short* item) VORMEL_NOEXCEPT;
+/* 2 changed since the last call, 1 not, 0 never changed nor read, or another class. */
+VORMEL_API int GetChangeStatusForClass(unsigned char itemClass, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetAnalogControl(unsigned char selector, unsigned short item, unsigned short* value,
+                                unsigned short* format, unsigned short* minimum, unsigned short* maximum,
+                                unsigned short* centre1, unsigned short* centre2, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsAButtonRowCol(unsigned char selector, unsigned short item,
+                                                unsigned char* presses, unsigned char* row,
+                                                unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitchRowCol(unsigned char selector, unsigned short item,
+                                                unsigned char* position, unsigned char* row,
+                                                unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitchRowColXtra(unsigned char selector, unsigned short item,
+                                                    unsigned char* position, unsigned char* extra,
+                                                    unsigned char* row, unsigned char* column,
+                                                    int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalEncoderRowCol(unsigned char selector, unsigned short item, int* count1, int* count2,
+                                       unsigned char* row, unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetCircuitBreakerRowCol(unsigned char selector, unsigned short item, unsigned char* state,
+                                       unsigned char* row, unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetEquipmentStatus(unsigned char index, unsigned char* status, int flag) VORMEL_NOEXCEPT;
+/* The lowest selector under which the device carries the item, or -1. */
+VORMEL_API int GetSelectorForItem(int device, unsigned char itemClass, unsigned short item,
+                                  int flag) VORMEL_NOEXCEPT;
+/* The short forms: local in a standalone process and in the owner. */
+VORMEL_API int GetDigitalControlAsAButton(unsigned char selector, unsigned short item,
+                                          unsigned char* presses) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitch(unsigned char selector, unsigned short item,
+                                          unsigned char* position) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitchXtra(unsigned char selector, unsigned short item,
+                                              unsigned char* position, unsigned char* extra) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalEncoder(unsigned char selector, unsigned short item, int* count1,
+                                 int* count2) VORMEL_NOEXCEPT;
+VORMEL_API int GetCircuitBreaker(unsigned char selector, unsigned short item,
+                                 unsigned char* state) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOnIndicator(int device, unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOffIndicator(int device, unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOnAnnunciator(int device, unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOffAnnunciator(int device, unsigned char selector, unsigned short item,
+                                  int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIndicator(int device, unsigned char selector, unsigned short item, unsigned char value,
+                            int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIlluminator(int device, unsigned char selector, unsigned short item, unsigned char value,
+                              int flag) VORMEL_NOEXCEPT;
+/* 0 when every send succeeded, else 1. */
+VORMEL_API int SetLandingGearIndicators(int device, unsigned short a, unsigned short b, unsigned short c,
+                                        int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetMarkerBeaconIndicators(int device, unsigned char value, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TripCircuitBreaker(int device, unsigned char selector, unsigned short item,
+                                  int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetCircuitBreaker(int device, unsigned char selector, unsigned short item,
+                                   int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ClearCircuitBreaker(int device, unsigned char selector, unsigned short item,
+                                   int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetActuator(int device, unsigned char selector, unsigned short item, unsigned short value,
+                           int flag) VORMEL_NOEXCEPT;
+VORMEL_API int BlankDevice(int device, unsigned char blankId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TestDevice(int device, unsigned char testId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int EncodeDigitalDisplay(int device, unsigned char selector, unsigned short item, int number,
+                                    int digitCount, int decimalPosition, unsigned char flagBit,
+                                    int flag) VORMEL_NOEXCEPT;
+/* text: the display shows its first ten characters at most; no more are read. */
+VORMEL_API int EncodeDigitalDisplayString(int device, unsigned char selector, unsigned short item,
+                                          const char* text, int decimalPosition, unsigned char flagBit,
+                                          int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogDisplay(unsigned char selector, unsigned short item, int perMille,
+                                int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogDisplaySegment(unsigned char selector, unsigned short item, int segment, int raw,
+                                       int flag) VORMEL_NOEXCEPT;
+/* minimums, maximums: room for maximumCount values each (forwarded: at most
+ * VORMEL_MAX_FORWARDED_PAIRS are asked for); returns the number of pairs copied. */
+VORMEL_API int GetAnalogDisplayLimits(unsigned char selector, unsigned short item, int* minimums,
+                                      int* maximums, int maximumCount, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetMetadata(unsigned char subCode, unsigned char value, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogControlClipping(unsigned char on, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetElevatorTrim(int device, unsigned short value, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetElevatorTrimTravelTime(unsigned short time, int flag) VORMEL_NOEXCEPT;
+/* turns: hand turns times 100. */
+VORMEL_API int SetElevatorTrimHandTurns(unsigned short turns, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetElevatorTrimTakeoffRange(int lowerPerMille, int upperPerMille, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetElevatorTrimTravelTime(unsigned short* time, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetElevatorTrimHandTurns(unsigned short* turns, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetElevatorTrimTakeoffRange(int* lowerPerMille, int* upperPerMille, int flag) VORMEL_NOEXCEPT;
+/* limits: room for VORMEL_TRIM_LIMITS_SIZE bytes. */
+VORMEL_API int GetElevatorTrimLimits(unsigned char* limits, int flag) VORMEL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

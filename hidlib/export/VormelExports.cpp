@@ -1,33 +1,27 @@
 // The exported functions of libVormel.so: thin wrappers over the process's
-// one library state. Nothing else leaves the shared object: it is compiled
-// with hidden visibility and links its static libraries with their symbols
-// kept inside.
+// one library state; the other files of export/ hold further families.
+// Nothing else leaves the shared object: it is compiled with hidden
+// visibility and links its static libraries with their symbols kept inside.
 #include "hidlib/Mailbox.h"
 #include "hidlib/VersionInfo.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/VormelLibrary.h"
+#include "hidlib/export/ProcessLibrary.h"
 
-namespace {
-
-axo::VormelLibrary& library() {
+axo::VormelLibrary& axo::exports::library() {
     static axo::VormelLibrary state(axo::processMailboxName());
     return state;
 }
+
+namespace {
+
+using axo::exports::guarded;
+using axo::exports::library;
 
 // Load-time work: the state (and with it the mailbox mapping) exists before
 // the first call. It is destroyed when the library is unloaded or the
 // process ends.
 [[gnu::constructor]] void loadLibrary() { library(); }
-
-// No exception crosses into a C caller.
-template <typename Call>
-int guarded(Call call) noexcept {
-    try {
-        return call();
-    } catch (...) {
-        return VORMEL_FAILED;
-    }
-}
 
 }  // namespace
 
