@@ -3,6 +3,8 @@
 #include <array>
 
 #include "hidlib/DeviceCalls.h"
+#include "hidlib/InfoCalls.h"
+#include "hidlib/TextCalls.h"
 
 namespace axo {
 
@@ -22,7 +24,7 @@ constexpr std::array<ServerEntry, kLastRequestCode + 1> byCode(
     return table;
 }
 
-constexpr auto kServerTable = byCode(requests::kDeviceEntries);
+constexpr auto kServerTable = byCode(requests::kDeviceEntries, requests::kInfoEntries, requests::kTextEntries);
 
 }  // namespace
 

@@ -2,32 +2,30 @@
 // one library state. Nothing else leaves the shared object: it is compiled
 // with hidden visibility and links its static libraries with their symbols
 // kept inside.
+#include "hidlib/export/ExportCall.h"
 #include "hidlib/Mailbox.h"
 #include "hidlib/VersionInfo.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/VormelLibrary.h"
 
-namespace {
+namespace axo::exports {
 
-axo::VormelLibrary& library() {
-    static axo::VormelLibrary state(axo::processMailboxName());
+VormelLibrary& library() {
+    static VormelLibrary state(processMailboxName());
     return state;
 }
+
+}  // namespace axo::exports
+
+namespace {
+
+using axo::exports::guarded;
+using axo::exports::library;
 
 // Load-time work: the state (and with it the mailbox mapping) exists before
 // the first call. It is destroyed when the library is unloaded or the
 // process ends.
 [[gnu::constructor]] void loadLibrary() { library(); }
-
-// No exception crosses into a C caller.
-template <typename Call>
-int guarded(Call call) noexcept {
-    try {
-        return call();
-    } catch (...) {
-        return VORMEL_FAILED;
-    }
-}
 
 }  // namespace
 
