@@ -22,9 +22,9 @@ int takeRecord(HidIOMgr* manager, std::uint8_t* out, Take take) {
 int getHidControl(VormelLibrary& library, int device, std::uint8_t* record) {
     // Level 1 only: at the item levels the polling thread owns the records.
     if (library.level() != VORMEL_LEVEL_RAW) return VORMEL_WRONG_LEVEL;
-    return takeRecord<InputRecord>(library.ioManager(), record, [device](HidIOMgr& manager, InputRecord& taken) {
-        return manager.getHidControl(device, taken);
-    });
+    return takeRecord<InputRecord>(
+        library.ioManager(), record,
+        [device](HidIOMgr& manager, InputRecord& taken) { return manager.getHidControl(device, taken); });
 }
 
 int setHidCommand(VormelLibrary& library, int device, const std::uint8_t* command) {
@@ -38,10 +38,9 @@ int setHidCommand(VormelLibrary& library, int device, const std::uint8_t* comman
 }
 
 int getJoystick(VormelLibrary& library, int device, std::uint8_t* record) {
-    return takeRecord<JoystickRecord>(library.ioManager(), record,
-                                      [device](HidIOMgr& manager, JoystickRecord& taken) {
-                                          return manager.getJoystick(device, taken);
-                                      });
+    return takeRecord<JoystickRecord>(
+        library.ioManager(), record,
+        [device](HidIOMgr& manager, JoystickRecord& taken) { return manager.getJoystick(device, taken); });
 }
 
 int getDeviceLayout(VormelLibrary& library) {

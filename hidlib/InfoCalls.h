@@ -104,8 +104,8 @@ using JoystickLayout = Request<Code, AnyLevel, &local::joystickLayout<Query>, Fi
 template <typename Record>
 using RecordOut = OutBlock<4, sizeof(Record), Copy::OnSuccess>;
 template <int Code, typename Record, local::MainUnitQuery<Record> Query>
-using MainUnitFirmware = Request<Code, AnyLevel, &local::mainUnitRecord<Record, Query>,
-                                 FieldList<RecordOut<Record>, Device>>;
+using MainUnitFirmware =
+    Request<Code, AnyLevel, &local::mainUnitRecord<Record, Query>, FieldList<RecordOut<Record>, Device>>;
 template <int Code, typename Record, local::SlaveUnitQuery<Record> Query>
 using SlaveUnitFirmware = Request<Code, AnyLevel, &local::slaveUnitRecord<Record, Query>,
                                   FieldList<RecordOut<Record>, Device, In<12>>>;
@@ -119,12 +119,12 @@ using IsAnalogDisplaySupported = ItemSupport<66, &VormelDevices::isAnalogDisplay
 using IsBlankingSupported = IdSupport<41, &VormelDevices::isBlankingSupported>;
 using IsTestingSupported = IdSupport<42, &VormelDevices::isTestingSupported>;
 
-using GetHidControl = Request<6, RawOnly, &local::getHidControl,
-                              FieldList<DeviceField<12>, OutBlock<4, kInputRecordSize>>>;
-using SetHidCommand = Request<7, RawOrText, &local::setHidCommand,
-                              FieldList<Device, InBlock<12, kHidCommandSize>>>;
-using GetJoystick = Request<60, Joystick, &local::getJoystick,
-                            FieldList<DeviceField<12>, OutBlock<4, kJoystickRecordSize>>>;
+using GetHidControl =
+    Request<6, RawOnly, &local::getHidControl, FieldList<DeviceField<12>, OutBlock<4, kInputRecordSize>>>;
+using SetHidCommand =
+    Request<7, RawOrText, &local::setHidCommand, FieldList<Device, InBlock<12, kHidCommandSize>>>;
+using GetJoystick =
+    Request<60, Joystick, &local::getJoystick, FieldList<DeviceField<12>, OutBlock<4, kJoystickRecordSize>>>;
 using GetJoystickAxisCount = JoystickLayout<61, &HidIOMgr::getJoystickAxisCount>;
 using GetJoystickAxisSize = JoystickLayout<62, &HidIOMgr::getJoystickAxisSize>;
 using GetJoystickButtonCount = JoystickLayout<63, &HidIOMgr::getJoystickButtonCount>;
@@ -144,8 +144,8 @@ inline constexpr auto kInfoEntries =
     serverEntries<IsIndicatorSupported, IsAnnunciatorSupported, IsIlluminatorSupported,
                   IsDigitalDisplaySupported, IsActuatorSupported, IsAnalogDisplaySupported,
                   IsBlankingSupported, IsTestingSupported, GetHidControl, SetHidCommand, GetJoystick,
-                  GetJoystickAxisCount, GetJoystickAxisSize, GetJoystickButtonCount, GetFwVersion,
-                  GetFwDate, GetSlaveCount, GetSlaveFwVersion, GetSlaveFwDate>();
+                  GetJoystickAxisCount, GetJoystickAxisSize, GetJoystickButtonCount, GetFwVersion, GetFwDate,
+                  GetSlaveCount, GetSlaveFwVersion, GetSlaveFwDate>();
 
 }  // namespace requests
 

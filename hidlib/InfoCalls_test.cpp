@@ -2,10 +2,10 @@
 // panels: standalone at each level, and forwarded to an owner.
 #include "hidlib/InfoCalls.h"
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
@@ -28,12 +28,13 @@ constexpr std::uint8_t kUnwritten = 0xEE;
 testing::PanelSpec announcingPanel() {
     testing::PanelSpec spec;
     spec.productId = kPanelId;
-    testing::announce(spec, {testing::supportedItem(CLASS_INDICATOR, 0, 1), testing::supportedItem(CLASS_ANNUNCIATOR, 1, 5),
-                             testing::supportedItem(CLASS_ILLUMINATOR, 2, 4), testing::supportedItem(CLASS_DIGITAL_DISPLAY, 0, 6),
-                             testing::supportedItem(CLASS_ACTUATOR, 0, 2), testing::supportedGauge(0, 4, 0, 10),
-                             testing::supportedAction(1, METADATA_BLANK_DEVICE, 2),
-                             testing::supportedAction(0, METADATA_TEST_DEVICE, 3),
-                             metadataRecord(METADATA_LAYOUT_SELECTION, 7)});
+    testing::announce(
+        spec,
+        {testing::supportedItem(CLASS_INDICATOR, 0, 1), testing::supportedItem(CLASS_ANNUNCIATOR, 1, 5),
+         testing::supportedItem(CLASS_ILLUMINATOR, 2, 4), testing::supportedItem(CLASS_DIGITAL_DISPLAY, 0, 6),
+         testing::supportedItem(CLASS_ACTUATOR, 0, 2), testing::supportedGauge(0, 4, 0, 10),
+         testing::supportedAction(1, METADATA_BLANK_DEVICE, 2),
+         testing::supportedAction(0, METADATA_TEST_DEVICE, 3), metadataRecord(METADATA_LAYOUT_SELECTION, 7)});
     testing::addFirmwareUnit(spec, kPanelId, 2012, 3, 14, 2, 5);
     testing::addFirmwareUnit(spec, kSlaveKind, 2011, 1, 2, 1, 9);
     return spec;
@@ -88,18 +89,24 @@ struct Answer {
 TEST_F(InfoCallsTest, CapabilitiesAnswerWhatSomeDeviceAnnounced) {
     const Answer answers[] = {
         {"indicator", [](VormelLibrary& l) { return l.call<IsIndicatorSupported>(0, 0, 1); }, 1},
-        {"indicator, other selector", [](VormelLibrary& l) { return l.call<IsIndicatorSupported>(0, 1, 1); }, 0},
+        {"indicator, other selector", [](VormelLibrary& l) { return l.call<IsIndicatorSupported>(0, 1, 1); },
+         0},
         {"annunciator", [](VormelLibrary& l) { return l.call<IsAnnunciatorSupported>(0, 1, 5); }, 1},
-        {"annunciator, other item", [](VormelLibrary& l) { return l.call<IsAnnunciatorSupported>(0, 1, 6); }, 0},
+        {"annunciator, other item", [](VormelLibrary& l) { return l.call<IsAnnunciatorSupported>(0, 1, 6); },
+         0},
         {"illuminator", [](VormelLibrary& l) { return l.call<IsIlluminatorSupported>(0, 2, 4); }, 1},
         {"digital display", [](VormelLibrary& l) { return l.call<IsDigitalDisplaySupported>(0, 0, 6); }, 1},
         {"actuator", [](VormelLibrary& l) { return l.call<IsActuatorSupported>(0, 0, 2); }, 1},
         {"analog display", [](VormelLibrary& l) { return l.call<IsAnalogDisplaySupported>(0, 0, 4); }, 1},
-        {"analog display, not announced", [](VormelLibrary& l) { return l.call<IsAnalogDisplaySupported>(0, 0, 5); }, 0},
-        {"blank id 2 at selector 1", [](VormelLibrary& l) { return l.call<IsBlankingSupported>(0, 1 * 15 + 2); }, 1},
-        {"blank id that no device lists", [](VormelLibrary& l) { return l.call<IsBlankingSupported>(0, 2); }, 0},
+        {"analog display, not announced",
+         [](VormelLibrary& l) { return l.call<IsAnalogDisplaySupported>(0, 0, 5); }, 0},
+        {"blank id 2 at selector 1",
+         [](VormelLibrary& l) { return l.call<IsBlankingSupported>(0, 1 * 15 + 2); }, 1},
+        {"blank id that no device lists", [](VormelLibrary& l) { return l.call<IsBlankingSupported>(0, 2); },
+         0},
         {"test id 3", [](VormelLibrary& l) { return l.call<IsTestingSupported>(0, 3); }, 1},
-        {"test id beyond the table", [](VormelLibrary& l) { return l.call<IsTestingSupported>(0, 0xFFFF); }, 0},
+        {"test id beyond the table", [](VormelLibrary& l) { return l.call<IsTestingSupported>(0, 0xFFFF); },
+         0},
         {"layout", [](VormelLibrary& l) { return local::getDeviceLayout(l); }, 7},
     };
     for (int level : {kRaw, kText, kItems}) {
@@ -138,8 +145,10 @@ TEST_F(InfoCallsTest, CommandsAreSentAtLevelsOneAndTwo) {
         VormelLibrary& library = openWithPanel(level);
         panel.clearCommands();
         const bool serves = level != kItems;
-        EXPECT_EQ(library.call<SetHidCommand>(0, 0, lamp.bytes.data()), serves ? VORMEL_OK : VORMEL_WRONG_LEVEL);
-        EXPECT_EQ(library.call<SetHidCommand>(0, 4, lamp.bytes.data()), serves ? VORMEL_FAILED : VORMEL_WRONG_LEVEL);
+        EXPECT_EQ(library.call<SetHidCommand>(0, 0, lamp.bytes.data()),
+                  serves ? VORMEL_OK : VORMEL_WRONG_LEVEL);
+        EXPECT_EQ(library.call<SetHidCommand>(0, 4, lamp.bytes.data()),
+                  serves ? VORMEL_FAILED : VORMEL_WRONG_LEVEL);
         if (serves) {
             EXPECT_TRUE(panel.waitForCommands(isLamp));
         }
@@ -266,7 +275,8 @@ TEST_F(ForwardedInfoTest, AClientGetsWhatTheOwnerAnswersLocally) {
         {"GetSlaveCount", plain<GetSlaveCount>(0), 1},
         {"GetSlaveFwVersion", record<GetSlaveFwVersion, kFirmwareVersionRecordSize>(0, 1), 0},
         {"GetSlaveFwDate", record<GetSlaveFwDate, kFirmwareDateRecordSize>(0, 1), 0},
-        {"GetSlaveFwDate of an unknown slave", record<GetSlaveFwDate, kFirmwareDateRecordSize>(0, 2), VORMEL_NOTHING_THERE},
+        {"GetSlaveFwDate of an unknown slave", record<GetSlaveFwDate, kFirmwareDateRecordSize>(0, 2),
+         VORMEL_NOTHING_THERE},
     };
     start(kText);
     for (const auto& row : rows) {
@@ -288,14 +298,16 @@ TEST_F(ForwardedInfoTest, RawRecordsAndCommandsTravelToALevelOneOwner) {
 
     const HidCommand lamp = annunciatorCommand(0, 9, false);
     EXPECT_EQ(client().call<SetHidCommand>(0, 0, lamp.bytes.data()), VORMEL_OK);
-    EXPECT_TRUE(panel.waitForCommands([&](const HidCommand& command) { return command.bytes == lamp.bytes; }));
+    EXPECT_TRUE(
+        panel.waitForCommands([&](const HidCommand& command) { return command.bytes == lamp.bytes; }));
 
     const std::vector<std::uint8_t> report = joystickReport(40);
     ASSERT_EQ(owner().queueJoystickInput(0, 0), 0);
     ASSERT_TRUE(panel.device().injectInput(report));
     Buffer<kJoystickRecordSize> joystick;
     ASSERT_TRUE(eventually([&] { return client().call<GetJoystick>(0, 0, joystick.data()) == VORMEL_OK; }));
-    EXPECT_TRUE(joystick.holds(std::span<const std::uint8_t, kJoystickRecordSize>(report.data() + 1, kJoystickRecordSize)));
+    EXPECT_TRUE(joystick.holds(
+        std::span<const std::uint8_t, kJoystickRecordSize>(report.data() + 1, kJoystickRecordSize)));
 }
 
 TEST_F(ForwardedInfoTest, ALevelThreeOwnerTakesNoRawCommands) {

@@ -48,7 +48,9 @@ int getInputData(VormelLibrary& library, int device, char* hexText, char* decode
 }
 
 int isClassOK(VormelLibrary& library, int itemClass) {
-    return onFilters(library, [itemClass](TextFilters& filters) { return int{filters.classes.isOK(memberOf(itemClass))}; });
+    return onFilters(library, [itemClass](TextFilters& filters) {
+        return int{filters.classes.isOK(memberOf(itemClass))};
+    });
 }
 
 int setClassFilter(VormelLibrary& library, int itemClass) {

@@ -92,13 +92,12 @@ using SetMetadataFilter = SetFilter<110, &TextFilters::metadata>;
 inline constexpr auto kTextEntries =
     serverEntries<GetInputData, IsClassOK, ResetClassFilter, SetClassFilter, ResetSelectorFilter,
                   SetSelectorFilter, ResetAnalogControlFilter, SetAnalogControlFilter,
-                  ResetDigitalControlFilter, SetDigitalControlFilter, ResetEncoderFilter,
-                  SetEncoderFilter, ResetAnnunciatorFilter, SetAnnunciatorFilter, ResetIndicatorFilter,
-                  SetIndicatorFilter, ResetIlluminatorFilter, SetIlluminatorFilter, ResetActuatorFilter,
-                  SetActuatorFilter, ResetCircuitBreakerFilter, SetCircuitBreakerFilter,
-                  ResetDigitalDisplayFilter, SetDigitalDisplayFilter, ResetAnalogDisplayFilter,
-                  SetAnalogDisplayFilter, ResetCalibrationFilter, SetCalibrationFilter,
-                  ResetMetadataFilter, SetMetadataFilter>();
+                  ResetDigitalControlFilter, SetDigitalControlFilter, ResetEncoderFilter, SetEncoderFilter,
+                  ResetAnnunciatorFilter, SetAnnunciatorFilter, ResetIndicatorFilter, SetIndicatorFilter,
+                  ResetIlluminatorFilter, SetIlluminatorFilter, ResetActuatorFilter, SetActuatorFilter,
+                  ResetCircuitBreakerFilter, SetCircuitBreakerFilter, ResetDigitalDisplayFilter,
+                  SetDigitalDisplayFilter, ResetAnalogDisplayFilter, SetAnalogDisplayFilter,
+                  ResetCalibrationFilter, SetCalibrationFilter, ResetMetadataFilter, SetMetadataFilter>();
 
 }  // namespace requests
 
