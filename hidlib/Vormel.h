@@ -214,6 +214,94 @@ VORMEL_API int GetElevatorTrimTakeoffRange(int* lowerPerMille, int* upperPerMill
 /* limits: room for VORMEL_TRIM_LIMITS_SIZE bytes. */
 VORMEL_API int GetElevatorTrimLimits(unsigned char* limits, int flag) VORMEL_NOEXCEPT;
 
+/* Capabilities, raw records, joystick, firmware and text mode. */
+
+/* Sizes of the caller's buffers of these functions; none writes more. */
+enum {
+    VORMEL_INPUT_RECORD_SIZE = 20,      /* GetHidControl */
+    VORMEL_HID_COMMAND_SIZE = 10,       /* SetHidCommand */
+    VORMEL_JOYSTICK_RECORD_SIZE = 40,   /* GetJoystick */
+    VORMEL_FW_VERSION_RECORD_SIZE = 20, /* GetFwVersion, GetSlaveFwVersion */
+    VORMEL_FW_DATE_RECORD_SIZE = 9,     /* GetFwDate, GetSlaveFwDate */
+    VORMEL_INPUT_TEXT_SIZE = 100        /* each text of GetInputData, terminator included */
+};
+
+/* The joystick queries' failure: bad device, or not at this level. The same
+ * value as VORMEL_NOT_POSTED. */
+enum { VORMEL_NO_JOYSTICK_INFO = -700 };
+
+/* 1 when some open device supports the output item, blank id or test id, else 0. */
+VORMEL_API int IsIndicatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsAnnunciatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsIlluminatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsDigitalDisplaySupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsActuatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsAnalogDisplaySupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsBlankingSupported(unsigned short blankId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsTestingSupported(unsigned short testId, int flag) VORMEL_NOEXCEPT;
+
+/* Raw records and commands of one device: 0, or VORMEL_FAILED when nothing
+ * was queued, the command was not queued, or the device is bad or gone.
+ * GetHidControl serves level 1, SetHidCommand levels 1 and 2 (a null
+ * command fails), GetJoystick every level (VORMEL_FAILED elsewhere). */
+VORMEL_API int GetHidControl(int device, unsigned char* record, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetHidCommand(int device, const unsigned char* command, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetJoystick(int device, unsigned char* record, int flag) VORMEL_NOEXCEPT;
+/* The device's joystick layout, or VORMEL_NO_JOYSTICK_INFO. */
+VORMEL_API int GetJoystickAxisCount(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetJoystickAxisSize(int device, int flag) VORMEL_NOEXCEPT; /* bytes per axis value */
+VORMEL_API int GetJoystickButtonCount(int device, int flag) VORMEL_NOEXCEPT;
+
+/* The layout selection of this process's own item model (0-255); never forwarded. */
+VORMEL_API int GetDeviceLayout(void) VORMEL_NOEXCEPT;
+
+/* Firmware records of a device and of its slave units (numbered from 1): 0
+ * with the record copied, or VORMEL_NOTHING_THERE (record left alone) when
+ * none has arrived. */
+VORMEL_API int GetFwVersion(unsigned char* record, int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetFwDate(unsigned char* record, int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetSlaveCount(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetSlaveFwVersion(unsigned char* record, int device, int slave, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetSlaveFwDate(unsigned char* record, int device, int slave, int flag) VORMEL_NOEXCEPT;
+
+/* Text mode (level 2). GetInputData renders the device's oldest record: 0,
+ * or VORMEL_FAILED when none was rendered (nothing queued, filtered out, bad
+ * device, another level). Each text is cut to fit VORMEL_INPUT_TEXT_SIZE
+ * bytes; a forwarded call always overwrites that many bytes of each buffer. */
+VORMEL_API int GetInputData(int device, char* hexText, char* decodedText, int flag) VORMEL_NOEXCEPT;
+/* 1 when the class filter lets the class through, else 0. */
+VORMEL_API int IsClassOK(int itemClass, int flag) VORMEL_NOEXCEPT;
+/* The filters: a reset lets everything through again; a set adds one member
+ * (a member outside the filter's range changes nothing). 0. */
+VORMEL_API int ResetClassFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetClassFilter(int itemClass, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetSelectorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetSelectorFilter(int selector, int flag) VORMEL_NOEXCEPT; /* 20: every selector */
+VORMEL_API int ResetAnalogControlFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogControlFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetDigitalControlFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetDigitalControlFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetEncoderFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetEncoderFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetAnnunciatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnnunciatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetIndicatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIndicatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetIlluminatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIlluminatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetActuatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetActuatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetCircuitBreakerFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetCircuitBreakerFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetDigitalDisplayFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetDigitalDisplayFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetAnalogDisplayFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogDisplayFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetCalibrationFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetCalibrationFilter(int kind, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetMetadataFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetMetadataFilter(int subCode, int flag) VORMEL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

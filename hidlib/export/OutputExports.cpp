@@ -2,7 +2,7 @@
 // process's one library state.
 #include "hidlib/OutputCalls.h"
 #include "hidlib/Vormel.h"
-#include "hidlib/export/ProcessLibrary.h"
+#include "hidlib/export/ExportCall.h"
 
 namespace {
 

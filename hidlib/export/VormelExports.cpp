@@ -1,17 +1,21 @@
 // The exported functions of libVormel.so: thin wrappers over the process's
-// one library state; the other files of export/ hold further families.
-// Nothing else leaves the shared object: it is compiled with hidden
-// visibility and links its static libraries with their symbols kept inside.
+// one library state. Nothing else leaves the shared object: it is compiled
+// with hidden visibility and links its static libraries with their symbols
+// kept inside.
 #include "hidlib/Mailbox.h"
 #include "hidlib/VersionInfo.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/VormelLibrary.h"
-#include "hidlib/export/ProcessLibrary.h"
+#include "hidlib/export/ExportCall.h"
 
-axo::VormelLibrary& axo::exports::library() {
-    static axo::VormelLibrary state(axo::processMailboxName());
+namespace axo::exports {
+
+VormelLibrary& library() {
+    static VormelLibrary state(processMailboxName());
     return state;
 }
+
+}  // namespace axo::exports
 
 namespace {
 
