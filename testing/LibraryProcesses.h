@@ -13,21 +13,11 @@
 
 #include "hidlib/VormelLibrary.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
 namespace axo::testing {
-
-// Polls a condition that another thread makes true.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 class LibraryProcesses {
 public:
