@@ -1,15 +1,19 @@
 include(GoogleTest)
 
-# axo_folder_library(<name> [DEPS <libs>...])
-# A static library of every .cpp in the calling folder except the tests,
-# and a test executable <name>_tests of every *_test.cpp beside them.
+# axo_folder_library(<name> [DEPS <libs>...] [TEST_DEPS <libs>...] [EXCLUDE <files>...])
+# A static library of every .cpp in the calling folder except the tests
+# (and the EXCLUDE files, which another target of the folder builds), and a
+# test executable <name>_tests of every *_test.cpp beside them.
 function(axo_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/Eventually.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -27,15 +29,7 @@ std::string fileWith(const std::string& children) {
     return "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n" + children + "</AXOConfigData>\n";
 }
 
-// Polls a condition that another thread makes true.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 // An attribute of the saved configuration file; empty when missing.
 std::string savedAttribute(const TempAxoDir& axo, const char* element, const char* attribute) {

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "hidcore/ItemClass.h"
+#include "hidcore/ItemIds.h"
 
 namespace axo {
 
@@ -197,7 +198,6 @@ struct SupportedReport {
     std::uint16_t operatedControl = 0; // class 8 item 9 (bytes 6-7)
     std::int32_t rawMin = 0, rawMax = 0;  // class 11 (bytes 8-11, 12-15)
 };
-inline constexpr std::uint16_t MODE_DIGITAL_CONTROL_OPERATED = 9;  // illuminator item
 SupportedReport unpackSupportedReport(const InputRecord& record);
 InputRecord pack(const SupportedReport& fields);
 

@@ -16,8 +16,6 @@ namespace {
 
 // The trim wheels, whose records carry curve settings in place of a calibration.
 // (ItemIds.h cannot be included beside HidRecords.h, which declares an item id of its own.)
-constexpr std::uint16_t kAileronTrimItem = 2;  // CONTROLS_AILERON_TRIM
-constexpr std::uint16_t kRudderTrimItem = 3;   // CONTROLS_RUDDER_TRIM
 
 // Views of the analog-control line beyond the calibration types 1-6.
 constexpr std::uint8_t kViewNoCalibration = 0;
@@ -29,7 +27,7 @@ constexpr std::uint8_t kViewCurveParameters = 31;
 std::uint8_t analogView(const AnalogControlRecord& record) {
     const std::uint8_t type = formatType(record.format);
     if (carriesCalibration(record.format)) return type;
-    if (record.item != kAileronTrimItem && record.item != kRudderTrimItem) return kViewNoCalibration;
+    if (record.item != CONTROLS_AILERON_TRIM && record.item != CONTROLS_RUDDER_TRIM) return kViewNoCalibration;
     if (!carriesTrimCurve(record.format)) return kViewDefaultCurve;
     if (type == 0) return kCalibrationSingleLimit;
     if (type == kTrimCurveParameters) return kViewCurveParameters;

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "testing/Eventually.h"
 #include <limits>
 #include <mutex>
 #include <string>
@@ -32,14 +34,7 @@ using testing::PanelTrimAnswers;
 constexpr std::uint16_t kSentinelEncoder = 83;  // the last encoder id: marks "decoded up to here"
 constexpr std::uint16_t kElevatorTrimItem = 1, kAileronTrimItem = 2, kRudderTrimItem = 3;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 CommandMatch is(const HidCommand& expected) {
     return [expected](const HidCommand& command) { return command.bytes == expected.bytes; };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/Eventually.h"
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -16,16 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits for a condition that another thread brings about; false on time-out.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testing::eventually;
 
 InputRecord record(std::initializer_list<int> bytes) {
     InputRecord r;

@@ -104,69 +104,6 @@ struct OutCounted {
     }
 };
 
-// A count argument in the field at R+Offset that sizes what the run writes
-// into a reply of room for Max: the server bounds it to 0..Max before the
-// run, whatever a request says.
-template <std::size_t Offset, std::size_t Max>
-struct InCount : In<Offset> {
-    static void unpack(const MailboxRequest& request, int& value) {
-        value = std::clamp(request.int32At(Offset), 0, static_cast<int>(Max));
-    }
-};
-
-// A text argument carried by value in the Size bytes from R+Offset: cut to
-// Size characters; the server's copy always ends with a terminator.
-template <std::size_t Offset, std::size_t Size>
-struct InText {
-    static_assert(Offset >= MailboxRequest::kArgumentsOffset && Offset + Size <= MailboxRequest::kSize);
-    using Arg = const char*;
-    using Local = std::array<char, Size + 1>;
-    static void pack(MailboxRequest& request, const char* text) {
-        for (std::size_t i = 0; text && i < Size && text[i] != '\0'; ++i)
-            request.bytes()[Offset + i] = static_cast<std::uint8_t>(text[i]);
-    }
-    static void unpack(const MailboxRequest& request, Local& text) {
-        for (std::size_t i = 0; i < Size; ++i) text[i] = static_cast<char>(request.bytes()[Offset + i]);
-        text[Size] = '\0';
-    }
-    static const char* argument(const Local& text) { return text.data(); }
-    static void reply(MailboxReply&, const Local&, int) {}
-    static void receive(const MailboxReply&, const char*, int) {}
-};
-
-// A text output in the Size bytes from A+Offset, terminator included. Both
-// sides copy at most Size - 1 characters and terminate the copy, so neither a
-// run that wrote no terminator nor a reply without one overruns anything.
-// The caller's buffer holds Size bytes; a null one is left alone.
-template <std::size_t Offset, std::size_t Size>
-struct OutText {
-    static_assert(Size > 0 && Offset >= MailboxReply::kOutputOffset && Offset + Size <= MailboxReply::kSize);
-    using Arg = char*;
-    using Local = std::array<char, Size>;
-    static void pack(MailboxRequest&, char*) {}
-    static void unpack(const MailboxRequest&, Local& text) { text.fill('\0'); }
-    static char* argument(Local& text) { return text.data(); }
-    static void reply(MailboxReply& reply, const Local& text, int) {
-        std::size_t n = boundedLength(text.data());
-        for (std::size_t i = 0; i < n; ++i) reply.bytes()[Offset + i] = static_cast<std::uint8_t>(text[i]);
-        reply.bytes()[Offset + n] = 0;
-    }
-    static void receive(const MailboxReply& reply, char* out, int) {
-        if (!out) return;
-        const char* text = reinterpret_cast<const char*>(reply.bytes().data() + Offset);
-        std::size_t n = boundedLength(text);
-        for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
-        out[n] = '\0';
-    }
-
-private:
-    static std::size_t boundedLength(const char* text) {
-        std::size_t n = 0;
-        while (n < Size - 1 && text[n] != '\0') ++n;
-        return n;
-    }
-};
-
 template <typename... Fields>
 struct FieldList {};
 

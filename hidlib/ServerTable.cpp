@@ -3,6 +3,10 @@
 #include <array>
 
 #include "hidlib/DeviceCalls.h"
+#include "hidlib/InfoCalls.h"
+#include "hidlib/ItemCalls.h"
+#include "hidlib/OutputCalls.h"
+#include "hidlib/TextCalls.h"
 
 namespace axo {
 
@@ -22,7 +26,8 @@ constexpr std::array<ServerEntry, kLastRequestCode + 1> byCode(
     return table;
 }
 
-constexpr auto kServerTable = byCode(requests::kDeviceEntries);
+constexpr auto kServerTable = byCode(requests::kDeviceEntries, requests::kItemEntries, requests::kOutputEntries,
+                                     requests::kInfoEntries, requests::kTextEntries);
 
 }  // namespace
 

@@ -34,6 +34,8 @@ using testing::ForkedChild;
 constexpr int kShared = 0, kDevices = VORMEL_LEVEL_DEVICES;
 // The owner's devices: 0 and 1 answer full reports (selectors 4 and 5), 2 never does.
 constexpr int kDeviceCount = 3, kSilentDevice = 2;
+// Device 0 carries this digital control, set.
+constexpr std::uint16_t kSwitchItem = 5;
 
 using testing::eventually;
 
@@ -59,6 +61,7 @@ bool startOwner(const std::string& block) {
     Owner& owner = *theOwner;
     for (auto [product, selector] : {std::pair{0xD001, 4}, {0xD001, 5}, {0xD003, 6}})
         owner.panel.push_back(&owner.panels.add(panelSpec(product, selector)));
+    owner.panel[0]->setItem({CLASS_DIGITAL_CONTROL, 4, kSwitchItem, 1});
     owner.panel[kSilentDevice]->answerFullReports(false);
     int indices[VORMEL_MAX_ADDED_INDICES];
     return owner.library.open(kDevices, kShared, 10) == VORMEL_OK &&
@@ -93,7 +96,9 @@ struct Exports {
           discardInput(exported<decltype(DiscardInput)>(l, "DiscardInput")),
           queueInput(exported<decltype(QueueInput)>(l, "QueueInput")),
           removal(exported<decltype(CheckForDeviceRemoval)>(l, "CheckForDeviceRemoval")),
-          startPolling(exported<decltype(StartPollingDevices)>(l, "StartPollingDevices")) {}
+          startPolling(exported<decltype(StartPollingDevices)>(l, "StartPollingDevices")),
+          switchRowCol(exported<decltype(GetDigitalControlAsASwitchRowCol)>(l, "GetDigitalControlAsASwitchRowCol")),
+          turnOnIndicator(exported<decltype(TurnOnIndicator)>(l, "TurnOnIndicator")) {}
     decltype(&OpenVormel) open;
     decltype(&CloseVormel) close;
     decltype(&GetDeviceCount) deviceCount;
@@ -104,6 +109,8 @@ struct Exports {
     decltype(&QueueInput) queueInput;
     decltype(&CheckForDeviceRemoval) removal;
     decltype(&StartPollingDevices) startPolling;
+    decltype(&GetDigitalControlAsASwitchRowCol) switchRowCol;
+    decltype(&TurnOnIndicator) turnOnIndicator;
 };
 
 struct Client {
@@ -112,8 +119,9 @@ struct Client {
     Exports api;
 };
 
-// What a client does while others do the same: the owner's devices, their
-// input queues and hot-plug, and (on `reportDevice`, 0 or -1 for none) full reports.
+// What a client does while others do the same: the owner's devices, an item
+// getter, an output, the input queues and hot-plug, and (on `reportDevice`,
+// 0 or -1 for none) full reports.
 // The number of calls that gave a wrong result.
 int workload(Exports& api, int rounds, int reportDevice) {
     int failures = 0;
@@ -123,6 +131,9 @@ int workload(Exports& api, int rounds, int reportDevice) {
         expect(api.pid(0, 0) == 0xD001);
         expect(api.pid(kSilentDevice, 0) == 0xD003);
         expect(api.selector(1, 0) == 5);
+        unsigned char position = 0, row = 0, column = 0;
+        expect(api.switchRowCol(4, kSwitchItem, &position, &row, &column, 0) >= 1 && position == 1);
+        expect(api.turnOnIndicator(0, 4, 7, 0) == 0);  // carried by no device: nothing to send
         int removed = -7;
         expect(api.removal(&removed, 0) == VORMEL_NOTHING_THERE);
         // Not on the device of the full reports: a queued device's records

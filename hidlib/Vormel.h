@@ -107,6 +107,201 @@ VORMEL_API int CheckForDeviceRemoval(int* device, int flag) VORMEL_NOEXCEPT;
 /* Polling. */
 VORMEL_API int StartPollingDevices(int flag, int changeQueueLimit) VORMEL_NOEXCEPT;
 
+/* Change reading, item getters, outputs and trim. */
+/* An item is addressed by its class, its selector (0-19) and its id. The
+ * getters return 0 when no device carries the item (outputs not written), 1
+ * when it is unchanged since the last read, 2 when it changed; the change
+ * readers return 0 when the queue is empty, 2 with an entry. An output
+ * returns the OR of the per-device send results: 0 every command queued, 1 a
+ * queue full or no acknowledgement, 0x7DEDFACE a device failed. The leading
+ * device argument of an output is not used: every device that carries the
+ * item gets the command. */
+enum {
+    VORMEL_TRIM_LIMITS_SIZE = 12,   /* bytes of the record of GetElevatorTrimLimits */
+    VORMEL_MAX_FORWARDED_PAIRS = 25 /* GetAnalogDisplayLimits forwarded copies no more pairs */
+};
+VORMEL_API int GetChangedItem(unsigned char* itemClass, unsigned char* selector, unsigned short* item,
+                              int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetNextChangedItem(unsigned char* itemClass, unsigned char* selector, unsigned short* item,
+                                  int flag) VORMEL_NOEXCEPT;
+/* Standalone processes only: VORMEL_WRONG_LEVEL in shared mode. */
+VORMEL_API int GetChangedDeviceItem(unsigned char* device, unsigned char* itemClass, unsigned char* selector,
+                                    unsigned short* item) VORMEL_NOEXCEPT;
+VORMEL_API int GetChangedItemForDevice(int device, unsigned char* itemClass, unsigned char* selector,
+                                       unsigned short* item) VORMEL_NOEXCEPT;
+/* 2 changed since the last call, 1 not, 0 never changed nor read, or another class. */
+VORMEL_API int GetChangeStatusForClass(unsigned char itemClass, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetAnalogControl(unsigned char selector, unsigned short item, unsigned short* value,
+                                unsigned short* format, unsigned short* minimum, unsigned short* maximum,
+                                unsigned short* centre1, unsigned short* centre2, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsAButtonRowCol(unsigned char selector, unsigned short item,
+                                                unsigned char* presses, unsigned char* row,
+                                                unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitchRowCol(unsigned char selector, unsigned short item,
+                                                unsigned char* position, unsigned char* row,
+                                                unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitchRowColXtra(unsigned char selector, unsigned short item,
+                                                    unsigned char* position, unsigned char* extra,
+                                                    unsigned char* row, unsigned char* column,
+                                                    int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalEncoderRowCol(unsigned char selector, unsigned short item, int* count1, int* count2,
+                                       unsigned char* row, unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetCircuitBreakerRowCol(unsigned char selector, unsigned short item, unsigned char* state,
+                                       unsigned char* row, unsigned char* column, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetEquipmentStatus(unsigned char index, unsigned char* status, int flag) VORMEL_NOEXCEPT;
+/* The lowest selector under which the device carries the item, or -1. */
+VORMEL_API int GetSelectorForItem(int device, unsigned char itemClass, unsigned short item,
+                                  int flag) VORMEL_NOEXCEPT;
+/* The short forms: local in a standalone process and in the owner. */
+VORMEL_API int GetDigitalControlAsAButton(unsigned char selector, unsigned short item,
+                                          unsigned char* presses) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitch(unsigned char selector, unsigned short item,
+                                          unsigned char* position) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalControlAsASwitchXtra(unsigned char selector, unsigned short item,
+                                              unsigned char* position, unsigned char* extra) VORMEL_NOEXCEPT;
+VORMEL_API int GetDigitalEncoder(unsigned char selector, unsigned short item, int* count1,
+                                 int* count2) VORMEL_NOEXCEPT;
+VORMEL_API int GetCircuitBreaker(unsigned char selector, unsigned short item,
+                                 unsigned char* state) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOnIndicator(int device, unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOffIndicator(int device, unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOnAnnunciator(int device, unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TurnOffAnnunciator(int device, unsigned char selector, unsigned short item,
+                                  int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIndicator(int device, unsigned char selector, unsigned short item, unsigned char value,
+                            int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIlluminator(int device, unsigned char selector, unsigned short item, unsigned char value,
+                              int flag) VORMEL_NOEXCEPT;
+/* 0 when every send succeeded, else 1. */
+VORMEL_API int SetLandingGearIndicators(int device, unsigned short a, unsigned short b, unsigned short c,
+                                        int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetMarkerBeaconIndicators(int device, unsigned char value, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TripCircuitBreaker(int device, unsigned char selector, unsigned short item,
+                                  int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetCircuitBreaker(int device, unsigned char selector, unsigned short item,
+                                   int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ClearCircuitBreaker(int device, unsigned char selector, unsigned short item,
+                                   int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetActuator(int device, unsigned char selector, unsigned short item, unsigned short value,
+                           int flag) VORMEL_NOEXCEPT;
+VORMEL_API int BlankDevice(int device, unsigned char blankId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int TestDevice(int device, unsigned char testId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int EncodeDigitalDisplay(int device, unsigned char selector, unsigned short item, int number,
+                                    int digitCount, int decimalPosition, unsigned char flagBit,
+                                    int flag) VORMEL_NOEXCEPT;
+/* text: the display shows its first ten characters at most; no more are read. */
+VORMEL_API int EncodeDigitalDisplayString(int device, unsigned char selector, unsigned short item,
+                                          const char* text, int decimalPosition, unsigned char flagBit,
+                                          int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogDisplay(unsigned char selector, unsigned short item, int perMille,
+                                int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogDisplaySegment(unsigned char selector, unsigned short item, int segment, int raw,
+                                       int flag) VORMEL_NOEXCEPT;
+/* minimums, maximums: room for maximumCount values each (forwarded: at most
+ * VORMEL_MAX_FORWARDED_PAIRS are asked for); returns the number of pairs copied. */
+VORMEL_API int GetAnalogDisplayLimits(unsigned char selector, unsigned short item, int* minimums,
+                                      int* maximums, int maximumCount, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetMetadata(unsigned char subCode, unsigned char value, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogControlClipping(unsigned char on, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetElevatorTrim(int device, unsigned short value, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetElevatorTrimTravelTime(unsigned short time, int flag) VORMEL_NOEXCEPT;
+/* turns: hand turns times 100. */
+VORMEL_API int SetElevatorTrimHandTurns(unsigned short turns, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetElevatorTrimTakeoffRange(int lowerPerMille, int upperPerMille, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetElevatorTrimTravelTime(unsigned short* time, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetElevatorTrimHandTurns(unsigned short* turns, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetElevatorTrimTakeoffRange(int* lowerPerMille, int* upperPerMille, int flag) VORMEL_NOEXCEPT;
+/* limits: room for VORMEL_TRIM_LIMITS_SIZE bytes. */
+VORMEL_API int GetElevatorTrimLimits(unsigned char* limits, int flag) VORMEL_NOEXCEPT;
+
+/* Capabilities, raw records, joystick, firmware and text mode. */
+
+/* Sizes of the caller's buffers of these functions; none writes more. */
+enum {
+    VORMEL_INPUT_RECORD_SIZE = 20,      /* GetHidControl */
+    VORMEL_HID_COMMAND_SIZE = 10,       /* SetHidCommand */
+    VORMEL_JOYSTICK_RECORD_SIZE = 40,   /* GetJoystick */
+    VORMEL_FW_VERSION_RECORD_SIZE = 20, /* GetFwVersion, GetSlaveFwVersion */
+    VORMEL_FW_DATE_RECORD_SIZE = 9,     /* GetFwDate, GetSlaveFwDate */
+    VORMEL_INPUT_TEXT_SIZE = 100        /* each text of GetInputData, terminator included */
+};
+
+/* The joystick queries' failure: bad device, or not at this level. The same
+ * value as VORMEL_NOT_POSTED. */
+enum { VORMEL_NO_JOYSTICK_INFO = -700 };
+
+/* 1 when some open device supports the output item, blank id or test id, else 0. */
+VORMEL_API int IsIndicatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsAnnunciatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsIlluminatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsDigitalDisplaySupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsActuatorSupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsAnalogDisplaySupported(unsigned char selector, unsigned short item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsBlankingSupported(unsigned short blankId, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int IsTestingSupported(unsigned short testId, int flag) VORMEL_NOEXCEPT;
+
+/* Raw records and commands of one device: 0, or VORMEL_FAILED when nothing
+ * was queued, the command was not queued, or the device is bad or gone.
+ * GetHidControl serves level 1, SetHidCommand levels 1 and 2 (a null
+ * command fails), GetJoystick every level (VORMEL_FAILED elsewhere). */
+VORMEL_API int GetHidControl(int device, unsigned char* record, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetHidCommand(int device, const unsigned char* command, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetJoystick(int device, unsigned char* record, int flag) VORMEL_NOEXCEPT;
+/* The device's joystick layout, or VORMEL_NO_JOYSTICK_INFO. */
+VORMEL_API int GetJoystickAxisCount(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetJoystickAxisSize(int device, int flag) VORMEL_NOEXCEPT; /* bytes per axis value */
+VORMEL_API int GetJoystickButtonCount(int device, int flag) VORMEL_NOEXCEPT;
+
+/* The layout selection of this process's own item model (0-255); never forwarded. */
+VORMEL_API int GetDeviceLayout(void) VORMEL_NOEXCEPT;
+
+/* Firmware records of a device and of its slave units (numbered from 1): 0
+ * with the record copied, or VORMEL_NOTHING_THERE (record left alone) when
+ * none has arrived. */
+VORMEL_API int GetFwVersion(unsigned char* record, int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetFwDate(unsigned char* record, int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetSlaveCount(int device, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetSlaveFwVersion(unsigned char* record, int device, int slave, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int GetSlaveFwDate(unsigned char* record, int device, int slave, int flag) VORMEL_NOEXCEPT;
+
+/* Text mode (level 2). GetInputData renders the device's oldest record: 0,
+ * or VORMEL_FAILED when none was rendered (nothing queued, filtered out, bad
+ * device, another level). Each text is cut to fit VORMEL_INPUT_TEXT_SIZE
+ * bytes; a forwarded call always overwrites that many bytes of each buffer. */
+VORMEL_API int GetInputData(int device, char* hexText, char* decodedText, int flag) VORMEL_NOEXCEPT;
+/* 1 when the class filter lets the class through, else 0. */
+VORMEL_API int IsClassOK(int itemClass, int flag) VORMEL_NOEXCEPT;
+/* The filters: a reset lets everything through again; a set adds one member
+ * (a member outside the filter's range changes nothing). 0. */
+VORMEL_API int ResetClassFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetClassFilter(int itemClass, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetSelectorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetSelectorFilter(int selector, int flag) VORMEL_NOEXCEPT; /* 20: every selector */
+VORMEL_API int ResetAnalogControlFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogControlFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetDigitalControlFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetDigitalControlFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetEncoderFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetEncoderFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetAnnunciatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnnunciatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetIndicatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIndicatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetIlluminatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetIlluminatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetActuatorFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetActuatorFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetCircuitBreakerFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetCircuitBreakerFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetDigitalDisplayFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetDigitalDisplayFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetAnalogDisplayFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetAnalogDisplayFilter(int item, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetCalibrationFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetCalibrationFilter(int kind, int flag) VORMEL_NOEXCEPT;
+VORMEL_API int ResetMetadataFilter(int flag) VORMEL_NOEXCEPT;
+VORMEL_API int SetMetadataFilter(int subCode, int flag) VORMEL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

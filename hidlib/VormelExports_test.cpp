@@ -101,6 +101,24 @@ TEST(VormelExports, AStandaloneSessionThroughTheCInterface) {
     EXPECT_EQ(count(0), VORMEL_WRONG_LEVEL);
 }
 
+TEST(VormelExports, ATextModeSessionThroughTheCInterface) {
+    axo::testing::TempAxoDir dir;
+    LoadedLibrary library(VORMEL_LIBRARY);
+    ASSERT_TRUE(library.loaded()) << ::dlerror();
+    ASSERT_EQ(library.function<int(int, int, int)>("OpenVormel")(VORMEL_LEVEL_TEXT, 1, 10), 0);
+    ASSERT_EQ(library.function<int(int, int)>("StartPollingDevices")(0, 0), 0);
+    EXPECT_EQ(library.function<int(int, int)>("SetClassFilter")(2, 0), VORMEL_OK);
+    EXPECT_EQ(library.function<int(int, int)>("IsClassOK")(3, 0), 0);
+    char hex[VORMEL_INPUT_TEXT_SIZE] = "x", line[VORMEL_INPUT_TEXT_SIZE] = "y";
+    EXPECT_EQ(library.function<int(int, char*, char*, int)>("GetInputData")(0, hex, line, 0), VORMEL_FAILED);
+    EXPECT_EQ(library.function<int(int, const unsigned char*, int)>("SetHidCommand")(0, nullptr, 0),
+              VORMEL_FAILED);
+    EXPECT_EQ(library.function<int(int, int)>("GetJoystickAxisCount")(0, 0), VORMEL_NO_JOYSTICK_INFO);
+    EXPECT_EQ(library.function<int()>("GetDeviceLayout")(), 0);
+    library.unload();  // open and polling in text mode
+    EXPECT_EQ(::dlopen(VORMEL_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
 TEST(VormelExports, UnloadingStopsTheLibrarysThreadsFirst) {
     // Unloaded while open and polling: its polling and hot-plug threads end
     // before the change queue and the mailbox go.

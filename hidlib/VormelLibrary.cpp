@@ -4,6 +4,7 @@
 #include "hidcore/ChangeQueue.h"
 #include "hidcore/HidIOMgr.h"
 #include "hidcore/VormelDevices.h"
+#include "hidcore/VormelText.h"
 
 namespace axo {
 
@@ -34,6 +35,7 @@ VormelLibrary::~VormelLibrary() {
     // managers themselves go with the members, the mapping last.
     if (HidIOMgr* raw = rawManager_.ifCreated()) raw->close();
     if (VormelDevices* devices = devicesManager_.ifCreated()) closeItemModel(*devices);
+    if (VormelText* text = textManager_.ifCreated()) closeItemModel(*text);
     if (!standalone_ && clientNumber_ == 1) mailbox_.release();
     if (!standalone_ && clientNumber_ > 1) mailbox_.detach(membership_);  // or the owner could never close
 }
@@ -51,9 +53,12 @@ HidIOMgr* VormelLibrary::ioManager() {
 }
 
 VormelDevices* VormelLibrary::itemManager() {
-    // The text level has no manager of its own yet, so it serves nothing.
     if (level_ == VORMEL_LEVEL_DEVICES) return &devicesManager_.get();
-    return nullptr;
+    return textManager();
+}
+
+VormelText* VormelLibrary::textManager() {
+    return level_ == VORMEL_LEVEL_TEXT ? &textManager_.get() : nullptr;
 }
 
 int VormelLibrary::open(int level, int standalone, int maxDevices) {
@@ -145,7 +150,9 @@ int VormelLibrary::startPollingLocally(int changeQueueLimit) {
     VormelDevices* devices = itemManager();
     if (!devices) return VORMEL_WRONG_LEVEL;
     if (pollingStarted_) return VORMEL_OK;
-    int started = devices->Create(changeQueueLimit);
+    // Text mode has a change-queue limit of its own.
+    VormelText* text = textManager();
+    int started = text ? text->startPolling() : devices->Create(changeQueueLimit);
     if (started == -2) return VORMEL_NO_MEMORY;
     if (started != 0) return VORMEL_FAILED;
     pollingStarted_ = true;

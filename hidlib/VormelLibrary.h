@@ -26,6 +26,7 @@ namespace axo {
 
 class HidIOMgr;
 class VormelDevices;
+class VormelText;
 
 class VormelLibrary {
 public:
@@ -78,6 +79,8 @@ public:
     HidIOMgr* ioManager();
     // The item model of levels 2 and 3; null at any other level.
     VormelDevices* itemManager();
+    // The text manager of level 2; null at any other level.
+    VormelText* textManager();
     // Starts polling once per open at levels 2 and 3: 0, -200 no memory,
     // -100 failed, -400 another level. In a shared-mode owner it also sets
     // the mailbox's ready byte, which the calls that need a polling item
@@ -114,6 +117,7 @@ private:
 
     SharedMailbox mailbox_;  // first: unmapped last
     LazyInstance<HidIOMgr> rawManager_;
+    LazyInstance<VormelText> textManager_;
     LazyInstance<VormelDevices> devicesManager_;
     LibraryLogFile log_;
     MailboxServer server_{*this};  // stopped before the managers close

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "testing/Eventually.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "hidcore/HidIOMgr.h"
+#include "hidcore/VormelText.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
@@ -175,12 +178,24 @@ TEST_F(LibraryTest, TheLogFileIsCreatedByTheFirstOpenAndKeptByLaterNames) {
     EXPECT_FALSE(axo.exists("Second.txt"));
 }
 
-TEST_F(LibraryTest, TheTextLevelServesNothingYet) {
+TEST_F(LibraryTest, TheTextLevelOpensAndStartsItsTextManager) {
+    panels.add(0xD001);
     VormelLibrary& library = process(0);
-    ASSERT_EQ(library.open(VORMEL_LEVEL_TEXT, kStandalone, 10), VORMEL_OK);
-    EXPECT_EQ(library.getDeviceCount(0), VORMEL_WRONG_LEVEL);
-    EXPECT_EQ(library.startPollingDevices(0, 10), VORMEL_WRONG_LEVEL);
-    EXPECT_EQ(library.close(0), VORMEL_OK);
+    for (int round = 0; round < 2; ++round) {  // a close leaves the manager to reopen
+        SCOPED_TRACE(round);
+        ASSERT_EQ(library.open(VORMEL_LEVEL_TEXT, kStandalone, 10), VORMEL_OK);
+        ASSERT_NE(library.textManager(), nullptr);
+        EXPECT_EQ(library.itemManager(), static_cast<VormelDevices*>(library.textManager()));
+        EXPECT_EQ(library.addDevice(0xD001, 0), 0);  // the raw and item calls are served too
+        EXPECT_EQ(library.getDeviceCount(0), 1);
+        EXPECT_EQ(library.startPollingDevices(0, 10), VORMEL_OK);
+        EXPECT_TRUE(library.pollingStarted());
+        EXPECT_EQ(library.getFullReportFromDevice(0, 0), VORMEL_OK);
+        EXPECT_EQ(library.close(0), VORMEL_OK);
+        EXPECT_EQ(library.textManager(), nullptr);
+    }
+    ASSERT_EQ(library.open(kDevices, kStandalone, 10), VORMEL_OK);
+    EXPECT_EQ(library.textManager(), nullptr);
 }
 
 // --- forwarding -------------------------------------------------------------

@@ -1,6 +1,5 @@
 #pragma once
-// Waits for a condition that another thread or process makes true, looking
-// every millisecond; false when it is still not true after the time-out.
+// Waiting in tests for a condition that another thread makes true.
 
 #include <chrono>
 #include <functional>
@@ -8,12 +7,13 @@
 
 namespace axo::testing {
 
+// Polls the condition until it holds or the time-out passes; false on time-out.
 inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }

@@ -6,28 +6,26 @@
 #include "hidlib/VersionInfo.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/VormelLibrary.h"
+#include "hidlib/export/ExportCall.h"
+
+namespace axo::exports {
+
+VormelLibrary& library() {
+    static VormelLibrary state(processMailboxName());
+    return state;
+}
+
+}  // namespace axo::exports
 
 namespace {
 
-axo::VormelLibrary& library() {
-    static axo::VormelLibrary state(axo::processMailboxName());
-    return state;
-}
+using axo::exports::guarded;
+using axo::exports::library;
 
 // Load-time work: the state (and with it the mailbox mapping) exists before
 // the first call. It is destroyed when the library is unloaded or the
 // process ends.
 [[gnu::constructor]] void loadLibrary() { library(); }
-
-// No exception crosses into a C caller.
-template <typename Call>
-int guarded(Call call) noexcept {
-    try {
-        return call();
-    } catch (...) {
-        return VORMEL_FAILED;
-    }
-}
 
 }  // namespace
 

@@ -1,0 +1,291 @@
+#include "consoletester/ConsoleTester.h"
+
+#include <chrono>
+#include <fstream>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "hidcore/DeviceModelNames.h"
+#include "hidcore/HidIOMgr.h"
+#include "hidcore/TextFormat.h"
+#include "hidlib/VersionInfo.h"
+#include "platform/paths/Paths.h"
+
+namespace axo {
+
+namespace {
+
+constexpr std::string_view kAsteriskLine = "*************************************************************\n";
+static_assert(kAsteriskLine.size() == 61 + 1);
+
+constexpr const char* kBuildDate = __DATE__;
+constexpr const char* kBuildTime = __TIME__;
+
+}  // namespace
+
+ConsoleTester::ConsoleTester(std::shared_ptr<console::ConsoleInput> input, std::ostream& output,
+                             std::filesystem::path programFile)
+    : out_(output), reader_(std::move(input)), programFile_(std::move(programFile)) {
+    reportStop_.init(0);
+    pingStop_.init(0);
+}
+
+ConsoleTester::~ConsoleTester() { shutDown(); }
+
+int ConsoleTester::run() {
+    if (!start()) {
+        shutDown();
+        return kExitFailure;
+    }
+    while (!quitting_) {
+        out_.print("\n>");
+        const std::optional<std::string> line = waitForLine();
+        if (!line) {
+            // The input has ended: nothing more can be typed, so leave as the quit command does.
+            quit();
+            break;
+        }
+        runLine(*line);
+    }
+    shutDown();
+    return kExitSuccess;
+}
+
+// ---------------------------------------------------------------------------
+// Start and exit
+
+bool ConsoleTester::start() {
+    createDebugFile();
+    reader_.allocate(kLineLength);
+    printBanner();
+    if (!openDevices()) return false;
+
+    devices_->addAllVormelDevices(1);
+    for (int productId : kLegacyProductIds) addLegacyDevices(productId);
+    devices_->startPolling();
+
+    deviceCountAtStart_ = devices_->getDeviceCount();
+    for (int index = 0; index < deviceCountAtStart_; ++index) setReports(index, false, false);
+
+    printDeviceList();
+    out_.printf(deviceCountAtStart_ == 1 ? "\n%ld device has been connected.\n"
+                                         : "\n%ld devices have been connected.\n",
+                static_cast<long>(deviceCountAtStart_));
+    out_.print("\nAll HID reports are off.\n");
+    out_.print("\nFor help, press 'h'\n");
+
+    reportThread_.start(reportOutputThread, this, &reportStop_);
+    return true;
+}
+
+// The debug file is made (or emptied) for the user to find; nothing writes to it.
+void ConsoleTester::createDebugFile() {
+    std::error_code ignored;
+    std::filesystem::create_directories(paths::nativePath("C:\\AXO"), ignored);
+    std::ofstream(paths::nativePath("C:\\AXO\\ConsoloDebug.txt"), std::ios::trunc);
+}
+
+void ConsoleTester::printBanner() {
+    out_.print("\n");
+    out_.print(kAsteriskLine);
+    out_.print("\tAXO USB HID Test Console\n");
+    VersionInfo version;
+    if (!programFile_.empty() && version.readFile(programFile_) == 0 && version.versionText() != nullptr) {
+        out_.printf("\tVersion %s (%s at %s)\n", version.versionText(), kBuildDate, kBuildTime);
+    } else {
+        out_.printf("\tBuilt on %s at %s\n", kBuildDate, kBuildTime);
+    }
+    out_.print(kAsteriskLine);
+    out_.print("\n");
+}
+
+bool ConsoleTester::openDevices() {
+    try {
+        devices_.reset(new (std::nothrow) VormelText());
+    } catch (const std::bad_alloc&) {  // the object's own tables
+        devices_.reset();
+    }
+    if (!devices_) {
+        out_.print("Cannot allocate memory for a VormelText object.\n");
+        return false;
+    }
+    capacity_ = devices_->open(kMaxDevices, nullptr);
+    try {
+        if (capacity_ < 0) throw std::bad_alloc();
+        reportsEnabled_.assign(static_cast<std::size_t>(capacity_), 0);
+    } catch (const std::bad_alloc&) {
+        out_.print("Cannot allocate memory for a hid_reports_enabled.\n");
+        return false;
+    }
+    return true;
+}
+
+void ConsoleTester::addLegacyDevices(int productId) {
+    std::array<int, kMaxDevices> slots{};
+    const int opened = devices_->addAllDevices(kLegacyVendorId, productId, slots);
+    for (int i = 0; i < opened; ++i) {
+        setReports(slots[i], false, true);
+        if (isValidIndex(slots[i])) reportsEnabled_[slots[i]] = 0;
+    }
+    devices_->addEnumerationRequest(kLegacyVendorId, productId);
+}
+
+// Also serves a start that failed half-way and a second call.
+void ConsoleTester::shutDown() {
+    pingThread_.stop();
+    reportThread_.stop();
+    if (devices_) {
+        devices_->close();
+        devices_.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Command loop
+
+std::optional<std::string> ConsoleTester::waitForLine() {
+    std::string line;
+    for (;;) {
+        const int result = reader_.getLine(line);
+        if (result == ConsoleLineReader::kLineReady) return line;
+        if (result != ConsoleLineReader::kNoLine) return std::nullopt;  // ended, or no buffer to read into
+        watchDevices();
+        reader_.waitWhileReading(std::chrono::milliseconds(kPollMs));
+    }
+}
+
+// At most one arrival or one removal per pass.
+void ConsoleTester::watchDevices() {
+    int vendorId = 0, productId = 0, instance = 0, slot = -1;
+    if (devices_->checkForDeviceEnumeration(vendorId, productId, instance)) {
+        onArrival(vendorId, productId, instance);
+    } else if (devices_->checkForDeviceRemoval(slot)) {
+        if (isValidIndex(slot)) reportsEnabled_[slot] = 0;
+    } else {
+        return;
+    }
+    printDeviceList();
+    out_.print("\n>");
+}
+
+void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
+    const int slot = devices_->addDevice(vendorId, productId, instance);
+    if (!isValidIndex(slot)) return;
+    setReports(slot, autoEnable_, true);
+    reportsEnabled_[slot] = autoEnable_ ? 1 : 0;
+}
+
+void ConsoleTester::runLine(const std::string& line) {
+    const std::vector<CommandToken> tokens = tokenizer_.tokenize(line);
+    if (!tokens.empty()) runCommand(tokens);
+}
+
+void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
+    // Whatever its kind, the second token's value is the argument.
+    const std::optional<long> argument =
+        tokens.size() > 1 ? std::optional<long>(tokens[1].value) : std::nullopt;
+    switch (tokens.front().kind) {
+        case COMMAND_CLASS_FILTER: return classFilter(argument);
+        case COMMAND_DISABLE_REPORTS: return disableReports(argument);
+        case COMMAND_ENABLE_REPORTS: return enableReports(argument);
+        case COMMAND_FULL_REPORT: return fullReports(argument);
+        case COMMAND_HID_REPORT_OUTPUT: return toggleReportOutput();
+        case COMMAND_HELP: return printHelp();
+        case COMMAND_JOYSTICK_OUTPUT: return toggleJoystickOutput();
+        case COMMAND_LIST: return listDevices(argument);
+        case COMMAND_QUIT: return quit();
+        case COMMAND_SELECTOR_FILTER: return selectorFilter(argument);
+        case COMMAND_TYPE_FILTER: return typeFilter(argument);
+        case COMMAND_HID_COMMAND: return sendHidCommand(tokens);
+        case COMMAND_AUTO_ENABLE: return toggleAutoEnable();
+        case COMMAND_PING: return togglePing();
+        default: return invalidCommand(tokens.front());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Devices and reports
+
+bool ConsoleTester::hasDevice(int index) { return devices_->getPid(index) != HidIOMgr::kBadSlot; }
+
+std::string ConsoleTester::deviceLine(int index) {
+    if (index < 0) return {};
+    const int productId = devices_->getPid(index);
+    if (productId == HidIOMgr::kBadSlot) return {};
+    return formatText("Index %2ld: %s (%02lX)%s\n", static_cast<long>(index),
+                      deviceModelName(static_cast<std::uint16_t>(productId)).c_str(),
+                      static_cast<unsigned long>(productId), autoEnable_ ? " (Auto Enabled)" : " ");
+}
+
+void ConsoleTester::printDevice(int index) { out_.print(deviceLine(index)); }
+
+void ConsoleTester::printDeviceList() {
+    std::string list = "\n********** Current Device List: **********\n";
+    for (int index = 0; index < capacity_; ++index) list += deviceLine(index);
+    out_.print(list);
+}
+
+bool ConsoleTester::checkIndex(long index) {
+    if (isValidIndex(index) && hasDevice(static_cast<int>(index))) return true;
+    out_.printf("Index %2ld is out of range (0 - %ld).\n", index, static_cast<long>(capacity_ - 1));
+    printDeviceList();
+    return false;
+}
+
+int ConsoleTester::setReports(int index, bool enable, bool verbose) {
+    if (!devices_ || !isValidIndex(index)) return 0;
+    if (!hasDevice(index)) return -1;
+    if (verbose) out_.print((enable ? "\nENABLE reports for " : "\nDISABLE reports for ") + deviceLine(index));
+    return enable ? devices_->queueInput(index) : devices_->discardInput(index);
+}
+
+void ConsoleTester::setJoystick(int index, bool enable) {
+    if (!isValidIndex(index)) return;
+    if (enable) {
+        devices_->queueJoystickInput(index);
+    } else {
+        devices_->discardJoystickInput(index);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Threads
+
+std::uint32_t ConsoleTester::reportOutputThread(void* argument) {
+    auto* tester = static_cast<ConsoleTester*>(argument);
+    if (tester == nullptr || !tester->devices_) return static_cast<std::uint32_t>(-1);
+    std::string rawText, decodedText;
+    while (tester->reportStop_.wait(kPollMs) == AXOEvent::kTimeout) tester->printReports(rawText, decodedText);
+    return 0;
+}
+
+// Every slot of the table, so that a device that arrived after the start is
+// printed as well.
+void ConsoleTester::printReports(std::string& rawText, std::string& decodedText) {
+    for (int index = 0; index < capacity_; ++index) {
+        if (devices_->getInputData(index, rawText, decodedText) == 0) {
+            const std::string name = deviceModelName(static_cast<std::uint16_t>(devices_->getPid(index)));
+            out_.print(formatText("\n%s Data: ", name.c_str()) + rawText + "\n" + decodedText + "\n");
+        }
+        if (devices_->getJoystickText(index, rawText, decodedText) == 0) {
+            const std::string name = deviceModelName(static_cast<std::uint16_t>(devices_->getPid(index)));
+            out_.print(formatText("\n%s Joystick Data: ", name.c_str()) + rawText + "\n" + decodedText + "\n");
+        }
+    }
+}
+
+std::uint32_t ConsoleTester::pingThread(void* argument) {
+    auto* tester = static_cast<ConsoleTester*>(argument);
+    if (tester == nullptr || !tester->devices_) return static_cast<std::uint32_t>(-1);
+    tester->pingRunning_ = true;
+    while (tester->pingStop_.wait(kPollMs) == AXOEvent::kTimeout) {
+        if (tester->pingCounter_ == 0) tester->devices_->pingDevices();
+        if (++tester->pingCounter_ >= kPingPeriodPasses) tester->pingCounter_ = 0;
+    }
+    tester->pingRunning_ = false;
+    return 0;
+}
+
+}  // namespace axo

@@ -1,0 +1,484 @@
+#include "consoletester/ConsoleTester.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <streambuf>
+#include <string>
+
+#include "consoletester/ConsoleHelpText.h"
+#include "hidcore/HidDevice.h"
+#include "hidcore/TextFormat.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EmulatedPanel;
+using testing::PanelItem;
+using testing::PanelSpec;
+
+constexpr auto kGenerous = 10s;
+
+// What the tester prints, readable while it runs: each expectation waits
+// for its text after the one before.
+class CapturedOutput final : public std::streambuf {
+public:
+    // Waits until `expected` appears after the cursor and moves the cursor past it.
+    bool waitFor(std::string_view expected) {
+        std::unique_lock lock(mutex_);
+        std::size_t found = std::string::npos;
+        const bool seen = grown_.wait_for(lock, kGenerous, [&] {
+            found = text_.find(expected, cursor_);
+            return found != std::string::npos;
+        });
+        if (seen) cursor_ = found + expected.size();
+        return seen;
+    }
+    // Waits until `count` characters follow the cursor and takes them.
+    std::string take(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        grown_.wait_for(lock, kGenerous, [&] { return text_.size() >= cursor_ + count; });
+        std::string taken = text_.substr(cursor_, count);
+        cursor_ += taken.size();
+        return taken;
+    }
+    std::string text() const {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+    std::size_t count(std::string_view part) const {
+        std::lock_guard lock(mutex_);
+        std::size_t n = 0;
+        for (auto at = text_.find(part); at != std::string::npos; at = text_.find(part, at + part.size())) ++n;
+        return n;
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) xsputn(reinterpret_cast<const char*>(&c), 1);
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        {
+            std::lock_guard lock(mutex_);
+            text_.append(text, static_cast<std::size_t>(n));
+        }
+        grown_.notify_all();
+        return n;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable grown_;
+    std::string text_;
+    std::size_t cursor_ = 0;
+};
+
+// Counts the reads that reach the standard input.
+class CountingInput final : public console::ConsoleInput {
+public:
+    explicit CountingInput(int fd) : inner_(console::descriptorInput(fd)) {}
+    bool readLine(std::string& line, std::size_t maxChars) override {
+        ++reads;
+        return inner_->readLine(line, maxChars);
+    }
+    std::atomic<int> reads{0};
+
+private:
+    std::shared_ptr<console::ConsoleInput> inner_;
+};
+
+PanelSpec switchPanel(std::uint16_t productId = 0xD001) {
+    PanelSpec spec;
+    spec.productId = productId;
+    spec.selector = 0;
+    spec.items = {{CLASS_DIGITAL_CONTROL, 0, 40, 1}, {CLASS_ENCODER, 0, 4, 0}};
+    return spec;
+}
+
+// A tester on emulated panels in a temporary AXO folder, typed at through
+// a pipe and running on a thread of its own.
+class ConsoleTesterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::pipe(fds_), 0); }
+
+    void TearDown() override {
+        if (exitCode_.valid()) {
+            closeInput();
+            EXPECT_EQ(exitCode_.wait_for(kGenerous), std::future_status::ready);
+        }
+        closeInput();
+        ::close(fds_[0]);
+    }
+
+    EmulatedPanel& addPanel(PanelSpec spec = switchPanel()) { return panels_.add(std::move(spec)); }
+
+    // Starts the tester and waits for its first prompt.
+    void start(std::filesystem::path programFile = version::ownExecutable()) {
+        input_ = std::make_shared<CountingInput>(fds_[0]);
+        tester_ = std::make_unique<ConsoleTester>(input_, stream_, std::move(programFile));
+        exitCode_ = std::async(std::launch::async, [this] { return tester_->run(); });
+        expectOutput("For help, press 'h'\n\n>");
+    }
+
+    void type(const std::string& text) {
+        ASSERT_EQ(::write(fds_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // Types a command and waits for what it prints.
+    void command(const std::string& line, std::string_view expected) {
+        type(line + "\n");
+        expectOutput(expected);
+    }
+    // Types a command that prints nothing but the next prompt.
+    void silentCommand(const std::string& line) {
+        type(line + "\n");
+        EXPECT_EQ(output_.take(2), "\n>") << line;
+    }
+    void expectOutput(std::string_view expected) {
+        ASSERT_TRUE(output_.waitFor(expected)) << "missing: " << expected << "\nin:\n" << output_.text();
+    }
+
+    void closeInput() {
+        if (fds_[1] >= 0) ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+    // Ends the input and returns the exit code.
+    int finish() {
+        closeInput();
+        if (exitCode_.wait_for(kGenerous) != std::future_status::ready) return -1;
+        return exitCode_.get();
+    }
+
+    testing::TempAxoDir dir_;
+    testing::EmulatedPanels panels_;
+    int fds_[2] = {-1, -1};
+    CapturedOutput output_;
+    std::ostream stream_{&output_};
+    std::shared_ptr<CountingInput> input_;
+    std::unique_ptr<ConsoleTester> tester_;
+    std::future<int> exitCode_;
+};
+
+testing::CommandMatch isCommand(std::vector<std::uint8_t> bytes) {
+    bytes.resize(kHidCommandSize, 0);
+    return [bytes](const HidCommand& command) { return std::ranges::equal(command.bytes, bytes); };
+}
+
+// A joystick report of the family's layout with the first axis at `axis`.
+std::array<std::uint8_t, 1 + kJoystickRecordSize> joystickReport(std::uint16_t axis) {
+    JoystickRecord record;
+    setJoystickAxis(record, 0, 2, axis);
+    std::array<std::uint8_t, 1 + kJoystickRecordSize> report{kJoystickReportId};
+    std::ranges::copy(record.bytes, report.begin() + 1);
+    return report;
+}
+
+std::string helpText() {
+    std::string text;
+    for (std::string_view line : kConsoleHelpText) text += line;
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Start and exit
+
+TEST_F(ConsoleTesterTest, StartsWithBannerDeviceListAndEveryReportOff) {
+    addPanel();
+    addPanel(switchPanel(0xD006));
+    start();
+    const std::string stars(61, '*');
+    const std::string text = output_.text();
+    EXPECT_EQ(text.rfind("\n" + stars + "\n\tAXO USB HID Test Console\n\tVersion 1.2.3.4 (", 0), 0u) << text;
+    EXPECT_NE(text.find(")\n" + stars + "\n\n"), std::string::npos);
+    EXPECT_NE(text.find("\n********** Current Device List: **********\n"
+                        "Index  0: Turbo Master Panel (D001) \n"
+                        "Index  1: Lights Panel (D006) \n"
+                        "\n2 devices have been connected.\n"
+                        "\nAll HID reports are off.\n"
+                        "\nFor help, press 'h'\n"
+                        "\n>"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(dir_.exists("ConsoloDebug.txt"));
+    EXPECT_EQ(dir_.read("ConsoloDebug.txt"), "");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+}
+
+TEST_F(ConsoleTesterTest, BannerWithoutAVersionNamesTheBuildAndOneDeviceIsSingular) {
+    dir_.write("ConsoloDebug.txt", "left over");
+    addPanel();
+    start(dir_.file("no such program"));
+    const std::string text = output_.text();
+    EXPECT_NE(text.find("\tAXO USB HID Test Console\n\tBuilt on "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1 device has been connected.\n"), std::string::npos) << text;
+    EXPECT_EQ(dir_.read("ConsoloDebug.txt"), "");
+}
+
+TEST_F(ConsoleTesterTest, OlderVendorDevicesAreOpenedWithTheirReportsOff) {
+    PanelSpec legacy;
+    legacy.vendorId = ConsoleTester::kLegacyVendorId;
+    legacy.productId = 0x7308;
+    addPanel(legacy);
+    start();
+    EXPECT_NE(output_.text().find("\nDISABLE reports for Index  0: Older-Vendor Device 0x7308 (7308) \n"),
+              std::string::npos)
+        << output_.text();
+}
+
+TEST_F(ConsoleTesterTest, QuitEndsWithExitCodeZero) {
+    addPanel();
+    start();
+    command("quit", "Consolo exiting...\n\n");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+    EXPECT_EQ(input_->reads, 1);
+}
+
+// The line reader reports the end of the input once; the tester leaves
+// instead of starting a new read every pass.
+TEST_F(ConsoleTesterTest, EndOfInputQuitsWithExitCodeZero) {
+    addPanel();
+    start();
+    type("l 0\n");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+    EXPECT_NE(output_.text().find("Consolo exiting...\n"), std::string::npos);
+    EXPECT_EQ(input_->reads, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Lines and simple commands
+
+TEST_F(ConsoleTesterTest, AnEmptyLinePrintsOnlyANewPrompt) {
+    addPanel();
+    start();
+    type(" \t \r\n");
+    EXPECT_EQ(output_.take(2), "\n>");
+    command("l 0", "Index  0: Turbo Master Panel (D001) \n\n>");
+}
+
+TEST_F(ConsoleTesterTest, HelpAndInvalidCommands) {
+    addPanel();
+    start();
+    command("?", helpText() + "\n>");
+    for (const char* word : {"foo", "set", "12ab", "help"}) {
+        SCOPED_TRACE(word);
+        std::string upper = word;
+        std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        command(word, " Invalid Command: " + upper + "\n" + helpText() + "\n>");
+    }
+}
+
+TEST_F(ConsoleTesterTest, ListChecksItsIndexAgainstTheTableWithTheStartCountAsBound) {
+    addPanel();
+    addPanel(switchPanel(0xD006));
+    start();
+    command("l 1", "Index  1: Lights Panel (D006) \n\n>");
+    command("l 60", "Index 60 is out of range (0 - 1).\n\n********** Current Device List: **********\n"
+                    "Index  0: Turbo Master Panel (D001) \nIndex  1: Lights Panel (D006) \n\n>");
+    silentCommand("list 7");  // an empty slot inside the table prints nothing
+}
+
+TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {
+    addPanel();
+    start();
+    const std::pair<const char*, long> cases[] = {{"e 3", 3}, {"d -1", -1}, {"f 50", 50}, {"enable x", -3}};
+    for (const auto& [line, index] : cases) {
+        SCOPED_TRACE(line);
+        command(line, formatText("Index %2ld is out of range (0 - 49).\n\n********** Current Device List", index));
+    }
+}
+
+TEST_F(ConsoleTesterTest, AutoEnableTogglesAndDisableTurnsItOffFirst) {
+    addPanel();
+    start();
+    command("a", "Turn on Auto Enable.\n\n>");
+    command("l", "Index  0: Turbo Master Panel (D001) (Auto Enabled)\n");
+    command("autoenable", "Turn off Auto Enable.\n\n>");
+    command("auto", "Turn on Auto Enable.\n\n>");
+    command("d", "Turn off Auto Enable.\n\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n\n>");
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+// The device reads its reports in order, so a joystick report sent after an
+// item record tells when the record has been taken (or dropped).
+TEST_F(ConsoleTesterTest, RecordsAppearOnlyAfterEnableAndReportOutput) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    command("e", "Turn on Auto Enable.\n\n>");
+    command("j", "\nStarting Joystick output.\n\n>");
+    ASSERT_TRUE(panel.operate({CLASS_DIGITAL_CONTROL, 0, 40, 7}));
+    ASSERT_TRUE(panel.device().injectInput(joystickReport(0x1234)));
+    expectOutput("\nTurbo Master Panel Joystick Data: ");
+    command("g", "\nENABLE reports for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n"
+                 "\nStarting HID Report output.\n\n>");
+    ASSERT_TRUE(panel.operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
+    expectOutput("\nTurbo Master Panel Data:  02 00 28 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+                 "SWITCH_BATTERY_MASTER: selector: 0, value: 0, flags: 00\n");
+    EXPECT_EQ(output_.count("value: 7"), 0u) << output_.text();  // operated while its reports were off
+    command("hid", "\nDISABLE reports for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n"
+                   "\nHID Report output stopped.\n\n>");
+}
+
+TEST_F(ConsoleTesterTest, EnableWithAnIndexOnlyMarksTheSlotUntilReportOutputStarts) {
+    EmulatedPanel& first = addPanel();
+    EmulatedPanel& second = addPanel(switchPanel(0xD006));
+    start();
+    silentCommand("e 1");
+    command("g", "\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n"
+                 "\nENABLE reports for Index  1: Lights Panel (D006) \n"
+                 "\nStarting HID Report output.\n");
+    ASSERT_TRUE(first.operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
+    ASSERT_TRUE(second.operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
+    expectOutput("\nLights Panel Data: ");
+    command("q", "Consolo exiting...");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+    EXPECT_EQ(output_.count("Turbo Master Panel Data:"), 0u);
+}
+
+TEST_F(ConsoleTesterTest, AFullReportIsPrintedWhileReportOutputIsOff) {
+    addPanel();
+    start();
+    command("f 0", "BEGIN Full Report for Index  0: Turbo Master Panel (D001) \n"
+                   "\nENABLE reports for Index  0: Turbo Master Panel (D001) \n");
+    expectOutput("\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n");
+    expectOutput("\nTurbo Master Panel Data:  FF 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+                 "Full report completed.\n");
+    expectOutput("HID Reports DISABLED for Index  0: Turbo Master Panel (D001) \n\n>");
+    const std::string text = output_.text();
+    EXPECT_NE(text.find("METADATA_DEVICE_SELECTOR: Device selector: 0\n"), std::string::npos);
+    EXPECT_NE(text.find("SWITCH_BATTERY_MASTER: selector: 0, value: 1, flags: 00\n"), std::string::npos);
+    EXPECT_NE(text.find("ENCODER_HDG: Selector: 0, flags: 00, value: 0\n"), std::string::npos);
+}
+
+TEST_F(ConsoleTesterTest, FullWithoutIndexAsksEveryDeviceInSlotOrder) {
+    EmulatedPanel& first = addPanel();
+    EmulatedPanel& second = addPanel(switchPanel(0xD006));
+    start();
+    command("e", ">");
+    command("full", "BEGIN Full Report for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n");
+    expectOutput("HID Reports ENABLED for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n");
+    expectOutput("BEGIN Full Report for Index  1: Lights Panel (D006) (Auto Enabled)\n");
+    expectOutput("HID Reports ENABLED for Index  1: Lights Panel (D006) (Auto Enabled)\n");
+    expectOutput("*** ALL full reports completed.\n\n>");
+    EXPECT_EQ(first.fullReportsAnswered(), 1);
+    EXPECT_EQ(second.fullReportsAnswered(), 1);
+}
+
+TEST_F(ConsoleTesterTest, ClassAndTypeFiltersNarrowTheReports) {
+    addPanel();
+    start();
+    command("c 3", "\n Adding a filter for Device Class 3\n\n>");
+    // The encoder class and, with it, the metadata records are let through.
+    command("t", "\n Clearing the Device Type filter for CLASS_ENCODER.\n"
+                 "\n Clearing the Device Type filter for CLASS_METADATA.\n\n>");
+    command("t 0x102", "\n Adding a filter for CLASS_ENCODER Device Type 258\n"
+                       "\n Adding a filter for CLASS_METADATA Device Type 258\n\n>");
+    command("f 0", "HID Reports DISABLED for Index  0:");
+    std::string text = output_.text();
+    EXPECT_NE(text.find("Full report completed.\n"), std::string::npos) << text;  // metadata 2
+    EXPECT_EQ(text.find("ENCODER_HDG"), std::string::npos);                      // encoder 4, not 2
+    EXPECT_EQ(text.find("SWITCH_BATTERY_MASTER"), std::string::npos);            // class 2
+    EXPECT_EQ(text.find("METADATA_DEVICE_SELECTOR"), std::string::npos);         // metadata 20
+
+    command("class", "\n Clearing the Device Class filter\n\n>");
+    command("type", "\n Clearing the Device Type filter for CLASS_ANALOG_CONTROL.\n");
+    expectOutput("\n Clearing the Device Type filter for CLASS_METADATA.\n\n>");
+    command("s 1", "\n Adding a filter for Device Selector 1\n\n>");
+    command("selector", "\n Clearing the Device Selector filter\n\n>");
+    command("f 0", "HID Reports DISABLED for Index  0:");
+    EXPECT_EQ(output_.count("ENCODER_HDG: Selector: 0"), 1u);
+}
+
+TEST_F(ConsoleTesterTest, JoystickOutputFollowsTheEnabledSlots) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    command("e", ">");
+    command("j", "\nStarting Joystick output.\n\n>");
+    ASSERT_TRUE(panel.device().injectInput(joystickReport(0x1234)));
+    expectOutput("\nTurbo Master Panel Joystick Data:  34 12 00");
+    expectOutput("\n   Axis  1: 4660 ");
+    command("joy", "\nJoystick output stopped.\n\n>");
+}
+
+// ---------------------------------------------------------------------------
+// Raw commands and pinging
+
+TEST_F(ConsoleTesterTest, RawCommandsGoToTheNamedSlotOrToEveryDevice) {
+    EmulatedPanel& first = addPanel();
+    EmulatedPanel& second = addPanel(switchPanel(0xD006));
+    start();
+    silentCommand("hidcmd 1 7 0 3 0 1");
+    ASSERT_TRUE(second.waitForCommands(isCommand({7, 0, 3, 0, 1})));
+    silentCommand("cmd 0x05 1 2");
+    ASSERT_TRUE(first.waitForCommands(isCommand({5, 1, 2})));
+    ASSERT_TRUE(second.waitForCommands(isCommand({5, 1, 2})));
+    EXPECT_EQ(std::ranges::count_if(first.commands(), isCommand({7, 0, 3, 0, 1})), 0);  // slot 1's only
+    // More than ten bytes: the rest is ignored.
+    silentCommand("cmd 0 1 2 3 4 5 6 7 8 9 10 11 12");
+    EXPECT_TRUE(first.waitForCommands(isCommand({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
+}
+
+TEST_F(ConsoleTesterTest, PingStartsStopsAndQuitStopsIt) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    command("p", "Starting to ping all connected devices.\n\n>");
+    ASSERT_TRUE(panel.waitForCommands(testing::isMetadata(METADATA_PING)));
+    command("ping", "Device pinging stopped.\n\n>");
+    command("p", "Starting to ping all connected devices.\n\n>");
+    command("q", "Consolo exiting...\n\n");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+}
+
+// ---------------------------------------------------------------------------
+// Devices that arrive and go while it runs
+
+TEST_F(ConsoleTesterTest, AnArrivingDeviceIsListedAndFollowsAutoEnable) {
+    addPanel();
+    start();
+    command("a", "Turn on Auto Enable.\n\n>");
+    command("g", "\nStarting HID Report output.\n\n>");
+    EmulatedPanel& arrived = addPanel(switchPanel(0xD006));
+    expectOutput("\nENABLE reports for Index  1: Lights Panel (D006) (Auto Enabled)\n"
+                 "\n********** Current Device List: **********\n"
+                 "Index  0: Turbo Master Panel (D001) (Auto Enabled)\n"
+                 "Index  1: Lights Panel (D006) (Auto Enabled)\n\n>");
+    // Beyond the devices counted at start, and printed all the same.
+    ASSERT_TRUE(arrived.operate({CLASS_ENCODER, 0, 4, 0xFF}));
+    expectOutput("\nLights Panel Data:  03 00 04 00 FF");
+    expectOutput("ENCODER_HDG: Selector: 0, flags: 00, value: -1\n");
+}
+
+TEST_F(ConsoleTesterTest, AnArrivingDeviceWithoutAutoEnableHasItsReportsOff) {
+    start();
+    addPanel();
+    expectOutput("\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n"
+                 "\n********** Current Device List: **********\n"
+                 "Index  0: Turbo Master Panel (D001) \n\n>");
+}
+
+TEST_F(ConsoleTesterTest, ARemovedDeviceLeavesTheListAndComesBackInItsSlot) {
+    addPanel();
+    EmulatedPanel& second = addPanel(switchPanel(0xD006));
+    start();
+    command("e", ">");
+    second.unplug();
+    expectOutput("\n********** Current Device List: **********\n"
+                 "Index  0: Turbo Master Panel (D001) (Auto Enabled)\n\n>");
+    command("f 1", "Index  1 is out of range (0 - 49).\n");
+    second.plug();
+    expectOutput("\nENABLE reports for Index  1: Lights Panel (D006) (Auto Enabled)\n");
+    expectOutput("Index  1: Lights Panel (D006) (Auto Enabled)\n\n>");
+}
+
+}  // namespace
+}  // namespace axo

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# tests/consolo_tmux.sh <Consolo>: runs the console tester in a tmux pane on
+# the emulated cockpit and uses it as a person would, typing with send-keys
+# and reading the screen with capture-pane. Exit 77 (skipped) without tmux.
+set -euo pipefail
+consolo=$1
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+socket="consolo-test-$$"
+session=consolo
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A server of our own (its own socket), so a user's tmux is never touched.
+tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 160 -y 50 \
+  "AXO_HID=emulated AXO_DIR='$work/axo' '$consolo'; echo \$? > '$work/exit'; sleep 600"
+tmux -L "$socket" set-option -t "$session" history-limit 100000 >/dev/null
+
+screen() { tmux -L "$socket" capture-pane -p -J -S - -t "$session"; }
+
+# Waits up to 20 s for the text to be on the screen (or in its history).
+expect() {
+  for _ in $(seq 200); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: '$1' did not appear. The screen:"
+  screen
+  exit 1
+}
+
+type_line() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socket" send-keys -t "$session" Enter; }
+
+expect "AXO USB HID Test Console"
+expect "Version 1.0"
+expect "Index  0: Turbo Master Panel (D001)"
+expect "Index  1: Joystick with Actuator Switches (0xD014) (D014)"
+expect "Index  2: Main Avionics Board (0xC200) (C200)"
+expect "3 devices have been connected."
+expect "For help, press 'h'"
+
+type_line "h"
+expect "All commands require ENTER to start the processing."
+
+type_line "e"
+expect "Turn on Auto Enable."
+type_line "f 2"
+expect "BEGIN Full Report for Index  2: Main Avionics Board (0xC200) (C200) (Auto Enabled)"
+expect "ENCODER_COM1_COARSE_FREQUENCY: Selector: 0"
+expect "***> Main Avionics Board (0xC200) 0xc200 firmware version: Format 1, 2.07"
+expect "HID Reports ENABLED for Index  2: Main Avionics Board (0xC200) (C200) (Auto Enabled)"
+
+type_line "g"
+expect "Starting HID Report output."
+type_line "j"
+expect "Starting Joystick output."
+expect "Joystick with Actuator Switches (0xD014) Joystick Data:"
+type_line "j"
+expect "Joystick output stopped."
+
+type_line "cmd 0 8 0 1 0 128"   # backlight of the switch panel
+type_line "p"
+expect "Starting to ping all connected devices."
+type_line "p"
+expect "Device pinging stopped."
+type_line "bogus"
+expect "Invalid Command: BOGUS"
+
+type_line "q"
+expect "Consolo exiting..."
+for _ in $(seq 200); do [ -s "$work/exit" ] && break; sleep 0.1; done
+code=$(cat "$work/exit" 2>/dev/null || echo none)
+[ "$code" = 0 ] || { echo "FAIL: exit code $code"; screen; exit 1; }
+echo "PASS"
