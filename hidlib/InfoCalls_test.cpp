@@ -236,20 +236,7 @@ Query record(Args... args) {
     };
 }
 
-class ForwardedInfoTest : public InfoCallsTest {
-protected:
-    // The owner at the level with the panel; a client of it.
-    void start(int level) {
-        VormelLibrary& owner = openWithPanel(level, kShared);
-        ASSERT_EQ(process(1).open(level, kShared, 10), VORMEL_OK);
-        server.emplace(owner);
-    }
-    void TearDown() override { server.reset(); }
-    VormelLibrary& owner() { return process(0); }
-    VormelLibrary& client() { return process(1); }
-
-    std::optional<testing::RequestServer> server;
-};
+using ForwardedInfoTest = testing::OwnerAndClient<InfoCallsTest>;
 
 TEST_F(ForwardedInfoTest, AClientGetsWhatTheOwnerAnswersLocally) {
     const struct {

@@ -227,19 +227,7 @@ TEST_F(TextCallsTest, OtherLevelsServeNoTextCalls) {
 
 // --- forwarded ---------------------------------------------------------------
 
-class ForwardedTextTest : public TextCallsTest {
-protected:
-    void start(int level) {
-        VormelLibrary& owner = openWithPanel(level, kShared);
-        ASSERT_EQ(process(1).open(level, kShared, 10), VORMEL_OK);
-        server.emplace(owner);
-    }
-    void TearDown() override { server.reset(); }
-    VormelLibrary& owner() { return process(0); }
-    VormelLibrary& client() { return process(1); }
-
-    std::optional<testing::RequestServer> server;
-};
+using ForwardedTextTest = testing::OwnerAndClient<TextCallsTest>;
 
 TEST_F(ForwardedTextTest, AClientReadsTheOwnersTextAndSetsItsFilters) {
     start(kText);
