@@ -3,7 +3,7 @@
 // client sleeping on the block's reply word meanwhile.
 #include <benchmark/benchmark.h>
 
-#include "hidlib/VormelLibrary.h"
+#include "hidlib/library/VormelLibrary.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 

@@ -1,7 +1,7 @@
 // One HidDevice on an emulated device: input latency, record throughput and
 // the CPU time of an idle open device.
 
-#include "hidcore/HidDevice.h"
+#include "hidcore/device/HidDevice.h"
 #include "platform/hid/EmulatedBackend.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // the polling thread's CPU time while idle, and a sustained load of eight
 // busy devices.
 
-#include "hidcore/ItemDecoder.h"
-#include "hidcore/VormelDevices.h"
+#include "hidcore/model/ItemDecoder.h"
+#include "hidcore/model/VormelDevices.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 

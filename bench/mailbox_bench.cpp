@@ -1,6 +1,6 @@
 // Cost of one forwarded call's mailbox traffic: post a request, take it,
 // post the reply, take the reply, all through one mapping.
-#include "hidlib/Mailbox.h"
+#include "hidlib/mailbox/Mailbox.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

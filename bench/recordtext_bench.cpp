@@ -1,7 +1,7 @@
 // The cost of rendering one record as hex text and a line, per kind of
 // record, and of one joystick line of the family's layout.
 
-#include "hidcore/RecordText.h"
+#include "hidcore/text/RecordText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "hidlib/Mailbox.h"
-#include "hidlib/VormelLibrary.h"
+#include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/library/VormelLibrary.h"
 #include "platform/shm/SharedWait.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/ForkedChild.h"

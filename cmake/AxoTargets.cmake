@@ -1,13 +1,21 @@
 include(GoogleTest)
 
-# axo_folder_library(<name> [DEPS <libs>...] [TEST_DEPS <libs>...] [EXCLUDE <files>...])
-# A static library of every .cpp in the calling folder except the tests
-# (and the EXCLUDE files, which another target of the folder builds), and a
-# test executable <name>_tests of every *_test.cpp beside them.
+# axo_folder_library(<name> [SUBDIRS <dirs>...] [DEPS <libs>...] [TEST_DEPS <libs>...]
+#                    [EXCLUDE <files>...])
+# A static library of every .cpp in the calling folder and its SUBDIRS (the
+# folder's role subfolders) except the tests (and the EXCLUDE files, which
+# another target of the folder builds), and a test executable <name>_tests of
+# every *_test.cpp beside them.
 function(axo_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  set(source_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(test_globs ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(subdir ${ARG_SUBDIRS})
+    list(APPEND source_globs ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp)
+    list(APPEND test_globs ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*_test.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${source_globs})
+  file(GLOB tests CONFIGURE_DEPENDS ${test_globs})
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()

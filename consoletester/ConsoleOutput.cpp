@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "hidcore/TextFormat.h"
+#include "hidcore/base/TextFormat.h"
 
 namespace axo {
 

@@ -7,10 +7,10 @@
 #include <system_error>
 #include <thread>
 
-#include "hidcore/DeviceModelNames.h"
-#include "hidcore/HidIOMgr.h"
-#include "hidcore/TextFormat.h"
-#include "hidlib/VersionInfo.h"
+#include "hidcore/names/DeviceModelNames.h"
+#include "hidcore/device/HidIOMgr.h"
+#include "hidcore/base/TextFormat.h"
+#include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
 
 namespace axo {

@@ -24,9 +24,9 @@
 #include "consoletester/CommandTokenizer.h"
 #include "consoletester/ConsoleLineReader.h"
 #include "consoletester/ConsoleOutput.h"
-#include "hidcore/AXOEvent.h"
-#include "hidcore/AXOThread.h"
-#include "hidcore/VormelText.h"
+#include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOThread.h"
+#include "hidcore/text/VormelText.h"
 #include "platform/console/ConsoleInput.h"
 #include "platform/version/OwnFile.h"
 

@@ -7,8 +7,8 @@
 
 #include "consoletester/ConsoleHelpText.h"
 #include "consoletester/ConsoleTester.h"
-#include "hidcore/ItemClass.h"
-#include "hidcore/TextFormat.h"
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/base/TextFormat.h"
 
 namespace axo {
 

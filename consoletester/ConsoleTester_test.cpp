@@ -13,8 +13,8 @@
 #include <string>
 
 #include "consoletester/ConsoleHelpText.h"
-#include "hidcore/HidDevice.h"
-#include "hidcore/TextFormat.h"
+#include "hidcore/device/HidDevice.h"
+#include "hidcore/base/TextFormat.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 

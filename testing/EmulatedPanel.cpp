@@ -1,7 +1,7 @@
 #include "testing/EmulatedPanel.h"
 
-#include "hidcore/HidDevice.h"
-#include "hidcore/LittleEndian.h"
+#include "hidcore/device/HidDevice.h"
+#include "hidcore/base/LittleEndian.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 //   ping         {255, 16}: {255, 16}.
 // Everything else is only recorded.
 
-#include "hidcore/HidRecords.h"
+#include "hidcore/device/HidRecords.h"
 #include "platform/hid/EmulatedBackend.h"
 
 #include <chrono>

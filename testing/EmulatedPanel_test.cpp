@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hidcore/HidDevice.h"
+#include "hidcore/device/HidDevice.h"
 
 namespace axo::testing {
 namespace {

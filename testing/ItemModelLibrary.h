@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "hidcore/ChangeQueue.h"
-#include "hidlib/ItemCalls.h"
-#include "hidlib/VormelLibrary.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidlib/calls/ItemCalls.h"
+#include "hidlib/library/VormelLibrary.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/PanelItemModelAnswers.h"
 #include "testing/RequestServer.h"

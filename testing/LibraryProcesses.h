@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "hidlib/VormelLibrary.h"
+#include "hidlib/library/VormelLibrary.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"

@@ -1,6 +1,6 @@
 #include "testing/PanelItemModelAnswers.h"
 
-#include "hidcore/LittleEndian.h"
+#include "hidcore/base/LittleEndian.h"
 
 #include <chrono>
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "hidlib/Vormel.h"
-#include "hidlib/VormelLibrary.h"
+#include "hidlib/library/VormelLibrary.h"
 
 namespace axo::testing {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "hidcore/HidDevice.h"
-#include "hidcore/ItemIds.h"
+#include "hidcore/device/HidDevice.h"
+#include "hidcore/names/ItemIds.h"
 #include "testing/PanelItemModelAnswers.h"
 
 namespace axo {

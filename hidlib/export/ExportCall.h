@@ -3,7 +3,7 @@
 // state and the guard that keeps exceptions from a C caller.
 
 #include "hidlib/Vormel.h"
-#include "hidlib/VormelLibrary.h"
+#include "hidlib/library/VormelLibrary.h"
 
 namespace axo::exports {
 

@@ -1,5 +1,5 @@
 // The exports of capabilities, raw records, joystick and firmware.
-#include "hidlib/InfoCalls.h"
+#include "hidlib/calls/InfoCalls.h"
 #include "hidlib/export/ExportCall.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The exported change readers and item getters of libVormel.so: thin wrappers over the
 // process's one library state.
-#include "hidlib/ItemCalls.h"
+#include "hidlib/calls/ItemCalls.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/export/ExportCall.h"
 

@@ -1,6 +1,6 @@
 // The exported outputs and trim calls of libVormel.so: thin wrappers over the
 // process's one library state.
-#include "hidlib/OutputCalls.h"
+#include "hidlib/calls/OutputCalls.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/export/ExportCall.h"
 

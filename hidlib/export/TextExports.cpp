@@ -1,5 +1,5 @@
 // The text-mode exports: rendered records and the text filters.
-#include "hidlib/TextCalls.h"
+#include "hidlib/calls/TextCalls.h"
 #include "hidlib/export/ExportCall.h"
 
 namespace {

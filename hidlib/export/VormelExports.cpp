@@ -2,10 +2,10 @@
 // one library state. Nothing else leaves the shared object: it is compiled
 // with hidden visibility and links its static libraries with their symbols
 // kept inside.
-#include "hidlib/Mailbox.h"
-#include "hidlib/VersionInfo.h"
+#include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/library/VersionInfo.h"
 #include "hidlib/Vormel.h"
-#include "hidlib/VormelLibrary.h"
+#include "hidlib/library/VormelLibrary.h"
 #include "hidlib/export/ExportCall.h"
 
 namespace axo::exports {

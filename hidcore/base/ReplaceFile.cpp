@@ -1,0 +1,53 @@
+#include "hidcore/base/ReplaceFile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace axo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Unique among processes (random) and among threads of one (counter).
+fs::path temporaryBeside(const fs::path& path) {
+    static std::atomic<std::uint32_t> counter{0};
+    static const std::uint64_t seed = std::random_device{}() * 0x9E3779B97F4A7C15ull ^ std::random_device{}();
+    fs::path temporary = path;
+    temporary += ".tmp" + std::to_string(seed) + "-" + std::to_string(counter++);
+    return temporary;
+}
+
+}  // namespace
+
+bool replaceFile(const fs::path& path, const std::function<bool(const fs::path&)>& writeTemporary) {
+    const fs::path temporary = temporaryBeside(path);
+    std::error_code error;
+    if (!writeTemporary(temporary)) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    const fs::file_status old = fs::status(path, error);
+    if (!error && fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool replaceFileContents(const fs::path& path, std::string_view contents) {
+    return replaceFile(path, [contents](const fs::path& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        out.close();
+        return !out.fail();
+    });
+}
+
+}  // namespace axo

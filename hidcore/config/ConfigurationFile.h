@@ -1,0 +1,86 @@
+#pragma once
+// Reader and writer of the configuration file "C:\AXO\AXOConfiguration.xml":
+// root "AXOConfigData", one child element per topic, one attribute per
+// setting. Settings are addressed by numeric id (mapped to element and
+// attribute by the program's ConfigurationTables) or by element and
+// attribute name. Settings with value names store the name, compared
+// exactly, case included. Used by one thread at a time.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "hidcore/config/ConfigurationFileTables.h"
+#include "hidcore/names/IdNameTable.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+namespace axo {
+
+class ConfigurationFile {
+public:
+    static constexpr const char* kFileName = "C:\\AXO\\AXOConfiguration.xml";
+    static constexpr const char* kOlderFileName = "C:\\AXO\\AXOConfigurationInfo.txt";
+
+    explicit ConfigurationFile(const ConfigurationTables& tables = kLibraryConfiguration);
+    ~ConfigurationFile();
+    ConfigurationFile(const ConfigurationFile&) = delete;
+    ConfigurationFile& operator=(const ConfigurationFile&) = delete;
+
+    // Reads the file anew; a missing or malformed file gives the built-in
+    // template, into which the older text file is imported once. 0 (also
+    // when nothing usable was found: then isLoaded() is false); 1 or 2 when
+    // the element or the attribute table is empty.
+    int load();
+    // Writes the whole document over the file. False when not loaded, when
+    // the last setter failed (nothing is written: a configuration that could
+    // not be expressed is never saved) or when writing fails.
+    bool save();
+
+    bool getIntById(int id, int occurrence, int& value) const;
+    bool getDoubleById(int id, int occurrence, double& value) const;
+    bool getStringById(int id, int occurrence, std::string& text) const;
+    bool setIntById(int id, int occurrence, int value);
+    bool setDoubleById(int id, int occurrence, double value);
+    bool setStringById(int id, int occurrence, std::string_view text);
+
+    // Without value names an integer is read as "%d" and a number as "%lf";
+    // text that does not start with a number fails and leaves the output
+    // unchanged. With value names the text must equal a name exactly.
+    bool getInt(std::string_view element, std::string_view attribute, int& value,
+                const IdNameTable* valueNames = nullptr) const;
+    bool getDouble(std::string_view element, std::string_view attribute, double& value) const;
+    bool getString(std::string_view element, std::string_view attribute, std::string& text) const;
+
+    // Write "%d", the value's name, "%g" or the text; a missing attribute is
+    // created, a missing element appended to the root. A value without a
+    // name fails and marks the last write failed.
+    bool setInt(std::string_view element, std::string_view attribute, int value,
+                const IdNameTable* valueNames = nullptr);
+    bool setDouble(std::string_view element, std::string_view attribute, double value);
+    bool setString(std::string_view element, std::string_view attribute, std::string_view text);
+
+    const IdNameTable* valueNamesForId(int id) const { return axo::valueNamesForId(tables_, id); }
+
+    bool isLoaded() const { return loaded_; }
+    bool isLoadedFromFile() const { return loadedFromFile_; }
+    bool lastWriteFailed() const { return lastWriteFailed_; }
+
+private:
+    bool settingNames(int id, int occurrence, const char*& element, const char*& attribute) const;
+    const char* attributeText(std::string_view element, std::string_view attribute) const;
+    TiXmlElement* findElement(std::string_view name) const;
+    bool writable(std::string_view element, std::string_view attribute) const;
+    bool write(std::string_view element, std::string_view attribute, std::string_view text);
+    void importOlderFile();
+
+    const ConfigurationTables& tables_;
+    std::unique_ptr<TiXmlDocument> document_;
+    TiXmlElement* root_ = nullptr;
+    bool loaded_ = false;
+    bool loadedFromFile_ = false;
+    bool lastWriteFailed_ = false;
+};
+
+}  // namespace axo

@@ -1,0 +1,434 @@
+#include "hidcore/config/ConfigurationFile.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "hidcore/base/AXODebug.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo {
+namespace {
+
+using testing::TempAxoDir;
+
+constexpr const char* kXml = "AXOConfiguration.xml";
+constexpr const char* kOlder = "AXOConfigurationInfo.txt";
+
+std::string fileWith(const std::string& children) {
+    return "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n" + children + "</AXOConfigData>\n";
+}
+
+class ConfigurationFileTest : public ::testing::Test {
+protected:
+    // A configuration loaded from what the folder holds now.
+    ConfigurationFile& loaded(const ConfigurationTables& tables = kLibraryConfiguration) {
+        configs.push_back(std::make_unique<ConfigurationFile>(tables));
+        EXPECT_EQ(configs.back()->load(), 0);
+        return *configs.back();
+    }
+    TempAxoDir axo;
+    std::vector<std::unique_ptr<ConfigurationFile>> configs;
+};
+
+TEST_F(ConfigurationFileTest, WithoutAFileTheTemplateIsUsedAndNothingIsWritten) {
+    ConfigurationFile& config = loaded();
+    EXPECT_TRUE(config.isLoaded());
+    EXPECT_FALSE(config.isLoadedFromFile());
+    int value = -1;
+    EXPECT_TRUE(config.getIntById(1100, 1, value));
+    EXPECT_EQ(value, 5);  // AXO_STD_TQ_TTPPMM in the library's numbering
+    EXPECT_FALSE(axo.exists(kXml));
+}
+
+TEST_F(ConfigurationFileTest, TemplateSettingsById) {
+    struct Case { int id; int occurrence; bool present; double value; } cases[] = {
+        {1050, 1, true, 40},   {1001, 1, true, 2},  {1003, 1, true, 10}, {1006, 1, true, 19},
+        {2000, 1, true, 1},    {3000, 1, true, 0},  {4000, 1, true, 2},  {4010, 1, true, 4},
+        {4020, 1, true, 4},    {4500, 1, true, 1},  {4506, 1, true, 1},  {5000, 1, true, 0},
+        {5000, 2, true, 35000}, {5000, 3, false, 0}, {7000, 1, true, 1}, {8000, 1, true, 1},
+        {10000, 1, true, 0},   {10002, 1, true, 0}, {11000, 1, true, 1},
+        {9002, 1, false, 0},   // RemoteConnections is only a comment in the template
+        {12000, 1, false, 0},  // a setting of the plug-in only
+        {1234, 1, false, 0},   // no such id
+    };
+    ConfigurationFile& config = loaded();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.id << "/" << c.occurrence);
+        int value = -7;
+        EXPECT_EQ(config.getIntById(c.id, c.occurrence, value), c.present);
+        EXPECT_EQ(value, c.present ? static_cast<int>(c.value) : -7);
+    }
+    struct Number { int id; int occurrence; double value; } numbers[] = {
+        {4001, 1, 10.34}, {4002, 1, 50}, {4002, 2, 53}, {4003, 1, 3},
+        {4013, 1, 997.3}, {4023, 1, 5.2}, {4300, 1, 25}, {4302, 1, 25}, {6000, 1, 87.3},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.id);
+        double value = 0;
+        EXPECT_TRUE(config.getDoubleById(n.id, n.occurrence, value));
+        EXPECT_DOUBLE_EQ(value, n.value);
+    }
+    std::string text;
+    EXPECT_TRUE(config.getStringById(10001, 1, text));
+    EXPECT_EQ(text, "None");
+    EXPECT_FALSE(config.getStringById(9000, 1, text));
+}
+
+TEST_F(ConfigurationFileTest, DeviceEntriesByElementAndAttributeName) {
+    ConfigurationFile& config = loaded();
+    int maximum = 0;
+    EXPECT_TRUE(config.getInt("HidDevices", "Maximum", maximum));
+    EXPECT_EQ(maximum, 42);
+    std::string bound;
+    EXPECT_TRUE(config.getString("PICDevices", "Range2LastPID", bound));
+    EXPECT_EQ(bound, "0xC208");
+    EXPECT_FALSE(config.getString("PICDevices", "Range3LastPID", bound));
+    EXPECT_FALSE(config.getString("NoSuchElement", "Maximum", bound));
+    EXPECT_FALSE(config.getString("", "Maximum", bound));
+    EXPECT_FALSE(config.getString("HidDevices", "", bound));
+
+    // what the I/O manager does when it widens a range: write and save
+    EXPECT_TRUE(config.setString("PICDevices", "Range2LastPID", "0xC210"));
+    EXPECT_TRUE(config.save());
+    std::string saved;
+    EXPECT_TRUE(loaded().getString("PICDevices", "Range2LastPID", saved));
+    EXPECT_EQ(saved, "0xC210");
+}
+
+TEST_F(ConfigurationFileTest, PluginTablesHaveTheirOwnNumberingAndTemplate) {
+    ConfigurationFile& plugin = loaded(kPluginConfiguration);
+    int value = -1;
+    EXPECT_TRUE(plugin.getIntById(1100, 1, value));
+    EXPECT_EQ(value, 7);  // AXO_STD_TQ_TTPPMM in the plug-in's numbering
+    EXPECT_TRUE(plugin.getIntById(12000, 1, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(plugin.getIntById(12001, 1, value));
+    std::string selector;
+    EXPECT_FALSE(loaded().getString("PilotCRS", "Selector", selector));
+}
+
+TEST_F(ConfigurationFileTest, BothNumberingsReadEachOthersFiles) {
+    struct Case { int pluginValue; bool libraryReads; int libraryValue; } cases[] = {
+        {17, true, 14},  // AXO_STD_TQ_CUSTOM
+        {11, false, 0},  // AXO_STD_TQ_PTM_TURBO_SINGLE: a layout of the plug-in only
+        {29, true, 26},  // AXO_STD_NON_GPTQ
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pluginValue);
+        ConfigurationFile& plugin = loaded(kPluginConfiguration);
+        ASSERT_TRUE(plugin.setIntById(1100, 1, c.pluginValue));
+        ASSERT_TRUE(plugin.save());
+        int value = -1;
+        EXPECT_EQ(loaded().getIntById(1100, 1, value), c.libraryReads);
+        if (c.libraryReads) {
+            EXPECT_EQ(value, c.libraryValue);
+        }
+    }
+}
+
+TEST_F(ConfigurationFileTest, ValueNamesAreCaseSensitive) {
+    axo.write(kXml, fileWith("<ThrottleQuadrant StandardThrottleQuadrant=\"axo_std_tq_ttppmm\" />\n"
+                             "<ControlChecks Ailerons=\"True\" Elevators=\"false\" />\n"));
+    ConfigurationFile& config = loaded();
+    ASSERT_TRUE(config.isLoadedFromFile());
+    int value = -1;
+    EXPECT_FALSE(config.getIntById(1100, 1, value));
+    EXPECT_FALSE(config.getIntById(4500, 1, value));
+    EXPECT_EQ(value, -1);
+    EXPECT_TRUE(config.getIntById(4501, 1, value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(ConfigurationFileTest, NumbersAreReadAsTheirLeadingNumber) {
+    struct Case { const char* text; bool intRead; int intValue; bool doubleRead; double doubleValue; } cases[] = {
+        {"42", true, 42, true, 42},
+        {" 7", true, 7, true, 7},
+        {"+3", true, 3, true, 3},
+        {"-4", true, -4, true, -4},
+        {"12abc", true, 12, true, 12},
+        {"1.5x", true, 1, true, 1.5},
+        {"abc", false, 0, false, 0},  // not a number: false, output unchanged
+        {"", false, 0, false, 0},
+        {"+-1", false, 0, false, 0},
+        {"99999999999", false, 0, true, 99999999999.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        axo.write(kXml, fileWith(std::string("<AudioPanel Status=\"") + c.text + "\" />\n"));
+        ConfigurationFile& config = loaded();
+        int intValue = -99;
+        double doubleValue = -99;
+        EXPECT_EQ(config.getIntById(3000, 1, intValue), c.intRead);
+        EXPECT_EQ(intValue, c.intRead ? c.intValue : -99);
+        EXPECT_EQ(config.getDouble("AudioPanel", "Status", doubleValue), c.doubleRead);
+        EXPECT_DOUBLE_EQ(doubleValue, c.doubleRead ? c.doubleValue : -99);
+    }
+}
+
+TEST_F(ConfigurationFileTest, SettersWriteNumbersNamesAndText) {
+    struct Case { const char* kind; int id; int occurrence; double value; const char* written; } cases[] = {
+        {"int", 3000, 1, 12345, "12345"},
+        {"int", 9002, 1, -1, "-1"},
+        {"name", 4500, 1, 0, "false"},
+        {"name", 1100, 1, 14, "AXO_STD_TQ_CUSTOM"},
+        {"name", 1050, 1, 73, "AXO_ACF_TYPE_JET"},
+        {"double", 6000, 1, 87.3, "87.3"},
+        {"double", 4001, 1, 10.34, "10.34"},
+        {"double", 4002, 2, 35000, "35000"},
+        {"double", 4300, 1, 1234567, "1.23457e+06"},
+        {"double", 4301, 1, 0.0000001, "1e-07"},
+    };
+    ConfigurationFile& config = loaded();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const bool isDouble = std::string(c.kind) == "double";
+        EXPECT_TRUE(isDouble ? config.setDoubleById(c.id, c.occurrence, c.value)
+                             : config.setIntById(c.id, c.occurrence, static_cast<int>(c.value)));
+        std::string text;
+        EXPECT_TRUE(config.getStringById(c.id, c.occurrence, text));
+        EXPECT_EQ(text, c.written);
+    }
+    EXPECT_TRUE(config.setStringById(4502, 1, "false"));
+    int check = -1;
+    EXPECT_TRUE(config.getIntById(4502, 1, check));
+    EXPECT_EQ(check, 0);
+    EXPECT_FALSE(config.setIntById(5000, 3, 1));  // no third attribute
+    EXPECT_FALSE(config.setInt("", "Status", 1));
+    EXPECT_FALSE(config.setDouble("AudioPanel", "", 1));
+    EXPECT_FALSE(config.lastWriteFailed());
+}
+
+TEST_F(ConfigurationFileTest, AValueWithoutANameIsNeverSaved) {
+    ConfigurationFile& config = loaded();
+    EXPECT_FALSE(config.setIntById(4500, 1, 7));
+    EXPECT_TRUE(config.lastWriteFailed());
+    std::string text;
+    EXPECT_TRUE(config.getStringById(4500, 1, text));
+    EXPECT_EQ(text, "true");  // unchanged
+    EXPECT_FALSE(config.save());  // nothing written, and not reported as saved
+    EXPECT_FALSE(axo.exists(kXml));
+
+    EXPECT_TRUE(config.setIntById(4500, 1, 0));
+    EXPECT_FALSE(config.lastWriteFailed());
+    EXPECT_TRUE(config.save());
+    EXPECT_TRUE(axo.exists(kXml));
+}
+
+TEST_F(ConfigurationFileTest, AMissingElementIsAppendedToTheRoot) {
+    ConfigurationFile& config = loaded();
+    EXPECT_TRUE(config.setStringById(9000, 1, "10.0.0.1"));
+    EXPECT_TRUE(config.setIntById(9003, 1, 9200));  // the new element takes further attributes
+    EXPECT_TRUE(config.setIntById(7000, 1, 0));  // an existing element stays where it is
+    ASSERT_TRUE(config.save());
+
+    TiXmlDocument saved;
+    ASSERT_TRUE(saved.LoadFile(axo.file(kXml).c_str()));
+    const TiXmlElement* root = saved.FirstChildElement("AXOConfigData");
+    ASSERT_NE(root, nullptr);
+    const TiXmlNode* last = root->LastChild();
+    while (last && !last->ToElement()) last = last->PreviousSibling();
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->Value(), "RemoteConnections");
+    EXPECT_STREQ(last->ToElement()->Attribute("MasterIpAddress"), "10.0.0.1");
+    EXPECT_STREQ(last->ToElement()->Attribute("IOSToMasterPortNumber"), "9200");
+    EXPECT_STREQ(root->FirstChildElement("YokeButtons")->Attribute("LeftFront"), "Push-to-Talk");
+}
+
+TEST_F(ConfigurationFileTest, SaveReplacesTheWholeFile) {
+    axo.write(kXml, fileWith("<AudioPanel Status=\"1\" />\n") + std::string(5000, ' ') + "\n");
+    ConfigurationFile& config = loaded();
+    ASSERT_TRUE(config.isLoadedFromFile());
+    ASSERT_TRUE(config.setIntById(3000, 1, 2));
+    ASSERT_TRUE(config.save());
+    const std::string written = axo.read(kXml);
+    EXPECT_LT(written.size(), 200u);
+    EXPECT_NE(written.find("<AudioPanel Status=\"2\" />"), std::string::npos);
+    int status = 0;
+    EXPECT_TRUE(loaded().getIntById(3000, 1, status));
+    EXPECT_EQ(status, 2);
+}
+
+TEST_F(ConfigurationFileTest, UnusableFilesFallBackWithoutTouchingTheFile) {
+    struct Case { const char* kind; std::string contents; bool loaded; } cases[] = {
+        {"malformed", "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData", true},
+        {"empty", "", true},
+        {"binary", std::string("\xFF\xFE\x00\x01<", 5), true},
+        {"unterminated attribute", fileWith("<AudioPanel Status=\"3 />\n"), true},
+        {"wrong root", "<?xml version=\"1.0\" ?>\n<OtherRoot><AudioPanel Status=\"3\" /></OtherRoot>\n", false},
+        {"no root element", "<?xml version=\"1.0\" ?>\n<!-- AXOConfigData -->\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        axo.write(kXml, c.contents);
+        ConfigurationFile& config = loaded();
+        EXPECT_EQ(config.isLoaded(), c.loaded);
+        EXPECT_FALSE(config.isLoadedFromFile());
+        int value = -1;
+        // from the template, or nothing at all for a file of another root
+        EXPECT_EQ(config.getIntById(5000, 2, value), c.loaded);
+        EXPECT_EQ(value, c.loaded ? 35000 : -1);
+        EXPECT_EQ(config.setIntById(3000, 1, 5), c.loaded);
+        EXPECT_EQ(axo.read(kXml), c.contents);
+        if (!c.loaded) {
+            std::string text;
+            EXPECT_FALSE(config.getString("AudioPanel", "Status", text));
+            EXPECT_FALSE(config.setString("AudioPanel", "Status", "1"));
+            EXPECT_FALSE(config.save());
+            EXPECT_EQ(axo.read(kXml), c.contents);
+        }
+    }
+}
+
+TEST_F(ConfigurationFileTest, AttributesOfTheWrongTypeGiveFalse) {
+    axo.write(kXml, fileWith("<ElevatorTrim HandTurnIndex=\"3\" TravelTime=\"fast\" TakeoffMin=\"\" />\n"
+                             "<AudioPanel Status=\"TRIM_TURNS_3\" />\n"
+                             "<G430 Type=\"none\" />\n"));
+    ConfigurationFile& config = loaded();
+    int value = -1;
+    double number = -1;
+    EXPECT_FALSE(config.getIntById(4000, 1, value));      // a number where a name belongs
+    EXPECT_FALSE(config.getDoubleById(4001, 1, number));  // a word where a number belongs
+    EXPECT_FALSE(config.getDoubleById(4002, 1, number));
+    EXPECT_FALSE(config.getIntById(3000, 1, value));      // a name where a number belongs
+    EXPECT_FALSE(config.getIntById(10000, 1, value));
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(number, -1);
+}
+
+TEST_F(ConfigurationFileTest, AFolderInPlaceOfTheFileGivesTheTemplate) {
+    std::filesystem::create_directory(axo.file(kXml));
+    ConfigurationFile& config = loaded();
+    EXPECT_TRUE(config.isLoaded());
+    EXPECT_FALSE(config.isLoadedFromFile());
+    EXPECT_FALSE(config.save());
+}
+
+TEST_F(ConfigurationFileTest, NothingWorksBeforeLoad) {
+    ConfigurationFile config;
+    int value = 0;
+    EXPECT_FALSE(config.getIntById(1100, 1, value));
+    EXPECT_FALSE(config.setIntById(1100, 1, 5));
+    EXPECT_FALSE(config.save());
+}
+
+// --- the import of the older text file
+
+std::vector<std::string> logged;
+void collect(const char* line) { logged.emplace_back(line); }
+
+class ConfigurationImportTest : public ConfigurationFileTest {
+protected:
+    void SetUp() override {
+        logged.clear();
+        setDebugLevel(5);
+        setDebugMessageCallback(collect);
+    }
+    void TearDown() override {
+        setDebugMessageCallback(nullptr);
+        setDebugLevel(1);
+    }
+    std::string savedAttribute(const char* element, const char* attribute) {
+        std::string text;
+        ConfigurationFile reread;
+        reread.load();
+        EXPECT_TRUE(reread.isLoadedFromFile());
+        EXPECT_TRUE(reread.getString(element, attribute, text)) << element << " " << attribute;
+        return text;
+    }
+};
+
+TEST_F(ConfigurationImportTest, RecordsAreConvertedAndSaved) {
+    axo.write(kOlder,
+              "1100, 1, 5\n"
+              "1001 1 2\n"
+              "1050, 1, 41\n"
+              "4001, 1, 1034\n"
+              "4002, 2, 4500, 4750\n"
+              "4003, 1, 520\n"
+              "6000, 1, 873\n"
+              "5000, 2, 0, 35000\n"
+              "9000, 4, 192, 168, 1, 10\n"
+              "9001, 3, 10, 0, 0\n"
+              "9002, 1, 9199\n"
+              "4300, 1, 30\n"
+              "3000, 3, 7, 8, 9\n");  // one attribute only: the other values are dropped
+    ConfigurationFile& config = loaded();
+    ASSERT_TRUE(config.isLoaded());
+    EXPECT_FALSE(config.isLoadedFromFile());
+    ASSERT_TRUE(axo.exists(kXml));
+    struct Case { const char* element; const char* attribute; const char* text; } cases[] = {
+        {"ThrottleQuadrant", "StandardThrottleQuadrant", "AXO_STD_TQ_TTPPMM"},
+        {"ThrottleQuadrant", "Position1", "AXO_CUSTOM_POS_THROTTLE_1"},
+        {"ThrottleQuadrant", "AircraftType", "AXO_ACF_TYPE_TURBO"},
+        {"ElevatorTrim", "TravelTime", "10.34"},
+        {"ElevatorTrim", "TakeoffMin", "45"},
+        {"ElevatorTrim", "TakeoffMax", "47.5"},
+        {"ElevatorTrim", "HandTurns", "5.2"},
+        {"Backlighting", "ScaleFactor", "87.3"},
+        {"CabinAltitude", "Minimum", "0"},
+        {"CabinAltitude", "Maximum", "35000"},
+        {"RemoteConnections", "MasterIpAddress", "192.168.1.10"},
+        {"RemoteConnections", "MasterToIOSPortNumber", "9199"},
+        {"FlightControls", "PitchSensitivity", "30"},
+        {"AudioPanel", "Status", "7"},
+        {"AileronTrim", "HandTurns", "997.3"},  // not imported: the template's value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        EXPECT_EQ(savedAttribute(c.element, c.attribute), c.text);
+    }
+    std::string address;
+    EXPECT_FALSE(config.getStringById(9001, 1, address));  // three values: nothing written
+}
+
+TEST_F(ConfigurationImportTest, NegativeValuesOfNumbersAreSkippedWithALogLine) {
+    axo.write(kOlder, "4300, 1, -5\n6000, 1, -873\n4301, 1, 40\n");
+    ConfigurationFile& config = loaded();
+    double value = 0;
+    EXPECT_TRUE(config.getDoubleById(4300, 1, value));
+    EXPECT_EQ(value, 25);  // the template's value stays
+    EXPECT_TRUE(config.getDoubleById(6000, 1, value));
+    EXPECT_EQ(value, 87.3);
+    EXPECT_TRUE(config.getDoubleById(4301, 1, value));
+    EXPECT_EQ(value, 40);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "ConfigurationFile::load: import of record 6000: negative value -873 skipped");
+    EXPECT_EQ(logged[1], "ConfigurationFile::load: import of record 4300: negative value -5 skipped");
+}
+
+TEST_F(ConfigurationImportTest, AFailedLastWriteKeepsTheImportUnsaved) {
+    axo.write(kOlder, "1100, 1, 99\n");  // no layout has number 99
+    ConfigurationFile& config = loaded();
+    EXPECT_TRUE(config.isLoaded());
+    EXPECT_TRUE(config.lastWriteFailed());
+    EXPECT_FALSE(axo.exists(kXml));
+}
+
+TEST_F(ConfigurationImportTest, TheImportUsesTheProgramsNumbering) {
+    axo.write(kOlder, "1100, 1, 17\n");
+    int value = -1;
+    EXPECT_TRUE(loaded(kPluginConfiguration).getIntById(1100, 1, value));
+    EXPECT_EQ(value, 17);
+    EXPECT_EQ(savedAttribute("ThrottleQuadrant", "StandardThrottleQuadrant"), "AXO_STD_TQ_CUSTOM");
+}
+
+TEST_F(ConfigurationImportTest, NoImportOnceTheXmlFileExists) {
+    axo.write(kXml, fileWith("<Backlighting ScaleFactor=\"50\" />\n"));
+    axo.write(kOlder, "6000, 1, 873\n");
+    double value = 0;
+    EXPECT_TRUE(loaded().getDoubleById(6000, 1, value));
+    EXPECT_EQ(value, 50);
+}
+
+TEST_F(ConfigurationImportTest, AnUnreadableOlderFileImportsNothing) {
+    std::filesystem::create_directory(axo.file(kOlder));
+    ConfigurationFile& config = loaded();
+    EXPECT_TRUE(config.isLoaded());
+    EXPECT_FALSE(axo.exists(kXml));
+}
+
+}  // namespace
+}  // namespace axo

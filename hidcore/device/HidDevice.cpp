@@ -1,0 +1,290 @@
+#include "hidcore/device/HidDevice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <new>
+
+namespace axo {
+
+namespace {
+
+// Both threads look at their stop events at least this often.
+constexpr int kIoStepMs = 10;
+
+// A record of the first bytes of a report's payload; null when the payload
+// is shorter than the record or memory ran out.
+template <typename Record>
+std::unique_ptr<Record> copyOf(std::span<const std::uint8_t> payload) {
+    if (payload.size() < sizeof(Record::bytes)) return nullptr;
+    std::unique_ptr<Record> record(new (std::nothrow) Record{});
+    if (record) std::copy_n(payload.begin(), record->bytes.size(), record->bytes.begin());
+    return record;
+}
+
+template <typename Record>
+int popInto(LockedList<std::unique_ptr<Record>>& queue, std::span<std::uint8_t> out) {
+    if (out.size() < sizeof(Record::bytes)) return 1;
+    std::unique_ptr<Record> record = queue.popFront();
+    if (!record) return 1;
+    std::copy(record->bytes.begin(), record->bytes.end(), out.begin());
+    return 0;
+}
+
+template <typename Cap>
+int usageCount(const Cap& cap) {
+    if (!cap.isRange) return 1;
+    return cap.usageMax >= cap.usageMin ? cap.usageMax - cap.usageMin + 1 : 0;
+}
+
+// Grows the table with free positions until it has at least n; false when
+// memory ran out.
+bool growTo(DevicePathTable& paths, int n) {
+    for (int count = paths.count(); count < n;) {
+        const int grown = paths.append(std::string());
+        if (grown <= count) return false;
+        count = grown;
+    }
+    return true;
+}
+
+// The position (1 to count) of the path; 0 when it is not recorded.
+int positionOf(const DevicePathTable& paths, const std::string& path) {
+    const int count = paths.count();
+    for (int position = 1; position <= count; ++position) {
+        if (samePath(paths.getAt(position), path)) return position;
+    }
+    return 0;
+}
+
+}  // namespace
+
+JoystickLayout joystickLayoutOf(const hid::Capabilities& capabilities) {
+    JoystickLayout layout;
+    bool first = true;
+    for (const hid::ValueCap& value : capabilities.inputValueCaps) {
+        if (value.reportId != kJoystickReportId) continue;
+        if (first) layout.axisSize = (value.bitSize + 7) / 8;
+        first = false;
+        layout.axisCount += usageCount(value);
+    }
+    for (const hid::ButtonCap& button : capabilities.inputButtonCaps) {
+        if (button.reportId == kJoystickReportId) layout.buttonCount += usageCount(button);
+    }
+    return layout;
+}
+
+std::string upperCased(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+HidDevice::HidDevice() = default;
+
+HidDevice::~HidDevice() { close(); }
+
+int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathTable& paths, int instance) {
+    if (opened_) return 0;
+    if (instance < 0) return 1;
+    const int n = instance == 0 ? 1 : instance;
+    for (const hid::DeviceInfo& info : hid::backend().enumerate()) {
+        if (info.vendorId != vendorId || info.productId != productId) continue;
+        if (!growTo(paths, n)) return 1;
+        const int position = positionOf(paths, info.path);
+        if (position == n) {
+            if (openIfMatching(info.path, vendorId, productId)) break;
+        } else if (position == 0 && paths.getAt(n).empty()) {
+            if (openIfMatching(info.path, vendorId, productId)) {
+                paths.setAt(n, path_);
+                break;
+            }
+        }
+        // Otherwise another instance's device, or instance n is another device's.
+    }
+    return opened_ ? 0 : 1;
+}
+
+// The enumerated ids already matched; a path that cannot be opened, or whose
+// open handle reports other ids, does not match after all.
+bool HidDevice::openIfMatching(const std::string& path, std::uint16_t vendorId, std::uint16_t productId) {
+    hid::OpenResult result = hid::backend().open(path);
+    if (!result.handle) return false;
+    const hid::Attributes& attributes = result.handle->attributes();
+    if (attributes.vendorId != vendorId || attributes.productId != productId) return false;
+    path_ = upperCased(path);
+    handle_ = std::move(result.handle);
+    opened_ = true;
+    const std::optional<hid::Capabilities>& capabilities = handle_->capabilities();
+    if (!capabilities) {
+        // Nothing could be read or framed: failed from the start, no I/O.
+        failure_ = kDeviceFailed;
+        return true;
+    }
+    // At least the report id byte, so that every read has somewhere to go.
+    inputReport_.assign(std::max<std::size_t>(capabilities->inputReportByteLength, 1), 0);
+    layout_ = joystickLayoutOf(*capabilities);
+    startThreads();
+    return true;
+}
+
+void HidDevice::startThreads() {
+    reader_.stop();
+    writer_.stop();
+    readerStop_.init(0);
+    if (reader_.start(runReader, this, &readerStop_) != AXOThread::kStarted) failure_ = kDeviceFailed;
+    outputQueued_.init(0);
+    writerStop_.init(0);
+    if (writer_.start(runWriter, this, &writerStop_) != AXOThread::kStarted) failure_ = kDeviceFailed;
+}
+
+void HidDevice::close() {
+    if (!opened_) return;
+    reader_.stop();
+    outputQueued_.set();
+    writer_.stop();
+    handle_.reset();
+    itemQueue_.clear();
+    joystickQueue_.clear();
+    opened_ = false;
+}
+
+int HidDevice::send(std::span<const std::uint8_t> command) {
+    if (isFailed()) return kDeviceFailed;
+    if (outputQueue_.count() >= kOutputQueueLimit) return 1;
+    auto report = std::unique_ptr<OutputReport>(new (std::nothrow) OutputReport{});
+    if (!report) return 1;
+    (*report)[0] = kCommandReportId;
+    std::copy_n(command.begin(), std::min(command.size(), kHidCommandSize), report->begin() + 1);
+    outputQueue_.append(std::move(report));
+    outputQueued_.set();
+    return 0;
+}
+
+int HidDevice::popInputRecord(std::span<std::uint8_t> out) {
+    if (isFailed()) return kDeviceFailed;
+    return popInto(itemQueue_, out);
+}
+
+int HidDevice::popJoystickRecord(std::span<std::uint8_t> out) {
+    if (isFailed()) return kDeviceFailed;
+    if (!queueJoystick_) return 1;
+    return popInto(joystickQueue_, out);
+}
+
+void HidDevice::countFailure(int& consecutiveFailures) {
+    if (++consecutiveFailures > kFailureLimit) failure_ = kDeviceFailed;
+}
+
+// A report shorter than its record is dropped: no byte past what was read
+// is ever taken.
+void HidDevice::handleReport(std::span<const std::uint8_t> report) {
+    const bool discardItems = discardItems_;
+    const bool queueJoystick = queueJoystick_;
+    if (discardItems) itemQueue_.clear();
+    if (!queueJoystick) joystickQueue_.clear();
+    if ((discardItems && !queueJoystick) || report.empty()) return;
+    switch (report[0]) {
+        case kItemReportId:
+            if (!discardItems && report.size() > kInputRecordSize && itemQueue_.count() < kItemQueueLimit) {
+                if (auto record = copyOf<InputRecord>(report.subspan(1))) itemQueue_.append(std::move(record));
+            }
+            break;
+        case kJoystickReportId:
+            if (queueJoystick && report.size() > kJoystickRecordSize) {
+                queueJoystickRecord(report.subspan<1, kJoystickRecordSize>());
+            }
+            break;
+        default: break;  // not ours
+    }
+}
+
+void HidDevice::queueJoystickRecord(std::span<const std::uint8_t, kJoystickRecordSize> record) {
+    if (lastJoystickRecord_ && std::equal(record.begin(), record.end(), lastJoystickRecord_->bytes.begin())) return;
+    if (joystickQueue_.count() >= kJoystickQueueLimit) return;
+    auto copy = copyOf<JoystickRecord>(record);
+    if (!copy) return;
+    lastJoystickRecord_ = *copy;
+    joystickQueue_.append(std::move(copy));
+}
+
+std::uint32_t HidDevice::runReader(void* device) {
+    auto* self = static_cast<HidDevice*>(device);
+    try {
+        self->readLoop();
+    } catch (...) {
+        self->failure_ = kDeviceFailed;  // a thread routine must not let anything escape
+    }
+    return 0;
+}
+
+std::uint32_t HidDevice::runWriter(void* device) {
+    auto* self = static_cast<HidDevice*>(device);
+    try {
+        self->writeLoop();
+    } catch (...) {
+        self->failure_ = kDeviceFailed;
+    }
+    return 0;
+}
+
+// A failed read is tried again only after a step's wait on the stop event,
+// and a failed device issues no further reads.
+void HidDevice::readLoop() {
+    int failures = 0;
+    while (readerStop_.wait(0) == AXOEvent::kTimeout) {
+        if (isFailed()) {
+            readerStop_.wait(AXOEvent::kWaitForever);
+            return;
+        }
+        const hid::ReadResult result = handle_->read(inputReport_, std::chrono::milliseconds(kIoStepMs));
+        switch (result.status) {
+            case hid::IoStatus::ok:
+                failures = 0;
+                handleReport(std::span<const std::uint8_t>(inputReport_).first(
+                    std::min(result.bytes, inputReport_.size())));
+                break;
+            case hid::IoStatus::timeout: break;
+            case hid::IoStatus::error:
+                countFailure(failures);
+                if (readerStop_.wait(kIoStepMs) != AXOEvent::kTimeout) return;
+                break;
+        }
+    }
+}
+
+// One report per pass; a report whose write fails stays current and is
+// written again on a later pass, after a step's wait on the stop event.
+void HidDevice::writeLoop() {
+    int failures = 0;
+    std::unique_ptr<OutputReport> current;
+    while (writerStop_.wait(0) == AXOEvent::kTimeout) {
+        if (isFailed()) {
+            writerStop_.wait(AXOEvent::kWaitForever);
+            return;
+        }
+        if (!current) {
+            outputQueued_.wait(kIoStepMs);
+            current = outputQueue_.popFront();
+            if (!current) continue;
+        }
+        switch (handle_->write(*current)) {
+            case hid::IoStatus::ok:
+                failures = 0;
+                current.reset();
+                break;
+            case hid::IoStatus::timeout: break;  // not taken yet (the write waited): again
+            case hid::IoStatus::error:
+                countFailure(failures);
+                if (writerStop_.wait(kIoStepMs) != AXOEvent::kTimeout) return;
+                break;
+        }
+    }
+}
+
+}  // namespace axo

@@ -1,0 +1,540 @@
+#include "hidcore/device/HidIOMgr.h"
+
+#include "hidcore/device/LayerHidEnumerationMgr.h"
+#include "platform/hid/HidBackend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+namespace axo {
+
+namespace {
+
+constexpr int kMaxProductId = 0xFFFF;
+
+std::string rangeAttribute(const char* format, int range) {
+    char name[32];
+    std::snprintf(name, sizeof name, format, range);
+    return name;
+}
+
+bool isProductId(int id) { return id > 0 && id <= kMaxProductId; }
+
+}  // namespace
+
+HidIOMgr::HidIOMgr(const ConfigurationTables& tables) : configuration_(tables) {}
+
+HidIOMgr::~HidIOMgr() { close(); }
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+int HidIOMgr::open(int maxDevices, AXOEvent* closeEvent) {
+    close();
+    int capacity = std::clamp(maxDevices, 0, kMaxDevices);
+    {
+        AXOLock lock(mutex_);
+        capacity_ = capacity;
+        loadConfiguration();
+        capacity = capacity_;
+        capacity_ = 0;
+    }
+    std::unique_ptr<HidEnumerationMgr> listener(new (std::nothrow) LayerHidEnumerationMgr);
+    if (!listener || !allocateTables(capacity)) return kOpenFailed;
+    listener_ = std::move(listener);
+    listener_->start(this, onArrival, onRemoval, closeEvent);
+    return capacity;
+}
+
+bool HidIOMgr::allocateTables(int capacity) {
+    std::unique_ptr<DeviceSlot[]> slots(new (std::nothrow) DeviceSlot[static_cast<std::size_t>(capacity)]);
+    std::unique_ptr<PidPathList[]> tables(new (std::nothrow) PidPathList[static_cast<std::size_t>(capacity)]);
+    if (!slots || !tables) return false;
+    for (int i = 0; i < capacity; ++i) {
+        slots[i].fullReportEvent = std::shared_ptr<AXOEvent>(new (std::nothrow) AXOEvent);
+        if (!slots[i].fullReportEvent) return false;
+        slots[i].fullReportEvent->init(0);
+    }
+    AXOLock lock(mutex_);
+    slots_ = std::move(slots);
+    pathTables_ = std::move(tables);
+    capacity_ = capacity;
+    openDeviceCount_ = 0;
+    return true;
+}
+
+void HidIOMgr::close() {
+    // The listener's handlers take the mutex: stop it without holding it.
+    if (listener_) listener_->stop();
+    listener_.reset();
+    std::unique_ptr<DeviceSlot[]> slots;
+    std::unique_ptr<PidPathList[]> tables;
+    AXOLock lock(mutex_);
+    slots = std::move(slots_);
+    tables = std::move(pathTables_);
+    capacity_ = 0;
+    openDeviceCount_ = 0;
+    fullReportSlot_ = -1;
+    pidRanges_.clear();
+    rangesLoaded_ = false;
+    // The devices close (joining their threads) as the slots go.
+}
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+void HidIOMgr::loadConfiguration() {
+    rangesLoaded_ = false;
+    pidRanges_.clear();
+    if (configuration_.load() != 0) return;  // the built-in ranges stay in force
+    bool changed = readMaximum();
+    std::vector<PidRange> ranges;
+    changed |= loadFamilyRanges("PICDevices", kPicPidRanges, ranges);
+    changed |= loadFamilyRanges("CypressDevices", kCypressPidRanges, ranges);
+    for (const PidRange& range : ranges) pidRanges_.append(range);
+    rangesLoaded_ = !ranges.empty();
+    if (changed) configuration_.save();
+}
+
+// The configured maximum raises the capacity; a lower one is raised to it.
+bool HidIOMgr::readMaximum() {
+    int maximum = 0;
+    if (!configuration_.getInt("HidDevices", "Maximum", maximum)) return false;
+    if (maximum < capacity_) return configuration_.setInt("HidDevices", "Maximum", capacity_);
+    capacity_ = std::min(maximum, kMaxDevices);
+    return false;
+}
+
+std::optional<int> HidIOMgr::readPid(const char* element, const char* attribute, int range) const {
+    std::string text;
+    if (!configuration_.getString(element, rangeAttribute(attribute, range), text)) return std::nullopt;
+    unsigned long value = 0;
+    if (std::sscanf(text.c_str(), "%lx", &value) != 1) return std::nullopt;
+    return static_cast<int>(std::min<unsigned long>(value, kMaxProductId + 1UL));
+}
+
+void HidIOMgr::writePid(const char* element, const char* attribute, int range, int pid) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(pid));
+    configuration_.setString(element, rangeAttribute(attribute, range), text);
+}
+
+// Reads one family's ranges, widening those with a built-in counterpart to
+// it; further ranges count as configured when both bounds are product ids
+// and in order. Each range goes to the front of `ranges`. True when
+// something was written back.
+bool HidIOMgr::loadFamilyRanges(const char* element, std::span<const PidRange> builtIn,
+                                std::vector<PidRange>& ranges) {
+    constexpr const char* kFirst = "Range%dFirstPID";
+    constexpr const char* kLast = "Range%dLastPID";
+    const int builtInCount = static_cast<int>(builtIn.size());
+    bool changed = false;
+    int count = 0;
+    if (!configuration_.getInt(element, "PIDRanges", count) || count < builtInCount) {
+        configuration_.setInt(element, "PIDRanges", builtInCount);
+        changed = true;
+        count = builtInCount;
+    }
+    count = std::min(count, kMaxPidRangesPerFamily);
+    for (int i = 1; i <= count; ++i) {
+        std::optional<int> first = readPid(element, kFirst, i);
+        std::optional<int> last = readPid(element, kLast, i);
+        if (i <= builtInCount) {
+            const PidRange& minimum = builtIn[static_cast<std::size_t>(i - 1)];
+            if (!first || *first == 0 || *first > minimum.first) {
+                first = minimum.first;
+                writePid(element, kFirst, i, *first);
+                changed = true;
+            }
+            if (!last || *last == 0 || *last < minimum.last) {
+                last = minimum.last;
+                writePid(element, kLast, i, *last);
+                changed = true;
+            }
+            last = std::min(*last, kMaxProductId);
+        } else if (!first || !last || !isProductId(*first) || !isProductId(*last) || *first > *last) {
+            continue;
+        }
+        ranges.insert(ranges.begin(), PidRange{*first, *last});
+    }
+    return changed;
+}
+
+std::vector<PidRange> HidIOMgr::pidRanges() const {
+    AXOLock lock(mutex_);
+    if (!rangesLoaded_) return {DefaultPidRanges.begin(), DefaultPidRanges.end()};
+    std::vector<PidRange> ranges;
+    for (int position = 1; position <= pidRanges_.count(); ++position) ranges.push_back(pidRanges_.getAt(position));
+    return ranges;
+}
+
+// ---------------------------------------------------------------------------
+// Adding and removing
+
+bool HidIOMgr::slotHoldsDevice(int slot) const {
+    return slot >= 0 && slot < capacity_ && slots_[slot].device != nullptr;
+}
+
+bool HidIOMgr::isTableFull() const {
+    AXOLock lock(mutex_);
+    return openDeviceCount_ >= capacity_;
+}
+
+PidPathList* HidIOMgr::pathTableOf(int productId) {
+    PidPathList* unused = nullptr;
+    for (int i = 0; i < capacity_; ++i) {
+        if (pathTables_[i].productId == productId) return &pathTables_[i];
+        if (!unused && pathTables_[i].productId == 0) unused = &pathTables_[i];
+    }
+    return unused;
+}
+
+// The slot that already holds the instance's device, with its open count
+// raised; -1 when none.
+int HidIOMgr::reuseSlot(int productId, int instance) {
+    AXOLock lock(mutex_);
+    for (int slot = 0; slot < capacity_; ++slot) {
+        DeviceSlot& entry = slots_[slot];
+        if (entry.productId != productId || entry.instance != instance) continue;
+        if (entry.device) {
+            ++entry.openCount;
+            return slot;
+        }
+        entry.productId = 0;
+        entry.instance = 0;
+    }
+    return -1;
+}
+
+int HidIOMgr::openInstance(int vendorId, int productId, PidPathList& table, int instance) {
+    std::unique_ptr<HidDevice> device(new (std::nothrow) HidDevice);
+    if (!device) return kNoMemory;
+    if (device->open(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), table.paths,
+                     instance) != 0) {
+        return kDeviceNotOpened;
+    }
+    AXOLock lock(mutex_);
+    // Another thread may have given the table to another product id meanwhile.
+    if (table.productId != 0 && table.productId != productId) return kDeviceNotOpened;
+    for (int slot = 0; slot < capacity_; ++slot) {
+        DeviceSlot& entry = slots_[slot];
+        if (entry.device) continue;
+        entry.device = std::move(device);
+        entry.productId = productId;
+        entry.instance = instance;
+        entry.openCount = 1;
+        table.productId = productId;
+        ++openDeviceCount_;
+        return slot;
+    }
+    return kNoFreeSlot;  // the new device closes here
+}
+
+int HidIOMgr::addDevice(int vendorId, int productId, int instance) {
+    if (isTableFull()) return kTableFull;
+    if (instance == 0) instance = 1;
+    PidPathList* table = nullptr;
+    {
+        AXOLock lock(mutex_);
+        table = pathTableOf(productId);
+    }
+    if (!table || !isProductId(productId) || vendorId < 0 || vendorId > 0xFFFF || instance < 0) {
+        return kDeviceNotOpened;
+    }
+    const int slot = reuseSlot(productId, instance);
+    return slot >= 0 ? slot : openInstance(vendorId, productId, *table, instance);
+}
+
+int HidIOMgr::addAllDevices(int vendorId, int productId, std::span<int> slots) {
+    if (isTableFull()) return kTableFull;
+    PidPathList* table = nullptr;
+    std::size_t limit = 0;
+    {
+        AXOLock lock(mutex_);
+        table = pathTableOf(productId);
+        limit = std::min(static_cast<std::size_t>(capacity_), slots.size());
+    }
+    if (!table || !isProductId(productId) || vendorId < 0 || vendorId > 0xFFFF) return 0;
+    std::size_t written = 0;
+    for (int instance = 1; written < limit; ++instance) {
+        int slot = reuseSlot(productId, instance);
+        if (slot < 0) slot = openInstance(vendorId, productId, *table, instance);
+        if (slot == kNoFreeSlot) return kNoFreeSlot;
+        if (slot < 0) break;
+        slots[written++] = slot;
+    }
+    return static_cast<int>(written);
+}
+
+// The layer is enumerated once, and only the product ids of the ranges that
+// are present are probed, so that wide ranges stay cheap.
+int HidIOMgr::addAllVormelDevices(int requestEnumeration) {
+    std::set<int> present;
+    for (const hid::DeviceInfo& info : hid::backend().enumerate()) {
+        if (info.vendorId == kVormelVendorId) present.insert(info.productId);
+    }
+    std::array<int, kAddAllScratchSlots> scratch{};
+    int sum = 0;
+    for (const PidRange& range : pidRanges()) {
+        for (int pid = range.first; pid <= range.last; ++pid) {
+            if (present.contains(pid)) sum += addAllDevices(kVormelVendorId, pid, scratch);
+            if (requestEnumeration == 1) addEnumerationRequest(kVormelVendorId, pid);
+        }
+    }
+    return sum;
+}
+
+int HidIOMgr::removeDevice(int slot) { return removeSlot(slot, nullptr); }
+
+// Removes the slot's device; with `expected`, only while the slot still
+// holds that device (it may have been replaced since the caller let go of
+// the mutex).
+int HidIOMgr::removeSlot(int slot, const HidDevice* expected) {
+    std::unique_ptr<HidDevice> device;
+    {
+        AXOLock lock(mutex_);
+        if (slot < 0) return kSlotBelowZero;
+        if (slot >= capacity_) return kSlotBeyondCapacity;
+        DeviceSlot& entry = slots_[slot];
+        if (entry.productId == 0) return kSlotWithoutProductId;
+        if (entry.instance == 0) return kSlotWithoutInstance;
+        if (entry.openCount == 0 || (expected && entry.device.get() != expected)) return kDeviceNotOpened;
+        queueRemoval(slot);
+        device = std::move(entry.device);
+        entry.openCount = 0;
+        entry.productId = 0;
+        entry.instance = 0;
+        entry.selector = -1;
+        openDeviceCount_ = std::max(openDeviceCount_ - 1, 0);
+        device.reset();  // closed under the mutex; its threads never take it
+    }
+    deviceRemoved(slot);
+    return 0;
+}
+
+// A slot is queued once, however often it was freed before being taken.
+void HidIOMgr::queueRemoval(int slot) {
+    if (removals_.find(slot) == 0) removals_.append(slot);
+}
+
+void HidIOMgr::deviceRemoved(int) {}
+
+// ---------------------------------------------------------------------------
+// Hot-plug notifications and their queues
+
+void HidIOMgr::onArrival(const HidDevicePath& path) {
+    if (path.getOwner()) path.getOwner()->deviceArrived(path);
+}
+
+void HidIOMgr::onRemoval(const HidDevicePath& path) {
+    if (path.getOwner()) path.getOwner()->deviceRemovedFromSystem(path);
+}
+
+void HidIOMgr::deviceArrived(const HidDevicePath& path) {
+    int instance = 1;
+    {
+        AXOLock lock(mutex_);
+        for (int slot = 0; slot < capacity_; ++slot) {
+            if (slots_[slot].device && slots_[slot].device->getPath() == path.getPath()) return;
+        }
+        for (int i = 0; i < capacity_; ++i) {
+            const PidPathList& table = pathTables_[i];
+            if (table.productId == 0 || table.productId != path.getProductId()) continue;
+            const int count = table.paths.count();
+            instance = count + 1;
+            for (int position = 1; position <= count; ++position) {
+                if (table.paths.getAt(position).empty()) {
+                    instance = position;
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    arrivals_.append(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
+}
+
+// Frees the path's instance in every table, and removes the device that has
+// the path wherever its slot is, even when the slot's number is already
+// waiting in the removal queue from an earlier device.
+void HidIOMgr::deviceRemovedFromSystem(const HidDevicePath& path) {
+    int found = -1;
+    const HidDevice* device = nullptr;
+    {
+        AXOLock lock(mutex_);
+        for (int i = 0; i < capacity_; ++i) {
+            DevicePathTable& paths = pathTables_[i].paths;
+            const int count = paths.count();
+            for (int position = 1; position <= count; ++position) {
+                if (samePath(paths.getAt(position), path.getPath())) {
+                    paths.setAt(position, std::string());
+                    break;
+                }
+            }
+            if (found < 0 && slots_[i].device && slots_[i].device->getPath() == path.getPath()) {
+                found = i;
+                device = slots_[i].device.get();
+            }
+        }
+    }
+    if (found >= 0) removeSlot(found, device);
+}
+
+int HidIOMgr::addEnumerationRequest(int vendorId, int productId) {
+    AXOLock lock(mutex_);
+    try {
+        enumerationRequests_.emplace(vendorId, productId);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return 0;
+}
+
+int HidIOMgr::removeEnumerationRequest(int vendorId, int productId) {
+    AXOLock lock(mutex_);
+    enumerationRequests_.erase({vendorId, productId});
+    return 0;
+}
+
+bool HidIOMgr::checkForDeviceEnumeration(int& vendorId, int& productId, int& instance) {
+    const DeviceArrival arrival = arrivals_.popFront();
+    if (arrival.instance == 0) return false;  // the queue was empty
+    {
+        AXOLock lock(mutex_);
+        if (!enumerationRequests_.contains({arrival.vendorId, arrival.productId})) return false;
+    }
+    vendorId = arrival.vendorId;
+    productId = arrival.productId;
+    instance = arrival.instance;
+    return true;
+}
+
+bool HidIOMgr::checkForDeviceRemoval(int& slot) {
+    const std::optional<int> removed = removals_.popFront();
+    if (!removed) return false;
+    slot = *removed;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Records, commands and flags
+
+template <typename Operation>
+int HidIOMgr::onDeviceNoRemoval(int slot, int badSlot, Operation operation) {
+    AXOLock lock(mutex_);
+    if (!slotHoldsDevice(slot)) return badSlot;
+    return operation(*slots_[slot].device, slots_[slot]);
+}
+
+template <typename Operation>
+int HidIOMgr::onDevice(int slot, int badSlot, Operation operation) {
+    const HidDevice* device = nullptr;
+    const int result = onDeviceNoRemoval(slot, badSlot, [&](HidDevice& held, DeviceSlot& entry) {
+        device = &held;
+        return operation(held, entry);
+    });
+    if (result == kDeviceFailed) removeSlot(slot, device);
+    return result;
+}
+
+int HidIOMgr::getHidControl(int slot, InputRecord& record) {
+    return onDevice(slot, kNothing, [&](HidDevice& device, DeviceSlot& entry) {
+        const int result = device.popInputRecord(record.bytes);
+        if (result != 0 || record.itemClass() != CLASS_METADATA) return result;
+        if (record.subCode() == METADATA_FULL_REPORT) entry.fullReportEvent->set();
+        if (record.subCode() == METADATA_DEVICE_SELECTOR) entry.selector = record.bytes[2];
+        return result;
+    });
+}
+
+int HidIOMgr::getJoystick(int slot, JoystickRecord& record) {
+    return onDevice(slot, kNothing, [&](HidDevice& device, DeviceSlot&) { return device.popJoystickRecord(record.bytes); });
+}
+
+int HidIOMgr::setHidCommand(int slot, std::span<const std::uint8_t> command) {
+    return onDevice(slot, kNothing, [&](HidDevice& device, DeviceSlot&) { return device.send(command); });
+}
+
+int HidIOMgr::getFullReport(int slot) {
+    std::shared_ptr<AXOEvent> done;
+    const int result = onDevice(slot, kNothing, [&](HidDevice& device, DeviceSlot& entry) {
+        fullReportSlot_ = slot;
+        done = entry.fullReportEvent;
+        done->reset();
+        return device.send(metadataCommand(METADATA_FULL_REPORT).bytes);
+    });
+    if (result != kNothing && result != kDeviceFailed && done) done->wait(fullReportWaitMs_);
+    // Leave the mark alone when another full report has begun meanwhile.
+    int awaited = slot;
+    fullReportSlot_.compare_exchange_strong(awaited, -1);
+    return result;
+}
+
+int HidIOMgr::pingDevices() {
+    AXOLock lock(mutex_);
+    const HidCommand ping = metadataCommand(METADATA_PING);
+    int result = 0;
+    for (int slot = 0; slot < capacity_; ++slot) {
+        if (slots_[slot].device) result |= slots_[slot].device->send(ping.bytes);
+    }
+    return result;
+}
+
+int HidIOMgr::discardInput(int slot) {
+    return onDeviceNoRemoval(slot, kBadSlot, [](HidDevice& device, DeviceSlot&) { return device.discardInput(), 0; });
+}
+
+int HidIOMgr::queueInput(int slot) {
+    return onDeviceNoRemoval(slot, kBadSlot, [](HidDevice& device, DeviceSlot&) { return device.queueInput(), 0; });
+}
+
+int HidIOMgr::discardJoystickInput(int slot) {
+    return onDeviceNoRemoval(slot, kBadSlot,
+                             [](HidDevice& device, DeviceSlot&) { return device.discardJoystickInput(), 0; });
+}
+
+int HidIOMgr::queueJoystickInput(int slot) {
+    return onDeviceNoRemoval(slot, kBadSlot,
+                             [](HidDevice& device, DeviceSlot&) { return device.queueJoystickInput(), 0; });
+}
+
+int HidIOMgr::getPid(int slot) {
+    return onDeviceNoRemoval(slot, kBadSlot, [](HidDevice&, DeviceSlot& entry) { return entry.productId; });
+}
+
+int HidIOMgr::getDeviceSelector(int slot) {
+    return onDeviceNoRemoval(slot, -1, [](HidDevice&, DeviceSlot& entry) { return entry.selector; });
+}
+
+int HidIOMgr::getDeviceCount() {
+    AXOLock lock(mutex_);
+    return openDeviceCount_;
+}
+
+namespace {
+
+int copyCount(int value, int& out) {
+    out = value;
+    return value < 0 ? HidIOMgr::kNegativeValue : 0;
+}
+
+}  // namespace
+
+int HidIOMgr::getJoystickAxisCount(int slot, int& count) {
+    return onDeviceNoRemoval(slot, kNothing,
+                             [&](HidDevice& device, DeviceSlot&) { return copyCount(device.getJoystickAxisCount(), count); });
+}
+
+int HidIOMgr::getJoystickAxisSize(int slot, int& size) {
+    return onDeviceNoRemoval(slot, kNothing,
+                             [&](HidDevice& device, DeviceSlot&) { return copyCount(device.getJoystickAxisSize(), size); });
+}
+
+int HidIOMgr::getJoystickButtonCount(int slot, int& count) {
+    return onDeviceNoRemoval(slot, kNothing, [&](HidDevice& device, DeviceSlot&) {
+        return copyCount(device.getJoystickButtonCount(), count);
+    });
+}
+
+}  // namespace axo

@@ -1,0 +1,239 @@
+#pragma once
+// The open devices of one process: a table of slots (the device index every
+// other part uses), instance numbering per product id, the family's
+// product-id ranges from the configuration, hot-plug queues, and the
+// pass-through of item records, joystick records and output commands.
+//
+// Lock order: mutex_ first, then a list's own mutex. mutex_ is released
+// before removeDevice runs, before deviceRemoved, before the full-report
+// wait and before an arrival is queued.
+
+#include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOMutex.h"
+#include "hidcore/config/ConfigurationFile.h"
+#include "hidcore/device/HidDevice.h"
+#include "hidcore/device/HidEnumerationMgr.h"
+#include "hidcore/device/HidRecords.h"
+#include "hidcore/base/LockedList.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <span>
+#include <vector>
+
+namespace axo {
+
+inline constexpr int kVormelVendorId = 0x0689;
+
+struct PidRange {
+    int first = 0;  // inclusive
+    int last = 0;   // inclusive
+    bool operator==(const PidRange&) const = default;
+};
+
+// The built-in ranges of each family: used when nothing is configured, and
+// the minimum that configured ranges are widened to.
+inline constexpr std::array<PidRange, 2> kPicPidRanges{{{0xB200, 0xB201}, {0xC200, 0xC210}}};
+inline constexpr std::array<PidRange, 1> kCypressPidRanges{{{0xD000, 0xD072}}};
+// PIC 1, PIC 2, Cypress 1.
+inline constexpr std::array<PidRange, 3> DefaultPidRanges{
+    {kPicPidRanges[0], kPicPidRanges[1], kCypressPidRanges[0]}};
+static_assert(DefaultPidRanges.size() == kPicPidRanges.size() + kCypressPidRanges.size());
+
+// More configured ranges than this per family are not read.
+inline constexpr int kMaxPidRangesPerFamily = 16;
+
+struct EnumerationRequest {
+    int vendorId = 0;
+    int productId = 0;
+    bool operator==(const EnumerationRequest&) const = default;
+};
+
+struct DeviceArrival {
+    int vendorId = 0;
+    int productId = 0;
+    int instance = 0;  // 0 only in the "nothing" value
+    bool operator==(const DeviceArrival&) const = default;
+};
+
+// The instance paths of one product id (productId 0 = table unused).
+struct PidPathList {
+    int productId = 0;
+    DevicePathTable paths;
+};
+
+class HidIOMgr {
+public:
+    // Results of addDevice, addAllDevices and removeDevice.
+    static constexpr int kDeviceNotOpened = -2;  // also removeDevice: device not open
+    static constexpr int kTableFull = -3;
+    static constexpr int kNoMemory = -4;
+    static constexpr int kNoFreeSlot = -5;
+    static constexpr int kSlotBelowZero = -10;
+    static constexpr int kSlotBeyondCapacity = -11;
+    static constexpr int kSlotWithoutProductId = -12;
+    static constexpr int kSlotWithoutInstance = -13;
+    // Result of the flag setters, getPid and getDeviceSelector for a bad slot.
+    static constexpr int kBadSlot = -1;
+    // getHidControl, getJoystick, setHidCommand, getFullReport: 0 done, 1
+    // bad slot or nothing there, or kDeviceFailed.
+    static constexpr int kNothing = 1;
+    // getJoystickAxisCount and the like: 0, kNothing (bad slot) or this.
+    static constexpr int kNegativeValue = 2;
+    static constexpr int kOpenFailed = -1;
+
+    static constexpr int kDefaultFullReportWaitMs = 5000;
+    // The largest table that open builds, whatever is asked or configured.
+    static constexpr int kMaxDevices = 1024;
+    static constexpr int kAddAllScratchSlots = 50;
+
+    // The configuration tables of the program (the library and its tools by
+    // default; the plug-in passes its own).
+    explicit HidIOMgr(const ConfigurationTables& tables = kLibraryConfiguration);
+    HidIOMgr(const HidIOMgr&) = delete;
+    HidIOMgr& operator=(const HidIOMgr&) = delete;
+    // Calls close.
+    virtual ~HidIOMgr();
+
+    // Builds the table for maxDevices (or the configured maximum when
+    // larger) and starts the hot-plug listener; closeEvent (may be null) is
+    // set when the listener ends. The capacity; kOpenFailed.
+    int open(int maxDevices, AXOEvent* closeEvent = nullptr);
+    // Stops the listener, closes every device, frees the tables. The
+    // enumeration requests and both queues are kept.
+    void close();
+
+    // The slot; kTableFull, kNoMemory, kDeviceNotOpened, kNoFreeSlot.
+    int addDevice(int vendorId, int productId, int instance);
+    // Opens instances 1, 2, ... into at most min(capacity, slots.size())
+    // slots, writing each slot into slots. The count written; kTableFull,
+    // kNoFreeSlot.
+    int addAllDevices(int vendorId, int productId, std::span<int> slots);
+    // Every present device of every product-id range; with
+    // requestEnumeration 1 also an enumeration request per product id. The
+    // sum of the addAllDevices results.
+    int addAllVormelDevices(int requestEnumeration);
+    // 0; kSlotBelowZero, kSlotBeyondCapacity, kSlotWithoutProductId,
+    // kSlotWithoutInstance, kDeviceNotOpened.
+    int removeDevice(int slot);
+
+    // 0; 1 no memory. A registered pair is not added twice.
+    int addEnumerationRequest(int vendorId, int productId);
+    int removeEnumerationRequest(int vendorId, int productId);  // 0
+    // Takes the oldest arrival: true (outputs set) when its pair was
+    // requested; false otherwise, also when the queue is empty.
+    bool checkForDeviceEnumeration(int& vendorId, int& productId, int& instance);
+    // Takes the oldest removed slot; false when none.
+    bool checkForDeviceRemoval(int& slot);
+
+    // The device's oldest record: 0; kNothing; kDeviceFailed (then removed).
+    int getHidControl(int slot, InputRecord& record);
+    int getJoystick(int slot, JoystickRecord& record);
+    // Queues a command of at most 10 bytes (the rest 0): 0; kNothing (bad
+    // slot or output queue full); kDeviceFailed (then removed).
+    int setHidCommand(int slot, std::span<const std::uint8_t> command);
+    int setHidCommand(int slot, const HidCommand& command) { return setHidCommand(slot, command.bytes); }
+    // Asks for a full report and waits for its completion record (taken by
+    // whichever thread reads the slot's records) up to the full-report
+    // wait. The send result: 0, kNothing (also bad slot), kDeviceFailed.
+    int getFullReport(int slot);
+    // Pings every device: the OR of the send results; removes nothing.
+    int pingDevices();
+
+    // 0; kBadSlot.
+    int discardInput(int slot);
+    int queueInput(int slot);
+    int discardJoystickInput(int slot);
+    int queueJoystickInput(int slot);
+
+    int getPid(int slot);             // kBadSlot for a bad slot
+    int getDeviceSelector(int slot);  // -1 unknown or bad slot
+    int getDeviceCount();
+    // 0; kNothing (bad slot); kNegativeValue.
+    int getJoystickAxisCount(int slot, int& count);
+    int getJoystickAxisSize(int slot, int& size);
+    int getJoystickButtonCount(int slot, int& count);
+
+    // How long getFullReport waits; negative waits without limit.
+    void setFullReportWait(int milliseconds) { fullReportWaitMs_ = milliseconds; }
+    int getFullReportWait() const { return fullReportWaitMs_; }
+
+    // The ranges addAllVormelDevices walks, in walking order.
+    std::vector<PidRange> pidRanges() const;
+
+    // The listener's handlers (on its thread).
+    void deviceArrived(const HidDevicePath& path);
+    void deviceRemovedFromSystem(const HidDevicePath& path);
+
+    // Called after a device was removed, without the mutex held; also on
+    // the listener's thread. A derived class whose hook uses its own members
+    // calls close() in its destructor, so that the listener has stopped
+    // before those members go.
+    virtual void deviceRemoved(int slot);
+
+protected:
+    struct DeviceSlot {
+        std::unique_ptr<HidDevice> device;  // null: free slot
+        int selector = -1;
+        int productId = 0;
+        int instance = 0;
+        int openCount = 0;
+        // Shared with a full-report wait, which runs without the mutex.
+        std::shared_ptr<AXOEvent> fullReportEvent;
+    };
+
+    // Under mutex_: true when slot is inside the table and holds a device.
+    bool slotHoldsDevice(int slot) const;
+    int capacity() const { return capacity_; }
+    int openDeviceCount() const { return openDeviceCount_; }
+    int fullReportSlot() const { return fullReportSlot_.load(); }
+
+    // Guards the slot table and the path tables (and the item model's tables).
+    mutable AXOMutex mutex_;
+    int capacity_ = 0;
+    int openDeviceCount_ = 0;
+    std::unique_ptr<DeviceSlot[]> slots_;
+    // The slot whose full report is awaited, -1 when none.
+    std::atomic<int> fullReportSlot_{-1};
+
+private:
+    static void onArrival(const HidDevicePath& path);
+    static void onRemoval(const HidDevicePath& path);
+
+    bool allocateTables(int capacity);
+    void loadConfiguration();
+    bool readMaximum();
+    bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn, std::vector<PidRange>& ranges);
+    std::optional<int> readPid(const char* element, const char* attribute, int range) const;
+    void writePid(const char* element, const char* attribute, int range, int pid);
+    PidPathList* pathTableOf(int productId);
+    bool isTableFull() const;
+    int reuseSlot(int productId, int instance);
+    int openInstance(int vendorId, int productId, PidPathList& table, int instance);
+    int removeSlot(int slot, const HidDevice* expected);
+    void queueRemoval(int slot);
+    // Runs operation(device, slot state) under the mutex on an occupied
+    // slot; a device that answers kDeviceFailed is removed afterwards.
+    template <typename Operation>
+    int onDevice(int slot, int badSlot, Operation operation);
+    template <typename Operation>
+    int onDeviceNoRemoval(int slot, int badSlot, Operation operation);
+
+    ConfigurationFile configuration_;
+    std::unique_ptr<HidEnumerationMgr> listener_;
+    std::unique_ptr<PidPathList[]> pathTables_;
+    // Under mutex_; a set, so that a wide range's requests stay cheap.
+    std::set<std::pair<int, int>> enumerationRequests_;
+    LockedList<DeviceArrival> arrivals_;
+    LockedList<std::optional<int>> removals_;
+    LockedList<PidRange> pidRanges_;
+    bool rangesLoaded_ = false;
+    std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};
+};
+
+}  // namespace axo

@@ -1,0 +1,461 @@
+#include "hidcore/device/HidIOMgr.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/Eventually.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <tinyxml.h>
+
+#include "hidcore/device/LayerHidEnumerationMgr.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EmulatedPanel;
+using testing::EmulatedPanels;
+using testing::TempAxoDir;
+
+constexpr const char* kXml = "AXOConfiguration.xml";
+
+std::string fileWith(const std::string& children) {
+    return "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n" + children + "</AXOConfigData>\n";
+}
+
+using testing::eventually;
+
+// An attribute of the saved configuration file; empty when missing.
+std::string savedAttribute(const TempAxoDir& axo, const char* element, const char* attribute) {
+    TiXmlDocument document(axo.file(kXml).c_str());
+    if (!document.LoadFile()) return {};
+    const TiXmlElement* root = document.FirstChildElement("AXOConfigData");
+    const TiXmlElement* node = root ? root->FirstChildElement(element) : nullptr;
+    const char* text = node ? node->Attribute(attribute) : nullptr;
+    return text ? text : "";
+}
+
+class HidIOMgrTest : public ::testing::Test {
+protected:
+    // A configuration with the given maximum and the template's ranges.
+    void configure(int maximum, const std::string& cypress = "PIDRanges=\"1\" Range1FirstPID=\"0xD000\" "
+                                                             "Range1LastPID=\"0xD072\"") {
+        axo.write(kXml, fileWith("<HidDevices Maximum=\"" + std::to_string(maximum) +
+                                 "\" />\n<PICDevices PIDRanges=\"2\" Range1FirstPID=\"0xB200\" "
+                                 "Range1LastPID=\"0xB201\" Range2FirstPID=\"0xC200\" Range2LastPID=\"0xC210\" />\n"
+                                 "<CypressDevices " + cypress + " />\n"));
+    }
+    int open(int maxDevices) {
+        if (!axo.exists(kXml)) configure(1);
+        return manager.open(maxDevices);
+    }
+    // The slot of a panel that is present, added by product id.
+    int add(const EmulatedPanel& panel) { return manager.addDevice(kVormelVendorId, panel.productId(), 1); }
+    // An arrival notification as the listener gives it.
+    void arrive(const std::string& path) {
+        LayerHidDevicePath parsed;
+        ASSERT_EQ(parsed.parse(path, &manager), LayerHidDevicePath::kParsed);
+        manager.deviceArrived(parsed);
+    }
+    bool removalQueued(int expected) {
+        return eventually([&] {
+            int slot = -1;
+            return manager.checkForDeviceRemoval(slot) && slot == expected;
+        });
+    }
+
+    TempAxoDir axo;
+    EmulatedPanels panels;
+    HidIOMgr manager;  // goes first, before the panels and the folder
+};
+
+TEST_F(HidIOMgrTest, CapacityFromTheConfiguredMaximum) {
+    struct Case { int configured; int asked; int capacity; std::string saved; } cases[] = {
+        {10, 42, 42, "42"},  // a lower maximum is raised to what was asked
+        {60, 42, 60, "60"},  // a higher one makes the table
+        {42, 42, 42, "42"},
+        {100000000, 4, HidIOMgr::kMaxDevices, "100000000"},  // bounded, not rewritten
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        configure(c.configured);
+        EXPECT_EQ(manager.open(c.asked), c.capacity);
+        EXPECT_EQ(savedAttribute(axo, "HidDevices", "Maximum"), c.saved);
+        manager.close();
+    }
+}
+
+TEST_F(HidIOMgrTest, ConfiguredRangesAreWidenedToTheBuiltInOnesAndSaved) {
+    struct Case {
+        std::string cypress;
+        std::vector<PidRange> walked;
+        std::string savedLast;
+    } cases[] = {
+        // The template's narrower last bound is raised and written back.
+        {"PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD027\"",
+         {{0xD000, 0xD072}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xD072"},
+        {"PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD080\"",
+         {{0xD000, 0xD080}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xD080"},
+        {"", {{0xD000, 0xD072}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xD072"},
+        {"PIDRanges=\"1\" Range1FirstPID=\"junk\" Range1LastPID=\"0\"",
+         {{0xD000, 0xD072}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xD072"},
+        // A range beyond the built-in ones is taken as configured.
+        {"PIDRanges=\"2\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD072\" Range2FirstPID=\"0xE010\" "
+         "Range2LastPID=\"0xE012\"",
+         {{0xE010, 0xE012}, {0xD000, 0xD072}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xD072"},
+        // ... unless its bounds are no product ids in order.
+        {"PIDRanges=\"3\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD072\" Range2FirstPID=\"0xE012\" "
+         "Range2LastPID=\"0xE010\" Range3FirstPID=\"0xE000\" Range3LastPID=\"0x10000\"",
+         {{0xD000, 0xD072}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xD072"},
+        // A bound above the product ids is cut to them.
+        {"PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xFFFFFFFF\"",
+         {{0xD000, 0xFFFF}, {0xC200, 0xC210}, {0xB200, 0xB201}}, "0xFFFFFFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cypress);
+        configure(8, c.cypress);
+        manager.open(8);
+        EXPECT_EQ(manager.pidRanges(), c.walked);
+        EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), c.savedLast);
+        manager.close();
+    }
+}
+
+TEST_F(HidIOMgrTest, AtMostSixteenRangesPerFamilyAreRead) {
+    std::string cypress = "PIDRanges=\"40\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD072\"";
+    for (int i = 2; i <= 40; ++i) {
+        cypress += " Range" + std::to_string(i) + "FirstPID=\"0xE0" + std::to_string(10 + i) + "\" Range" +
+                   std::to_string(i) + "LastPID=\"0xE0" + std::to_string(10 + i) + "\"";
+    }
+    configure(8, cypress);
+    manager.open(8);
+    EXPECT_EQ(manager.pidRanges().size(), kMaxPidRangesPerFamily + kPicPidRanges.size());
+}
+
+TEST_F(HidIOMgrTest, WithoutConfiguredRangesTheBuiltInOnesAreWalked) {
+    EXPECT_EQ(manager.pidRanges(), std::vector<PidRange>(DefaultPidRanges.begin(), DefaultPidRanges.end()));
+}
+
+TEST_F(HidIOMgrTest, AddingTheSameInstanceTwiceSharesItsSlotAndOneRemovalFreesIt) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(4), 4);
+    const int slot = add(panel);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(add(panel), slot);
+    EXPECT_EQ(manager.getDeviceCount(), 1);
+    EXPECT_EQ(manager.removeDevice(slot), 0);
+    EXPECT_EQ(manager.getPid(slot), -1);
+    EXPECT_EQ(manager.getDeviceCount(), 0);
+    EXPECT_FALSE(panel.isOpen());
+    EXPECT_EQ(manager.removeDevice(slot), HidIOMgr::kSlotWithoutProductId);
+}
+
+TEST_F(HidIOMgrTest, AFullTableRefusesBeforeOpeningAnything) {
+    EmulatedPanel& first = panels.add(0xD001);
+    EmulatedPanel& second = panels.add(0xD002);
+    EmulatedPanel& third = panels.add(0xD003);
+    ASSERT_EQ(open(2), 2);
+    EXPECT_EQ(add(first), 0);
+    EXPECT_EQ(add(second), 1);
+    EXPECT_EQ(add(third), HidIOMgr::kTableFull);
+    EXPECT_FALSE(third.isOpen());
+    std::array<int, 4> slots{};
+    EXPECT_EQ(manager.addAllDevices(kVormelVendorId, third.productId(), slots), HidIOMgr::kTableFull);
+}
+
+TEST_F(HidIOMgrTest, AddResults) {
+    panels.add(0xD001);
+    ASSERT_EQ(open(4), 4);
+    EXPECT_EQ(manager.addDevice(kVormelVendorId, 0xD009, 1), HidIOMgr::kDeviceNotOpened);  // absent
+    EXPECT_EQ(manager.addDevice(kVormelVendorId, 0x12345, 1), HidIOMgr::kDeviceNotOpened);
+    EXPECT_EQ(manager.addDevice(kVormelVendorId, 0xD001, 0), 0);  // instance 0 means 1
+    EXPECT_EQ(manager.addDevice(kVormelVendorId, 0xD001, 2), HidIOMgr::kDeviceNotOpened);  // no 2nd device
+}
+
+TEST_F(HidIOMgrTest, AddAllDevicesOpensEveryInstanceUpToTheSlotArray) {
+    for (int i = 0; i < 3; ++i) panels.add(0xD001);
+    ASSERT_EQ(open(8), 8);
+    std::array<int, 2> two{-1, -1};
+    EXPECT_EQ(manager.addAllDevices(kVormelVendorId, 0xD001, two), 2);
+    EXPECT_EQ(two, (std::array<int, 2>{0, 1}));
+    std::array<int, 8> all{};
+    EXPECT_EQ(manager.addAllDevices(kVormelVendorId, 0xD001, all), 3);  // the first two again, then a third
+    EXPECT_EQ(manager.getDeviceCount(), 3);
+}
+
+TEST_F(HidIOMgrTest, SlotsAreTakenInTheOrderOfTheRangeList) {
+    // Cypress ranges first (last to first), then the PIC ranges likewise.
+    EmulatedPanel& pic1 = panels.add(0xB200);
+    EmulatedPanel& pic2 = panels.add(0xC205);
+    EmulatedPanel& cypress = panels.add(0xD000);
+    ASSERT_EQ(open(8), 8);
+    EXPECT_EQ(manager.addAllVormelDevices(0), 3);
+    EXPECT_EQ(manager.getPid(0), cypress.productId());
+    EXPECT_EQ(manager.getPid(1), pic2.productId());
+    EXPECT_EQ(manager.getPid(2), pic1.productId());
+}
+
+// Counts the layer's enumerations on the way to the emulated devices.
+class CountingBackend : public hid::Backend {
+public:
+    explicit CountingBackend(std::shared_ptr<hid::Backend> inner) : inner_(std::move(inner)) {}
+    std::vector<hid::DeviceInfo> enumerate() override {
+        ++enumerations;
+        return inner_->enumerate();
+    }
+    hid::OpenResult open(const std::string& path) override { return inner_->open(path); }
+    std::unique_ptr<hid::HotplugSource> hotplug() override { return inner_->hotplug(); }
+    std::atomic<int> enumerations{0};
+
+private:
+    std::shared_ptr<hid::Backend> inner_;
+};
+
+TEST_F(HidIOMgrTest, AWideRangeProbesOnlyThePresentProductIds) {
+    panels.add(0xD001);
+    panels.add(0xE123);
+    configure(8, "PIDRanges=\"2\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD072\" Range2FirstPID=\"0x0001\" "
+                 "Range2LastPID=\"0xFFFF\"");
+    ASSERT_EQ(manager.open(8), 8);
+    const std::shared_ptr<hid::Backend> emulated = hid::sharedBackend();
+    auto counting = std::make_shared<CountingBackend>(emulated);
+    hid::installBackend(counting);
+    EXPECT_EQ(manager.addAllVormelDevices(1), 3);  // 0xD001 lies in both Cypress ranges
+    // One enumeration for the walk, and each present id's instance probes.
+    EXPECT_LE(counting->enumerations.load(), 10);
+    EXPECT_EQ(manager.getDeviceCount(), 2);
+    manager.close();
+    hid::installBackend(emulated);
+}
+
+TEST_F(HidIOMgrTest, RemoveDeviceResults) {
+    ASSERT_EQ(open(3), 3);
+    struct Case { int slot; int result; } cases[] = {
+        {-1, HidIOMgr::kSlotBelowZero},
+        {3, HidIOMgr::kSlotBeyondCapacity},
+        {1, HidIOMgr::kSlotWithoutProductId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(manager.removeDevice(c.slot), c.result);
+    }
+}
+
+TEST_F(HidIOMgrTest, BadSlotResults) {
+    panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(manager.addDevice(kVormelVendorId, 0xD001, 1), 0);
+    InputRecord record;
+    JoystickRecord joystick;
+    int value = 0;
+    for (int slot : {-1, 1, 3}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(manager.getHidControl(slot, record), HidIOMgr::kNothing);
+        EXPECT_EQ(manager.getJoystick(slot, joystick), HidIOMgr::kNothing);
+        EXPECT_EQ(manager.setHidCommand(slot, HidCommand{}), HidIOMgr::kNothing);
+        EXPECT_EQ(manager.getFullReport(slot), HidIOMgr::kNothing);
+        EXPECT_EQ(manager.discardInput(slot), HidIOMgr::kBadSlot);
+        EXPECT_EQ(manager.queueInput(slot), HidIOMgr::kBadSlot);
+        EXPECT_EQ(manager.discardJoystickInput(slot), HidIOMgr::kBadSlot);
+        EXPECT_EQ(manager.queueJoystickInput(slot), HidIOMgr::kBadSlot);
+        EXPECT_EQ(manager.getPid(slot), -1);
+        EXPECT_EQ(manager.getDeviceSelector(slot), -1);
+        EXPECT_EQ(manager.getJoystickAxisCount(slot, value), HidIOMgr::kNothing);
+    }
+    EXPECT_EQ(manager.getJoystickAxisCount(0, value), 0);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(manager.getJoystickAxisSize(0, value), 0);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(manager.getJoystickButtonCount(0, value), 0);
+    EXPECT_EQ(value, 32);
+}
+
+TEST_F(HidIOMgrTest, CommandsReachTheDevice) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    const HidCommand lamp = annunciatorCommand(0, 5, true);
+    EXPECT_EQ(manager.setHidCommand(slot, lamp), 0);
+    ASSERT_TRUE(panel.waitForCommands([&](const HidCommand& command) { return command.bytes == lamp.bytes; }));
+}
+
+TEST_F(HidIOMgrTest, UnpluggingAndPluggingGoThroughTheQueues) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    ASSERT_GE(slot, 0);
+    manager.addEnumerationRequest(kVormelVendorId, 0xD001);
+    panel.unplug();
+    EXPECT_TRUE(removalQueued(slot));
+    EXPECT_EQ(manager.getPid(slot), -1);
+    int vendor = 0, product = 0, instance = 0;
+    panel.plug();
+    ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
+    EXPECT_EQ(vendor, kVormelVendorId);
+    EXPECT_EQ(product, 0xD001);
+    EXPECT_EQ(instance, 1);
+    EXPECT_EQ(manager.addDevice(vendor, product, instance), slot);
+    int removed = -1;
+    EXPECT_FALSE(manager.checkForDeviceRemoval(removed));  // exactly one entry was queued
+}
+
+TEST_F(HidIOMgrTest, ADeviceInAReusedSlotIsStillRemovedWhenUnplugged) {
+    EmulatedPanel& first = panels.add(0xD001);
+    EmulatedPanel& second = panels.add(0xD002);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(first), 0);
+    ASSERT_EQ(manager.removeDevice(0), 0);  // slot 0 waits in the removal queue
+    ASSERT_EQ(add(second), 0);
+    second.unplug();
+    ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 0; }));
+    EXPECT_FALSE(second.isOpen());
+    int slot = -1;
+    EXPECT_TRUE(manager.checkForDeviceRemoval(slot));
+    EXPECT_EQ(slot, 0);
+    EXPECT_FALSE(manager.checkForDeviceRemoval(slot));  // no duplicate
+}
+
+TEST_F(HidIOMgrTest, ArrivalsOfOpenDevicesAreIgnoredAndUnrequestedOnesConsumed) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(panel), 0);
+    for (int pid : {0xD001, 0xD003, 0xD003}) manager.addEnumerationRequest(kVormelVendorId, pid);
+    arrive(panel.path());                          // open already: ignored
+    arrive("emulated:x?vid_0689&pid_d002");        // not requested
+    arrive("emulated:y?VID_0689&PID_D003");
+    int vendor = 0, product = 0, instance = 0;
+    EXPECT_FALSE(manager.checkForDeviceEnumeration(vendor, product, instance));  // 0xD002, consumed
+    ASSERT_TRUE(manager.checkForDeviceEnumeration(vendor, product, instance));
+    EXPECT_EQ(product, 0xD003);
+    EXPECT_EQ(instance, 1);
+    EXPECT_FALSE(manager.checkForDeviceEnumeration(vendor, product, instance));  // empty
+    manager.removeEnumerationRequest(kVormelVendorId, 0xD003);
+    arrive("emulated:y?VID_0689&PID_D003");
+    EXPECT_FALSE(manager.checkForDeviceEnumeration(vendor, product, instance));
+}
+
+TEST_F(HidIOMgrTest, ASecondInstanceArrivesWithTheNextInstanceNumber) {
+    EmulatedPanel& first = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(first), 0);
+    manager.addEnumerationRequest(kVormelVendorId, 0xD001);
+    panels.add(0xD001);
+    int vendor = 0, product = 0, instance = 0;
+    ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
+    EXPECT_EQ(instance, 2);
+    EXPECT_EQ(manager.addDevice(vendor, product, instance), 1);
+}
+
+// Takes the slot's records on a thread of its own, as the item model does.
+class RecordReader {
+public:
+    RecordReader(HidIOMgr& manager, int slot)
+        : thread_([&manager, slot](std::stop_token stop) {
+              InputRecord record;
+              while (!stop.stop_requested()) {
+                  if (manager.getHidControl(slot, record) != 0) std::this_thread::sleep_for(1ms);
+              }
+          }) {}
+
+private:
+    std::jthread thread_;
+};
+
+TEST_F(HidIOMgrTest, AFullReportEndsWithTheCompletionRecordAndSetsTheSelector) {
+    testing::PanelSpec spec;
+    spec.productId = 0xD001;
+    spec.selector = 3;
+    spec.items = {{CLASS_DIGITAL_CONTROL, 3, 7, 1}};
+    EmulatedPanel& panel = panels.add(spec);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    manager.setFullReportWait(-1);  // only the completion record can end this wait
+    RecordReader reader(manager, slot);
+    EXPECT_EQ(manager.getFullReport(slot), 0);
+    EXPECT_EQ(manager.getDeviceSelector(slot), 3);
+}
+
+TEST_F(HidIOMgrTest, AnUnansweredFullReportEndsAtItsTimeOut) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    panel.answerFullReports(false);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    manager.setFullReportWait(50);
+    EXPECT_EQ(manager.getFullReport(slot), 0);  // the time-out is not reported
+    EXPECT_TRUE(panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
+    EXPECT_EQ(manager.getDeviceSelector(slot), -1);
+}
+
+TEST_F(HidIOMgrTest, PingReachesADeviceBehindAFreeSlot) {
+    EmulatedPanel& first = panels.add(0xD001);
+    EmulatedPanel& second = panels.add(0xD002);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(first), 0);
+    ASSERT_EQ(add(second), 1);
+    ASSERT_EQ(manager.removeDevice(0), 0);
+    EXPECT_EQ(manager.pingDevices(), 0);
+    EXPECT_TRUE(second.waitForCommands(testing::isMetadata(METADATA_PING)));
+}
+
+TEST_F(HidIOMgrTest, AFailedDeviceIsRemovedAndItsSlotQueued) {
+    hid::EmulatedDeviceSpec broken;
+    broken.productId = 0xD001;
+    broken.capabilitiesReadable = false;  // fails from the start
+    panels.backend().addDevice(broken);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(manager.addDevice(kVormelVendorId, 0xD001, 1), 0);
+    EXPECT_EQ(manager.pingDevices(), kDeviceFailed);  // the ping removes nothing
+    EXPECT_EQ(manager.getDeviceCount(), 1);
+    InputRecord record;
+    EXPECT_EQ(manager.getHidControl(0, record), kDeviceFailed);
+    EXPECT_EQ(manager.getDeviceCount(), 0);
+    EXPECT_EQ(manager.getPid(0), -1);
+    int slot = -1;
+    EXPECT_TRUE(manager.checkForDeviceRemoval(slot));
+    EXPECT_EQ(slot, 0);
+}
+
+// The hook runs after the slot was freed, without the mutex held.
+class HookedManager : public HidIOMgr {
+public:
+    void deviceRemoved(int slot) override {
+        removedSlot = slot;
+        pidSeen = getPid(slot);
+    }
+    int removedSlot = -1;
+    int pidSeen = 0;
+};
+
+TEST(HidIOMgrHookTest, RemovalCallsTheHookWithTheFreedSlot) {
+    TempAxoDir axo;
+    EmulatedPanels panels;
+    panels.add(0xD001);
+    HookedManager manager;
+    ASSERT_GT(manager.open(2), 0);
+    ASSERT_EQ(manager.addDevice(kVormelVendorId, 0xD001, 1), 0);
+    ASSERT_EQ(manager.removeDevice(0), 0);
+    EXPECT_EQ(manager.removedSlot, 0);
+    EXPECT_EQ(manager.pidSeen, -1);
+}
+
+TEST_F(HidIOMgrTest, CloseKeepsTheQueuesAndAManagerOpensAgain) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(manager.removeDevice(add(panel)), 0);
+    manager.close();
+    EXPECT_EQ(manager.getDeviceCount(), 0);
+    EXPECT_EQ(manager.getPid(0), -1);
+    int slot = -1;
+    EXPECT_TRUE(manager.checkForDeviceRemoval(slot));
+    ASSERT_EQ(open(3), 3);
+    EXPECT_EQ(add(panel), 0);
+}
+
+}  // namespace
+}  // namespace axo

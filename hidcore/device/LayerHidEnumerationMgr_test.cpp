@@ -1,0 +1,121 @@
+#include "hidcore/device/LayerHidEnumerationMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hidcore/device/HidDevice.h"
+#include "testing/EmulatedPanel.h"
+
+namespace axo {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LayerHidDevicePathTest, Parsing) {
+    const std::string longPrefix(250, 'x');
+    struct Case {
+        std::string path;
+        int result;
+        int vendor, product;
+        std::string stored;
+    } cases[] = {
+        {"emulated:hid1?VID_0689&PID_D000", 0, 0x0689, 0xD000, "EMULATED:HID1?VID_0689&PID_D000"},
+        {"/dev/hidraw3?vid_0689&pid_c20a", 0, 0x0689, 0xC20A, "/DEV/HIDRAW3?VID_0689&PID_C20A"},
+        {"PID_D001&VID_0689", 0, 0x0689, 0xD001, "PID_D001&VID_0689"},
+        {"VID_0689&PID_D00Z", 0, 0x0689, 0xD00, "VID_0689&PID_D00Z"},   // up to the first non-digit
+        {"VID_&PID_1", 0, 0, 1, "VID_&PID_1"},
+        {"VID_FFFFFFFFFFFF&PID_1", 0, 0x7FFFFFFF, 1, "VID_FFFFFFFFFFFF&PID_1"},  // saturates
+        {"no ids here", 2, 0, 0, "NO IDS HERE"},
+        {"VID_0689 only", 3, 0x0689, 0, "VID_0689 ONLY"},
+        // Only the first 259 characters count.
+        {longPrefix + "VID_0689&PID_D000", 3, 0x0689, 0, (std::string(250, 'X') + "VID_0689&").substr(0, 259)},
+    };
+    HidIOMgr* owner = reinterpret_cast<HidIOMgr*>(0x1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LayerHidDevicePath path;
+        EXPECT_EQ(path.parse(c.path, owner), c.result);
+        EXPECT_EQ(path.getPath(), c.stored);
+        EXPECT_LE(path.getPath().size(), LayerHidDevicePath::kMaxPathLength);
+        EXPECT_EQ(path.getVendorId(), c.vendor);
+        EXPECT_EQ(path.getProductId(), c.product);
+        EXPECT_EQ(path.getOwner(), c.result == 0 ? owner : nullptr);
+    }
+}
+
+// What the callbacks were given, for one test at a time.
+struct Notifications {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> arrivals, removals;
+    std::vector<int> productIds;
+
+    static Notifications* current;
+    static void arrival(const HidDevicePath& path) { current->add(current->arrivals, path); }
+    static void removal(const HidDevicePath& path) { current->add(current->removals, path); }
+    void add(std::vector<std::string>& list, const HidDevicePath& path) {
+        std::lock_guard lock(mutex);
+        list.push_back(path.getPath());
+        productIds.push_back(path.getProductId());
+        changed.notify_all();
+    }
+    bool waitFor(std::size_t arrivalCount, std::size_t removalCount) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s,
+                                [&] { return arrivals.size() >= arrivalCount && removals.size() >= removalCount; });
+    }
+};
+Notifications* Notifications::current = nullptr;
+
+class LayerHidEnumerationMgrTest : public ::testing::Test {
+protected:
+    LayerHidEnumerationMgrTest() { Notifications::current = &notifications; }
+    Notifications notifications;
+    testing::EmulatedPanels panels;
+    AXOEvent closed;
+    LayerHidEnumerationMgr listener;  // stops first
+};
+
+TEST_F(LayerHidEnumerationMgrTest, AMissingCallbackStartsNothing) {
+    EXPECT_EQ(listener.start(nullptr, Notifications::arrival, nullptr, nullptr), HidEnumerationMgr::kCallbackMissing);
+    EXPECT_EQ(listener.start(nullptr, nullptr, Notifications::removal, nullptr), HidEnumerationMgr::kCallbackMissing);
+    EXPECT_EQ(listener.stop(), 0);  // no thread was held
+}
+
+TEST_F(LayerHidEnumerationMgrTest, StoppingAnIdleListenerReturnsAndSetsTheCloseEvent) {
+    closed.init(0);
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, &closed),
+              HidEnumerationMgr::kStarted);
+    EXPECT_NE(listener.stop(), 0);
+    EXPECT_EQ(closed.wait(0), AXOEvent::kSignalled);
+    EXPECT_EQ(listener.stop(), 0);
+}
+
+TEST_F(LayerHidEnumerationMgrTest, ArrivalsAndRemovalsReachTheCallbacksUpperCased) {
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, nullptr),
+              HidEnumerationMgr::kStarted);
+    testing::EmulatedPanel& panel = panels.add(0xD00A);
+    ASSERT_TRUE(notifications.waitFor(1, 0));
+    panel.unplug();
+    ASSERT_TRUE(notifications.waitFor(1, 1));
+    listener.stop();
+    const std::string expected = upperCased(panel.path());
+    EXPECT_EQ(notifications.arrivals, std::vector<std::string>{expected});
+    EXPECT_EQ(notifications.removals, std::vector<std::string>{expected});
+    EXPECT_EQ(notifications.productIds, (std::vector<int>{0xD00A, 0xD00A}));
+}
+
+TEST_F(LayerHidEnumerationMgrTest, AListenerStartsAgainAfterAStop) {
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, nullptr), 0);
+    listener.stop();
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, nullptr), 0);
+    panels.add(0xD00B);
+    EXPECT_TRUE(notifications.waitFor(1, 0));
+}
+
+}  // namespace
+}  // namespace axo

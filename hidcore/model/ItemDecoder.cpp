@@ -1,0 +1,376 @@
+#include "hidcore/model/ItemDecoder.h"
+
+#include "hidcore/base/LittleEndian.h"
+
+#include <algorithm>
+
+namespace axo {
+
+namespace {
+
+constexpr std::uint16_t kElevatorTrimItem = 1;
+constexpr std::uint16_t kAileronTrimItem = 2;
+constexpr std::uint16_t kRudderTrimItem = 3;
+constexpr int kDefaultCurveExponent = 3;
+constexpr int kDefaultCurveSize = 1024;
+constexpr int kDefaultNullZone = 36;  // of 1024 positions
+
+// Formats stored for records that carry no calibration of their own: a trim
+// wheel's curve, and the full converter range (as calibration type 2).
+constexpr std::uint16_t kStoredCurveFormat = kFormatTrimCurve;
+constexpr std::uint16_t kStoredMinMaxFormat = kFormatCalibration | kCalibrationMinMax;
+
+class Decoder {
+public:
+    Decoder(ItemModelState& state, const InputRecord& record, int slot, bool answering)
+        : state_(state), tables_(state.tables), record_(record), slot_(slot), answering_(answering) {}
+
+    DecodeOutcome run() {
+        switch (record_.itemClass()) {
+            case CLASS_ANALOG_CONTROL: analogControl(); break;
+            case CLASS_DIGITAL_CONTROL: digitalControl(); break;
+            case CLASS_ENCODER: encoder(); break;
+            case CLASS_CIRCUIT_BREAKER: circuitBreaker(); break;
+            case CLASS_METADATA: metadata(); break;
+            default: break;  // rejected
+        }
+        return outcome_;
+    }
+
+private:
+    // An item record is taken when it addresses a table entry and the item
+    // is not pinned to another device.
+    bool admits(std::uint8_t itemClass, int selector, int item, int owner) const {
+        return isItemAddress(itemClass, selector, item) && (owner == kNoOwner || owner == slot_);
+    }
+
+    void queueChange(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {
+        tables_.changeStatus[static_cast<std::size_t>(changeStatusIndex(itemClass))] = ChangeStatus::kChanged;
+        outcome_.change = ChangeEntry{item, itemClass, static_cast<std::uint8_t>(slot_), selector};
+    }
+
+    // Returns true when the slot was not yet listed.
+    bool listSlot(DeviceListTable& list, std::uint8_t itemClass, int selector, int item) {
+        return list.addFront(itemIndex(itemClass, selector, item), slot_);
+    }
+
+    // --- class 1 ----------------------------------------------------------
+
+    void analogControl() {
+        const AnalogControlRecord fields = unpackAnalogControl(record_);
+        if (!isItemAddress(CLASS_ANALOG_CONTROL, fields.selector, fields.item)) return;
+        AnalogItemState& item = tables_.analog.at(fields.selector, fields.item);
+        if (!admits(CLASS_ANALOG_CONTROL, fields.selector, fields.item, item.owner)) return;
+        outcome_.accepted = true;
+
+        if (takesCalibration(fields.item)) calibrate(item, fields);
+        listSlot(tables_.analogDevices, CLASS_ANALOG_CONTROL, fields.selector, fields.item);
+
+        std::uint16_t value = fields.value;
+        if (state_.clippingEnabled) value = std::max(std::min(value, item.max), item.min);
+        // The clipped value is what the getters hand out, so only a change of
+        // it is a change: a control held past its end queues nothing more.
+        if (!answering_ && value != item.value) queueChange(CLASS_ANALOG_CONTROL, fields.selector, fields.item);
+        item.value = value;
+    }
+
+    int& countdownOf(TrimAxis axis) {
+        return state_.trim.axes[static_cast<std::size_t>(axis)].recalibrationCountdown;
+    }
+
+    // Calibration values are taken during a full report and from the trim
+    // wheels' records that follow one of their limits reports.
+    bool takesCalibration(std::uint16_t itemId) {
+        int* countdown = nullptr;
+        if (itemId == kElevatorTrimItem && countdownOf(kElevatorAxis) > 0) countdown = &countdownOf(kElevatorAxis);
+        else if (itemId == kAileronTrimItem && countdownOf(kAileronAxis) > 0) countdown = &countdownOf(kAileronAxis);
+        else if (itemId == kRudderTrimItem && countdownOf(kRudderAxis) > 0) countdown = &countdownOf(kRudderAxis);
+        if (countdown) --*countdown;
+        return answering_ || countdown != nullptr;
+    }
+
+    static std::uint16_t clampInto(std::uint16_t value, const AnalogItemState& item) {
+        return std::clamp(value, item.min, item.max);
+    }
+
+    // min and max from a and b, the smaller first; equal bounds are widened by
+    // one so that the range is never empty.
+    static void setMinMax(AnalogItemState& item, std::uint16_t a, std::uint16_t b) {
+        item.min = std::min(a, b);
+        item.max = std::max(a, b);
+        if (a != b) return;
+        if (item.max < 0xFFFF) ++item.max;
+        else --item.min;
+    }
+
+    // centreCount: 0 none, 1 centre1 from c, 2 also centre2 from d.
+    static void setCalibration(AnalogItemState& item, const AnalogControlRecord& fields, int centreCount) {
+        setMinMax(item, fields.a, fields.b);
+        item.centre1 = centreCount >= 1 ? clampInto(fields.c, item) : 0;
+        item.centre2 = centreCount >= 2 ? clampInto(fields.d, item) : 0;
+    }
+
+    void calibrate(AnalogItemState& item, const AnalogControlRecord& fields) {
+        const std::uint8_t type = formatType(fields.format);
+        if (carriesCalibration(fields.format)) {
+            item.format = fields.format;
+            switch (type) {
+                case kCalibrationMinMax: setCalibration(item, fields, 0); break;
+                case kCalibrationMinMaxCentre:
+                case kCalibrationThreePointTurbo: setCalibration(item, fields, 1); break;
+                case kCalibrationTurboThrottle:
+                case kCalibrationNullZone: setCalibration(item, fields, 2); break;
+                default:
+                    item.min = fields.a;
+                    item.max = fields.b;
+                    item.centre1 = fields.c;
+                    item.centre2 = fields.d;
+                    break;
+            }
+        } else {
+            item.format = kStoredMinMaxFormat;
+            item.min = 0;
+            item.max = static_cast<std::uint16_t>((1u << converterResolutionBits(fields.format)) - 1);
+            item.centre1 = item.centre2 = 0;
+        }
+        if (fields.item == kAileronTrimItem || fields.item == kRudderTrimItem) trimWheel(item, fields);
+    }
+
+    std::unique_ptr<TrimCurve>& curveOf(std::uint16_t itemId) {
+        return itemId == kAileronTrimItem ? state_.trim.aileronCurve : state_.trim.rudderCurve;
+    }
+
+    // A curve is kept once it is built; a rejected build leaves room for a
+    // later record to build it.
+    void buildCurve(std::uint16_t itemId, const TrimCurveParameters& parameters) {
+        auto& curve = curveOf(itemId);
+        if (curve) return;
+        auto built = std::make_unique<TrimCurve>();
+        if (built->build(parameters.n, parameters.exponent, parameters.nullZone) == TrimCurve::kBuilt)
+            curve = std::move(built);
+    }
+
+    void trimWheel(AnalogItemState& item, const AnalogControlRecord& fields) {
+        const std::uint8_t type = formatType(fields.format);
+        if (carriesTrimCurve(fields.format)) {
+            switch (type) {
+                case kTrimCurveParameters: {
+                    const int n = fields.a == 0 ? kDefaultCurveSize : fields.a + 1;
+                    item.format = kStoredCurveFormat;
+                    item.min = 0;
+                    item.max = static_cast<std::uint16_t>(n - 1);
+                    buildCurve(fields.item, {n, fields.b, fields.c});
+                    break;
+                }
+                case kCalibrationMinMax:
+                    item.format = kFormatCalibration | type;
+                    setCalibration(item, fields, 0);
+                    break;
+                case kCalibrationMinMaxCentre:
+                    item.format = kFormatCalibration | type;
+                    setCalibration(item, fields, 1);
+                    break;
+                case kCalibrationNullZone:
+                    item.format = kFormatCalibration | type;
+                    setCalibration(item, fields, 2);
+                    break;
+                default: break;
+            }
+        } else if (!carriesCalibration(fields.format)) {
+            const TrimCurveParameters parameters = defaultTrimCurve(fields.format);
+            item.format = kStoredCurveFormat;
+            item.min = 0;
+            item.max = static_cast<std::uint16_t>(parameters.n - 1);
+            buildCurve(fields.item, parameters);
+        }
+    }
+
+    // --- classes 2, 3 and 10 ----------------------------------------------
+
+    void digitalControl() {
+        const DigitalControlRecord fields = unpackDigitalControl(record_);
+        if (!isItemAddress(CLASS_DIGITAL_CONTROL, fields.selector, fields.item)) return;
+        DigitalItemState& item = tables_.digital.at(fields.selector, fields.item);
+        if (!admits(CLASS_DIGITAL_CONTROL, fields.selector, fields.item, item.owner)) return;
+        outcome_.accepted = true;
+
+        const bool moved = fields.value != item.position;
+        if (item.notifyOperated && (answering_ || moved))
+            outcome_.operatedNotice = digitalControlOperatedCommand(fields.selector, MODE_DIGITAL_CONTROL_OPERATED,
+                                                                    fields.value, fields.item);
+        if (!answering_ && moved) queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
+        if (listSlot(tables_.digitalDevices, CLASS_DIGITAL_CONTROL, fields.selector, fields.item))
+            item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
+        item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
+        item.position = fields.value;
+        item.extra = fields.extra;
+        if (fields.hasRowColumn()) {
+            item.row = fields.row;
+            item.column = fields.column;
+        }
+        markBaseline(item, fields.value);
+    }
+
+    // Digital controls and breakers read as changed once after a full report.
+    template <typename State>
+    void markBaseline(State& item, std::uint8_t value) {
+        if (answering_) {
+            item.flags |= kFromFullReport;
+            item.lastRead = value;
+        } else {
+            item.flags &= static_cast<std::uint8_t>(~kFromFullReport);
+        }
+    }
+
+    void encoder() {
+        const EncoderRecord fields = unpackEncoder(record_);
+        if (!isItemAddress(CLASS_ENCODER, fields.selector, fields.item)) return;
+        EncoderItemState& item = tables_.encoders.at(fields.selector, fields.item);
+        if (!admits(CLASS_ENCODER, fields.selector, fields.item, item.owner)) return;
+        outcome_.accepted = true;
+
+        if (!answering_) queueChange(CLASS_ENCODER, fields.selector, fields.item);
+        listSlot(tables_.encoderDevices, CLASS_ENCODER, fields.selector, fields.item);
+        if (answering_) return;
+        std::int32_t& count = fields.secondCounter() ? item.count2 : item.count1;
+        // Wraps like the device's own counters instead of overflowing.
+        count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(fields.count));
+        if (fields.hasRowColumn()) {
+            item.row = fields.row;
+            item.column = fields.column;
+        }
+    }
+
+    void circuitBreaker() {
+        const CircuitBreakerRecord fields = unpackCircuitBreaker(record_);
+        if (!isItemAddress(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item)) return;
+        BreakerItemState& item = tables_.breakers.at(fields.selector, fields.item);
+        if (!admits(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item, item.owner)) return;
+        outcome_.accepted = true;
+
+        if (!answering_ && fields.state != item.state) queueChange(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
+        listSlot(tables_.breakerDevices, CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
+        item.state = fields.state;
+        markBaseline(item, fields.state);
+        if (fields.hasRowColumn()) {
+            item.row = fields.row;
+            item.column = fields.column;
+        }
+    }
+
+    // --- class 255 --------------------------------------------------------
+
+    void metadata() {
+        outcome_.accepted = true;  // unless a sub-code below rejects it
+        switch (record_.subCode()) {
+            case METADATA_TRIM_CONTROL_LIMITS: trimLimits(); break;
+            case METADATA_FIRMWARE_DATE:
+            case METADATA_FIRMWARE_VERSION: firmware(); break;
+            case METADATA_SUPPORTED_REPORT: outcome_.accepted = supportedReport(); break;
+            case METADATA_EQUIP_ADDED_REMOVED: equipment(); break;
+            case METADATA_ELEVATOR_TAKEOFF_RANGE: takeoffRange(); break;
+            case METADATA_LAYOUT_SELECTION: state_.deviceLayout = metadataByte(record_); break;
+            default: break;
+        }
+    }
+
+    TrimLimits& elevatorLimits() { return state_.trim.axes[kElevatorAxis].limits; }
+
+    void trimLimits() {
+        const TrimLimits limits = TrimLimits::fromReport(record_);
+        const TrimAxis axis = trimAxisOfId(limits.trimId());
+        state_.trim.axes[static_cast<std::size_t>(axis)].limits = limits;
+        countdownOf(axis) = kRecalibrationRecords;
+        outcome_.acknowledgedAxis = axis;
+        if (axis == kElevatorAxis && !answering_ && (limits.takeoffMin() == 0 || limits.takeoffMax() == 0))
+            outcome_.resendTakeoffRange = true;
+    }
+
+    void takeoffRange() {
+        const TakeoffRange range = unpackTakeoffRange(record_);
+        le::putU16(elevatorLimits().bytes, 6, range.min);
+        le::putU16(elevatorLimits().bytes, 8, range.max);
+        if (!answering_ && (range.min == 0 || range.max == 0)) outcome_.resendTakeoffRange = true;
+        outcome_.takeoffAcknowledged = true;
+    }
+
+    void firmware() {
+        const std::uint16_t unitId = metadataWord(record_);
+        FirmwareInfoList* list = state_.firmware.listFor(slot_, unitId);
+        if (!list) return;
+        if (record_.subCode() == METADATA_FIRMWARE_DATE) (void)list->setDate(record_, slot_);
+        else (void)list->setVersion(record_, slot_);
+    }
+
+    void equipment() {
+        const EquipmentChange change = unpackEquipmentChange(record_);
+        if (change.index != kEquipmentRudderPedals) return;  // the only equipment there is
+        tables_.equipmentDevices.addFront(0, slot_);
+        tables_.equipment.status = change.status;
+        if (answering_) tables_.equipment.lastRead = change.status;
+    }
+
+    bool supportedReport() {
+        const SupportedReport report = unpackSupportedReport(record_);
+        if (report.selector >= kSelectorCount) return false;
+        switch (report.announcedClass) {
+            case CLASS_DIGITAL_CONTROL:
+            case CLASS_ENCODER:
+            case CLASS_ANNUNCIATOR:
+            case CLASS_INDICATOR:
+            case CLASS_ILLUMINATOR:
+            case CLASS_ACTUATOR:
+            case CLASS_CIRCUIT_BREAKER:
+            case CLASS_DIGITAL_DISPLAY: return announceItem(report);
+            case CLASS_ANALOG_DISPLAY:
+                if (!isItemAddress(CLASS_ANALOG_DISPLAY, report.selector, report.itemId)) return false;
+                tables_.analogDisplays.announce(itemIndex(CLASS_ANALOG_DISPLAY, report.selector, report.itemId),
+                                                {slot_, report.rawMin, report.rawMax});
+                return true;
+            case CLASS_METADATA: return announceAction(report);
+            default: return true;  // analog controls and others: nothing to keep
+        }
+    }
+
+    bool announceItem(const SupportedReport& report) {
+        if (!isItemAddress(report.announcedClass, report.selector, report.itemId)) return false;
+        listSlot(*tables_.devicesOf(report.announcedClass), report.announcedClass, report.selector, report.itemId);
+        if (report.announcedClass == CLASS_ILLUMINATOR && report.itemId == MODE_DIGITAL_CONTROL_OPERATED &&
+            isItemAddress(CLASS_DIGITAL_CONTROL, report.selector, report.operatedControl))
+            tables_.digital.at(report.selector, report.operatedControl).notifyOperated = true;
+        return true;
+    }
+
+    bool announceAction(const SupportedReport& report) {
+        DeviceListTable* lists = report.itemId == METADATA_BLANK_DEVICE ? &tables_.blankLists
+                                 : report.itemId == METADATA_TEST_DEVICE ? &tables_.testLists
+                                                                         : nullptr;
+        if (!lists || report.actionParameter >= kBlankIdsPerSelector) return false;
+        lists->addFront(static_cast<std::size_t>(report.selector * kBlankIdsPerSelector + report.actionParameter),
+                        slot_);
+        return true;
+    }
+
+    ItemModelState& state_;
+    ItemTables& tables_;
+    const InputRecord& record_;
+    const int slot_;
+    const bool answering_;
+    DecodeOutcome outcome_;
+};
+
+}  // namespace
+
+TrimCurveParameters defaultTrimCurve(std::uint8_t format) {
+    const int bits = converterResolutionBits(format);
+    if (bits == 10 || bits == 16) return {kDefaultCurveSize, kDefaultCurveExponent, kDefaultNullZone};
+    const int n = 1 << bits;
+    // n * 36 / 1024, rounded half up.
+    return {n, kDefaultCurveExponent, (n * kDefaultNullZone + kDefaultCurveSize / 2) / kDefaultCurveSize};
+}
+
+DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering) {
+    return Decoder(state, record, slot, answering).run();
+}
+
+}  // namespace axo

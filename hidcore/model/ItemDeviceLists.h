@@ -1,0 +1,72 @@
+#pragma once
+// Which device slots carry which item. Each table holds one list per item
+// address (or per blank or test index), guarded by one lock of the table's
+// own: the decoder adds under the item model's mutex, device removals run
+// without it, and readers walk a snapshot, so that a removal on another
+// thread can never shift a list under a sender.
+//
+// ItemDeviceList: the slots of one item, the slot added last first, each at
+// most once. Analog displays keep each device's raw range with its slot.
+
+#include "hidcore/base/AXOMutex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace axo {
+
+using ItemDeviceList = std::vector<int>;
+
+class DeviceListTable {
+public:
+    explicit DeviceListTable(std::size_t listCount);
+    DeviceListTable(const DeviceListTable&) = delete;
+    DeviceListTable& operator=(const DeviceListTable&) = delete;
+
+    std::size_t listCount() const { return lists_.size(); }
+
+    // Puts the slot at the front of the list unless it is there already.
+    // True when added. An index outside the table adds nothing.
+    bool addFront(std::size_t index, int slot);
+    bool contains(std::size_t index, int slot) const;
+    bool isEmpty(std::size_t index) const;
+    ItemDeviceList snapshot(std::size_t index) const;
+    // Forgets the slot in every list.
+    void removeSlot(int slot);
+    void clear();
+
+private:
+    mutable AXOMutex mutex_;
+    std::vector<ItemDeviceList> lists_;
+};
+
+struct AnalogDisplayLimit {
+    int slot = -1;
+    std::int32_t min = 0;
+    std::int32_t max = 0;
+    bool operator==(const AnalogDisplayLimit&) const = default;
+};
+using AnalogDisplayList = std::vector<AnalogDisplayLimit>;
+
+class AnalogDisplayTable {
+public:
+    explicit AnalogDisplayTable(std::size_t listCount);
+    AnalogDisplayTable(const AnalogDisplayTable&) = delete;
+    AnalogDisplayTable& operator=(const AnalogDisplayTable&) = delete;
+
+    // A device's first announcement of a gauge appends its entry; a repeated
+    // one updates the range in place, so each device holds one entry per
+    // gauge and gets one command per output.
+    void announce(std::size_t index, const AnalogDisplayLimit& limit);
+    bool isEmpty(std::size_t index) const;
+    AnalogDisplayList snapshot(std::size_t index) const;
+    void removeSlot(int slot);
+    void clear();
+
+private:
+    mutable AXOMutex mutex_;
+    std::vector<AnalogDisplayList> lists_;
+};
+
+}  // namespace axo

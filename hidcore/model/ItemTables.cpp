@@ -1,0 +1,57 @@
+#include "hidcore/model/ItemTables.h"
+
+namespace axo {
+
+void TrimState::setDefaults() {
+    for (int axis = 0; axis < kTrimAxisCount; ++axis) {
+        const std::uint8_t trimId = kTrimAxes[static_cast<std::size_t>(axis)].trimId;
+        auto& state = axes[static_cast<std::size_t>(axis)];
+        state.limits = TrimLimits::make(0, 1023, 0, 0, 0);
+        state.handTurns = TrimSensitivity{500, trimId};
+        state.travelTime = TrimTravelTime{1000, 1000, trimId};
+        state.recalibrationCountdown = 0;
+    }
+    takeoffLowPerMille = 500;
+    takeoffHighPerMille = 550;
+}
+
+DeviceListTable* ItemTables::devicesOf(std::uint8_t itemClass) {
+    switch (itemClass) {
+        case CLASS_ANALOG_CONTROL: return &analogDevices;
+        case CLASS_DIGITAL_CONTROL: return &digitalDevices;
+        case CLASS_ENCODER: return &encoderDevices;
+        case CLASS_ANNUNCIATOR: return &annunciatorDevices;
+        case CLASS_INDICATOR: return &indicatorDevices;
+        case CLASS_ILLUMINATOR: return &illuminatorDevices;
+        case CLASS_ACTUATOR: return &actuatorDevices;
+        case CLASS_CIRCUIT_BREAKER: return &breakerDevices;
+        case CLASS_DIGITAL_DISPLAY: return &digitalDisplayDevices;
+        default: return nullptr;
+    }
+}
+
+const DeviceListTable* ItemTables::devicesOf(std::uint8_t itemClass) const {
+    return const_cast<ItemTables*>(this)->devicesOf(itemClass);
+}
+
+void ItemTables::resetStates() {
+    analog.reset();
+    digital.reset();
+    encoders.reset();
+    breakers.reset();
+    equipment = EquipmentState{};
+    changeStatus.fill(ChangeStatus::kNeverChanged);
+}
+
+void ItemTables::forgetSlot(int slot) {
+    equipmentDevices.removeSlot(slot);
+    for (std::uint8_t itemClass : {CLASS_ANALOG_CONTROL, CLASS_DIGITAL_CONTROL, CLASS_ENCODER,
+                                   CLASS_CIRCUIT_BREAKER, CLASS_ANNUNCIATOR, CLASS_INDICATOR,
+                                   CLASS_ILLUMINATOR, CLASS_ACTUATOR, CLASS_DIGITAL_DISPLAY})
+        devicesOf(itemClass)->removeSlot(slot);
+    analogDisplays.removeSlot(slot);
+    blankLists.removeSlot(slot);
+    testLists.removeSlot(slot);
+}
+
+}  // namespace axo

@@ -1,0 +1,215 @@
+// The item model's frame: creation, the polling thread, decoding and device
+// removal.
+
+#include "hidcore/model/VormelDevices.h"
+
+#include "hidcore/base/AXODebug.h"
+
+#include <new>
+
+namespace axo {
+
+namespace {
+
+// Counts the polling passes of every item model of the process.
+std::atomic<int> pollPassCounter{0};
+
+// A turn takes what the device has queued; its queue holds at most this many.
+constexpr int kRecordsPerTurn = kItemQueueLimit;
+// Raw-record lists are capped like the device queues they copy, so that a
+// text-mode process that never reads them cannot grow without bound.
+constexpr int kRawRecordListLimit = kItemQueueLimit;
+
+std::uint32_t pollingRoutine(void* devices) {
+    return static_cast<std::uint32_t>(VormelDevices::HIDIOPollingThread(static_cast<VormelDevices*>(devices)));
+}
+
+}  // namespace
+
+VormelDevices::VormelDevices(const ConfigurationTables& tables) : HidIOMgr(tables) {
+    stopEvent_.init(0);
+    for (auto& event : trimAcknowledged_) event.init(0);
+    takeoffAcknowledged_.init(0);
+}
+
+VormelDevices::~VormelDevices() {
+    stopPolling();
+    // Closed here, while the removal hook still has its tables: the
+    // listener's thread may remove devices until it is stopped.
+    close();
+    clearChangeQueue();
+}
+
+int VormelDevices::Create(int maxQueuedChanges) {
+    if (capacity() == 0) return kNoDeviceTable;
+    stopPolling();  // a second Create starts again on fresh tables
+    {
+        AXOLock lock(mutex_);
+        changeQueueLimit_.store(maxQueuedChanges);
+        if (!state_.firmware.create(capacity())) return kNoFirmwareLists;
+        state_.clippingEnabled = true;
+        state_.tables.resetStates();
+        state_.trim.setDefaults();
+    }
+    for (auto& event : trimAcknowledged_) event.reset();
+    takeoffAcknowledged_.reset();
+    startPolling();
+    return 0;
+}
+
+void VormelDevices::startPolling() {
+    stopEvent_.reset();
+    pollingThread_.start(pollingRoutine, this, &stopEvent_);
+}
+
+int VormelDevices::stopPolling() {
+    pollingThread_.stop();
+    return 0;
+}
+
+int VormelDevices::restartPolling() {
+    startPolling();
+    return 0;
+}
+
+bool VormelDevices::onPollingThread() const { return pollingThreadId_.load() == std::this_thread::get_id(); }
+
+int VormelDevices::HIDIOPollingThread(VormelDevices* devices) {
+    if (!devices) return 1;
+    debugMessage("Enter HIDIOPollingThread");
+    devices->pollingThreadId_.store(std::this_thread::get_id());
+    devices->runPasses();
+    devices->pollingThreadId_.store(std::thread::id{});
+    debugMessage("EXIT HIDIOPollingThread");
+    return 0;
+}
+
+void VormelDevices::runPasses() {
+    pollPassCounter.store(0);
+    for (;;) {
+        if (!servePass()) return;
+        if (pollPassCounter.load() == kPingEveryPasses - 1) {
+            pingDevices();
+            pollPassCounter.store(0);
+        } else {
+            pollPassCounter.fetch_add(1);
+        }
+        if (stopEvent_.wait(kPollIntervalMs) != AXOEvent::kTimeout) return;
+    }
+}
+
+// One pass over the slots in order; false when the stop event was seen.
+bool VormelDevices::servePass() {
+    int served = 0;
+    for (int slot = 0;; ++slot) {
+        if (stopEvent_.wait(0) != AXOEvent::kTimeout) return false;
+        int openDevices = 0;
+        {
+            AXOLock lock(mutex_);
+            if (slot >= capacity()) return true;
+            if (!slotHoldsDevice(slot)) continue;
+            openDevices = openDeviceCount();
+        }
+        // Everything the device has queued: one record per pass would let a
+        // busy device fall behind by seconds and overflow its queue.
+        for (int taken = 0; taken < kRecordsPerTurn && takeRecord(slot) != Take::kNone; ++taken) {}
+        if (++served >= openDevices) return true;
+    }
+}
+
+bool VormelDevices::processInputRecord(int slot) { return takeRecord(slot) == Take::kAccepted; }
+
+VormelDevices::Take VormelDevices::takeRecord(int slot) {
+    InputRecord record;
+    if (getHidControl(slot, record) != 0) return Take::kNone;
+    recordTaken(slot, record);
+    DecodeOutcome outcome;
+    {
+        AXOLock lock(mutex_);
+        outcome = decodeRecord(state_, record, slot, slot == fullReportSlot());
+    }
+    apply(outcome);
+    return outcome.accepted ? Take::kAccepted : Take::kRejected;
+}
+
+// What a decoded record asks for beyond the tables, done without the mutex.
+void VormelDevices::apply(const DecodeOutcome& outcome) {
+    if (outcome.change) {
+        const ChangeEntry& change = *outcome.change;
+        queueChange(change.slot, change.itemClass, change.selector, change.item);
+    }
+    if (outcome.operatedNotice)
+        sendToItem(CLASS_ILLUMINATOR, outcome.operatedNotice->selector(), MODE_DIGITAL_CONTROL_OPERATED,
+                   *outcome.operatedNotice);
+    if (outcome.acknowledgedAxis) trimAcknowledged_[static_cast<std::size_t>(*outcome.acknowledgedAxis)].set();
+    if (outcome.takeoffAcknowledged) takeoffAcknowledged_.set();
+    if (outcome.resendTakeoffRange) (void)sendTakeoffRange();
+}
+
+void VormelDevices::queueChange(std::uint8_t slot, std::uint8_t itemClass, std::uint8_t selector,
+                                std::uint16_t item) {
+    ChangeQueue::process().push(ChangeEntry{item, itemClass, slot, selector}, changeQueueLimit_.load());
+}
+
+void VormelDevices::clearChangeQueue() { ChangeQueue::process().clear(); }
+
+void VormelDevices::deviceRemoved(int slot) {
+    {
+        AXOLock lock(mutex_);  // Create may be replacing the lists
+        state_.firmware.removeDevice(slot);
+    }
+    state_.tables.forgetSlot(slot);
+}
+
+int VormelDevices::setItemOwner(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, int slot) {
+    if (changeStatusIndex(itemClass) < 0) return 0;
+    if (!isItemAddress(itemClass, selector, item)) return 1;
+    AXOLock lock(mutex_);
+    ItemTables& tables = state_.tables;
+    switch (itemClass) {
+        case CLASS_ANALOG_CONTROL: tables.analog.at(selector, item).owner = slot; break;
+        case CLASS_DIGITAL_CONTROL: tables.digital.at(selector, item).owner = slot; break;
+        case CLASS_ENCODER: tables.encoders.at(selector, item).owner = slot; break;
+        default: tables.breakers.at(selector, item).owner = slot; break;
+    }
+    return 0;
+}
+
+int VormelDevices::setAnalogControlClipping(std::uint8_t on) {
+    AXOLock lock(mutex_);
+    state_.clippingEnabled = on != 0;
+    return 0;
+}
+
+// --- text mode -----------------------------------------------------------
+
+bool VormelDevices::createRawRecordLists() {
+    const int count = [this] {
+        AXOLock lock(mutex_);
+        return capacity();
+    }();
+    try {
+        std::vector<std::unique_ptr<RawRecordList>> lists;
+        for (int slot = 0; slot < count; ++slot) lists.push_back(std::make_unique<RawRecordList>());
+        rawRecordLists_ = std::move(lists);
+    } catch (const std::bad_alloc&) {
+        rawRecordLists_.clear();
+        return false;
+    }
+    return true;
+}
+
+RawRecordList* VormelDevices::rawRecordList(int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= rawRecordLists_.size()) return nullptr;
+    return rawRecordLists_[static_cast<std::size_t>(slot)].get();
+}
+
+void VormelDevices::recordTaken(int slot, const InputRecord& record) {
+    RawRecordList* list = rawRecordList(slot);
+    if (!list || list->count() >= kRawRecordListLimit) return;
+    try {
+        list->append(std::make_unique<InputRecord>(record));
+    } catch (const std::bad_alloc&) {}  // the copy is dropped; decoding goes on
+}
+
+}  // namespace axo

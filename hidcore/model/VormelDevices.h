@@ -1,0 +1,283 @@
+#pragma once
+// The item model: the I/O manager plus the latest state of every input item,
+// which device carries which item, the process's change queue, the trim and
+// firmware state, and the polling thread that decodes every device's records
+// into them. Readers use the getters (results kAbsent, kUnchanged,
+// kChanged); outputs go to every device that carries the item.
+//
+// Locks: the manager's mutex guards the item states and the trim state; the
+// device lists, the firmware lists and the change queue lock themselves and
+// are taken inside the mutex, never around it.
+
+#include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOThread.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidcore/model/FirmwareInfoList.h"
+#include "hidcore/device/HidIOMgr.h"
+#include "hidcore/device/HidRecords.h"
+#include "hidcore/model/ItemDecoder.h"
+#include "hidcore/model/ItemDeviceLists.h"
+#include "hidcore/base/LockedList.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace axo {
+
+// Getter results.
+inline constexpr int kAbsent = 0;     // no device carries the item
+inline constexpr int kUnchanged = 1;  // present, unchanged since the last read
+inline constexpr int kChanged = 2;    // present, changed since the last read (change readers: an entry)
+
+// Results of Create.
+inline constexpr int kNoDeviceTable = -1;
+inline constexpr int kNoFirmwareLists = -2;
+
+// The wait of an acknowledged send, per device.
+inline constexpr int kAcknowledgementTimeoutMs = 250;
+// The polling thread's wait between passes and its ping period.
+inline constexpr int kPollIntervalMs = 10;
+inline constexpr int kPingEveryPasses = 701;
+
+// Copies of the item records taken, per slot (text mode only).
+using RawRecordList = LockedList<std::unique_ptr<InputRecord>>;
+
+// What a kind of send reports for a slot it cannot serve (the outputs' own).
+struct SendFailureMessages;
+
+class VormelDevices : public HidIOMgr {
+public:
+    // The configuration tables of the program, as for HidIOMgr.
+    explicit VormelDevices(const ConfigurationTables& tables = kLibraryConfiguration);
+    ~VormelDevices() override;
+
+    // --- frame and polling -------------------------------------------------
+
+    // After HidIOMgr::open: clears the tables, sets the trim defaults and
+    // starts the polling thread. maxQueuedChanges: negative no limit, 0
+    // queue nothing. 0; kNoDeviceTable; kNoFirmwareLists (nothing started).
+    int Create(int maxQueuedChanges);
+    // Takes and decodes at most one record of the slot: true when one was
+    // taken and accepted.
+    bool processInputRecord(int slot);
+    // Appends a change to the process's change queue, subject to the limit.
+    void queueChange(std::uint8_t slot, std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);
+    // Forgets the slot in every list (after HidIOMgr::removeDevice).
+    void deviceRemoved(int slot) override;
+    int stopPolling();     // 0
+    int restartPolling();  // 0
+    // Pins an item of class 1, 2, 3 or 10 to one slot (kNoOwner: any).
+    // 0; 1 for a bad selector or item; other classes 0, nothing changed.
+    int setItemOwner(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, int slot);
+    int setAnalogControlClipping(std::uint8_t on);  // 0
+    void clearChangeQueue();
+
+    // --- change reading ------------------------------------------------------
+
+    // The oldest change: kChanged, or 0 when the queue is empty (outputs untouched).
+    int getChangedItem(std::uint8_t& itemClass, std::uint8_t& selector, std::uint16_t& item);
+    int getChangedDeviceItem(std::uint8_t& slot, std::uint8_t& itemClass, std::uint8_t& selector,
+                             std::uint16_t& item);
+    // The oldest change of one slot; the others stay in order.
+    int getChangedItemForDevice(int slot, std::uint8_t& itemClass, std::uint8_t& selector, std::uint16_t& item);
+    // Classes 1, 2, 3, 10: 2 changed since the previous call, 1 not, 0 never
+    // changed and never read; other classes 0.
+    int getChangeStatusForClass(std::uint8_t itemClass);
+
+    // --- item getters: kAbsent (outputs untouched), kUnchanged, kChanged ----
+
+    int getAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value, std::uint16_t& format,
+                         std::uint16_t& min, std::uint16_t& max, std::uint16_t& centre1, std::uint16_t& centre2);
+    // The presses counted since the last read; cleared by the read.
+    int getDigitalControlAsAButtonRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& presses,
+                                         std::uint8_t& row, std::uint8_t& column);
+    int getDigitalControlAsAButton(std::uint8_t selector, std::uint16_t item, std::uint8_t& presses);
+    int getDigitalControlAsASwitchRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& position,
+                                         std::uint8_t& row, std::uint8_t& column);
+    int getDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t& position);
+    int getDigitalControlAsASwitchRowColXtra(std::uint8_t selector, std::uint16_t item, std::uint8_t& position,
+                                             std::uint8_t& extra, std::uint8_t& row, std::uint8_t& column);
+    int getDigitalControlAsASwitchXtra(std::uint8_t selector, std::uint16_t item, std::uint8_t& position,
+                                       std::uint8_t& extra);
+    // The steps accumulated since the last read; cleared by the read.
+    int getDigitalEncoderRowCol(std::uint8_t selector, std::uint16_t item, std::int32_t& count1,
+                                std::int32_t& count2, std::uint8_t& row, std::uint8_t& column);
+    int getDigitalEncoder(std::uint8_t selector, std::uint16_t item, std::int32_t& count1, std::int32_t& count2);
+    int getCircuitBreakerRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& state, std::uint8_t& row,
+                                std::uint8_t& column);
+    int getCircuitBreaker(std::uint8_t selector, std::uint16_t item, std::uint8_t& state);
+    // Equipment index 0 (the rudder pedals): 0 removed, 1 added.
+    int getEquipmentStatus(std::uint8_t index, std::uint8_t& status);
+    std::uint8_t getDeviceLayout() const;
+
+    // --- support queries ---------------------------------------------------
+
+    // Classes 1, 2, 3, 10. A bad or empty slot is reported to the message callback.
+    bool deviceHasItem(int slot, std::uint8_t itemClass, int selector, std::uint16_t item);
+    // The lowest selector under which the slot carries the item; -1.
+    int getSelectorForItem(int slot, std::uint8_t itemClass, std::uint16_t item);
+    bool isItemSupported(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);  // 1, 2, 3, 10
+    bool isActuatorSupported(std::uint8_t selector, std::uint16_t item);
+    bool isAnalogDisplaySupported(std::uint8_t selector, std::uint16_t item);
+    bool isAnnunciatorSupported(std::uint8_t selector, std::uint16_t item);
+    bool isDigitalDisplaySupported(std::uint8_t selector, std::uint16_t item);
+    bool isIlluminatorSupported(std::uint8_t selector, std::uint16_t item);
+    bool isIndicatorSupported(std::uint8_t selector, std::uint16_t item);
+    // Index: selector times 15 plus the blank or test id; 300 or more is false.
+    bool isBlankingSupported(std::uint16_t blankIndex);
+    bool isTestingSupported(std::uint16_t testIndex);
+    // A snapshot of the item's device slots, newest first, for classes 1, 2,
+    // 3 and 6 to 12 (class 11: the slots of its range entries, in order).
+    ItemDeviceList itemDeviceList(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);
+    // A snapshot of an analog display's entries, in announcement order.
+    AnalogDisplayList analogDisplayLimits(std::uint8_t selector, std::uint16_t item);
+    // Copies min and max of the first capacity entries; the number copied.
+    int getAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, std::int32_t* mins, std::int32_t* maxs,
+                               int capacity);
+
+    // --- outputs: the OR of the per-device send results (0 queued, 1 queue
+    // full or no acknowledgement, kDeviceFailed); 0 when no device carries
+    // the item. The leading device argument is ignored. ----------------------
+
+    // Sends to each slot of the list (a snapshot), newest first.
+    int sendCommandToList(std::span<const int> slots, const HidCommand& command, int length = kHidCommandSize);
+    // The same one device at a time, each waiting up to
+    // kAcknowledgementTimeoutMs for the event. On the polling thread, which
+    // alone could deliver the acknowledgement, it does not wait.
+    int sendEventCommandToList(std::span<const int> slots, AXOEvent& acknowledgement, const HidCommand& command,
+                               int length = kHidCommandSize);
+
+    int turnOnAnnunciator(int device, std::uint8_t selector, std::uint16_t item);
+    int turnOffAnnunciator(int device, std::uint8_t selector, std::uint16_t item);
+    int turnOnIndicator(int device, std::uint8_t selector, std::uint16_t item);
+    int turnOffIndicator(int device, std::uint8_t selector, std::uint16_t item);
+    int setIndicator(int device, std::uint8_t selector, std::uint16_t item, std::uint8_t value);
+    // A value with bits 8-15 set goes as 16 bits.
+    int setIndicatorByItem(int device, std::uint8_t item, std::uint8_t selector, int value);
+    int setLandingGearIndicators(int device, int a, int b, int c);
+    int setMarkerBeaconIndicators(int device, std::uint8_t value);
+    int setIlluminator(int device, std::uint8_t selector, std::uint16_t item, std::uint8_t value);
+    int notifyDigitalControlOperated(int device, std::uint8_t selector, std::uint16_t illuminatorItem,
+                                     std::uint16_t digitalItem, std::uint8_t value);
+    int setActuator(int device, std::uint8_t selector, std::uint16_t item, std::uint16_t value);
+    int setActuatorWord(int device, std::uint16_t item, std::uint8_t selector, std::uint16_t value);
+    int setPitchTrimControl(int device, std::uint16_t value);
+    int setElevatorTrim(int device, std::uint16_t value);
+    int tripCircuitBreaker(int device, std::uint8_t selector, std::uint16_t item);
+    int resetCircuitBreaker(int device, std::uint8_t selector, std::uint16_t item);
+    int clearCircuitBreaker(int device, std::uint8_t selector, std::uint16_t item);
+    int encodeDigitalDisplay(int device, std::uint8_t selector, std::uint16_t item, int number, int digitCount,
+                             int decimalPosition, std::uint8_t flag);
+    int encodeDigitalDisplayString(int device, std::uint8_t selector, std::uint16_t item, std::string_view text,
+                                   int decimalPosition, std::uint8_t flag);
+    int blankDevice(int device, std::uint8_t blankIndex);
+    int testDevice(int device, std::uint8_t testIndex);
+    // Each device's gauge between its own raw ends: perMille 0 its min, 1000 its max.
+    int setAnalogDisplay(std::uint8_t selector, std::uint16_t item, int perMille);
+    // A raw value to the n-th (from 0) device of the gauge, or its first.
+    int setAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int n, int raw);
+    // {255, subCode, value} to every open device.
+    int setMetadata(std::uint8_t subCode, std::uint8_t value);
+    // METADATA_PING to every open device.
+    int pingDevices();
+
+    // --- trim settings ------------------------------------------------------
+
+    // Acknowledged; then 1 unless the devices' replies left exactly these limits.
+    int setElevatorTrimLimits(std::uint16_t min, std::uint16_t max);
+    TrimLimits getElevatorTrimLimits();
+    int setElevatorTrimPreset(int device, std::uint16_t preset);
+    int setAileronTrimPreset(int device, std::uint16_t preset);
+    int setRudderTrimPreset(int device, std::uint16_t preset);
+    int setElevatorTrimTravelTime(std::uint16_t time);
+    int setAileronTrimTravelTime(std::uint16_t time);
+    int setRudderTrimTravelTime(std::uint16_t time);
+    int getElevatorTrimTravelTime(std::uint16_t& time);  // 0
+    int getAileronTrimTravelTime(std::uint16_t& time);
+    int getRudderTrimTravelTime(std::uint16_t& time);
+    // Hand turns times 100; acknowledged by the axis's limits report.
+    int setElevatorTrimHandTurns(std::uint16_t turns);
+    int setAileronTrimHandTurns(std::uint16_t turns);
+    int setRudderTrimHandTurns(std::uint16_t turns);
+    int getElevatorTrimHandTurns(std::uint16_t& turns);  // 0
+    int getAileronTrimHandTurns(std::uint16_t& turns);
+    int getRudderTrimHandTurns(std::uint16_t& turns);
+    // Per mille of the elevator's limits span; acknowledged by the takeoff-range report.
+    int setElevatorTrimTakeoffRange(int lowPerMille, int highPerMille);
+    int getElevatorTrimTakeoffRange(int& lowPerMille, int& highPerMille);  // 0
+    // 0.0 while the wheel's curve is not built.
+    float aileronTrimCurveValue(int position);
+    float rudderTrimCurveValue(int position);
+
+    // --- firmware queries: copies; none for a bad slot or before Create ------
+
+    std::optional<FirmwareDateRecord> getFwDate(int slot);
+    std::optional<FirmwareVersionRecord> getFwVersion(int slot);
+    int getSlaveCount(int slot);
+    // n counts from 1; none while the main unit has not reported.
+    std::optional<FirmwareDateRecord> getSlaveFwDate(int slot, int n);
+    std::optional<FirmwareVersionRecord> getSlaveFwVersion(int slot, int n);
+
+    // The polling thread routine: 1 for a null argument, else 0 when stopped.
+    static int HIDIOPollingThread(VormelDevices* devices);
+
+protected:
+    // Text mode: one list per device slot of copies of every record the
+    // polling thread takes, appended before the record is decoded. Call
+    // before Create; false when the lists could not be allocated (text mode
+    // stays off).
+    bool createRawRecordLists();
+    bool isTextMode() const { return !rawRecordLists_.empty(); }
+    // Null outside the table or outside text mode.
+    RawRecordList* rawRecordList(int slot);
+    // Called on the polling thread for every record taken, before it is
+    // decoded; in text mode appends a copy to the slot's raw-record list.
+    virtual void recordTaken(int slot, const InputRecord& record);
+
+private:
+    enum class Take { kNone, kAccepted, kRejected };
+    Take takeRecord(int slot);
+    void runPasses();
+    bool servePass();
+    void apply(const DecodeOutcome& outcome);
+    void startPolling();
+    bool onPollingThread() const;
+
+    int sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, const HidCommand& command);
+    int sendToOpenDevices(const HidCommand& command);
+    int sendToSlot(int slot, const HidCommand& command, int length, const SendFailureMessages& messages);
+    bool deviceReady(int slot, const SendFailureMessages& messages, int& result);
+    int sendBytes(int slot, const HidCommand& command, int length);
+    template <typename Read>
+    int readItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, Read read);
+    int sendTrimCommand(TrimAxis axis, const HidCommand& command, bool acknowledged);
+    int sendTakeoffRange();
+    int setTrimTravelTime(TrimAxis axis, std::uint16_t time);
+    int setTrimHandTurns(TrimAxis axis, std::uint16_t turns);
+    int setTrimPreset(TrimAxis axis, std::uint16_t preset);
+    TrimAxisState trimAxisState(TrimAxis axis);
+    float trimCurveValue(const std::unique_ptr<TrimCurve>& curve, int position);
+    template <typename Record, typename Pick>
+    std::optional<Record> firmwareRecord(int slot, int n, Pick pick);
+
+    ItemModelState state_;
+    std::atomic<int> changeQueueLimit_{0};
+
+    AXOEvent stopEvent_;
+    AXOThread pollingThread_;
+    std::atomic<std::thread::id> pollingThreadId_{};
+
+    std::array<AXOEvent, kTrimAxisCount> trimAcknowledged_;
+    AXOEvent takeoffAcknowledged_;
+
+    std::vector<std::unique_ptr<RawRecordList>> rawRecordLists_;
+};
+
+}  // namespace axo

@@ -1,0 +1,70 @@
+#include "hidcore/names/DeviceModelNames.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace axo {
+namespace {
+
+// The keys that have a name: device models by product id, then the unit
+// ids that devices report for their units.
+std::vector<std::uint16_t> expectedKeys() {
+    std::vector<std::uint16_t> keys;
+    auto add = [&keys](int first, int last, int step = 1) {
+        for (int key = first; key <= last; key += step) keys.push_back(static_cast<std::uint16_t>(key));
+    };
+    add(0x0020, 0x0044, 2);
+    add(0x0050, 0x0054, 2);
+    add(0x0068, 0x0068);
+    add(0x0072, 0x0084, 2);
+    add(0x0088, 0x0090, 2);
+    add(0x0400, 0x0404);
+    add(0x1001, 0x100D);
+    add(0x7307, 0x7308);
+    add(0x7316, 0x7316);
+    add(0xB007, 0xB007);
+    add(0xB200, 0xB201);
+    add(0xC200, 0xC210);
+    add(0xD000, 0xD068);
+    add(0xD06A, 0xD072);
+    add(0xE000, 0xE001);
+    return keys;
+}
+
+TEST(DeviceModelNames, TableHoldsEveryKeyOnceWithItsOwnName) {
+    const std::vector<std::uint16_t> expected = expectedKeys();
+    ASSERT_EQ(expected.size(), 195u);
+    std::vector<std::uint16_t> keys;
+    std::set<std::string> names;
+    for (const DeviceModelRow& row : deviceModelRows()) {
+        keys.push_back(row.key);
+        names.insert(row.name);
+        EXPECT_EQ(deviceModelName(row.key), row.name);
+    }
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(names.size(), 195u);
+    EXPECT_EQ(names.count("<UNKNOWN DEVICE>"), 0u);
+}
+
+TEST(DeviceModelNames, NamesFollowWhatTheSystemKnowsOfEachModel) {
+    EXPECT_EQ(deviceModelName(0xD001), "Turbo Master Panel");
+    EXPECT_EQ(deviceModelName(0xD00E), "Jet Master Panel");
+    EXPECT_EQ(deviceModelName(0xD03C), "Caravan Master Panel");
+    EXPECT_EQ(deviceModelName(0xC200), "Main Avionics Board (0xC200)");
+    EXPECT_EQ(deviceModelName(0x008E), "Fuel Selector Unit");
+    EXPECT_EQ(deviceModelName(0xD06A), "Model 0xD06A");
+    EXPECT_EQ(deviceModelName(0x1001), "Unit 0x1001");
+}
+
+TEST(DeviceModelNames, OtherKeysAreUnknown) {
+    for (int key : {0x0000, 0x0021, 0x0046, 0x1000, 0x100E, 0xC211, 0xD069, 0xD073, 0xFFFF}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(deviceModelName(static_cast<std::uint16_t>(key)), "<UNKNOWN DEVICE>");
+    }
+}
+
+}  // namespace
+}  // namespace axo

@@ -1,0 +1,231 @@
+#include "hidlib/calls/DeviceCalls.h"
+
+#include <array>
+#include <span>
+
+#include "hidcore/device/HidIOMgr.h"
+#include "hidcore/model/VormelDevices.h"
+#include "hidlib/library/VormelLibrary.h"
+
+namespace axo {
+
+namespace {
+
+// Runs the operation on the manager of levels 1 to 3; -400 at any other level.
+template <typename Operation>
+int onIoManager(VormelLibrary& library, Operation operation) {
+    HidIOMgr* manager = library.ioManager();
+    return manager ? operation(*manager) : VORMEL_WRONG_LEVEL;
+}
+
+// The hot-plug calls serve the item levels (2 and 3) only.
+template <typename Operation>
+int onItemLevel(VormelLibrary& library, Operation operation) {
+    HidIOMgr* manager = library.itemManager();
+    return manager ? operation(*manager) : VORMEL_WRONG_LEVEL;
+}
+
+int foundOrNothing(bool found) { return found ? VORMEL_OK : VORMEL_NOTHING_THERE; }
+
+template <typename T>
+void setOutput(T* out, T value) {
+    if (out) *out = value;
+}
+
+}  // namespace
+
+namespace local {
+
+int addAllVidDevices(VormelLibrary& library, int vendorId, int productId, int* indices) {
+    return onIoManager(library, [&](HidIOMgr& manager) {
+        std::array<int, VORMEL_MAX_ADDED_INDICES> scratch{};
+        std::span<int> slots = indices ? std::span<int>(indices, VORMEL_MAX_ADDED_INDICES) : scratch;
+        return manager.addAllDevices(vendorId, productId, slots);
+    });
+}
+
+int addAllVormelDevices(VormelLibrary& library, std::uint8_t requestEnumeration) {
+    return onIoManager(library, [&](HidIOMgr& manager) {
+        return manager.addAllVormelDevices(requestEnumeration != 0 ? 1 : 0);
+    });
+}
+
+int addVidDeviceInstance(VormelLibrary& library, int vendorId, int productId, int instance) {
+    return onIoManager(library, [&](HidIOMgr& manager) {
+        return manager.addDevice(vendorId, productId, instance);
+    });
+}
+
+int removeDevice(VormelLibrary& library, int device) {
+    return onIoManager(library, [&](HidIOMgr& manager) { return manager.removeDevice(device); });
+}
+
+int getDeviceCount(VormelLibrary& library) {
+    return onIoManager(library, [](HidIOMgr& manager) { return manager.getDeviceCount(); });
+}
+
+int getPid(VormelLibrary& library, int device) {
+    return onIoManager(library, [&](HidIOMgr& manager) { return manager.getPid(device); });
+}
+
+int getDeviceSelector(VormelLibrary& library, int device) {
+    return onIoManager(library, [&](HidIOMgr& manager) { return manager.getDeviceSelector(device); });
+}
+
+int getFullReportFromDevice(VormelLibrary& library, int device) {
+    HidIOMgr* manager = library.ioManager();
+    return manager && manager->getFullReport(device) == 0 ? VORMEL_OK : VORMEL_FAILED;
+}
+
+int discardInput(VormelLibrary& library, int device) {
+    return onIoManager(library, [&](HidIOMgr& manager) { return manager.discardInput(device); });
+}
+
+int queueInput(VormelLibrary& library, int device) {
+    return onIoManager(library, [&](HidIOMgr& manager) { return manager.queueInput(device); });
+}
+
+int discardJoystickInput(VormelLibrary& library, int device) {
+    return onIoManager(library,
+                       [&](HidIOMgr& manager) { return manager.discardJoystickInput(device); });
+}
+
+int queueJoystickInput(VormelLibrary& library, int device) {
+    return onIoManager(library,
+                       [&](HidIOMgr& manager) { return manager.queueJoystickInput(device); });
+}
+
+int addVidEnumerationRequest(VormelLibrary& library, int vendorId, int productId) {
+    return onItemLevel(library, [&](HidIOMgr& manager) {
+        return foundOrNothing(manager.addEnumerationRequest(vendorId, productId) == 0);
+    });
+}
+
+int removeVidEnumerationRequest(VormelLibrary& library, int vendorId, int productId) {
+    return onItemLevel(library, [&](HidIOMgr& manager) {
+        return foundOrNothing(manager.removeEnumerationRequest(vendorId, productId) == 0);
+    });
+}
+
+int checkForVidDeviceEnumeration(VormelLibrary& library, int* vendorId, int* productId,
+                                 int* instance) {
+    return onItemLevel(library, [&](HidIOMgr& manager) {
+        int vendor = 0, product = 0, number = 0;
+        if (!manager.checkForDeviceEnumeration(vendor, product, number)) return VORMEL_NOTHING_THERE;
+        setOutput(vendorId, vendor);
+        setOutput(productId, product);
+        setOutput(instance, number);
+        return VORMEL_OK;
+    });
+}
+
+int checkForDeviceRemoval(VormelLibrary& library, int* device) {
+    return onItemLevel(library, [&](HidIOMgr& manager) {
+        int slot = 0;
+        if (!manager.checkForDeviceRemoval(slot)) return VORMEL_NOTHING_THERE;
+        setOutput(device, slot);
+        return VORMEL_OK;
+    });
+}
+
+int startPollingDevices(VormelLibrary& library, int changeQueueLimit) {
+    return library.startPollingLocally(changeQueueLimit);
+}
+
+}  // namespace local
+
+int VormelLibrary::addAllDevices(int productId, int* indices, int flag) {
+    return addAllVidDevices(VORMEL_VENDOR_ID, productId, indices, flag);
+}
+
+int VormelLibrary::addAllVidDevices(int vendorId, int productId, int* indices, int flag) {
+    return call<requests::AddAllVidDevices>(flag, vendorId, productId, indices);
+}
+
+int VormelLibrary::addAllVormelDevices(std::uint8_t requestEnumeration, int flag) {
+    return call<requests::AddAllVormelDevices>(flag, requestEnumeration);
+}
+
+int VormelLibrary::addDevice(int productId, int flag) {
+    return addVidDevice(VORMEL_VENDOR_ID, productId, flag);
+}
+
+int VormelLibrary::addVidDevice(int vendorId, int productId, int flag) {
+    return call<requests::AddVidDevice>(flag, vendorId, productId, 1);
+}
+
+int VormelLibrary::addDeviceInstance(int productId, int instance, int flag) {
+    return addVidDeviceInstance(VORMEL_VENDOR_ID, productId, instance, flag);
+}
+
+int VormelLibrary::addVidDeviceInstance(int vendorId, int productId, int instance, int flag) {
+    return call<requests::AddVidDeviceInstance>(flag, vendorId, productId, instance);
+}
+
+int VormelLibrary::removeDevice(int device, int flag) {
+    return call<requests::RemoveDevice>(flag, device);
+}
+
+int VormelLibrary::getDeviceCount(int flag) { return call<requests::GetDeviceCount>(flag); }
+
+int VormelLibrary::getPid(int device, int flag) { return call<requests::GetPid>(flag, device); }
+
+int VormelLibrary::getDeviceSelector(int device, int flag) {
+    return call<requests::GetDeviceSelector>(flag, device);
+}
+
+int VormelLibrary::getFullReportFromDevice(int device, int flag) {
+    return call<requests::GetFullReportFromDevice>(flag, device);
+}
+
+int VormelLibrary::discardInput(int device, int flag) {
+    return call<requests::DiscardInput>(flag, device);
+}
+
+int VormelLibrary::queueInput(int device, int flag) {
+    return call<requests::QueueInput>(flag, device);
+}
+
+int VormelLibrary::discardJoystickInput(int device, int flag) {
+    return call<requests::DiscardJoystickInput>(flag, device);
+}
+
+int VormelLibrary::queueJoystickInput(int device, int flag) {
+    return call<requests::QueueJoystickInput>(flag, device);
+}
+
+int VormelLibrary::addEnumerationRequest(int productId, int flag) {
+    return addVidEnumerationRequest(VORMEL_VENDOR_ID, productId, flag);
+}
+
+int VormelLibrary::addVidEnumerationRequest(int vendorId, int productId, int flag) {
+    return call<requests::AddVidEnumerationRequest>(flag, vendorId, productId);
+}
+
+int VormelLibrary::removeEnumerationRequest(int productId, int flag) {
+    return removeVidEnumerationRequest(VORMEL_VENDOR_ID, productId, flag);
+}
+
+int VormelLibrary::removeVidEnumerationRequest(int vendorId, int productId, int flag) {
+    return call<requests::RemoveVidEnumerationRequest>(flag, vendorId, productId);
+}
+
+int VormelLibrary::checkForDeviceEnumeration(int* productId, int* instance, int flag) {
+    int vendorId = 0;  // dropped
+    return checkForVidDeviceEnumeration(&vendorId, productId, instance, flag);
+}
+
+int VormelLibrary::checkForVidDeviceEnumeration(int* vendorId, int* productId, int* instance,
+                                                int flag) {
+    return call<requests::CheckForVidDeviceEnumeration>(flag, vendorId, productId, instance);
+}
+
+int VormelLibrary::checkForDeviceRemoval(int* device, int flag) {
+    return call<requests::CheckForDeviceRemoval>(flag, device);
+}
+
+int VormelLibrary::startPollingDevices(int flag, int changeQueueLimit) {
+    return call<requests::StartPollingDevices>(flag, changeQueueLimit);
+}
+
+}  // namespace axo

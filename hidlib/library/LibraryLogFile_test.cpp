@@ -1,0 +1,77 @@
+#include "hidlib/library/LibraryLogFile.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "hidlib/Vormel.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo {
+namespace {
+
+using testing::TempAxoDir;
+
+TEST(LibraryLogFile, NamesThatLeaveTheFolderOrOverrunTheBufferAreRefused) {
+    TempAxoDir dir;
+    // "C:\AXO\" takes 7 of the 260 bytes, the terminator one more.
+    const std::string longest(252, 'n'), tooLong(253, 'n');
+    struct Case {
+        const char* what;
+        const char* name;
+        int result;
+    } cases[] = {
+        {"plain name", "Tolvane.txt", VORMEL_OK},
+        {"longest that fits", longest.c_str(), VORMEL_OK},
+        {"one too long", tooLong.c_str(), VORMEL_BAD_LOG_NAME},
+        {"null", nullptr, VORMEL_BAD_LOG_NAME},
+        {"empty", "", VORMEL_BAD_LOG_NAME},
+        {"slash", "logs/Vormel.txt", VORMEL_BAD_LOG_NAME},
+        {"backslash", "logs\\Vormel.txt", VORMEL_BAD_LOG_NAME},
+        {"parent", "..", VORMEL_BAD_LOG_NAME},
+        {"parent inside", "x..txt", VORMEL_BAD_LOG_NAME},
+        {"absolute", "/etc/passwd", VORMEL_BAD_LOG_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibraryLogFile log;
+        ASSERT_EQ(log.setName("Earlier.txt"), VORMEL_OK);
+        EXPECT_EQ(log.setName(c.name), c.result);
+        std::string expected = c.result == VORMEL_OK ? c.name : "Earlier.txt";
+        EXPECT_EQ(log.path(), dir.file(expected));
+    }
+}
+
+TEST(LibraryLogFile, OpenCreatesTheFolderAndAnEmptyFileOnce) {
+    TempAxoDir dir;
+    std::filesystem::remove(dir.path());  // the folder is made by the open
+    LibraryLogFile log;
+    EXPECT_EQ(log.path(), dir.file("VormelDebug.txt"));
+    log.openIfClosed();
+    ASSERT_TRUE(log.isOpen());
+    EXPECT_TRUE(dir.exists("VormelDebug.txt"));
+
+    dir.write("Tolvane.txt", "old lines\n");
+    ASSERT_EQ(log.setName("Tolvane.txt"), VORMEL_OK);
+    log.openIfClosed();  // already open: the name waits for a later process
+    EXPECT_EQ(dir.read("Tolvane.txt"), "old lines\n");
+
+    LibraryLogFile second;
+    ASSERT_EQ(second.setName("Tolvane.txt"), VORMEL_OK);
+    second.openIfClosed();
+    EXPECT_TRUE(second.isOpen());
+    EXPECT_EQ(dir.read("Tolvane.txt"), "");  // truncated
+}
+
+TEST(LibraryLogFile, AFileThatCannotBeOpenedIsTriedAgainByTheNextOpen) {
+    TempAxoDir dir;
+    std::filesystem::create_directory(dir.file("VormelDebug.txt"));  // a folder in its way
+    LibraryLogFile log;
+    log.openIfClosed();
+    EXPECT_FALSE(log.isOpen());
+    std::filesystem::remove(dir.file("VormelDebug.txt"));
+    log.openIfClosed();
+    EXPECT_TRUE(log.isOpen());
+}
+
+}  // namespace
+}  // namespace axo

@@ -1,0 +1,168 @@
+#include "hidlib/library/VormelLibrary.h"
+
+#include "hidcore/base/AXODebug.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidcore/device/HidIOMgr.h"
+#include "hidcore/model/VormelDevices.h"
+#include "hidcore/text/VormelText.h"
+
+namespace axo {
+
+namespace {
+
+bool lowByteIsOne(int value) { return (value & 0xFF) == 1; }
+
+// Polling stops first, so that no record is decoded while the devices close.
+void closeItemModel(VormelDevices& devices) {
+    devices.stopPolling();
+    devices.close();
+}
+
+}  // namespace
+
+VormelLibrary::VormelLibrary(std::string_view mailboxName) {
+    // The change queue comes into being before this object, so that it goes
+    // only after this object has stopped every thread that could touch it.
+    ChangeQueue::process();
+    mailbox_.map(kMailboxSize, mailboxName);
+}
+
+VormelLibrary::~VormelLibrary() {
+    // No forwarded request runs once the managers start closing.
+    server_.stop();
+    // The managers' threads (polling, hot-plug, device readers and writers)
+    // end here, while the change queue and the mailbox still exist; the
+    // managers themselves go with the members, the mapping last.
+    if (HidIOMgr* raw = rawManager_.ifCreated()) raw->close();
+    if (VormelDevices* devices = devicesManager_.ifCreated()) closeItemModel(*devices);
+    if (VormelText* text = textManager_.ifCreated()) closeItemModel(*text);
+    if (!standalone_ && clientNumber_ == 1) mailbox_.release();
+    if (!standalone_ && clientNumber_ > 1) mailbox_.detach(membership_);  // or the owner could never close
+}
+
+int VormelLibrary::getDebugLevel() const { return axo::getDebugLevel(); }
+
+int VormelLibrary::setDebugLevel(int level) {
+    axo::setDebugLevel(level);
+    return VORMEL_OK;
+}
+
+HidIOMgr* VormelLibrary::ioManager() {
+    if (level_ == VORMEL_LEVEL_RAW) return &rawManager_.get();
+    return itemManager();
+}
+
+VormelDevices* VormelLibrary::itemManager() {
+    if (level_ == VORMEL_LEVEL_DEVICES) return &devicesManager_.get();
+    return textManager();
+}
+
+VormelText* VormelLibrary::textManager() {
+    return level_ == VORMEL_LEVEL_TEXT ? &textManager_.get() : nullptr;
+}
+
+int VormelLibrary::open(int level, int standalone, int maxDevices) {
+    log_.openIfClosed();
+    if (clientNumber_ != -1) {
+        ++openCount_;
+        return VORMEL_OK;
+    }
+    level_ = level;
+    standalone_ = (standalone & 0xFF) != 0;
+    if (!standalone_) {
+        if (!mailbox_.isMapped()) return VORMEL_NO_MAILBOX;
+        switch (mailbox_.attach(level, membership_)) {
+            case Attachment::Client:
+                clientNumber_ = membership_.clientNumber;
+                ++openCount_;
+                return VORMEL_OK;
+            case Attachment::OtherLevel: return VORMEL_OTHER_LEVEL;
+            case Attachment::Unusable: return VORMEL_NO_MAILBOX;
+            case Attachment::Owner: break;
+        }
+    }
+    clientNumber_ = 1;
+    openManager(maxDevices);
+    if (!standalone_) server_.start();
+    ++openCount_;
+    return VORMEL_OK;
+}
+
+void VormelLibrary::openManager(int maxDevices) {
+    if (HidIOMgr* manager = ioManager()) manager->open(maxDevices);
+}
+
+void VormelLibrary::closeManager() {
+    if (VormelDevices* devices = itemManager())
+        closeItemModel(*devices);
+    else if (HidIOMgr* manager = ioManager())
+        manager->close();
+}
+
+void VormelLibrary::resetProcessState() {
+    openCount_ = 0;
+    clientNumber_ = -1;
+    pollingStarted_ = false;
+    level_ = 0;
+    membership_ = {};
+}
+
+int VormelLibrary::close(int force) {
+    if (clientNumber_ == -1 || openCount_ <= 0) return VORMEL_NOT_OPEN;
+    if (!standalone_) return closeShared(lowByteIsOne(force));
+    if (--openCount_ != 0) return VORMEL_OK;
+    closeManager();
+    resetProcessState();
+    return VORMEL_OK;
+}
+
+int VormelLibrary::closeShared(bool forced) {
+    --openCount_;
+    if (openCount_ != 0 && !forced) return VORMEL_OPENS_REMAIN;
+    return clientNumber_ == 1 ? closeOwner(forced) : closeClient();
+}
+
+int VormelLibrary::closeOwner(bool forced) {
+    int attached = mailbox_.getClientCount();
+    if (attached < 0) return VORMEL_NO_MAILBOX;
+    if (attached != 1 && !forced) {
+        ++openCount_;
+        return VORMEL_CLIENTS_ATTACHED;
+    }
+    server_.stop();  // so that no forwarded request runs while the devices close
+    closeManager();
+    mailbox_.release();
+    resetProcessState();
+    return forced && attached != 1 ? VORMEL_OWNER_FORCED : VORMEL_OK;
+}
+
+int VormelLibrary::closeClient() {
+    // A client of an owner that has closed (or died, or been followed by
+    // another owner) only forgets its own state: the block's count belongs
+    // to whoever owns it now.
+    if (mailbox_.detach(membership_) < 0) return VORMEL_NO_MAILBOX;
+    bool othersRemained = openCount_ > 0;
+    resetProcessState();
+    return othersRemained ? VORMEL_CLIENT_FORCED : VORMEL_OK;
+}
+
+int VormelLibrary::startPollingLocally(int changeQueueLimit) {
+    VormelDevices* devices = itemManager();
+    if (!devices) return VORMEL_WRONG_LEVEL;
+    if (pollingStarted_) return VORMEL_OK;
+    // Text mode has a change-queue limit of its own.
+    VormelText* text = textManager();
+    int started = text ? text->startPolling() : devices->Create(changeQueueLimit);
+    if (started == -2) return VORMEL_NO_MEMORY;
+    if (started != 0) return VORMEL_FAILED;
+    pollingStarted_ = true;
+    if (!standalone_ && clientNumber_ == 1) mailbox_.setServerReady(1);
+    return VORMEL_OK;
+}
+
+int VormelLibrary::forward(MailboxRequest& request, MailboxReply& reply,
+                           std::chrono::milliseconds timeout) {
+    return forwardRequest(mailbox_, request, reply, timeout);
+}
+
+}  // namespace axo

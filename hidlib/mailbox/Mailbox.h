@@ -1,0 +1,224 @@
+#pragma once
+// The shared-memory mailbox through which processes that open the library in
+// shared mode meet: the ownership fields, a ring of requests that clients post
+// and the owner's server takes, and reply slots in which the server leaves
+// each reply under its request's id until the client takes it.
+//
+// Every group of fields has its own spin lock word inside the block. Results:
+// 0 success, -1 no block mapped, -2 ring full, -3 ring empty, -5 no reply
+// with that id, -6 no free reply slot, -7 the block is already owned.
+//
+// The block is also written by other processes, so every index and count
+// read from it is checked before use; a ring whose indexes make no sense is
+// emptied.
+
+#include <bit>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "hidlib/mailbox/MailboxRecords.h"
+#include "platform/shm/SharedMemory.h"
+
+namespace axo {
+
+inline constexpr const char* kMailboxNameFormat = "%s-3CA3132D-F26E-4562-9771-91ACF0724E89";
+inline constexpr const char* kMailboxPrefix = "Vormel";
+inline constexpr std::size_t kMailboxSize = 24868;
+inline constexpr int kRingCapacity = 100;
+inline constexpr int kReplySlotCount = 100;
+inline constexpr std::uint32_t kMailboxMark = 0xFACEF00D;
+
+enum MailboxResult : int {
+    MAILBOX_OK = 0,
+    MAILBOX_NOT_MAPPED = -1,
+    MAILBOX_RING_FULL = -2,
+    MAILBOX_RING_EMPTY = -3,
+    MAILBOX_NO_REPLY = -5,
+    MAILBOX_NO_FREE_SLOT = -6,
+    MAILBOX_ALREADY_OWNED = -7,
+};
+
+// The block as every process sees it; each field group is followed by its
+// lock word (the ready byte's lock word comes first).
+struct MailboxBlock {
+    std::uint8_t ring[kRingCapacity][MailboxRequest::kSize];
+    std::int32_t readIndex;      // ring position of the oldest request
+    std::int32_t writeIndex;     // ring position for the next request
+    std::int32_t requestCount;   // requests in the ring
+    std::int32_t nextRequestId;  // the id of the next posted request; never 0
+    std::uint32_t ringLock;
+    std::uint8_t replies[kReplySlotCount][MailboxReply::kSize];
+    std::int32_t replyTags[kReplySlotCount];  // request id of each slot's reply, 0 when free
+    std::int32_t highestSlot;                  // highest slot used since the block was marked
+    std::uint32_t replyLock;
+    std::int32_t mode;  // the owner's library level, 0 when no owner
+    std::uint32_t modeLock;
+    std::int32_t ownerId;  // the owner's client number; -1 after its close
+    std::uint32_t ownerLock;
+    std::int32_t attachedCount;  // processes attached, the owner included
+    std::uint32_t attachedLock;
+    std::uint32_t readyLock;
+    // One aligned word, so that a waiting client can sleep on it: the ready
+    // byte (under the ready lock), the reply byte (under the reply lock: a
+    // count of posted replies in bits 0-6 and, in bit 7, a flag that someone
+    // sleeps on the word) and the number of the owner's session (under the
+    // mark's lock). Each is written with atomic operations of its own size.
+    std::uint8_t ready;
+    std::uint8_t replyCounter;
+    std::uint16_t session;  // raised by each new owner's mark; 0 before the first
+    std::uint32_t markLock;
+    std::uint32_t mark;  // kMailboxMark while an owner holds the block
+};
+static_assert(std::endian::native == std::endian::little, "the block is little-endian");
+static_assert(sizeof(MailboxBlock) == kMailboxSize);
+static_assert(offsetof(MailboxBlock, ring) == 0);
+static_assert(offsetof(MailboxBlock, readIndex) == 4000);
+static_assert(offsetof(MailboxBlock, writeIndex) == 4004);
+static_assert(offsetof(MailboxBlock, requestCount) == 4008);
+static_assert(offsetof(MailboxBlock, nextRequestId) == 4012);
+static_assert(offsetof(MailboxBlock, ringLock) == 4016);
+static_assert(offsetof(MailboxBlock, replies) == 4020);
+static_assert(offsetof(MailboxBlock, replyTags) == 24420);
+static_assert(offsetof(MailboxBlock, highestSlot) == 24820);
+static_assert(offsetof(MailboxBlock, replyLock) == 24824);
+static_assert(offsetof(MailboxBlock, mode) == 24828);
+static_assert(offsetof(MailboxBlock, modeLock) == 24832);
+static_assert(offsetof(MailboxBlock, ownerId) == 24836);
+static_assert(offsetof(MailboxBlock, ownerLock) == 24840);
+static_assert(offsetof(MailboxBlock, attachedCount) == 24844);
+static_assert(offsetof(MailboxBlock, attachedLock) == 24848);
+static_assert(offsetof(MailboxBlock, readyLock) == 24852);
+static_assert(offsetof(MailboxBlock, ready) == 24856);
+static_assert(offsetof(MailboxBlock, replyCounter) == 24857);
+static_assert(offsetof(MailboxBlock, session) == 24858);
+static_assert(offsetof(MailboxBlock, markLock) == 24860);
+static_assert(offsetof(MailboxBlock, mark) == 24864);
+
+// The block's name for a prefix: kMailboxNameFormat with the prefix for %s.
+std::string mailboxName(std::string_view prefix);
+// The name of the process's mailbox: from the prefix "Vormel", or from
+// $AXO_MAILBOX_PREFIX when it is set, so that tests can meet in a block of
+// their own.
+std::string processMailboxName();
+
+// What a shared-mode open found (SharedMailbox::attach).
+enum class Attachment {
+    Owner,       // this mapping marked the block and owns it
+    Client,      // joined the live owner's session
+    OtherLevel,  // a live owner runs another library level; nothing changed
+    Unusable,    // no block mapped, or the attached count cannot be raised
+};
+
+// A process's place in one owner's session.
+struct Membership {
+    int clientNumber = -1;      // 1 the owner, 2 or more a client
+    std::uint16_t session = 0;  // the session joined; 0 none
+};
+
+// What a waiting caller waits for (SharedMailbox::waitFor).
+enum class MailboxEvent {
+    ReplyPosted,  // some reply was posted, or the owner's state changed
+    RingSpace,    // a request was taken from a full ring
+    RequestPosted,  // a request was posted into an empty ring (the server's wait)
+};
+
+// One process's mapping of the block.
+class SharedMailbox {
+public:
+    SharedMailbox() = default;
+    // Maps the block of the prefix (see open).
+    explicit SharedMailbox(std::string_view prefix) { open(prefix); }
+    // Flushes, unmaps and yields the processor.
+    ~SharedMailbox() { close(true); }
+    SharedMailbox(const SharedMailbox&) = delete;
+    SharedMailbox& operator=(const SharedMailbox&) = delete;
+
+    // Maps `size` bytes of the block `name`; a process that is the block's
+    // first user finds it all zero. True when mapped.
+    bool map(std::size_t size, std::string_view name);
+    // Maps the whole block of the name formatted from `prefix`.
+    bool open(std::string_view prefix) { return map(kMailboxSize, mailboxName(prefix)); }
+    // Unmaps, then yields the processor when asked; returns false (not mapped).
+    bool close(bool yield);
+    bool isMapped() const { return memory_.isMapped(); }
+    // The errno value of the last failed map, 0 after a successful one.
+    int mappingError() const { return error_; }
+
+    // Ownership fields, each under its own lock.
+    int getOwnerId();
+    int getMailboxMode();
+    int getClientCount();
+    int isServerReady();  // 1 when the ready byte is not 0, else 0
+    int setOwnerId(int value);
+    int setMailboxMode(int value);
+    int setClientCount(int value);
+    int setServerReady(int value);  // stores the low byte
+    // A joining client: raises the attached count by one under one hold of
+    // its lock and returns the new count, the client's number; -1 also for a
+    // count that cannot be raised.
+    int attachClient();
+
+    // Marks the block as owned by this mapping after clearing the ring, the
+    // reply slots and the ownership fields; -7 while a live owner holds it.
+    // A block still marked by an owner that died is taken over.
+    int initMailbox();
+    // Removes the mark and gives up the ownership.
+    int clearMailboxMagic();
+    // 1 while some mapping (this one or another process's) owns the block.
+    int isOwnerAlive();
+
+    // A shared-mode open as one step under the mark's lock, so that no other
+    // opener ever sees half-written ownership fields: a block without a live
+    // owner (never marked, released, or left by an owner that died) is
+    // cleared and marked with owner id 1, attached count 1 and `level` as its
+    // mode, all written before the mark; a block of a live owner of the same
+    // level is joined by raising its attached count.
+    Attachment attach(int level, Membership& member);
+    // A client's leave: lowers the attached count when the client's session
+    // is still the live one. 0 left; 1 the session is over (nothing written,
+    // so that a later owner's count stays right); -1 no block.
+    int detach(const Membership& member);
+    // The owner's close, under the mark's lock: owner id -1, attached count
+    // 0, mode 0, ready byte 0, no mark, ownership given up.
+    int release();
+    // True while `member`'s session is the block's live one.
+    bool sessionIsLive(const Membership& member);
+
+    // Waiting without spinning: snapshot() before looking, then waitFor()
+    // sleeps until the event may have happened since, or the time is up.
+    // Posting and taking make a system call only when someone sleeps.
+    std::uint32_t snapshot(MailboxEvent event);
+    void waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);
+    // Wakes every waiter of the event (a server that is told to stop).
+    void wakeAll(MailboxEvent event);
+
+    // Posts a request, writing the id it receives into `request`.
+    int postRequest(MailboxRequest& request);
+    int takeRequest(MailboxRequest& request);
+    int getRequestCount();
+    // `slot`, when given, receives the slot the reply went into.
+    int postReply(int requestId, const MailboxReply& reply, int* slot = nullptr);
+    int takeReply(int requestId, MailboxReply& reply);
+
+private:
+    // The block, or null unless one is mapped with room for every field.
+    MailboxBlock* block() const;
+    int readField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*lock);
+    int writeField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*lock,
+                   int value);
+    void clearForNewOwner(MailboxBlock& b);
+    void markForOwner(MailboxBlock& b, int level);
+    int joinOwner(int level);  // the client number; 0 unusable; -1 another level
+    bool ownedBySession(const MailboxBlock& b, std::uint16_t session) const;
+
+    shm::SharedMemory memory_;
+    int error_ = 0;
+};
+
+// The process's one mailbox object; it maps nothing by itself.
+SharedMailbox& processMailbox();
+
+}  // namespace axo

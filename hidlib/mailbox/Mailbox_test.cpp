@@ -1,0 +1,421 @@
+#include "hidlib/mailbox/Mailbox.h"
+
+#include "testing/ForkedChild.h"
+#include "testing/UniqueBlockName.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace axo {
+namespace {
+
+MailboxRequest requestWithCode(int code) {
+    MailboxRequest request;
+    request.setCode(code);
+    request.setDevice(-1);
+    return request;
+}
+
+MailboxReply replyWithResult(int result) {
+    MailboxReply reply;
+    reply.setResult(result);
+    return reply;
+}
+
+class MailboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mailbox.map(kMailboxSize, name));
+        ASSERT_EQ(raw.map(name, kMailboxSize), 0);  // a second view, to look inside
+    }
+    MailboxBlock& block() { return *static_cast<MailboxBlock*>(raw.data()); }
+    std::vector<std::uint8_t> snapshot() {
+        auto* bytes = static_cast<std::uint8_t*>(raw.data());
+        return {bytes, bytes + kMailboxSize};
+    }
+    void postRequests(int count) {
+        for (int i = 0; i < count; ++i) {
+            MailboxRequest request = requestWithCode(4);
+            ASSERT_EQ(mailbox.postRequest(request), MAILBOX_OK) << "request " << i;
+        }
+    }
+
+    std::string name = axo::testing::uniqueBlockName();
+    SharedMailbox mailbox;
+    shm::SharedMemory raw;
+};
+
+TEST(MailboxName, IsFormattedFromThePrefix) {
+    EXPECT_EQ(mailboxName(kMailboxPrefix), "Vormel-3CA3132D-F26E-4562-9771-91ACF0724E89");
+}
+
+TEST_F(MailboxTest, ANewBlockIsAllZero) {
+    auto bytes = snapshot();
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(mailbox.getOwnerId(), 0);
+    EXPECT_EQ(mailbox.getMailboxMode(), 0);
+    EXPECT_EQ(mailbox.getClientCount(), 0);
+    EXPECT_EQ(mailbox.isServerReady(), 0);
+}
+
+TEST_F(MailboxTest, ASecondMappingSeesTheFirstOnesFields) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    mailbox.setOwnerId(1);
+    mailbox.setMailboxMode(3);
+    mailbox.setClientCount(1);
+    mailbox.setServerReady(1);
+    MailboxRequest request = requestWithCode(9);
+    ASSERT_EQ(mailbox.postRequest(request), MAILBOX_OK);
+
+    SharedMailbox second;
+    ASSERT_TRUE(second.map(kMailboxSize, name));
+    EXPECT_EQ(second.getOwnerId(), 1);
+    EXPECT_EQ(second.getMailboxMode(), 3);
+    EXPECT_EQ(second.getClientCount(), 1);
+    EXPECT_EQ(second.isServerReady(), 1);
+    EXPECT_EQ(second.attachClient(), 2);
+    EXPECT_EQ(mailbox.getClientCount(), 2);
+    MailboxRequest taken;
+    ASSERT_EQ(second.takeRequest(taken), MAILBOX_OK);
+    EXPECT_EQ(taken.code(), 9);
+    EXPECT_EQ(taken.id(), request.id());
+}
+
+TEST_F(MailboxTest, InitClearsTheBlockAndASecondInitIsRefused) {
+    block().ownerId = 5;
+    block().attachedCount = 7;
+    block().replyTags[3] = 44;
+    block().highestSlot = 9;
+    block().ready = 1;
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    EXPECT_EQ(block().mark, kMailboxMark);
+    EXPECT_EQ(block().ownerId, -1);
+    EXPECT_EQ(block().attachedCount, 0);
+    EXPECT_EQ(block().replyTags[3], 0);
+    EXPECT_EQ(block().highestSlot, 0);
+    EXPECT_EQ(block().ready, 0);
+    EXPECT_EQ(block().nextRequestId, 1);
+
+    mailbox.setOwnerId(1);
+    postRequests(2);
+    auto before = snapshot();
+    SharedMailbox other;
+    ASSERT_TRUE(other.map(kMailboxSize, name));
+    EXPECT_EQ(mailbox.initMailbox(), MAILBOX_ALREADY_OWNED);
+    EXPECT_EQ(other.initMailbox(), MAILBOX_ALREADY_OWNED);
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_EQ(mailbox.clearMailboxMagic(), MAILBOX_OK);
+    EXPECT_EQ(other.isOwnerAlive(), 0);
+    EXPECT_EQ(other.initMailbox(), MAILBOX_OK);
+}
+
+TEST_F(MailboxTest, RingHoldsAHundredRequestsInPostingOrder) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    postRequests(60);
+    MailboxRequest request;
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
+    EXPECT_EQ(mailbox.takeRequest(request), MAILBOX_RING_EMPTY);
+
+    // The next hundred wrap round the end of the ring.
+    postRequests(100);
+    MailboxRequest extra = requestWithCode(4);
+    EXPECT_EQ(mailbox.postRequest(extra), MAILBOX_RING_FULL);
+    EXPECT_EQ(mailbox.getRequestCount(), 100);
+    ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
+    EXPECT_EQ(request.id(), 61);
+    EXPECT_EQ(mailbox.postRequest(extra), MAILBOX_OK);
+    EXPECT_EQ(extra.id(), 161);
+    for (int id = 62; id <= 161; ++id) {
+        ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
+        EXPECT_EQ(request.id(), id);
+    }
+}
+
+TEST_F(MailboxTest, RequestIdsSkipZeroWhenTheyWrap) {
+    struct Case { std::int32_t next, first, second; } cases[] = {
+        {1, 1, 2}, {INT_MAX, INT_MAX, INT_MIN}, {-1, -1, 1}, {0, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        block().nextRequestId = c.next;
+        MailboxRequest a = requestWithCode(4), b = requestWithCode(4), out;
+        ASSERT_EQ(mailbox.postRequest(a), MAILBOX_OK);
+        ASSERT_EQ(mailbox.postRequest(b), MAILBOX_OK);
+        EXPECT_EQ(a.id(), c.first);
+        EXPECT_EQ(b.id(), c.second);
+        mailbox.takeRequest(out);
+        mailbox.takeRequest(out);
+    }
+}
+
+TEST_F(MailboxTest, RequestIdsGoOnAcrossOwnersSessions) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    MailboxRequest old = requestWithCode(4);
+    ASSERT_EQ(mailbox.postRequest(old), MAILBOX_OK);  // its caller waits on
+    ASSERT_EQ(mailbox.clearMailboxMagic(), MAILBOX_OK);
+
+    SharedMailbox nextOwner;
+    ASSERT_TRUE(nextOwner.map(kMailboxSize, name));
+    ASSERT_EQ(nextOwner.initMailbox(), MAILBOX_OK);
+    MailboxRequest fresh = requestWithCode(4);
+    ASSERT_EQ(nextOwner.postRequest(fresh), MAILBOX_OK);
+    EXPECT_EQ(fresh.id(), old.id() + 1);
+    ASSERT_EQ(nextOwner.takeRequest(fresh), MAILBOX_OK);
+    ASSERT_EQ(nextOwner.postReply(fresh.id(), replyWithResult(7)), MAILBOX_OK);
+    MailboxReply reply;
+    EXPECT_EQ(mailbox.takeReply(old.id(), reply), MAILBOX_NO_REPLY);
+}
+
+TEST_F(MailboxTest, ReplySlotsFillFromTheBottomAndAreReused) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    ASSERT_EQ(mailbox.postReply(500, replyWithResult(-100)), MAILBOX_OK);
+    EXPECT_EQ(block().replyTags[0], 500);
+    for (int id = 501; id < 600; ++id) ASSERT_EQ(mailbox.postReply(id, replyWithResult(id)), MAILBOX_OK);
+    EXPECT_EQ(block().highestSlot, 99);
+    EXPECT_EQ(mailbox.postReply(600, replyWithResult(0)), MAILBOX_NO_FREE_SLOT);
+
+    MailboxReply reply;
+    ASSERT_EQ(mailbox.takeReply(510, reply), MAILBOX_OK);
+    EXPECT_EQ(reply.result(), 510);
+    ASSERT_EQ(mailbox.postReply(600, replyWithResult(600)), MAILBOX_OK);
+    EXPECT_EQ(block().replyTags[10], 600);
+    ASSERT_EQ(mailbox.takeReply(500, reply), MAILBOX_OK);
+    EXPECT_EQ(reply.result(), -100);
+}
+
+TEST_F(MailboxTest, TakingAReplyThatIsNotThereChangesNothing) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    ASSERT_EQ(mailbox.postReply(3, replyWithResult(1)), MAILBOX_OK);
+    auto before = snapshot();
+    MailboxReply reply;
+    EXPECT_EQ(mailbox.takeReply(4, reply), MAILBOX_NO_REPLY);
+    EXPECT_EQ(mailbox.takeReply(0, reply), MAILBOX_NO_REPLY);  // 0 tags the free slots
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MailboxTest, GarbageIndexesInTheBlockAreNeverUsed) {
+    struct Case {
+        const char* what;
+        std::function<void(MailboxBlock&)> spoil;
+    } cases[] = {
+        {"read index", [](MailboxBlock& b) { b.readIndex = 1 << 20; }},
+        {"write index", [](MailboxBlock& b) { b.writeIndex = -5; }},
+        {"count too big", [](MailboxBlock& b) { b.requestCount = 1000; }},
+        {"count negative", [](MailboxBlock& b) { b.requestCount = -1; }},
+        {"indexes disagree with count", [](MailboxBlock& b) { b.writeIndex = 3; }},
+        {"highest slot too big", [](MailboxBlock& b) { b.highestSlot = INT_MAX; }},
+        {"highest slot negative", [](MailboxBlock& b) { b.highestSlot = INT_MIN; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+        c.spoil(block());
+        MailboxRequest request = requestWithCode(4), taken;
+        EXPECT_EQ(mailbox.postRequest(request), MAILBOX_OK);
+        EXPECT_EQ(mailbox.takeRequest(taken), MAILBOX_OK);
+        EXPECT_EQ(taken.id(), request.id());
+        EXPECT_EQ(mailbox.takeRequest(taken), MAILBOX_RING_EMPTY);
+        EXPECT_EQ(mailbox.postReply(request.id(), replyWithResult(5)), MAILBOX_OK);
+        MailboxReply reply;
+        EXPECT_EQ(mailbox.takeReply(request.id(), reply), MAILBOX_OK);
+        EXPECT_EQ(reply.result(), 5);
+        mailbox.clearMailboxMagic();
+    }
+}
+
+TEST_F(MailboxTest, AnOwnerThatDiedLeavesABlockThatANewOwnerTakesOver) {
+    axo::testing::ForkedChild owner([&] {
+        auto* ownerMailbox = new SharedMailbox;  // held until the process is killed
+        return ownerMailbox->map(kMailboxSize, name) && ownerMailbox->initMailbox() == 0 &&
+               ownerMailbox->setOwnerId(1) == 0 && ownerMailbox->setClientCount(1) == 0 &&
+               ownerMailbox->setMailboxMode(3) == 0;
+    });
+    ASSERT_TRUE(owner.waitReady());
+    EXPECT_EQ(mailbox.isOwnerAlive(), 1);
+    EXPECT_EQ(mailbox.initMailbox(), MAILBOX_ALREADY_OWNED);
+    EXPECT_EQ(mailbox.getMailboxMode(), 3);
+
+    owner.kill();
+    EXPECT_EQ(block().mark, kMailboxMark);  // still looks marked, but nobody owns it
+    EXPECT_EQ(mailbox.isOwnerAlive(), 0);
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    EXPECT_EQ(mailbox.isOwnerAlive(), 1);
+    EXPECT_EQ(mailbox.getOwnerId(), -1);
+    EXPECT_EQ(mailbox.getMailboxMode(), 0);
+    EXPECT_EQ(mailbox.getClientCount(), 0);
+}
+
+TEST_F(MailboxTest, ACountThatCannotBeRaisedRefusesTheClient) {
+    block().attachedCount = INT_MAX;
+    EXPECT_EQ(mailbox.attachClient(), -1);
+    block().attachedCount = -3;
+    EXPECT_EQ(mailbox.attachClient(), -1);
+}
+
+TEST_F(MailboxTest, AnOwnerMarksTheBlockWithItsFieldsAndClientsJoinIt) {
+    Membership owner, client, other;
+    ASSERT_EQ(mailbox.attach(3, owner), Attachment::Owner);
+    EXPECT_EQ(owner.clientNumber, 1);
+    EXPECT_EQ(block().mark, kMailboxMark);
+    EXPECT_EQ(block().mode, 3);
+    EXPECT_EQ(block().ownerId, 1);
+    EXPECT_EQ(block().attachedCount, 1);
+
+    SharedMailbox second, third;
+    ASSERT_TRUE(second.map(kMailboxSize, name));
+    ASSERT_TRUE(third.map(kMailboxSize, name));
+    auto before = snapshot();
+    EXPECT_EQ(third.attach(1, other), Attachment::OtherLevel);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(second.attach(3, client), Attachment::Client);
+    EXPECT_EQ(client.clientNumber, 2);
+    EXPECT_EQ(client.session, owner.session);
+    EXPECT_EQ(block().attachedCount, 2);
+    EXPECT_TRUE(second.sessionIsLive(client));
+
+    EXPECT_EQ(second.detach(client), MAILBOX_OK);
+    EXPECT_EQ(block().attachedCount, 1);
+    EXPECT_EQ(mailbox.release(), MAILBOX_OK);
+    EXPECT_EQ(block().mark, 0u);
+    EXPECT_EQ(block().ownerId, -1);
+    EXPECT_EQ(block().attachedCount, 0);
+    EXPECT_EQ(block().mode, 0);
+    EXPECT_EQ(mailbox.isOwnerAlive(), 0);
+}
+
+TEST_F(MailboxTest, AClientOfAnEndedSessionNeverTouchesTheNextOwnersCount) {
+    SharedMailbox clientView, nextView;
+    ASSERT_TRUE(clientView.map(kMailboxSize, name));
+    ASSERT_TRUE(nextView.map(kMailboxSize, name));
+    Membership owner, client, next;
+    ASSERT_EQ(mailbox.attach(3, owner), Attachment::Owner);
+    ASSERT_EQ(clientView.attach(3, client), Attachment::Client);
+    ASSERT_EQ(mailbox.release(), MAILBOX_OK);
+    EXPECT_FALSE(clientView.sessionIsLive(client));
+    EXPECT_EQ(clientView.detach(client), 1);  // the owner closed: nothing to leave
+    EXPECT_EQ(block().attachedCount, 0);
+
+    ASSERT_EQ(nextView.attach(3, next), Attachment::Owner);
+    EXPECT_NE(next.session, client.session);
+    EXPECT_EQ(clientView.detach(client), 1);
+    EXPECT_EQ(block().attachedCount, 1);
+}
+
+TEST_F(MailboxTest, AJoinerNeverSeesAnOwnerWithoutItsLevel) {
+    // Two openers of one level keep opening and closing; neither may ever be
+    // refused for another level, which a half-written owner would cause.
+    auto openAndClose = [this](int rounds, int& refused) {
+        SharedMailbox view;
+        if (!view.map(kMailboxSize, name)) return;
+        for (int i = 0; i < rounds; ++i) {
+            Membership member;
+            switch (view.attach(2, member)) {
+                case Attachment::Owner: view.release(); break;
+                case Attachment::Client: view.detach(member); break;
+                case Attachment::OtherLevel: ++refused; break;
+                case Attachment::Unusable: break;
+            }
+        }
+    };
+    int refusedA = 0, refusedB = 0;
+    std::thread a([&] { openAndClose(3000, refusedA); });
+    openAndClose(3000, refusedB);
+    a.join();
+    EXPECT_EQ(refusedA + refusedB, 0);
+}
+
+TEST_F(MailboxTest, ABlockLeftByAnOwnerThatDiedIsTakenOverByTheNextOpener) {
+    axo::testing::ForkedChild owner([&] {
+        auto* view = new SharedMailbox;  // held until the process is killed
+        Membership member;
+        return view->map(kMailboxSize, name) && view->attach(3, member) == Attachment::Owner;
+    });
+    ASSERT_TRUE(owner.waitReady());
+    Membership client;
+    ASSERT_EQ(mailbox.attach(3, client), Attachment::Client);
+    owner.kill();
+    EXPECT_FALSE(mailbox.sessionIsLive(client));
+    EXPECT_EQ(mailbox.detach(client), 1);
+
+    SharedMailbox next;
+    ASSERT_TRUE(next.map(kMailboxSize, name));
+    Membership member;
+    ASSERT_EQ(next.attach(1, member), Attachment::Owner);  // another level is no matter now
+    EXPECT_EQ(block().mode, 1);
+    EXPECT_EQ(block().attachedCount, 1);
+}
+
+TEST_F(MailboxTest, AWaiterWakesWhenAReplyIsPosted) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
+    std::thread poster([this] {
+        SharedMailbox view;
+        ASSERT_TRUE(view.map(kMailboxSize, name));
+        ASSERT_EQ(view.postReply(9, replyWithResult(3)), MAILBOX_OK);
+    });
+    MailboxReply reply;
+    while (mailbox.takeReply(9, reply) == MAILBOX_NO_REPLY) {
+        mailbox.waitFor(MailboxEvent::ReplyPosted, seen, std::chrono::seconds(30));
+        seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
+    }
+    poster.join();
+    EXPECT_EQ(reply.result(), 3);
+    EXPECT_NE(mailbox.snapshot(MailboxEvent::ReplyPosted), 0u);  // the counter moved
+}
+
+TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {
+    SharedMailbox mailbox;
+    MailboxRequest request;
+    MailboxReply reply;
+    const std::function<int()> operations[] = {
+        [&] { return mailbox.getOwnerId(); },        [&] { return mailbox.getMailboxMode(); },
+        [&] { return mailbox.getClientCount(); },    [&] { return mailbox.isServerReady(); },
+        [&] { return mailbox.setOwnerId(1); },       [&] { return mailbox.setMailboxMode(1); },
+        [&] { return mailbox.setClientCount(1); },   [&] { return mailbox.setServerReady(1); },
+        [&] { return mailbox.attachClient(); },      [&] { return mailbox.initMailbox(); },
+        [&] { return mailbox.clearMailboxMagic(); }, [&] { return mailbox.isOwnerAlive(); },
+        [&] { return mailbox.postRequest(request); }, [&] { return mailbox.takeRequest(request); },
+        [&] { return mailbox.getRequestCount(); },   [&] { return mailbox.postReply(1, reply); },
+        [&] { return mailbox.takeReply(1, reply); },
+        [&] { return mailbox.release(); },
+        [&] { return mailbox.detach(Membership{2, 1}); },
+    };
+    for (std::size_t i = 0; i < std::size(operations); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(operations[i](), MAILBOX_NOT_MAPPED);
+    }
+    Membership member;
+    EXPECT_EQ(mailbox.attach(3, member), Attachment::Unusable);
+    EXPECT_FALSE(mailbox.sessionIsLive(member));
+}
+
+TEST(MailboxUnmapped, AViewTooSmallForTheBlockIsNoMailbox) {
+    SharedMailbox mailbox;
+    ASSERT_TRUE(mailbox.map(4096, axo::testing::uniqueBlockName()));
+    EXPECT_EQ(mailbox.getOwnerId(), MAILBOX_NOT_MAPPED);
+    EXPECT_EQ(mailbox.initMailbox(), MAILBOX_NOT_MAPPED);
+}
+
+TEST(MailboxRecords, FieldsAreLittleEndianAtTheirOffsets) {
+    MailboxRequest request;
+    request.setCode(0x01020304);
+    request.setArgument(6, -2);
+    request.setArgument(7, 99);  // there is no eighth argument
+    EXPECT_EQ(request.bytes()[0], 0x04);
+    EXPECT_EQ(request.bytes()[3], 0x01);
+    EXPECT_EQ(request.bytes()[36], 0xFE);
+    EXPECT_EQ(request.int32At(36), -2);
+    EXPECT_EQ(request.argument(7), 0);
+    EXPECT_EQ(request.int32At(37), 0);  // would run past the record
+    MailboxReply reply;
+    reply.setInt32At(200, 42);
+    EXPECT_EQ(reply.outputBytes()[196], 42);
+}
+
+}  // namespace
+}  // namespace axo

@@ -1,0 +1,26 @@
+#pragma once
+// The client side of a forwarded call: post the request into the mailbox and
+// wait for the reply that carries its request id.
+//
+// The call never waits for ever: it sleeps on words of the block (the ring's
+// count while the ring is full, the reply word while its reply is missing),
+// gives up when the time is up, and at once when it finds the owner gone.
+
+#include <chrono>
+
+#include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/mailbox/MailboxRecords.h"
+
+namespace axo {
+
+// How long a forwarded call waits for the owner, beyond any device wait that
+// the call itself makes.
+inline constexpr std::chrono::milliseconds kForwardTimeout{5000};
+
+// 0 with the reply taken; -700 when the request could not be posted (no
+// block, or the ring stayed full until the time-out or the owner's end);
+// -800 when the reply could not be taken in time or the owner went away.
+int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply& reply,
+                   std::chrono::milliseconds timeout = kForwardTimeout);
+
+}  // namespace axo

@@ -1,0 +1,133 @@
+#include "hidlib/requests/ForwardRequest.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "hidlib/Vormel.h"
+#include "testing/ForkedChild.h"
+#include "testing/UniqueBlockName.h"
+
+namespace axo {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A call that nobody serves waits this long at most, so a test that expects
+// an early end fails plainly (rather than hanging) when it does not come.
+constexpr auto kLong = 30s;
+
+class ForwardRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(owner.map(kMailboxSize, name));
+        ASSERT_TRUE(client.map(kMailboxSize, name));
+        ASSERT_EQ(owner.attach(3, ownerMember), Attachment::Owner);
+    }
+    MailboxRequest request(int code) {
+        MailboxRequest r;
+        r.setCode(code);
+        r.setDevice(-1);
+        return r;
+    }
+    // Times one call.
+    template <typename Call>
+    Clock::duration timed(Call call) {
+        auto start = Clock::now();
+        call();
+        return Clock::now() - start;
+    }
+
+    std::string name = axo::testing::uniqueBlockName();
+    SharedMailbox owner, client;
+    Membership ownerMember;
+};
+
+TEST_F(ForwardRequestTest, TheReplyWithTheRequestsIdComesBack) {
+    std::jthread server([this](std::stop_token stop) {
+        MailboxRequest taken;
+        while (!stop.stop_requested()) {
+            if (owner.takeRequest(taken) != MAILBOX_OK) {
+                std::this_thread::sleep_for(1ms);  // a server's idle turn
+                continue;
+            }
+            MailboxReply reply;
+            reply.setResult(taken.code() * 10);
+            reply.setInt32At(4, taken.argument(0) + 1);
+            owner.postReply(taken.id(), reply);
+        }
+    });
+    for (int code : {4, 31, 70}) {
+        SCOPED_TRACE(code);
+        MailboxRequest r = request(code);
+        r.setArgument(0, code);
+        MailboxReply reply;
+        ASSERT_EQ(forwardRequest(client, r, reply, kLong), VORMEL_OK);
+        EXPECT_EQ(reply.result(), code * 10);
+        EXPECT_EQ(reply.int32At(4), code + 1);
+    }
+}
+
+TEST_F(ForwardRequestTest, ACallThatNobodyServesGivesUpAfterItsTimeOut) {
+    MailboxRequest r = request(4);
+    MailboxReply reply;
+    EXPECT_EQ(forwardRequest(client, r, reply, 200ms), VORMEL_NO_REPLY);
+}
+
+TEST_F(ForwardRequestTest, AFullRingThatNobodyEmptiesCannotBePostedTo) {
+    for (int i = 0; i < kRingCapacity; ++i) {
+        MailboxRequest r = request(4);
+        ASSERT_EQ(client.postRequest(r), MAILBOX_OK);
+    }
+    MailboxRequest r = request(4);
+    MailboxReply reply;
+    EXPECT_EQ(forwardRequest(client, r, reply, 200ms), VORMEL_NOT_POSTED);
+}
+
+TEST_F(ForwardRequestTest, AWaitingCallEndsAtOnceWhenTheOwnerCloses) {
+    std::thread closer([this] {
+        // Closes once the call is waiting for its reply.
+        while (owner.getRequestCount() == 0) std::this_thread::yield();
+        owner.release();
+    });
+    MailboxRequest r = request(4);
+    MailboxReply reply;
+    int result = 0;
+    auto took = timed([&] { result = forwardRequest(client, r, reply, kLong); });
+    closer.join();
+    EXPECT_EQ(result, VORMEL_NO_REPLY);
+    EXPECT_LT(took, kLong / 2);
+}
+
+TEST_F(ForwardRequestTest, AWaitingCallEndsWhenTheOwnersProcessDies) {
+    owner.release();
+    std::string block = name;
+    axo::testing::ForkedChild dying([block] {
+        auto* view = new SharedMailbox;  // held until the process is killed
+        Membership member;
+        return view->map(kMailboxSize, block) && view->attach(3, member) == Attachment::Owner;
+    });
+    ASSERT_TRUE(dying.waitReady());
+    std::thread killer([&] {
+        while (owner.getRequestCount() == 0) std::this_thread::yield();
+        dying.kill();
+    });
+    MailboxRequest r = request(4);
+    MailboxReply reply;
+    int result = 0;
+    auto took = timed([&] { result = forwardRequest(client, r, reply, kLong); });
+    killer.join();
+    EXPECT_EQ(result, VORMEL_NO_REPLY);
+    EXPECT_LT(took, kLong / 2);
+}
+
+TEST(ForwardRequestUnmapped, NothingCanBePosted) {
+    SharedMailbox unmapped;
+    MailboxRequest r;
+    MailboxReply reply;
+    EXPECT_EQ(forwardRequest(unmapped, r, reply), VORMEL_NOT_POSTED);
+}
+
+}  // namespace
+}  // namespace axo
