@@ -55,6 +55,7 @@ protected:
     std::unique_ptr<std::uint8_t[]> pendingPowered_;
     std::unique_ptr<std::uint8_t[]> committedSwitch_;
     std::uint8_t statesChanged_ = 0;
+    std::uint64_t poweredQuery_ = 0;  // numbers the powered checks
 };
 
 }  // namespace axo

@@ -96,7 +96,7 @@ int AXOElecSysMgr::nextLoad(int node) {
 
 bool AXOElecSysMgr::powerChanged(int node, std::uint8_t& powered) {
     if (!isNode(node)) return false;
-    powered = nodes_[node].isPowered() ? 1 : 0;
+    powered = nodes_[node].isPowered(++poweredQuery_) ? 1 : 0;
     if (powered == committedPowered_[node]) return false;
     pendingPowered_[node] = powered;
     statesChanged_ = 1;

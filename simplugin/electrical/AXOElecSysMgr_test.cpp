@@ -124,6 +124,43 @@ TEST_F(ElecManagerTest, PoweredRule) {
     manager.setStateCallback(1, nullptr);
 }
 
+// A ladder of 100 rungs, each pair of nodes fed by both nodes of the rung
+// above: 2^100 paths from the top. A check follows each node once.
+TEST_F(ElecManagerTest, SharedFeedersAreCheckedOncePerQuery) {
+    createBare();
+    constexpr int kRungs = 100;
+    auto left = [](int rung) { return 1 + 2 * rung; };
+    auto right = [](int rung) { return 2 + 2 * rung; };
+    link({{left(0), 0}, {right(0), 0}});
+    for (int rung = 1; rung < kRungs; ++rung)
+        link({{left(rung), left(rung - 1)}, {left(rung), right(rung - 1)},
+              {right(rung), left(rung - 1)}, {right(rung), right(rung - 1)}});
+    struct Counted {
+        std::uint8_t state;
+        int calls;
+    } top{1, 0};
+    manager.setStateCallback(0, [](void* argument) {
+        auto* counted = static_cast<Counted*>(argument);
+        ++counted->calls;
+        return counted->state;
+    });
+    manager.setStateCallbackArg(0, &top);
+    const int bottom = right(kRungs - 1);
+    EXPECT_EQ(powered(bottom), 1);
+    top = {0, 0};
+    EXPECT_EQ(powered(bottom), 0);
+    EXPECT_EQ(top.calls, 1);
+    top.calls = 0;
+    EXPECT_EQ(powered(bottom), 0);  // each query checks afresh
+    EXPECT_EQ(top.calls, 1);
+    top.state = 1;
+    manager.setSwitchOff(left(50));
+    EXPECT_EQ(powered(bottom), 1);
+    manager.setSwitchOff(right(50));
+    EXPECT_EQ(powered(bottom), 0);
+    manager.setStateCallback(0, nullptr);
+}
+
 TEST_F(ElecManagerTest, ChangesAreReportedAgainstTheLastCommit) {
     createBare();
     link({{2, 1}, {3, 2}});

@@ -7,15 +7,22 @@ namespace axo {
 
 std::uint8_t ElecNode::ownState() const { return stateCallback ? stateCallback(callbackArg) : switchOn; }
 
-bool ElecNode::isPowered() const {
-    if (ownState() != 1) return false;
-    // One list access per source tried (the first powered one ends the
-    // check): this runs for every node on every flight-loop pass.
-    for (int position = 1;; ++position) {
-        const ElecNode* source = sources.getAt(position);
-        if (!source) return position == 1;  // no sources at all: powered
-        if (source->isPowered()) return true;
+bool ElecNode::isPowered(std::uint64_t query) {
+    if (unpoweredInQuery == query) return false;
+    if (ownState() == 1) {
+        // One list access per source tried (the first powered one ends the
+        // check): this runs for every node on every flight-loop pass.
+        for (int position = 1;; ++position) {
+            ElecNode* source = sources.getAt(position);
+            if (!source) {
+                if (position == 1) return true;  // no sources at all
+                break;
+            }
+            if (source->isPowered(query)) return true;
+        }
     }
+    unpoweredInQuery = query;
+    return false;
 }
 
 bool ElecNode::feeds(const ElecNode& other) const {

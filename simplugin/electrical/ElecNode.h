@@ -25,12 +25,15 @@ struct ElecNode {
     std::uint8_t switchOn = 0;
     std::uint8_t failed = 0;  // kept for the flight loop; not part of the powered rule
     int id = 0;
+    std::uint64_t unpoweredInQuery = 0;  // the last check that found this node unpowered
 
     // The callback's answer when one is set, else the switch.
     std::uint8_t ownState() const;
     // Own state exactly 1 and no sources or a powered one, recursively; the
-    // network is kept acyclic, so the recursion ends.
-    bool isPowered() const;
+    // network is kept acyclic, so the recursion ends. `query` numbers the
+    // check (never 0, new for each): a node found unpowered is not checked
+    // again within it, so shared feeders cost once, not once per path.
+    bool isPowered(std::uint64_t query);
     // True when this node feeds `other`, directly or further down.
     bool feeds(const ElecNode& other) const;
     // The next node of the depth-first walk over this node and everything it
