@@ -6,6 +6,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 
 #include <cstddef>
+#include <new>
 
 namespace axo {
 
@@ -63,7 +64,11 @@ int AXOElecSysMgr::addSource(int a, int b) {
     if (!isNode(a) || !isNode(b)) return kElecBadNode;
     ElecNode& fed = nodes_[a];
     ElecNode& feeder = nodes_[b];
-    if (a == b || fed.feeds(feeder)) return kElecLinkLoops;
+    try {
+        if (a == b || fed.feeds(feeder)) return kElecLinkLoops;
+    } catch (const std::bad_alloc&) {  // the check's own bookkeeping
+        return kElecOutOfMemory;
+    }
     const int sources = fed.sources.count();
     if (fed.sources.append(&feeder) == sources) return kElecOutOfMemory;
     const int loads = feeder.loads.count();

@@ -94,6 +94,7 @@ int AircraftSystemsReader::readElectricalSystem(AXOElecSysMgr& manager) {
     }
     manager.resetNodes();
     path_.clear();
+    elementsRead_ = 0;
     try {
         return readChildren(*electricalSystem_, -1, manager);
     } catch (const std::bad_alloc&) {
@@ -108,6 +109,10 @@ int AircraftSystemsReader::readChildren(const TiXmlElement& element, int parent,
         const TiXmlElement* nested = child->ToElement();
         int node = 0;
         if (!nested || !names_.nodeForName(nested->ValueStr(), node)) return kSystemsFileUnknownName;
+        if (++elementsRead_ > kMaxElements) {
+            debugMessage("Too many elements in the ElectricalSystem element (more than %d).", kMaxElements);
+            return kSystemsFileTooLarge;
+        }
         // A node nested inside itself would feed itself: refused before its
         // children are read, which also bounds this recursion.
         if (std::find(path_.begin(), path_.end(), node) != path_.end()) return refuseLoop(node, parent);

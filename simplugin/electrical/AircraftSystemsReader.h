@@ -31,6 +31,7 @@ inline constexpr int kSystemsFileNoRoot = -4;          // load: no "AXOAircraftS
 inline constexpr int kSystemsFileNothingLoaded = -4;   // read: load has not succeeded
 inline constexpr int kSystemsFileNoElectricalSystem = -5;
 inline constexpr int kSystemsFileLoop = -6;            // a node would feed itself
+inline constexpr int kSystemsFileTooLarge = -7;        // more elements than kMaxElements
 inline constexpr int kSystemsFileUnknownName = -8;
 
 class AircraftSystemsReader {
@@ -38,6 +39,10 @@ public:
     // Elements nested deeper than this are refused before parsing; a sound
     // file nests no deeper than its distinct node names.
     static constexpr int kMaxNesting = 512;
+    // At most this many elements inside "ElectricalSystem": a whole network
+    // of every node with two feeders each needs under 500, and the link
+    // checks grow with the square of the links.
+    static constexpr int kMaxElements = 1024;
 
     // `names`: the node names this plug-in's network accepts.
     explicit AircraftSystemsReader(const ElecNodeNames& names = universalNodeNames());
@@ -53,8 +58,9 @@ public:
     // Resets the manager's network and links it as the file says: 0; -4
     // nothing loaded and -5 no "ElectricalSystem" (network untouched); -8 an
     // unknown name or a node the manager lacks, -6 a link that would let a
-    // node feed itself (logged with both names), -3 out of memory: the links
-    // made before stay until the caller rebuilds.
+    // node feed itself (logged with both names), -7 more than kMaxElements
+    // elements (logged), -3 out of memory: the links made before stay until
+    // the caller rebuilds.
     int readElectricalSystem(AXOElecSysMgr& manager);
 
 private:
@@ -68,6 +74,7 @@ private:
     TiXmlElement* root_ = nullptr;
     TiXmlElement* electricalSystem_ = nullptr;
     std::vector<int> path_;  // the nodes above the element being read
+    int elementsRead_ = 0;
 };
 
 }  // namespace axo

@@ -170,6 +170,30 @@ TEST_F(SystemsReaderTest, LoopsAreRefusedNamingBothNodes) {
     }
 }
 
+TEST_F(SystemsReaderTest, ElementCountIsBounded) {
+    struct Case {
+        int elements;
+        int result;
+    } cases[] = {
+        {AircraftSystemsReader::kMaxElements, kSystemsFileOk},
+        {AircraftSystemsReader::kMaxElements + 1, kSystemsFileTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elements);
+        loggedLines.clear();
+        std::string electrical = "<EITEM_MAIN_BUS_1>";
+        for (int element = 1; element < c.elements; ++element) electrical += "<CB_EBUS1/>";
+        EXPECT_EQ(read(systemsFile(electrical + "</EITEM_MAIN_BUS_1>")),
+                  std::make_pair(int(kSystemsFileOk), c.result));
+        if (c.result == kSystemsFileOk) {
+            EXPECT_EQ(sourcesOf(CB_EBUS1).size(), std::size_t(c.elements - 1));  // every appearance links
+            EXPECT_THAT(loggedLines, IsEmpty());
+        } else {
+            EXPECT_THAT(loggedLines, ElementsAre("Too many elements in the ElectricalSystem element (more than 1024)."));
+        }
+    }
+}
+
 TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
     std::string deepElements;
     for (int level = 0; level < 100000; ++level) deepElements += "<CB_EBUS1>";
