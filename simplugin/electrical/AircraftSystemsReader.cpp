@@ -96,7 +96,8 @@ int AircraftSystemsReader::readElectricalSystem(AXOElecSysMgr& manager) {
     path_.clear();
     elementsRead_ = 0;
     try {
-        return readChildren(*electricalSystem_, -1, manager);
+        const int result = readChildren(*electricalSystem_, -1, manager);
+        return result == kSystemsFileOk ? checkWalks(manager) : result;
     } catch (const std::bad_alloc&) {
         return kSystemsFileOutOfMemory;
     }
@@ -140,6 +141,30 @@ int AircraftSystemsReader::link(AXOElecSysMgr& manager, int node, int feeder) co
     default:  // a name the manager's network has no node for
         return kSystemsFileUnknownName;
     }
+}
+
+// Counts each node's walk (itself plus its loads' walks) once, saturating
+// above the bound; the links are acyclic, so the recursion ends.
+int AircraftSystemsReader::checkWalks(const AXOElecSysMgr& manager) const {
+    std::vector<long> walks(static_cast<std::size_t>(manager.nodeCount()), 0);
+    auto walkOf = [&](auto& self, const ElecNode& node, int number) -> long {
+        long& walk = walks[static_cast<std::size_t>(number)];
+        if (walk != 0) return walk;
+        walk = 1;
+        for (int position = 1; ElecNode* load = node.loads.getAt(position); ++position) {
+            const int loadNumber = static_cast<int>(load - manager.node(0));
+            walk = std::min(walk + self(self, *load, loadNumber), kMaxWalk + 1);
+        }
+        return walk;
+    };
+    for (int number = 0; number < manager.nodeCount(); ++number) {
+        if (walkOf(walkOf, *manager.node(number), number) > kMaxWalk) {
+            debugMessage("Refused the electrical system: the walk below %s visits more than %ld nodes.",
+                         names_.nameOf(number).c_str(), kMaxWalk);
+            return kSystemsFileTooLarge;
+        }
+    }
+    return kSystemsFileOk;
 }
 
 int AircraftSystemsReader::refuseLoop(int node, int feeder) const {

@@ -43,6 +43,10 @@ public:
     // of every node with two feeders each needs under 500, and the link
     // checks grow with the square of the links.
     static constexpr int kMaxElements = 1024;
+    // The downstream walk visits a node once per path to it, which parallel
+    // paths multiply: a network whose walk from any node would visit more
+    // nodes than this is refused (the built-in ones stay under 1000).
+    static constexpr long kMaxWalk = 100000;
 
     // `names`: the node names this plug-in's network accepts.
     explicit AircraftSystemsReader(const ElecNodeNames& names = universalNodeNames());
@@ -59,7 +63,7 @@ public:
     // nothing loaded and -5 no "ElectricalSystem" (network untouched); -8 an
     // unknown name or a node the manager lacks, -6 a link that would let a
     // node feed itself (logged with both names), -7 more than kMaxElements
-    // elements (logged), -3 out of memory: the links made before stay until
+    // elements or a walk longer than kMaxWalk (logged), -3 out of memory: the links made before stay until
     // the caller rebuilds.
     int readElectricalSystem(AXOElecSysMgr& manager);
 
@@ -67,6 +71,7 @@ private:
     int readChildren(const TiXmlElement& element, int parent, AXOElecSysMgr& manager);
     int link(AXOElecSysMgr& manager, int node, int feeder) const;
     int refuseLoop(int node, int feeder) const;
+    int checkWalks(const AXOElecSysMgr& manager) const;
     void discard();
 
     ElecNodeNames names_;

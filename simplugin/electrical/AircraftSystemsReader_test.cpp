@@ -194,6 +194,42 @@ TEST_F(SystemsReaderTest, ElementCountIsBounded) {
     }
 }
 
+// Parallel paths multiply the downstream walk: a ladder of rungs, each pair
+// of buses fed by both of the rung above, doubles it with every rung.
+TEST_F(SystemsReaderTest, WalkLengthIsBounded) {
+    auto ladder = [](int rungs) {
+        std::string text;
+        for (int rung = 1; rung < rungs; ++rung) {
+            for (int above : {2 * rung - 1, 2 * rung}) {
+                text += "<" + std::string(breakerNameEntries()[above].name) + ">";
+                for (int below : {2 * rung + 1, 2 * rung + 2})
+                    text += "<" + std::string(breakerNameEntries()[below].name) + "/>";
+                text += "</" + std::string(breakerNameEntries()[above].name) + ">";
+            }
+        }
+        return text;
+    };
+    struct Case {
+        int rungs;
+        int result;
+    } cases[] = {
+        {10, kSystemsFileOk},        // at most 2^10 visits
+        {20, kSystemsFileTooLarge},  // 2^20
+        {60, kSystemsFileTooLarge},  // 2^60: would not end in practice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rungs);
+        loggedLines.clear();
+        EXPECT_EQ(read(systemsFile(ladder(c.rungs))), std::make_pair(int(kSystemsFileOk), c.result));
+        if (c.result == kSystemsFileOk) {
+            EXPECT_THAT(sourcesOf(2 * c.rungs), ElementsAre(2 * c.rungs - 3, 2 * c.rungs - 2));
+        } else {
+            EXPECT_THAT(loggedLines, ElementsAre("Refused the electrical system: the walk below CB_EBUS1 visits "
+                                                 "more than 100000 nodes."));
+        }
+    }
+}
+
 TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
     std::string deepElements;
     for (int level = 0; level < 100000; ++level) deepElements += "<CB_EBUS1>";
