@@ -1,0 +1,176 @@
+#include "simplugin/electrical/AircraftSystemsReader.h"
+
+#include "hidcore/base/AXODebug.h"
+#include "simplugin/electrical/AXOElecSysMgr.h"
+#include "simplugin/electrical/XmlNesting.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <string>
+#include <tinyxml.h>
+
+namespace axo {
+namespace {
+
+// The file's text; nothing for what is not a readable plain file (a FIFO
+// must not block the simulator's thread).
+std::optional<std::string> readText(const char* path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return text;
+}
+
+// Line ends as TinyXML's own file loading leaves them: CR LF and CR become LF.
+void normaliseLineEnds(std::string& text) {
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size(); ++in) {
+        if (text[in] == '\r') {
+            text[out++] = '\n';
+            if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    text.resize(out);
+}
+
+}  // namespace
+
+AircraftSystemsReader::AircraftSystemsReader(const ElecNodeNames& names) : names_(names) {}
+AircraftSystemsReader::~AircraftSystemsReader() = default;
+
+void AircraftSystemsReader::discard() {
+    root_ = electricalSystem_ = nullptr;
+    document_.reset();
+}
+
+int AircraftSystemsReader::load(const char* path) {
+    discard();
+    if (!path) path = "";
+    try {
+        std::optional<std::string> text = readText(path);
+        const char* failure = !text ? "Failed to open file"
+                              : !nestingWithin(*text, kMaxNesting) ? "Elements nested too deeply"
+                                                                   : nullptr;
+        auto document = std::make_unique<TiXmlDocument>(path);
+        if (!failure) {
+            normaliseLineEnds(*text);
+            document->Parse(text->c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+            if (document->Error()) failure = document->ErrorDesc();
+        }
+        if (failure) {
+            debugMessage("Could not load '%s': '%s'.", path, failure);
+            return kSystemsFileNotLoaded;
+        }
+        TiXmlElement* root = document->FirstChildElement("AXOAircraftSystems");
+        if (!root) {
+            debugMessage("Could not get the AXOAircraftSystems element");
+            return kSystemsFileNoRoot;
+        }
+        document_ = std::move(document);
+        root_ = root;
+    } catch (const std::bad_alloc&) {
+        discard();
+        return kSystemsFileOutOfMemory;
+    }
+    return kSystemsFileOk;
+}
+
+int AircraftSystemsReader::readElectricalSystem(AXOElecSysMgr& manager) {
+    if (!root_) return kSystemsFileNothingLoaded;
+    electricalSystem_ = root_->FirstChildElement("ElectricalSystem");
+    if (!electricalSystem_) {
+        debugMessage("Could not get the ElectricalSystem element");
+        return kSystemsFileNoElectricalSystem;
+    }
+    manager.resetNodes();
+    path_.clear();
+    elementsRead_ = 0;
+    try {
+        const int result = readChildren(*electricalSystem_, -1, manager);
+        return result == kSystemsFileOk ? checkWalks(manager) : result;
+    } catch (const std::bad_alloc&) {
+        return kSystemsFileOutOfMemory;
+    }
+}
+
+// Each child is read depth first, then made fed by `parent` (-1: the
+// "ElectricalSystem" element, which is no node) and switched as it says.
+int AircraftSystemsReader::readChildren(const TiXmlElement& element, int parent, AXOElecSysMgr& manager) {
+    for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
+        const TiXmlElement* nested = child->ToElement();
+        int node = 0;
+        if (!nested || !names_.nodeForName(nested->ValueStr(), node)) return kSystemsFileUnknownName;
+        if (++elementsRead_ > kMaxElements) {
+            debugMessage("Too many elements in the ElectricalSystem element (more than %d).", kMaxElements);
+            return kSystemsFileTooLarge;
+        }
+        // A node nested inside itself would feed itself: refused before its
+        // children are read, which also bounds this recursion.
+        if (std::find(path_.begin(), path_.end(), node) != path_.end()) return refuseLoop(node, parent);
+        path_.push_back(node);
+        int result = readChildren(*nested, node, manager);
+        path_.pop_back();
+        if (result != kSystemsFileOk) return result;
+        if (parent < 0) continue;
+        if ((result = link(manager, node, parent)) != kSystemsFileOk) return result;
+        const char* initially = nested->Attribute("initially");
+        if (initially && std::strcmp(initially, "on") == 0) manager.setSwitchOn(node);
+        if (initially && std::strcmp(initially, "off") == 0) manager.setSwitchOff(node);
+    }
+    return kSystemsFileOk;
+}
+
+int AircraftSystemsReader::link(AXOElecSysMgr& manager, int node, int feeder) const {
+    switch (manager.addSource(node, feeder)) {
+    case kElecOk:
+        return kSystemsFileOk;
+    case kElecLinkLoops:
+        return refuseLoop(node, feeder);
+    case kElecOutOfMemory:
+        return kSystemsFileOutOfMemory;
+    default:  // a name the manager's network has no node for
+        return kSystemsFileUnknownName;
+    }
+}
+
+// Counts each node's walk (itself plus its loads' walks) once, saturating
+// above the bound; the links are acyclic, so the recursion ends.
+int AircraftSystemsReader::checkWalks(const AXOElecSysMgr& manager) const {
+    std::vector<long> walks(static_cast<std::size_t>(manager.nodeCount()), 0);
+    auto walkOf = [&](auto& self, const ElecNode& node, int number) -> long {
+        long& walk = walks[static_cast<std::size_t>(number)];
+        if (walk != 0) return walk;
+        walk = 1;
+        for (int position = 1; ElecNode* load = node.loads.getAt(position); ++position) {
+            const int loadNumber = static_cast<int>(load - manager.node(0));
+            walk = std::min(walk + self(self, *load, loadNumber), kMaxWalk + 1);
+        }
+        return walk;
+    };
+    for (int number = 0; number < manager.nodeCount(); ++number) {
+        if (walkOf(walkOf, *manager.node(number), number) > kMaxWalk) {
+            debugMessage("Refused the electrical system: the walk below %s visits more than %ld nodes.",
+                         names_.nameOf(number).c_str(), kMaxWalk);
+            return kSystemsFileTooLarge;
+        }
+    }
+    return kSystemsFileOk;
+}
+
+int AircraftSystemsReader::refuseLoop(int node, int feeder) const {
+    debugMessage("Refused the electrical link: %s cannot be fed by %s, which it feeds already.",
+                 names_.nameOf(node).c_str(), names_.nameOf(feeder).c_str());
+    return kSystemsFileLoop;
+}
+
+}  // namespace axo
