@@ -1,8 +1,11 @@
 #include "simplugin/binding/SimCommand.h"
 
+#include "hidcore/base/AXODebug.h"
 #include "simplugin/binding/SimRegistry.h"
+#include "simplugin/remote/RemoteSim.h"
 
 #include <algorithm>
+#include <new>
 
 namespace axo {
 
@@ -11,7 +14,33 @@ constexpr const char* kCommandDescription = "AXO Command";
 constexpr int kBeforeSimulator = 1;
 }  // namespace
 
+// One invocation phase: the simulator's call, the station message with the
+// line logged before it, and the same phase of the linked commands.
+struct CommandPhase {
+    void (*simulatorCall)(XPLMCommandRef);
+    int32_t (RemoteSimCommand::*mirrorCall)();
+    const char* logLine;
+    int32_t (SimCommand::*linkedCall)();
+};
+
+namespace {
+constexpr CommandPhase kBegin = {XPLMCommandBegin, &RemoteSimCommand::beginCommand,
+                                 "Call RemoteSimCommand::setData()", &SimCommand::beginCommand};
+constexpr CommandPhase kOnce = {XPLMCommandOnce, &RemoteSimCommand::oneTimeCommand,
+                                "Call RemoteSimCommand::oneTimeCommand()", &SimCommand::oneTimeCommand};
+constexpr CommandPhase kEnd = {XPLMCommandEnd, &RemoteSimCommand::endCommand,
+                               "Call RemoteSimCommand::endCommand()", &SimCommand::endCommand};
+}  // namespace
+
+SimCommand::SimCommand() = default;
+
 SimCommand::~SimCommand() { withdraw(); }
+
+bool SimCommand::makeMirror() {
+    if (mirror_) return false;
+    mirror_.reset(new (std::nothrow) RemoteSimCommand);
+    return mirror_ != nullptr;
+}
 
 void SimCommand::withdraw() {
     if (!createdHere()) return;
@@ -28,9 +57,13 @@ int32_t SimCommand::Create(const char* name, uint32_t flags) {
         handle_ = XPLMFindCommand(name);
         localOutcome = outcomeOf(handle_ != nullptr);
     }
-    // No mirror can be made until the remote-station link is built in, so
-    // the remote part is not attempted.
-    return combineOutcomes(flags_, localOutcome, BindingOutcome::NotAttempted);
+    // Only a mirror made now sends the registration.
+    BindingOutcome remoteOutcome = BindingOutcome::NotAttempted;
+    if (remote() && makeMirror()) {
+        debugMessage("SimCommand::Create, Call RemoteSim::Create().");
+        remoteOutcome = outcomeOf(mirror_->Create(name) == REMOTE_SIM_DATA_SUCCESS);
+    }
+    return combineOutcomes(flags_, localOutcome, remoteOutcome);
 }
 
 int32_t SimCommand::Make(const char* name, uint32_t flags) {
@@ -50,7 +83,9 @@ int32_t SimCommand::Make(const char* name, uint32_t flags) {
             }
         }
     }
-    return combineOutcomes(flags_, localOutcome, BindingOutcome::NotAttempted);
+    BindingOutcome remoteOutcome = BindingOutcome::NotAttempted;
+    if (remote() && makeMirror()) remoteOutcome = outcomeOf(mirror_->Make(name, 0) == REMOTE_SIM_DATA_SUCCESS);
+    return combineOutcomes(flags_, localOutcome, remoteOutcome);
 }
 
 // A command the simulator refuses to create is a failure and gives its slot
@@ -78,11 +113,14 @@ BindingOutcome SimCommand::createHere(const char* name) {
 // When this plug-in invokes a command it created, the simulator runs the
 // handler, which already passes the phase on to the linked commands; they
 // are invoked directly only when it did not.
-int32_t SimCommand::invoke(void (*simulatorCall)(XPLMCommandRef), int32_t (SimCommand::*linkedCall)()) {
+int32_t SimCommand::invoke(const CommandPhase& phase) {
     const int32_t passedOnBefore = phasesPassedOn_;
-    if (local() && handle_) simulatorCall(handle_);
-    // The station message would go out here; without a mirror it is skipped.
-    if (phasesPassedOn_ == passedOnBefore) invokeLinked(linkedCall);
+    if (local() && handle_) phase.simulatorCall(handle_);
+    if (remote() && mirror_) {
+        debugMessage("%s", phase.logLine);
+        (mirror_.get()->*phase.mirrorCall)();
+    }
+    if (phasesPassedOn_ == passedOnBefore) invokeLinked(phase.linkedCall);
     return 1;
 }
 
@@ -90,9 +128,9 @@ void SimCommand::invokeLinked(int32_t (SimCommand::*linkedCall)()) {
     for (size_t i = 0; i < linked_.size(); ++i) (linked_[i]->*linkedCall)();
 }
 
-int32_t SimCommand::beginCommand() { return invoke(XPLMCommandBegin, &SimCommand::beginCommand); }
-int32_t SimCommand::oneTimeCommand() { return invoke(XPLMCommandOnce, &SimCommand::oneTimeCommand); }
-int32_t SimCommand::endCommand() { return invoke(XPLMCommandEnd, &SimCommand::endCommand); }
+int32_t SimCommand::beginCommand() { return invoke(kBegin); }
+int32_t SimCommand::oneTimeCommand() { return invoke(kOnce); }
+int32_t SimCommand::endCommand() { return invoke(kEnd); }
 
 int32_t SimCommand::getAndClearCounts(int32_t& begins, int32_t& ends) {
     begins = beginCount_;

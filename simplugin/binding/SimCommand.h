@@ -8,13 +8,17 @@
 #include "xplm/Commands.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace axo {
 
+class RemoteSimCommand;
+struct CommandPhase;
+
 class SimCommand {
 public:
-    SimCommand() = default;
+    SimCommand();
     virtual ~SimCommand();
     SimCommand(const SimCommand&) = delete;
     SimCommand& operator=(const SimCommand&) = delete;
@@ -44,11 +48,14 @@ public:
 
 private:
     bool local() const { return (flags_ & kBindLocal) != 0; }
+    bool remote() const { return (flags_ & kBindRemote) != 0; }
+    // A mirror made now (none when one exists already or no memory is left).
+    bool makeMirror();
     bool createdHere() const { return created_ != nullptr; }
     BindingOutcome createHere(const char* name);
     void withdraw();
     bool reaches(const SimCommand* target) const;
-    int32_t invoke(void (*simulatorCall)(XPLMCommandRef), int32_t (SimCommand::*linkedCall)());
+    int32_t invoke(const CommandPhase& phase);
     void invokeLinked(int32_t (SimCommand::*linkedCall)());
     static SimCommand* fromReference(void* reference);
 
@@ -60,6 +67,8 @@ private:
     // handle, which a later binding call replaces.
     XPLMCommandRef created_ = nullptr;
     uint32_t flags_ = kBindLocal;
+    // The remote-station mirror; null until a remote binding makes one.
+    std::unique_ptr<RemoteSimCommand> mirror_;
     std::vector<SimCommand*> linked_;
     // Begin and end phases the handler has passed on to the linked commands.
     int32_t phasesPassedOn_ = 0;

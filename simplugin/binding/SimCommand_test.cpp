@@ -3,7 +3,10 @@
 #include "simplugin/binding/SimCommand.h"
 
 #include "simhost/Simulator.h"
+#include "hidcore/base/AXODebug.h"
 #include "simplugin/binding/SimRegistry.h"
+#include "simplugin/remote/RemoteSim.h"
+#include "testing/RecordingLink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +21,11 @@ namespace {
 
 using ::testing::ElementsAre;
 using Processed = simhost::CommandStore::Processed;
+
+uint32_t u32(const std::vector<uint8_t>& record, size_t at) {
+    return record[at] | (record[at + 1] << 8) | (record[at + 2] << 16) | (static_cast<uint32_t>(record[at + 3]) << 24);
+}
+uint32_t op(const std::vector<uint8_t>& record) { return u32(record, 8); }
 
 class SimCommandTest : public ::testing::Test {
 protected:
@@ -76,14 +84,61 @@ TEST_F(SimCommandTest, BindingResultsFollowTheFlags) {
     struct Case { const char* what; int32_t result; int32_t expected; } cases[] = {
         {"Create, found", command.Create("sim/cmd", kBindLocal), 1},
         {"Create, missing", command.Create("sim/time/paused", kBindLocal), 0},
-        {"Create, remote only", command.Create("sim/cmd", kBindRemote), INT_MIN},
+        {"Create, remote only, link down", command.Create("sim/cmd", kBindRemote), 0},
         {"Create, both, missing", command.Create("sim/time/paused", 3), 1},
-        {"Make, remote only", command.Make("AXO/test/remote", kBindRemote), INT_MIN},
+        {"Make, remote only, mirror made before", command.Make("AXO/test/remote", kBindRemote), INT_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.result, c.expected);
     }
+}
+
+TEST_F(SimCommandTest, ARemoteBindingMirrorsItsRegistrationAndInvocations) {
+    testing::RecordingLink link;
+    sim.commands.add("sim/cmd");
+    std::vector<std::string> logged;
+    static std::vector<std::string>* log = nullptr;
+    log = &logged;
+    const int level = getDebugLevel();
+    setDebugLevel(5);
+    setDebugMessageCallback([](const char* message) { log->push_back(message); });
+
+    SimCommand command;
+    ASSERT_EQ(command.Create("sim/cmd", 3), 1);
+    ASSERT_EQ(link.datagrams.size(), 1u);
+    EXPECT_EQ(op(link.datagrams[0]), RemoteSim::kRegister);
+    EXPECT_EQ(u32(link.datagrams[0], 12), 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(link.datagrams[0].data() + 32)), "sim/cmd");
+    command.oneTimeCommand();
+    command.beginCommand();
+    command.endCommand();
+    ASSERT_EQ(link.datagrams.size(), 4u);
+    EXPECT_EQ(op(link.datagrams[1]), RemoteSim::kCommandOnce);
+    EXPECT_EQ(op(link.datagrams[2]), RemoteSim::kCommandBegin);
+    EXPECT_EQ(op(link.datagrams[3]), RemoteSim::kCommandEnd);
+    EXPECT_EQ(sim.commands.processed().size(), 4u);  // once (begin and end), begin, end
+    EXPECT_EQ(command.Create("sim/cmd", 3), 1);     // the mirror exists: nothing sent
+    EXPECT_EQ(link.datagrams.size(), 4u);
+
+    SimCommand remoteOnly;
+    ASSERT_EQ(remoteOnly.Create("sim/cmd", kBindRemote), 1);
+    remoteOnly.oneTimeCommand();
+    EXPECT_EQ(sim.commands.processed().size(), 4u);  // the station only
+    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kCommandOnce);
+
+    SimCommand made;
+    ASSERT_EQ(made.Make("AXO/test/made", kBindRemote), 1);
+    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kPublish);
+    EXPECT_EQ(link.datagrams.back()[16], 0);
+
+    setDebugMessageCallback(nullptr);
+    setDebugLevel(level);
+    EXPECT_THAT(logged, ElementsAre("SimCommand::Create, Call RemoteSim::Create().",
+                                    "Call RemoteSimCommand::oneTimeCommand()", "Call RemoteSimCommand::setData()",
+                                    "Call RemoteSimCommand::endCommand()",
+                                    "SimCommand::Create, Call RemoteSim::Create().",
+                                    "Call RemoteSimCommand::oneTimeCommand()"));
 }
 
 TEST_F(SimCommandTest, WithoutTheLocalBitNothingReachesTheSimulator) {

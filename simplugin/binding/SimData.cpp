@@ -1,9 +1,11 @@
 #include "simplugin/binding/SimData.h"
 
 #include "simplugin/binding/SimRegistry.h"
+#include "simplugin/remote/RemoteSim.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace axo {
 
@@ -35,11 +37,42 @@ void storeValues(T* storage, int32_t size, const T* values, int32_t count) {
     std::copy_n(values, std::min(count, size), storage);
 }
 
+template <class Mirror>
+RemoteSim* newMirror() {
+    return new (std::nothrow) Mirror;
+}
+
+// The mirror each kind makes when bound with the remote bit, by Create and
+// by Make; null where the kind has none.
+struct MirrorKind {
+    XPLMDataTypeId type;
+    RemoteSim* (*forCreate)();
+    RemoteSim* (*forMake)();
+};
+
+constexpr MirrorKind kMirrorKinds[] = {
+    {XPLM_TYPE_INT, newMirror<RemoteSimDataInt>, newMirror<RemoteSimDataInt>},
+    {XPLM_TYPE_FLOAT, newMirror<RemoteSimDataFloat>, newMirror<RemoteSimDataFloat>},
+    {XPLM_TYPE_DOUBLE, newMirror<RemoteSimDataDouble>, nullptr},
+    {XPLM_TYPE_FLOAT_ARRAY, newMirror<RemoteSimDataFloatArray>, newMirror<RemoteSimDataFloatArray>},
+    {XPLM_TYPE_INT_ARRAY, newMirror<RemoteSimDataIntArray>, newMirror<RemoteSimDataIntArray>},
+    {XPLM_TYPE_BYTES, nullptr, nullptr},
+};
+
 }  // namespace
 
 SimData::SimData(XPLMDataTypeId typeId, void* storage) : typeId_(typeId), storage_(storage) {}
 
 SimData::~SimData() { withdraw(); }
+
+bool SimData::makeMirror(bool forMake) {
+    for (const MirrorKind& kind : kMirrorKinds) {
+        if (kind.type != typeId_) continue;
+        RemoteSim* (*make)() = forMake ? kind.forMake : kind.forCreate;
+        if (make) mirror_.reset(make());
+    }
+    return mirror_ != nullptr;
+}
 
 template <class T>
 T* SimData::storageOf(XPLMDataTypeId type) const {
@@ -63,17 +96,18 @@ int32_t SimData::Create(const char* name, uint32_t flags) {
         handle_ = XPLMFindDataRef(name);
         localOutcome = outcomeOf(handle_ != nullptr);
     }
-    // No kind makes a mirror until the remote-station link is built in, so
-    // a remote registration has nothing to go through.
-    if (remote()) remoteOutcome = BindingOutcome::Failure;
+    // An existing mirror sends the registration again.
+    if (remote()) {
+        const bool mirrored = mirror_ || makeMirror(false);
+        remoteOutcome = outcomeOf(mirrored && mirror_->Create(name) == REMOTE_SIM_DATA_SUCCESS);
+    }
     return combineOutcomes(flags_, localOutcome, remoteOutcome);
 }
 
 int32_t SimData::Make(const char* name, uint8_t writable, uint32_t flags) {
     flags_ = flags;
     BindingOutcome localOutcome = BindingOutcome::NotAttempted;
-    // Without a mirror nothing is sent: the remote part is not attempted.
-    const BindingOutcome remoteOutcome = BindingOutcome::NotAttempted;
+    BindingOutcome remoteOutcome = BindingOutcome::NotAttempted;
     if (local()) {
         handle_ = XPLMFindDataRef(name);
         if (handle_ && (XPLMCanWriteDataRef(handle_) != 0) == (writable != 0)) {
@@ -88,6 +122,11 @@ int32_t SimData::Make(const char* name, uint8_t writable, uint32_t flags) {
                 localOutcome = publish(name, writable);
             }
         }
+    }
+    // Only a mirror made now sends the publication; an earlier one, or none
+    // for the kind, leaves the remote part not attempted.
+    if (remote() && !mirror_ && makeMirror(true)) {
+        remoteOutcome = outcomeOf(mirror_->Make(name, writable) == REMOTE_SIM_DATA_SUCCESS);
     }
     return combineOutcomes(flags_, localOutcome, remoteOutcome);
 }
@@ -118,8 +157,15 @@ BindingOutcome SimData::publish(const char* name, uint8_t writable) {
     return BindingOutcome::Success;
 }
 
+// Without bit 0 but with bit 1 this is a value request to the station, whose
+// answer is never read.
 int32_t SimData::getInt() {
-    if (!local()) return remote() ? kRemotePartMissing : 0;
+    if (!local()) {
+        if (!remote()) return 0;
+        if (!mirror_) return kRemotePartMissing;
+        mirror_->requestValue();
+        return 0;
+    }
     if (published()) {
         const int32_t* value = storageOf<int32_t>(XPLM_TYPE_INT);
         return value ? *value : 0;
@@ -178,7 +224,7 @@ uint8_t* SimData::getBytes() {
 // Without bit 0 this is a writability query to the station; with no mirror
 // to ask, the answer is false.
 bool SimData::canWrite() {
-    if (!local()) return false;
+    if (!local()) return mirror_ ? mirror_->canWrite() : false;
     return handle_ ? XPLMCanWriteDataRef(handle_) != 0 : writable_;
 }
 
@@ -188,7 +234,10 @@ int32_t SimData::setInt(int32_t value) {
     } else if (handle_) {
         XPLMSetDatai(handle_, value);
     }
-    return remote() ? kRemotePartMissing : 0;
+    if (!remote()) return 0;
+    if (!mirror_) return kRemotePartMissing;
+    mirror_->setValue(value);
+    return 0;
 }
 
 int32_t SimData::setFloat(float value) {

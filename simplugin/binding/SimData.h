@@ -14,8 +14,11 @@
 #include "xplm/DataRefs.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace axo {
+
+class RemoteSim;
 
 class SimData {
 public:
@@ -43,7 +46,8 @@ public:
     uint8_t* getBytes();
     bool canWrite();
 
-    // 0, or kRemotePartMissing when the remote bit is set and no mirror exists.
+    // 0, or kRemotePartMissing when the remote bit is set and no mirror exists;
+    // with the remote bit the value also goes to the station.
     int32_t setInt(int32_t value);
     // These return 0.
     int32_t setFloat(float value);
@@ -62,6 +66,8 @@ private:
     bool remote() const { return (flags_ & kBindRemote) != 0; }
     bool published() const { return publication_ != nullptr; }
     BindingOutcome publish(const char* name, uint8_t writable);
+    // The kind's mirror, made on the first remote binding; false without one.
+    bool makeMirror(bool forMake);
     void withdraw();
     static SimData* fromReference(void* reference);
 
@@ -84,6 +90,8 @@ private:
     // The dataref this object published (null while it publishes none);
     // kept apart from the handle, which a later binding call replaces.
     XPLMDataRef publication_ = nullptr;
+    // The remote-station mirror; null until a remote binding makes one.
+    std::unique_ptr<RemoteSim> mirror_;
     void* const storage_;
 };
 

@@ -4,11 +4,14 @@
 
 #include "simhost/Simulator.h"
 #include "simplugin/binding/SimRegistry.h"
+#include "simplugin/remote/RemoteSim.h"
+#include "testing/RecordingLink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace axo {
@@ -18,6 +21,14 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 constexpr int32_t kNotAttempted = INT_MIN;
+
+using Bytes = std::vector<uint8_t>;
+uint32_t u32(const Bytes& record, size_t at) {
+    return record[at] | (record[at + 1] << 8) | (record[at + 2] << 16) | (static_cast<uint32_t>(record[at + 3]) << 24);
+}
+uint32_t op(const Bytes& record) { return u32(record, 8); }
+int32_t objectId(const Bytes& record) { return static_cast<int32_t>(u32(record, 20)); }
+std::string name(const Bytes& record) { return reinterpret_cast<const char*>(record.data() + 32); }
 
 class SimDataTest : public ::testing::Test {
 protected:
@@ -233,13 +244,13 @@ TEST_F(SimDataTest, DestroyingAPublishedBindingWithdrawsTheDataref) {
     EXPECT_EQ(XPLMGetDatai(other), 0);
 }
 
-TEST_F(SimDataTest, RemotePartsWithoutMirrorGiveTheirFailureResults) {
+TEST_F(SimDataTest, RemotePartsFailWhileTheLinkIsDownOrTheKindHasNoMirror) {
     sim.datarefs.addInt("sim/int", 1);
     SimDataInt i;
     SimDataDouble d;
     SimDataString s;
     struct Case { const char* what; int32_t result; int32_t expected; } cases[] = {
-        {"Create, flags 2", i.Create("sim/int", kBindRemote), 0},
+        {"Create, flags 2, link down", i.Create("sim/int", kBindRemote), 0},
         {"Create, flags 3, found", i.Create("sim/int", 3), 1},
         {"Create, flags 3, missing", i.Create("sim/missing", 3), 0},
         {"Create string, flags 2", s.Create("sim/int", kBindRemote), 0},
@@ -252,14 +263,80 @@ TEST_F(SimDataTest, RemotePartsWithoutMirrorGiveTheirFailureResults) {
         EXPECT_EQ(c.result, c.expected);
     }
     ASSERT_EQ(i.Create("sim/int", kBindRemote), 0);
-    EXPECT_EQ(i.getInt(), kRemotePartMissing);
-    EXPECT_EQ(i.setInt(5), kRemotePartMissing);
+    EXPECT_EQ(i.getInt(), 0);  // a request through the mirror, dropped by the link
+    EXPECT_EQ(i.setInt(5), 0);
     EXPECT_FALSE(i.canWrite());
     EXPECT_EQ(i.getFloat(), 0.0f);
     ASSERT_EQ(i.Create("sim/int", 3), 1);
     EXPECT_EQ(i.getInt(), 1);
-    EXPECT_EQ(i.setInt(5), kRemotePartMissing);  // the local part still happened
+    EXPECT_EQ(i.setInt(5), 0);
     EXPECT_EQ(sim.datarefs.getInt("sim/int"), 5);
+
+    ASSERT_EQ(s.Create("sim/int", kBindRemote), 0);  // no mirror for bytes
+    EXPECT_EQ(s.getInt(), kRemotePartMissing);
+    EXPECT_EQ(s.setInt(5), kRemotePartMissing);
+    EXPECT_FALSE(s.canWrite());
+    ASSERT_EQ(s.Create("sim/int", 3), 1);
+    EXPECT_EQ(s.setInt(6), kRemotePartMissing);  // the local part still happened
+    EXPECT_EQ(sim.datarefs.getInt("sim/int"), 6);
+}
+
+TEST_F(SimDataTest, ARemoteBindingMirrorsItselfOnceTheLinkIsUp) {
+    testing::RecordingLink link;
+    sim.datarefs.addInt("sim/int", 1);
+    SimDataInt i;
+    ASSERT_EQ(i.Create("sim/int", 3), 1);
+    ASSERT_EQ(link.datagrams.size(), 1u);
+    EXPECT_EQ(op(link.datagrams[0]), RemoteSim::kRegister);
+    EXPECT_EQ(name(link.datagrams[0]), "sim/int");
+    const int32_t id = objectId(link.datagrams[0]);
+
+    EXPECT_EQ(i.setInt(7), 0);
+    EXPECT_EQ(sim.datarefs.getInt("sim/int"), 7);
+    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kSetValue);
+    EXPECT_EQ(u32(link.datagrams.back(), 32), 7u);
+    EXPECT_EQ(i.getInt(), 7);  // with bit 0 the station is not asked
+    i.setFloat(2.0f);
+    EXPECT_EQ(link.datagrams.size(), 2u);
+
+    ASSERT_EQ(i.Create("sim/int", 3), 1);  // sent again through the same mirror
+    EXPECT_EQ(objectId(link.datagrams.back()), id + 1);
+    EXPECT_EQ(link.datagrams.size(), 3u);
+
+    SimDataInt remoteOnly;  // without bit 0 reads and writability go to the station
+    ASSERT_EQ(remoteOnly.Create("sim/int", kBindRemote), 1);
+    const int32_t remoteId = objectId(link.datagrams.back());
+    EXPECT_EQ(remoteOnly.getInt(), 0);
+    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kRequestValue);
+    EXPECT_FALSE(remoteOnly.canWrite());
+    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kCanWrite);
+    EXPECT_EQ(remoteOnly.setInt(9), 0);
+    EXPECT_EQ(objectId(link.datagrams.back()), remoteId);
+    EXPECT_EQ(sim.datarefs.getInt("sim/int"), 7);  // no local part
+    EXPECT_EQ(link.datagrams.size(), 7u);
+}
+
+TEST_F(SimDataTest, OnlyTheFirstRemoteMakeSendsThePublication) {
+    testing::RecordingLink link;
+    SimDataInt published;
+    SimDataDouble precise;
+    SimDataFloatArray reals;
+    ASSERT_EQ(published.Make("AXO/test/remote", 1, 3), 1);
+    ASSERT_EQ(link.datagrams.size(), 1u);
+    EXPECT_EQ(op(link.datagrams[0]), RemoteSim::kPublish);
+    EXPECT_EQ(link.datagrams[0][16], 1);
+    EXPECT_EQ(name(link.datagrams[0]), "AXO/test/remote");
+    EXPECT_EQ(published.Make("AXO/test/remote", 1, 3), 1);
+    EXPECT_EQ(link.datagrams.size(), 1u);
+
+    EXPECT_EQ(precise.Make("AXO/test/d", 1, kBindRemote), kNotAttempted);  // Make gives doubles no mirror
+    EXPECT_EQ(link.datagrams.size(), 1u);
+    EXPECT_EQ(precise.Create("sim/d", kBindRemote), 1);  // Create does
+    EXPECT_EQ(u32(link.datagrams.back(), 12), 6u);
+
+    EXPECT_EQ(reals.Make("AXO/test/f", 0, kBindRemote), 1);
+    EXPECT_EQ(u32(link.datagrams.back(), 12), 4u);
+    EXPECT_EQ(link.datagrams.back()[16], 0);
 }
 
 TEST_F(SimDataTest, AnUnboundBindingReadsZeroAndWritesNothing) {

@@ -1,0 +1,78 @@
+#pragma once
+// Plays one sound file at a time on a thread of its own, once or in a loop
+// until stopped, so that the simulator's main thread never waits for a
+// sound. Files are found by trying the search folders front first; a folder
+// ends with its separator, as the names are appended to it directly.
+//
+// Driven from the main thread; `playing` is the only state the play thread
+// shares. A play request while one runs is refused, not queued.
+
+#include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOThread.h"
+#include "hidcore/base/LockedList.h"
+#include "platform/sound/SoundOutput.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace axo {
+
+class SoundPlayer : public AXOThread {
+public:
+    static constexpr int32_t kSuccess = 0;
+    static constexpr int32_t kPlaying = -1;
+    static constexpr int32_t kNotListed = -2;
+    static constexpr int32_t kNoFolder = -3;  // null, or not an existing folder
+    static constexpr int32_t kAlreadyListed = -4;
+    static constexpr int32_t kNoMemory = -5;
+    static constexpr int32_t kTooLong = -6;
+    static constexpr int32_t kNotFound = -7;
+    static constexpr size_t kMaxPath = 260;
+
+    // Plays through `output`; null: the machine's output, taken at the
+    // first play.
+    explicit SoundPlayer(std::shared_ptr<sound::SoundOutput> output = nullptr);
+    // Ends a sound still playing and waits for the thread.
+    ~SoundPlayer() override;
+
+    // Puts a copy of `folder` in front of the list: kSuccess, kAlreadyListed
+    // (moved to the front), kNoFolder, kTooLong or kNoMemory.
+    int32_t addSearchPath(const char* folder);
+    // Removes the first entry equal to `folder`: kSuccess, kNotListed, kNoFolder.
+    int32_t removeSearchPath(const char* folder);
+
+    // kPlaying while a sound plays; otherwise findFile's failure; else the
+    // thread starts playing and kSuccess comes back at once.
+    int32_t playOnce(const char* fileName);
+    // As playOnce, played again and again until stop.
+    int32_t playLoop(const char* fileName);
+    bool isIdle() const { return !playing_; }
+    // Ends a loop at the end of its current play-through and waits for that.
+    void stop();
+
+    // The first folder whose path joined with `fileName` names an existing
+    // file: kSuccess, kTooLong, or kNotFound (logged "Sound File Not Found: %s").
+    int32_t findFile(const char* fileName);
+    // Folder and name of the last file found.
+    const char* resolvedPath() const { return resolved_; }
+
+private:
+    int32_t play(const char* fileName, AXOThreadRoutine routine);
+    bool playResolved();
+    static uint32_t playOnceRoutine(void* player);
+    static uint32_t loopRoutine(void* player);
+
+    AXOEvent stopEvent_;
+    std::atomic<bool> playing_{false};
+    std::atomic<bool> abort_{false};
+    LockedList<std::string> folders_;
+    char resolved_[kMaxPath + 1] = {};
+    std::filesystem::path playPath_;  // the resolved path as the file system names it
+    std::shared_ptr<sound::SoundOutput> output_;
+};
+
+}  // namespace axo
