@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ protected:
         return path;
     }
     Path throttle(int p, int code) const { return position(p, {"Throttles...", leverFunctionText(code)}); }
+    // The item of any code a position menu offers.
+    Path function(int p, int code) const {
+        static constexpr const char* kGroups[] = {nullptr, "Throttles...", "Props...", "Mixtures...", "Carb Heat...",
+                                                  "Reversers..."};
+        const auto submenu = static_cast<std::size_t>(leverFunction(code).submenu);
+        if (submenu == 0 || submenu >= std::size(kGroups)) return position(p, {leverFunctionText(code)});
+        return position(p, {kGroups[submenu], leverFunctionText(code)});
+    }
     Path standardItem(const char* text) const { return {kStandard, text}; }
 
     XPLMMenuCheck check(const Path& path) const {
@@ -179,14 +188,17 @@ TEST_F(PluginMenusTest, ConflictingGroupsCannotBeHeldTogether) {
         {28, 58, true},  // even and right carb heat
         {42, 2, false},  // an all-group and one engine live together
         {51, 52, false},
+        {63, 38, false},  // reversers have no odd and even groups
+        {39, 39, true},   // the same function
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.held << " held, " << c.assigned << " chosen");
-        menus.chooseCustomPosition(2, c.held);
-        menus.chooseCustomPosition(5, c.assigned);
+        ASSERT_TRUE(sim.menus.choose(function(2, c.held)));
+        ASSERT_TRUE(sim.menus.choose(function(5, c.assigned)));
         EXPECT_EQ(menus.levers().function(2), c.unassigned ? 1 : c.held);
         EXPECT_EQ(menus.levers().function(5), c.assigned);
-        menus.chooseCustomPosition(5, 1);
+        EXPECT_EQ(check(function(2, 1)), c.unassigned ? XPLM_MENU_CHECKED : XPLM_MENU_UNCHECKED);
+        ASSERT_TRUE(sim.menus.choose(function(5, 1)));
     }
 }
 
