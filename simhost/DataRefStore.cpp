@@ -236,9 +236,22 @@ bool DataRefStore::canWrite(XPLMDataRef dataref) const { return dataref && datar
 int DataRefStore::getInt(XPLMDataRef dataref) const { return readScalar<int>(context_, dataref); }
 float DataRefStore::getFloat(XPLMDataRef dataref) const { return readScalar<float>(context_, dataref); }
 double DataRefStore::getDouble(XPLMDataRef dataref) const { return readScalar<double>(context_, dataref); }
-void DataRefStore::setInt(XPLMDataRef dataref, int value) { writeScalar(context_, dataref, value, false); }
-void DataRefStore::setFloat(XPLMDataRef dataref, float value) { writeScalar(context_, dataref, value, false); }
-void DataRefStore::setDouble(XPLMDataRef dataref, double value) { writeScalar(context_, dataref, value, false); }
+void DataRefStore::recordWrite(XPLMDataRef dataref) {
+    if (dataref) pluginWrites_.push_back(dataref->name);
+}
+
+void DataRefStore::setInt(XPLMDataRef dataref, int value) {
+    recordWrite(dataref);
+    writeScalar(context_, dataref, value, false);
+}
+void DataRefStore::setFloat(XPLMDataRef dataref, float value) {
+    recordWrite(dataref);
+    writeScalar(context_, dataref, value, false);
+}
+void DataRefStore::setDouble(XPLMDataRef dataref, double value) {
+    recordWrite(dataref);
+    writeScalar(context_, dataref, value, false);
+}
 
 int DataRefStore::getIntArray(XPLMDataRef dataref, int* values, int offset, int max) const {
     return readArray(context_, dataref, values, offset, max);
@@ -250,12 +263,15 @@ int DataRefStore::getBytes(XPLMDataRef dataref, void* bytes, int offset, int max
     return readArray(context_, dataref, static_cast<uint8_t*>(bytes), offset, max);
 }
 void DataRefStore::setIntArray(XPLMDataRef dataref, const int* values, int offset, int count) {
+    recordWrite(dataref);
     writeArray(context_, dataref, values, offset, count, false);
 }
 void DataRefStore::setFloatArray(XPLMDataRef dataref, const float* values, int offset, int count) {
+    recordWrite(dataref);
     writeArray(context_, dataref, values, offset, count, false);
 }
 void DataRefStore::setBytes(XPLMDataRef dataref, const void* bytes, int offset, int count) {
+    recordWrite(dataref);
     writeArray(context_, dataref, static_cast<const uint8_t*>(bytes), offset, count, false);
 }
 
@@ -289,6 +305,9 @@ void DataRefStore::forgetPlugin(int plugin) {
     }
 }
 
-void DataRefStore::clear() { datarefs_.clear(); }
+void DataRefStore::clear() {
+    datarefs_.clear();
+    pluginWrites_.clear();
+}
 
 }  // namespace simhost

@@ -64,6 +64,11 @@ public:
 
     bool isPublished(const std::string& name) const;
 
+    // The names of the datarefs that writes through the plug-in interface
+    // reached, oldest first (taken or refused alike); cleared with the store.
+    const std::vector<std::string>& pluginWrites() const { return pluginWrites_; }
+    void forgetPluginWrites() { pluginWrites_.clear(); }
+
     // The plug-in interface.
     XPLMDataRef find(const char* name) const;
     bool canWrite(XPLMDataRef dataref) const;
@@ -90,9 +95,11 @@ public:
 private:
     xplm_dataref& addOwn(const std::string& name, int type, bool writable);
     xplm_dataref* lookUp(const std::string& name) const;
+    void recordWrite(XPLMDataRef dataref);
 
     PluginContext& context_;
     std::map<std::string, std::unique_ptr<xplm_dataref>, std::less<>> datarefs_;
+    std::vector<std::string> pluginWrites_;
 };
 
 }  // namespace simhost

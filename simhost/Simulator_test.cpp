@@ -36,6 +36,24 @@ TEST_F(SimulatorTest, ReadOnlyDatarefsRefuseApiWritesButTheSimulatorChangesThem)
     EXPECT_EQ(XPLMFindDataRef("sim/none"), nullptr);
 }
 
+TEST_F(SimulatorTest, PluginWritesAreRecordedInOrderByName) {
+    sim.datarefs.addInt("sim/ro", 5, false);
+    sim.datarefs.addFloatArray("sim/fa", {0, 0});
+    sim.datarefs.addDouble("sim/d", 0);
+    XPLMSetDatai(XPLMFindDataRef("sim/ro"), 9);  // refused, still a write the plug-in made
+    const float values[] = {1, 2};
+    XPLMSetDatavf(XPLMFindDataRef("sim/fa"), values, 0, 2);
+    XPLMSetDatad(XPLMFindDataRef("sim/d"), 1.5);
+    XPLMSetDatai(nullptr, 1);
+    sim.datarefs.setInt("sim/ro", 7);  // the simulator's own change
+    EXPECT_THAT(sim.datarefs.pluginWrites(), ElementsAre("sim/ro", "sim/fa", "sim/d"));
+    sim.datarefs.forgetPluginWrites();
+    EXPECT_TRUE(sim.datarefs.pluginWrites().empty());
+    XPLMSetDatai(XPLMFindDataRef("sim/ro"), 9);
+    sim.reset();
+    EXPECT_TRUE(sim.datarefs.pluginWrites().empty());
+}
+
 TEST_F(SimulatorTest, ArrayReadsAndWritesStayInsideTheArray) {
     sim.datarefs.addIntArray("sim/ia", {1, 2, 3, 4});
     XPLMDataRef ia = XPLMFindDataRef("sim/ia");

@@ -150,7 +150,6 @@ constexpr std::string_view kPluginTemplateAdditions = R"(    <!-- Copilot course
     <PilotCRS Selector="0" />
 )";
 
-constexpr IdNameTable kCustomPositions{kCustomPositionNames};
 constexpr IdNameTable kTrimTurns{kTrimTurnsNames};
 constexpr IdNameTable kAirspeedKnob{kAirspeedKnobNames};
 constexpr IdNameTable kAlternateAir{kAlternateAirNames};
@@ -161,13 +160,14 @@ constexpr IdNameTable kFalseTrue{kFalseTrueNames};
 
 struct ValueNamesRow {
     int firstId, lastId;
-    const IdNameTable* names;  // null: the numbering's standard throttle quadrants
+    const IdNameTable* names;                  // null: the program's own table below
+    IdNameTable ConfigurationTables::*own = nullptr;
 };
 
 constexpr std::array<ValueNamesRow, 12> kValueNamesById = {{
-    {1001, 1006, &kCustomPositions},
-    {1050, 1050, &kCustomPositions},
-    {1100, 1100, nullptr},
+    {1001, 1006, nullptr, &ConfigurationTables::customPositions},
+    {1050, 1050, nullptr, &ConfigurationTables::customPositions},
+    {1100, 1100, nullptr, &ConfigurationTables::standardThrottleQuadrants},
     {2000, 2000, &kAlternateAir},
     {4000, 4000, &kTrimTurns},
     {4010, 4010, &kTrimTurns},
@@ -183,18 +183,19 @@ constexpr std::array<ValueNamesRow, 12> kValueNamesById = {{
 
 constexpr ConfigurationTables kLibraryConfiguration{
     IdNameTable{kLibraryElements}, IdNameTable{kLibraryAttributes},
-    IdNameTable{kLibraryStandardThrottleQuadrantNames}, {}};
+    IdNameTable{kLibraryStandardThrottleQuadrantNames}, IdNameTable{kCustomPositionNames}, {}};
 
 constexpr ConfigurationTables kPluginConfiguration{
     IdNameTable{kPluginElements}, IdNameTable{kPluginAttributes},
-    IdNameTable{kPluginStandardThrottleQuadrantNames}, kPluginTemplateAdditions};
+    IdNameTable{kPluginStandardThrottleQuadrantNames}, IdNameTable{kPluginCustomPositionNames},
+    kPluginTemplateAdditions};
 
 const IdNameTable* valueNamesForId(const ConfigurationTables& tables, int id) {
     const auto row = std::find_if(kValueNamesById.begin(), kValueNamesById.end(), [id](const ValueNamesRow& r) {
         return id >= r.firstId && id <= r.lastId;
     });
     if (row == kValueNamesById.end()) return nullptr;
-    return row->names ? row->names : &tables.standardThrottleQuadrants;
+    return row->names ? row->names : &(tables.*row->own);
 }
 
 std::string configurationTemplate(const ConfigurationTables& tables) {

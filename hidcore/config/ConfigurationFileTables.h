@@ -4,7 +4,8 @@
 //
 // The library and the tools use one set, the universal simulator plug-in
 // another (two more settings, its own numbering of the standard throttle
-// quadrants, two more template elements). Each program hands its set to
+// quadrants, a name for the manual-override lever, two more template
+// elements). Each program hands its set to
 // ConfigurationFile; both read each other's files because the file holds
 // names.
 
@@ -19,6 +20,7 @@ struct ConfigurationTables {
     IdNameTable elements;    // setting id -> element name
     IdNameTable attributes;  // setting id -> attribute name; two attributes of one id by occurrence
     IdNameTable standardThrottleQuadrants;  // value names of setting 1100
+    IdNameTable customPositions;            // value names of settings 1001-1006 and 1050
     std::string_view templateAdditions;     // appended to the template's root
 };
 

@@ -110,6 +110,23 @@ TEST_F(ConfigurationFileTest, PluginTablesHaveTheirOwnNumberingAndTemplate) {
     EXPECT_FALSE(loaded().getString("PilotCRS", "Selector", selector));
 }
 
+// The plug-in's menus assign manual override (82) to a lever; its table names
+// it so the choice is saved, while the library's file stays as it was.
+TEST_F(ConfigurationFileTest, OnlyThePluginNamesTheManualOverrideLever) {
+    ConfigurationFile& plugin = loaded(kPluginConfiguration);
+    ASSERT_TRUE(plugin.setIntById(1006, 1, 82));
+    EXPECT_FALSE(plugin.lastWriteFailed());
+    ASSERT_TRUE(plugin.save());
+    std::string text;
+    ASSERT_TRUE(loaded(kPluginConfiguration).getString("ThrottleQuadrant", "Position6", text));
+    EXPECT_EQ(text, "AXO_CUSTOM_POS_MANUAL_OVERRIDE");
+    int value = -1;
+    EXPECT_TRUE(loaded(kPluginConfiguration).getIntById(1006, 1, value));
+    EXPECT_EQ(value, 82);
+    EXPECT_FALSE(loaded().getIntById(1006, 1, value));  // a lever function the library does not name
+    EXPECT_FALSE(loaded().setIntById(1006, 1, 82));
+}
+
 TEST_F(ConfigurationFileTest, BothNumberingsReadEachOthersFiles) {
     struct Case { int pluginValue; bool libraryReads; int libraryValue; } cases[] = {
         {17, true, 14},  // AXO_STD_TQ_CUSTOM

@@ -96,6 +96,9 @@ enum CustomPosition {
     AXO_CUSTOM_POS_ALL_IGNITION_INFO = 79,
     AXO_CUSTOM_POS_LEFT_IGNITION_INFO = 80,
     AXO_CUSTOM_POS_RIGHT_IGNITION_INFO = 81,
+    // Named in the universal plug-in's table only: its menus assign it, and a
+    // choice without a name could not be saved.
+    AXO_CUSTOM_POS_MANUAL_OVERRIDE = 82,
 };
 
 #define AXO_NAMED(value) IdName{value, #value}
@@ -190,6 +193,15 @@ static_assert([] {
         if (kCustomPositionNames[static_cast<std::size_t>(value)].id != value) return false;
     return kCustomPositionNames.back().id == -1;
 }());
+
+// The universal plug-in's table: the library's and manual override.
+inline constexpr auto kPluginCustomPositionNames = [] {
+    std::array<IdName, kCustomPositionNames.size() + 1> names{};
+    for (std::size_t i = 0; i + 1 < kCustomPositionNames.size(); ++i) names[i] = kCustomPositionNames[i];
+    names[AXO_CUSTOM_POS_MANUAL_OVERRIDE] = {AXO_CUSTOM_POS_MANUAL_OVERRIDE, "AXO_CUSTOM_POS_MANUAL_OVERRIDE"};
+    names.back() = kIdNameEnd;
+    return names;
+}();
 
 // Standard throttle-quadrant layouts. The library and the tools number them
 // one way, the universal plug-in another (it adds three layouts); a program
