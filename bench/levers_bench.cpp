@@ -15,10 +15,16 @@ namespace {
 using namespace axo;
 using namespace axo::lever_datarefs;
 
-struct Quadrant {
+// Resets the simulator before the quadrant binds and after its bindings
+// (published ones unregister themselves) are gone.
+struct FreshSimulator {
+    FreshSimulator() { simhost::simulator().reset(); }
+    ~FreshSimulator() { simhost::simulator().reset(); }
+};
+
+struct Quadrant : FreshSimulator {
     Quadrant() {
         simhost::Simulator& sim = simhost::simulator();
-        sim.reset();
         for (const char* name : {kThrottleRatio, kPropSpeed, kMixtureRatio, kCarbHeatRatio})
             sim.datarefs.addFloatArray(name, std::vector<float>(8, 0.0f));
         sim.datarefs.addIntArray(kPropMode, std::vector<int>(8, 1));
@@ -46,11 +52,6 @@ struct Quadrant {
         levers = std::make_unique<EngineLevers>(analog, assignment, b, nullptr);
         levers->updateEngineLevers(1);
     }
-    ~Quadrant() {
-        levers.reset();
-        simhost::simulator().reset();
-    }
-
     SimDataFloatArray throttle, propSpeed, mixture, carbHeat;
     SimDataIntArray propMode;
     std::array<SimDataFloat, kLeverControls> controls;

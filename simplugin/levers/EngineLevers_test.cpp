@@ -26,10 +26,18 @@ using namespace lever_datarefs;
 constexpr float kGovernorSpeed = 50.0f;
 constexpr float kRedlineSpeed = 250.0f;
 
-class EngineLeversTest : public ::testing::Test {
+// A fresh simulator for the test, reset again only after the derived
+// fixture's bindings are gone (published ones unregister themselves).
+class FreshSimulator : public ::testing::Test {
+protected:
+    FreshSimulator() { sim.reset(); }
+    ~FreshSimulator() override { sim.reset(); }
+    simhost::Simulator& sim = simhost::simulator();
+};
+
+class EngineLeversTest : public FreshSimulator {
 protected:
     EngineLeversTest() {
-        sim.reset();
         for (const char* name : {kThrottleRatio, kPropSpeed, kMixtureRatio, kCarbHeatRatio})
             sim.datarefs.addFloatArray(name, std::vector<float>(8, 0.25f));
         sim.datarefs.addIntArray(kPropMode, std::vector<int>(8, 1));
@@ -40,11 +48,6 @@ protected:
         bind();
         for (int selector = 0; selector < kLeverPositions; ++selector) analog.calibrate(selector, 0, 1000, 300);
     }
-    ~EngineLeversTest() override {
-        levers.reset();
-        sim.reset();
-    }
-
     void bind() {
         throttle.Create(kThrottleRatio, kBindLocal);
         propMode.Create(kPropMode, kBindLocal);
@@ -83,7 +86,6 @@ protected:
     std::vector<float> floats(const char* name) { return sim.datarefs.getFloatArray(name); }
     float control(LeverControl c) { return sim.datarefs.getFloat(kControls[static_cast<std::size_t>(c)]); }
 
-    simhost::Simulator& sim = simhost::simulator();
     testing::FakeAnalogControls analog;
     LeverAssignment assignment;
     std::unique_ptr<ConfigurationFile> config;
