@@ -223,7 +223,8 @@ enum {
     VORMEL_JOYSTICK_RECORD_SIZE = 40,   /* GetJoystick */
     VORMEL_FW_VERSION_RECORD_SIZE = 20, /* GetFwVersion, GetSlaveFwVersion */
     VORMEL_FW_DATE_RECORD_SIZE = 9,     /* GetFwDate, GetSlaveFwDate */
-    VORMEL_INPUT_TEXT_SIZE = 100        /* each text of GetInputData, terminator included */
+    VORMEL_INPUT_TEXT_SIZE = 100,       /* each text of a forwarded GetInputData, terminator included */
+    VORMEL_INPUT_LINE_SIZE = 238        /* each text of a local GetInputData, terminator included (the longest line) */
 };
 
 /* The joystick queries' failure: bad device, or not at this level. The same
@@ -266,8 +267,10 @@ VORMEL_API int GetSlaveFwDate(unsigned char* record, int device, int slave, int 
 
 /* Text mode (level 2). GetInputData renders the device's oldest record: 0,
  * or VORMEL_FAILED when none was rendered (nothing queued, filtered out, bad
- * device, another level). Each text is cut to fit VORMEL_INPUT_TEXT_SIZE
- * bytes; a forwarded call always overwrites that many bytes of each buffer. */
+ * device, another level). Run in the process that owns the devices, it
+ * writes each text whole, at most VORMEL_INPUT_LINE_SIZE bytes with the
+ * terminator. Forwarded, each text is cut to fit VORMEL_INPUT_TEXT_SIZE
+ * bytes, and the call always overwrites that many bytes of each buffer. */
 VORMEL_API int GetInputData(int device, char* hexText, char* decodedText, int flag) VORMEL_NOEXCEPT;
 /* 1 when the class filter lets the class through, else 0. */
 VORMEL_API int IsClassOK(int itemClass, int flag) VORMEL_NOEXCEPT;

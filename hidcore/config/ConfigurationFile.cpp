@@ -45,6 +45,42 @@ std::string formatDouble(double value) {
     return error == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
+// True when the text is well-formed UTF-8: the encoding in which TinyXML
+// reads the file back. It writes other bytes as they are, and a file with
+// them no longer loads.
+bool isUtf8(std::string_view text) {
+    // 0 past the end, which no lead or continuation byte matches.
+    const auto byte = [&](std::size_t i) -> unsigned char { return i < text.size() ? text[i] : 0; };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // no overlong forms
+            if (lead == 0xED) high = 0x9F;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // Reads the file into the document; false for a missing, unreadable or
 // malformed file. Anything that is not a plain file is not read.
 bool loadFromFile(TiXmlDocument& document, const std::filesystem::path& path) {
@@ -184,6 +220,12 @@ bool ConfigurationFile::writable(std::string_view element, std::string_view attr
 }
 
 bool ConfigurationFile::write(std::string_view element, std::string_view attribute, std::string_view text) {
+    // A text the file could not give back is a configuration that cannot be
+    // expressed: saved, it would make the whole file unreadable.
+    if (!isUtf8(text)) {
+        lastWriteFailed_ = true;
+        return false;
+    }
     const std::string attributeName(attribute), value(text);
     if (TiXmlElement* found = findElement(element)) {
         found->SetAttribute(attributeName.c_str(), value.c_str());

@@ -55,7 +55,8 @@ public:
 
     // Write "%d", the value's name, "%g" or the text; a missing attribute is
     // created, a missing element appended to the root. A value without a
-    // name fails and marks the last write failed.
+    // name, and a text that is not well-formed UTF-8 (the file's encoding),
+    // fail, change nothing and mark the last write failed.
     bool setInt(std::string_view element, std::string_view attribute, int value,
                 const IdNameTable* valueNames = nullptr);
     bool setDouble(std::string_view element, std::string_view attribute, double value);

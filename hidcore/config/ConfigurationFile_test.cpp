@@ -234,6 +234,40 @@ TEST_F(ConfigurationFileTest, AValueWithoutANameIsNeverSaved) {
     EXPECT_TRUE(axo.exists(kXml));
 }
 
+// The file is read back as UTF-8: a text that is not would be saved as it
+// is, and the next load would find the file unreadable and fall back to the
+// template, losing every setting.
+TEST_F(ConfigurationFileTest, OnlyTextsTheFileCanGiveBackAreSaved) {
+    struct Case { const char* what; std::string text; bool taken; } cases[] = {
+        {"ASCII", "Push-to-Talk", true},
+        {"UTF-8, two bytes", "caf\xC3\xA9", true},
+        {"UTF-8, four bytes", "\xF0\x9F\x9B\xA9", true},
+        {"a control character", "a\tb", true},
+        {"Latin-1", "caf\xE9", false},
+        {"a cut sequence", "caf\xC3", false},
+        {"a stray continuation", "\xA9", false},
+        {"an overlong form", "\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        axo.write(kXml, fileWith("<YokeButtons LeftFront=\"Ident\" />\n<AudioPanel Status=\"4\" />\n"));
+        ConfigurationFile& config = loaded();
+        EXPECT_EQ(config.setString("YokeButtons", "LeftFront", c.text), c.taken);
+        EXPECT_EQ(config.lastWriteFailed(), !c.taken);
+        EXPECT_EQ(config.save(), c.taken);
+        ConfigurationFile& reread = loaded();
+        EXPECT_TRUE(reread.isLoadedFromFile());
+        std::string text;
+        EXPECT_TRUE(reread.getString("YokeButtons", "LeftFront", text));
+        EXPECT_EQ(text, c.taken ? c.text : "Ident");
+        int status = 0;
+        EXPECT_TRUE(reread.getInt("AudioPanel", "Status", status));
+        EXPECT_EQ(status, 4);
+    }
+}
+
 TEST_F(ConfigurationFileTest, AMissingElementIsAppendedToTheRoot) {
     ConfigurationFile& config = loaded();
     EXPECT_TRUE(config.setStringById(9000, 1, "10.0.0.1"));

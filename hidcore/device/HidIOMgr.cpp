@@ -49,8 +49,13 @@ int HidIOMgr::open(int maxDevices, AXOEvent* closeEvent) {
 
 bool HidIOMgr::allocateTables(int capacity) {
     std::unique_ptr<DeviceSlot[]> slots(new (std::nothrow) DeviceSlot[static_cast<std::size_t>(capacity)]);
-    std::unique_ptr<PidPathList[]> tables(new (std::nothrow) PidPathList[static_cast<std::size_t>(capacity)]);
-    if (!slots || !tables) return false;
+    std::shared_ptr<PidPathList[]> tables;
+    try {
+        tables.reset(new PidPathList[static_cast<std::size_t>(capacity)]);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!slots) return false;
     for (int i = 0; i < capacity; ++i) {
         slots[i].fullReportEvent = std::shared_ptr<AXOEvent>(new (std::nothrow) AXOEvent);
         if (!slots[i].fullReportEvent) return false;
@@ -69,7 +74,7 @@ void HidIOMgr::close() {
     if (listener_) listener_->stop();
     listener_.reset();
     std::unique_ptr<DeviceSlot[]> slots;
-    std::unique_ptr<PidPathList[]> tables;
+    std::shared_ptr<PidPathList[]> tables;  // an add that runs keeps them until it ends
     AXOLock lock(mutex_);
     slots = std::move(slots_);
     tables = std::move(pathTables_);
@@ -181,13 +186,22 @@ bool HidIOMgr::isTableFull() const {
     return openDeviceCount_ >= capacity_;
 }
 
-PidPathList* HidIOMgr::pathTableOf(int productId) {
+// The table shares the ownership of all of them: an add opens its device
+// without the mutex, and close() may let go of the manager's tables meanwhile.
+std::shared_ptr<PidPathList> HidIOMgr::pathTableOf(int productId) {
     PidPathList* unused = nullptr;
     for (int i = 0; i < capacity_; ++i) {
-        if (pathTables_[i].productId == productId) return &pathTables_[i];
+        if (pathTables_[i].productId == productId) return {pathTables_, &pathTables_[i]};
         if (!unused && pathTables_[i].productId == 0) unused = &pathTables_[i];
     }
-    return unused;
+    if (!unused) return nullptr;
+    return {pathTables_, unused};
+}
+
+// Under mutex_: false once close() (and maybe a new open) replaced the
+// tables that `table` belongs to.
+bool HidIOMgr::isCurrent(const std::shared_ptr<PidPathList>& table) const {
+    return !table.owner_before(pathTables_) && !pathTables_.owner_before(table);
 }
 
 // The slot that already holds the instance's device, with its open count
@@ -207,16 +221,19 @@ int HidIOMgr::reuseSlot(int productId, int instance) {
     return -1;
 }
 
-int HidIOMgr::openInstance(int vendorId, int productId, PidPathList& table, int instance) {
+int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance) {
     std::unique_ptr<HidDevice> device(new (std::nothrow) HidDevice);
     if (!device) return kNoMemory;
-    if (device->open(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), table.paths,
+    if (device->open(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), table->paths,
                      instance) != 0) {
         return kDeviceNotOpened;
     }
     AXOLock lock(mutex_);
-    // Another thread may have given the table to another product id meanwhile.
-    if (table.productId != 0 && table.productId != productId) return kDeviceNotOpened;
+    // The manager may have closed meanwhile, or another thread may have
+    // given the table to another product id.
+    if (!isCurrent(table)) return kDeviceNotOpened;
+    PidPathList& paths = *table;
+    if (paths.productId != 0 && paths.productId != productId) return kDeviceNotOpened;
     for (int slot = 0; slot < capacity_; ++slot) {
         DeviceSlot& entry = slots_[slot];
         if (entry.device) continue;
@@ -224,7 +241,7 @@ int HidIOMgr::openInstance(int vendorId, int productId, PidPathList& table, int 
         entry.productId = productId;
         entry.instance = instance;
         entry.openCount = 1;
-        table.productId = productId;
+        paths.productId = productId;
         ++openDeviceCount_;
         return slot;
     }
@@ -234,7 +251,7 @@ int HidIOMgr::openInstance(int vendorId, int productId, PidPathList& table, int 
 int HidIOMgr::addDevice(int vendorId, int productId, int instance) {
     if (isTableFull()) return kTableFull;
     if (instance == 0) instance = 1;
-    PidPathList* table = nullptr;
+    std::shared_ptr<PidPathList> table;
     {
         AXOLock lock(mutex_);
         table = pathTableOf(productId);
@@ -243,12 +260,12 @@ int HidIOMgr::addDevice(int vendorId, int productId, int instance) {
         return kDeviceNotOpened;
     }
     const int slot = reuseSlot(productId, instance);
-    return slot >= 0 ? slot : openInstance(vendorId, productId, *table, instance);
+    return slot >= 0 ? slot : openInstance(vendorId, productId, table, instance);
 }
 
 int HidIOMgr::addAllDevices(int vendorId, int productId, std::span<int> slots) {
     if (isTableFull()) return kTableFull;
-    PidPathList* table = nullptr;
+    std::shared_ptr<PidPathList> table;
     std::size_t limit = 0;
     {
         AXOLock lock(mutex_);
@@ -259,7 +276,7 @@ int HidIOMgr::addAllDevices(int vendorId, int productId, std::span<int> slots) {
     std::size_t written = 0;
     for (int instance = 1; written < limit; ++instance) {
         int slot = reuseSlot(productId, instance);
-        if (slot < 0) slot = openInstance(vendorId, productId, *table, instance);
+        if (slot < 0) slot = openInstance(vendorId, productId, table, instance);
         if (slot == kNoFreeSlot) return kNoFreeSlot;
         if (slot < 0) break;
         slots[written++] = slot;
@@ -307,8 +324,11 @@ int HidIOMgr::removeSlot(int slot, const HidDevice* expected) {
         entry.instance = 0;
         entry.selector = -1;
         openDeviceCount_ = std::max(openDeviceCount_ - 1, 0);
-        device.reset();  // closed under the mutex; its threads never take it
     }
+    // Closed without the mutex: closing waits for the writer thread, whose
+    // write may take up to a second, and every getter and the polling
+    // thread would wait with it.
+    device.reset();
     deviceRemoved(slot);
     return 0;
 }

@@ -5,8 +5,8 @@
 // pass-through of item records, joystick records and output commands.
 //
 // Lock order: mutex_ first, then a list's own mutex. mutex_ is released
-// before removeDevice runs, before deviceRemoved, before the full-report
-// wait and before an arrival is queued.
+// before removeDevice runs, before a removed device closes, before
+// deviceRemoved, before the full-report wait and before an arrival is queued.
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOMutex.h"
@@ -88,8 +88,10 @@ public:
     static constexpr int kOpenFailed = -1;
 
     static constexpr int kDefaultFullReportWaitMs = 5000;
-    // The largest table that open builds, whatever is asked or configured.
-    static constexpr int kMaxDevices = 1024;
+    // The largest table that open builds, whatever is asked or configured:
+    // change entries and the exported change readers carry the slot in one
+    // byte.
+    static constexpr int kMaxDevices = 255;
     static constexpr int kAddAllScratchSlots = 50;
 
     // The configuration tables of the program (the library and its tools by
@@ -211,10 +213,11 @@ private:
     bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn, std::vector<PidRange>& ranges);
     std::optional<int> readPid(const char* element, const char* attribute, int range) const;
     void writePid(const char* element, const char* attribute, int range, int pid);
-    PidPathList* pathTableOf(int productId);
+    std::shared_ptr<PidPathList> pathTableOf(int productId);
+    bool isCurrent(const std::shared_ptr<PidPathList>& table) const;
     bool isTableFull() const;
     int reuseSlot(int productId, int instance);
-    int openInstance(int vendorId, int productId, PidPathList& table, int instance);
+    int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
     void queueRemoval(int slot);
     // Runs operation(device, slot state) under the mutex on an occupied
@@ -226,7 +229,8 @@ private:
 
     ConfigurationFile configuration_;
     std::unique_ptr<HidEnumerationMgr> listener_;
-    std::unique_ptr<PidPathList[]> pathTables_;
+    // Shared with the adds that run: see pathTableOf.
+    std::shared_ptr<PidPathList[]> pathTables_;
     // Under mutex_; a set, so that a wide range's requests stay cheap.
     std::set<std::pair<int, int>> enumerationRequests_;
     LockedList<DeviceArrival> arrivals_;

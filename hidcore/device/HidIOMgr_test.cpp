@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tinyxml.h>
@@ -81,6 +84,9 @@ TEST_F(HidIOMgrTest, CapacityFromTheConfiguredMaximum) {
         {60, 42, 60, "60"},  // a higher one makes the table
         {42, 42, 42, "42"},
         {100000000, 4, HidIOMgr::kMaxDevices, "100000000"},  // bounded, not rewritten
+        // Slots fit the change entries' byte: at most 255, asked or configured.
+        {1000, 300, 255, "1000"},
+        {10, 1000, 255, "255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured);
@@ -217,6 +223,123 @@ private:
     std::shared_ptr<hid::Backend> inner_;
 };
 
+// A place where the layer's calls wait while the test holds it closed, so
+// that a test can act while an add or a write is under way. A held call
+// goes on after 20 s all the same, so that a fault shows as a failure, not
+// a hang.
+class Gate {
+public:
+    void close() { set(false); }
+    void open() { set(true); }
+    // Called by the layer.
+    void pass() {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait_for(lock, 20s, [&] { return open_; });
+        --waiting_;
+        changed_.notify_all();
+    }
+    bool waitForCaller() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 20s, [&] { return waiting_ > 0; });
+    }
+    bool holdsCaller() {
+        std::lock_guard lock(mutex_);
+        return waiting_ > 0;
+    }
+
+private:
+    void set(bool open) {
+        std::lock_guard lock(mutex_);
+        open_ = open;
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+    int waiting_ = 0;
+};
+
+// The emulated layer seen through gates on enumeration and on every write,
+// and with `suffix` appended to every path it names.
+class InterposedBackend : public hid::Backend, public std::enable_shared_from_this<InterposedBackend> {
+public:
+    InterposedBackend(std::shared_ptr<hid::Backend> inner, std::string suffix = {})
+        : inner_(std::move(inner)), suffix_(std::move(suffix)) {}
+    std::vector<hid::DeviceInfo> enumerate() override {
+        enumeration.pass();
+        std::vector<hid::DeviceInfo> present = inner_->enumerate();
+        for (hid::DeviceInfo& info : present) info.path += suffix_;
+        return present;
+    }
+    hid::OpenResult open(const std::string& path) override {
+        if (!path.ends_with(suffix_)) return {nullptr, "not a path of this layer"};
+        hid::OpenResult result = inner_->open(path.substr(0, path.size() - suffix_.size()));
+        if (result.handle) result.handle = std::make_unique<Handle>(std::move(result.handle), shared_from_this());
+        return result;
+    }
+    std::unique_ptr<hid::HotplugSource> hotplug() override {
+        return std::make_unique<Source>(inner_->hotplug(), suffix_);
+    }
+    Gate enumeration, writes;
+
+private:
+    class Handle : public hid::Handle {
+    public:
+        // Holds the layer: a device may outlive the test's installation.
+        Handle(std::unique_ptr<hid::Handle> inner, std::shared_ptr<InterposedBackend> layer)
+            : inner_(std::move(inner)), layer_(std::move(layer)) {}
+        const hid::Attributes& attributes() const override { return inner_->attributes(); }
+        const std::optional<hid::Capabilities>& capabilities() const override { return inner_->capabilities(); }
+        hid::ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
+            return inner_->read(buffer, timeout);
+        }
+        hid::IoStatus write(std::span<const std::uint8_t> report) override {
+            layer_->writes.pass();
+            return inner_->write(report);
+        }
+
+    private:
+        std::unique_ptr<hid::Handle> inner_;
+        std::shared_ptr<InterposedBackend> layer_;
+    };
+    class Source : public hid::HotplugSource {
+    public:
+        Source(std::unique_ptr<hid::HotplugSource> inner, std::string suffix)
+            : inner_(std::move(inner)), suffix_(std::move(suffix)) {}
+        std::optional<hid::HotplugEvent> wait(std::chrono::milliseconds timeout) override {
+            std::optional<hid::HotplugEvent> event = inner_ ? inner_->wait(timeout) : std::nullopt;
+            if (event) event->path += suffix_;
+            return event;
+        }
+
+    private:
+        std::unique_ptr<hid::HotplugSource> inner_;
+        std::string suffix_;
+    };
+    std::shared_ptr<hid::Backend> inner_;
+    std::string suffix_;
+};
+
+// Installs an interposed layer over the test's emulated one for its scope.
+class Interposed {
+public:
+    explicit Interposed(std::string suffix = {})
+        : emulated_(hid::sharedBackend()), layer(std::make_shared<InterposedBackend>(emulated_, std::move(suffix))) {
+        hid::installBackend(layer);
+    }
+    ~Interposed() { hid::installBackend(emulated_); }
+    Interposed(const Interposed&) = delete;
+    Interposed& operator=(const Interposed&) = delete;
+
+private:
+    std::shared_ptr<hid::Backend> emulated_;
+
+public:
+    const std::shared_ptr<InterposedBackend> layer;
+};
+
 TEST_F(HidIOMgrTest, AWideRangeProbesOnlyThePresentProductIds) {
     panels.add(0xD001);
     panels.add(0xE123);
@@ -314,7 +437,7 @@ TEST_F(HidIOMgrTest, ADeviceInAReusedSlotIsStillRemovedWhenUnplugged) {
     ASSERT_EQ(add(second), 0);
     second.unplug();
     ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 0; }));
-    EXPECT_FALSE(second.isOpen());
+    EXPECT_TRUE(eventually([&] { return !second.isOpen(); }));  // closed after it left the table
     int slot = -1;
     EXPECT_TRUE(manager.checkForDeviceRemoval(slot));
     EXPECT_EQ(slot, 0);
@@ -350,6 +473,63 @@ TEST_F(HidIOMgrTest, ASecondInstanceArrivesWithTheNextInstanceNumber) {
     ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
     EXPECT_EQ(instance, 2);
     EXPECT_EQ(manager.addDevice(vendor, product, instance), 1);
+}
+
+// An add opens its device without the manager's lock; a close meanwhile
+// freed the path table that the add went on to write.
+TEST_F(HidIOMgrTest, ACloseDuringAnAddLeavesTheAddWithoutADevice) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    Interposed interposed;
+    interposed.layer->enumeration.close();
+    int added = 0;
+    std::thread adding([&] { added = add(panel); });
+    EXPECT_TRUE(interposed.layer->enumeration.waitForCaller());
+    manager.close();
+    interposed.layer->enumeration.open();
+    adding.join();
+    EXPECT_EQ(added, HidIOMgr::kDeviceNotOpened);
+    EXPECT_EQ(manager.getDeviceCount(), 0);
+    EXPECT_TRUE(eventually([&] { return !panel.isOpen(); }));
+    ASSERT_EQ(open(3), 3);
+    EXPECT_EQ(add(panel), 0);
+}
+
+// Closing a removed device waits for its writer, whose write may take a
+// second: meanwhile the manager serves every other call.
+TEST_F(HidIOMgrTest, ARemovedDeviceClosesWithoutHoldingUpTheManager) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    Interposed interposed;
+    ASSERT_EQ(add(panel), 0);
+    interposed.layer->writes.close();
+    ASSERT_EQ(manager.setHidCommand(0, annunciatorCommand(0, 5, true)), 0);
+    ASSERT_TRUE(interposed.layer->writes.waitForCaller());
+    int removed = 1;
+    std::thread removing([&] { removed = manager.removeDevice(0); });
+    EXPECT_TRUE(eventually([&] { return manager.getDeviceCount() == 0; }));
+    EXPECT_EQ(manager.getPid(0), HidIOMgr::kBadSlot);
+    EXPECT_TRUE(interposed.layer->writes.holdsCaller());  // the write has not ended
+    interposed.layer->writes.open();
+    removing.join();
+    EXPECT_EQ(removed, 0);
+    EXPECT_FALSE(panel.isOpen());
+}
+
+// Paths of any length: the listener's and the device's are compared whole.
+TEST_F(HidIOMgrTest, ADeviceWithALongPathIsRemovedWhenUnpluggedAndArrivesAgainAsItsInstance) {
+    Interposed interposed("/" + std::string(300, 'x'));
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(panel), 0);
+    manager.addEnumerationRequest(kVormelVendorId, 0xD001);
+    panel.unplug();
+    EXPECT_TRUE(removalQueued(0));
+    panel.plug();
+    int vendor = 0, product = 0, instance = 0;
+    ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
+    EXPECT_EQ(instance, 1);
+    EXPECT_EQ(add(panel), 0);
 }
 
 // Takes the slot's records on a thread of its own, as the item model does.

@@ -36,7 +36,8 @@ std::optional<int> hexAfter(const std::string& text, std::string_view key) {
 }  // namespace
 
 int LayerHidDevicePath::parse(std::string_view path, HidIOMgr* owner) {
-    path_ = upperCased(std::string(path.substr(0, kMaxPathLength)));
+    // Whole, as HidDevice keeps it: the manager compares the two.
+    path_ = upperCased(std::string(path));
     const std::optional<int> vendor = hexAfter(path_, "VID_");
     if (!vendor) return kNoVendorId;
     vendorId_ = *vendor;

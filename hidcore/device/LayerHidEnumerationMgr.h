@@ -18,13 +18,13 @@ namespace axo {
 
 class LayerHidDevicePath : public HidDevicePath {
 public:
-    static constexpr std::size_t kMaxPathLength = 259;
     static constexpr int kParsed = 0;
     static constexpr int kNoVendorId = 2;
     static constexpr int kNoProductId = 3;
 
-    // Keeps the path upper-cased and cut to kMaxPathLength characters, then
-    // reads the hexadecimal numbers after the first "VID_" and "PID_".
+    // Keeps the whole path upper-cased (the form HidDevice keeps, so that
+    // the manager can compare the two), then reads the hexadecimal numbers
+    // after the first "VID_" and "PID_".
     // kParsed, kNoVendorId or kNoProductId.
     int parse(std::string_view path, HidIOMgr* owner);
 

@@ -31,8 +31,8 @@ TEST(LayerHidDevicePathTest, Parsing) {
         {"VID_FFFFFFFFFFFF&PID_1", 0, 0x7FFFFFFF, 1, "VID_FFFFFFFFFFFF&PID_1"},  // saturates
         {"no ids here", 2, 0, 0, "NO IDS HERE"},
         {"VID_0689 only", 3, 0x0689, 0, "VID_0689 ONLY"},
-        // Only the first 259 characters count.
-        {longPrefix + "VID_0689&PID_D000", 3, 0x0689, 0, (std::string(250, 'X') + "VID_0689&").substr(0, 259)},
+        // Kept whole, however long.
+        {longPrefix + "VID_0689&PID_D000", 0, 0x0689, 0xD000, std::string(250, 'X') + "VID_0689&PID_D000"},
     };
     HidIOMgr* owner = reinterpret_cast<HidIOMgr*>(0x1000);
     for (const Case& c : cases) {
@@ -40,7 +40,6 @@ TEST(LayerHidDevicePathTest, Parsing) {
         LayerHidDevicePath path;
         EXPECT_EQ(path.parse(c.path, owner), c.result);
         EXPECT_EQ(path.getPath(), c.stored);
-        EXPECT_LE(path.getPath().size(), LayerHidDevicePath::kMaxPathLength);
         EXPECT_EQ(path.getVendorId(), c.vendor);
         EXPECT_EQ(path.getProductId(), c.product);
         EXPECT_EQ(path.getOwner(), c.result == 0 ? owner : nullptr);

@@ -3,6 +3,8 @@
 
 #include "hidcore/model/VormelDevices.h"
 
+#include <limits>
+
 #include "hidcore/base/AXODebug.h"
 
 #include <new>
@@ -145,6 +147,9 @@ void VormelDevices::apply(const DecodeOutcome& outcome) {
     if (outcome.takeoffAcknowledged) takeoffAcknowledged_.set();
     if (outcome.resendTakeoffRange) (void)sendTakeoffRange();
 }
+
+// Every slot of the table fits an entry's byte.
+static_assert(HidIOMgr::kMaxDevices - 1 <= std::numeric_limits<decltype(ChangeEntry::slot)>::max());
 
 void VormelDevices::queueChange(std::uint8_t slot, std::uint8_t itemClass, std::uint8_t selector,
                                 std::uint16_t item) {

@@ -150,7 +150,8 @@ public:
     int sendCommandToList(std::span<const int> slots, const HidCommand& command, int length = kHidCommandSize);
     // The same one device at a time, each waiting up to
     // kAcknowledgementTimeoutMs for the event. On the polling thread, which
-    // alone could deliver the acknowledgement, it does not wait.
+    // alone could deliver the acknowledgement, it neither waits nor resets
+    // the event (a caller may be waiting on it).
     int sendEventCommandToList(std::span<const int> slots, AXOEvent& acknowledgement, const HidCommand& command,
                                int length = kHidCommandSize);
 

@@ -85,17 +85,19 @@ int VormelDevices::sendCommandToList(std::span<const int> slots, const HidComman
 
 int VormelDevices::sendEventCommandToList(std::span<const int> slots, AXOEvent& acknowledgement,
                                           const HidCommand& command, int length) {
+    // Only the polling thread decodes the answer: it must not wait for it,
+    // and it leaves the event alone, which a caller may be waiting on (the
+    // poller re-sends the take-off range while a caller sets it).
+    const bool waits = !onPollingThread();
     int result = 0;
     for (int slot : slots) {
         {
             AXOLock lock(mutex_);
             if (!deviceReady(slot, kEventListMessages, result)) continue;
-            acknowledgement.reset();
+            if (waits) acknowledgement.reset();
             result |= sendBytes(slot, command, length);
         }
-        // Only the polling thread decodes the answer: it must not wait for it.
-        if (onPollingThread()) continue;
-        if (acknowledgement.wait(kAcknowledgementTimeoutMs) == AXOEvent::kTimeout) result |= 1;
+        if (waits && acknowledgement.wait(kAcknowledgementTimeoutMs) == AXOEvent::kTimeout) result |= 1;
     }
     return result;
 }

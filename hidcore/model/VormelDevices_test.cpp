@@ -546,6 +546,28 @@ TEST_F(VormelDevicesTrimTest, AZeroTakeoffBoundIsAnsweredWithTheStoredRange) {
     EXPECT_TRUE(added_[0]->waitForCommands(is(pack(TakeoffRange{500, 550}))));
 }
 
+// An answer with a zero bound makes the polling thread send the range again;
+// that re-send must not take the acknowledgement a caller waits for.
+TEST_F(VormelDevicesTest, ARangeResentByThePollerLeavesTheCallersAcknowledgement) {
+    EmulatedPanel& device = panel(panelSpec(0xD001, {item(CLASS_ANALOG_CONTROL, kElevatorTrimItem)}));
+    start();
+    fullReport(0);
+    const auto isTakeoffRange = testing::isMetadata(METADATA_ELEVATOR_TAKEOFF_RANGE);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        device.clearCommands();
+        int result = -1;
+        std::thread caller([&] { result = model_->setElevatorTrimTakeoffRange(400, 600); });
+        EXPECT_TRUE(device.waitForCommands(isTakeoffRange));
+        InputRecord answer = metadataRecord(METADATA_ELEVATOR_TAKEOFF_RANGE);
+        le::putU16(answer.bytes, 4, 600);  // low bound 0
+        EXPECT_TRUE(device.sendRecord(answer));
+        EXPECT_TRUE(device.waitForCommands(isTakeoffRange, 2));  // the poller's re-send
+        caller.join();
+        EXPECT_EQ(result, 0);
+    }
+}
+
 // The polling thread alone decodes acknowledgements, so it never waits for
 // one: an acknowledged send on it that nobody answers still reports no
 // missed acknowledgement (a wait would have timed out and added 1).

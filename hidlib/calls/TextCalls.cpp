@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "hidcore/text/RecordText.h"
 #include "hidcore/text/VormelText.h"
 #include "hidlib/library/VormelLibrary.h"
 
@@ -26,25 +27,36 @@ int onFilters(VormelLibrary& library, Operation operation) {
     return text ? text->withFilters(operation) : VORMEL_WRONG_LEVEL;
 }
 
-// A rendered text into the caller's buffer, cut to fit it with its terminator.
-void copyText(const std::string& text, char* buffer) {
+static_assert(VORMEL_INPUT_LINE_SIZE >= kRecordLineSize && VORMEL_INPUT_LINE_SIZE >= kInputHexTextSize,
+              "every rendered text fits a local call's buffer whole");
+
+// A rendered text into a buffer of `size` bytes, cut to fit it with its terminator.
+void copyText(const std::string& text, char* buffer, std::size_t size) {
     if (!buffer || text.empty()) return;  // empty: the renderer wrote nothing
-    std::size_t length = std::min(text.size(), std::size_t{VORMEL_INPUT_TEXT_SIZE} - 1);
+    std::size_t length = std::min(text.size(), size - 1);
     std::copy_n(text.begin(), length, buffer);
     buffer[length] = '\0';
 }
 
-}  // namespace
-
-int getInputData(VormelLibrary& library, int device, char* hexText, char* decodedText) {
+int renderInto(VormelLibrary& library, int device, char* hexText, char* decodedText, std::size_t size) {
     VormelText* text = library.textManager();
     if (!text) return VORMEL_FAILED;
     std::string hex, line;
     int rendered = text->getInputData(device, hex, line);
     // A record that an item filter rejected still leaves its hex and the undecoded line.
-    copyText(hex, hexText);
-    copyText(line, decodedText);
+    copyText(hex, hexText, size);
+    copyText(line, decodedText, size);
     return rendered == 0 ? VORMEL_OK : VORMEL_FAILED;
+}
+
+}  // namespace
+
+int getInputData(VormelLibrary& library, int device, char* hexText, char* decodedText) {
+    return renderInto(library, device, hexText, decodedText, VORMEL_INPUT_LINE_SIZE);
+}
+
+int getInputDataForReply(VormelLibrary& library, int device, char* hexText, char* decodedText) {
+    return renderInto(library, device, hexText, decodedText, VORMEL_INPUT_TEXT_SIZE);
 }
 
 int isClassOK(VormelLibrary& library, int itemClass) {

@@ -21,7 +21,11 @@ namespace local {
 
 using FilterOf = TextFilter TextFilters::*;
 
+// Each whole text into the caller's buffer (VORMEL_INPUT_LINE_SIZE bytes).
 int getInputData(VormelLibrary& library, int device, char* hexText, char* decodedText);
+// The owner's run of a forwarded call: each text cut to its reply field
+// (VORMEL_INPUT_TEXT_SIZE bytes).
+int getInputDataForReply(VormelLibrary& library, int device, char* hexText, char* decodedText);
 int isClassOK(VormelLibrary& library, int itemClass);
 int setClassFilter(VormelLibrary& library, int itemClass);
 // Every filter but the class filter's set, which shows or hides the
@@ -52,7 +56,14 @@ using enum ForwardRule;
 template <std::size_t Offset>
 using TextOut = OutBlock<Offset, VORMEL_INPUT_TEXT_SIZE, Copy::Always, char>;
 
-using GetInputData = Request<28, TextOnly, &local::getInputData, FieldList<Device, TextOut<4>, TextOut<104>>>;
+// The server renders into the reply's fields, a local call into the
+// caller's buffers, which take each line whole.
+struct GetInputData
+    : Request<28, TextOnly, &local::getInputDataForReply, FieldList<Device, TextOut<4>, TextOut<104>>> {
+    static int runLocally(VormelLibrary& library, int device, char* hexText, char* decodedText) {
+        return local::getInputData(library, device, hexText, decodedText);
+    }
+};
 using IsClassOK = Request<84, AnyLevel, &local::isClassOK, FieldList<In<12>>>;
 using SetClassFilter = Request<83, AnyLevel, &local::setClassFilter, FieldList<In<12>>>;
 

@@ -97,14 +97,17 @@ TEST_F(TextCallsTest, RecordsAreRenderedAsHexAndALine) {
     EXPECT_EQ(std::make_pair(texts.hexText(), texts.lineText()), rendered(kSwitch));
 }
 
-TEST_F(TextCallsTest, ALineIsCutToTheCallersBuffer) {
+// Only a forwarded reply's field cuts a text: a local call writes the
+// longest line whole, and no more than its size.
+TEST_F(TextCallsTest, ALocalCallWritesTheWholeLine) {
     VormelLibrary& library = openWithPanel(kText);
     Texts texts;
     ASSERT_TRUE(sendAndRender(library, kLongest, texts));
     const std::string full = rendered(kLongest).second;
-    ASSERT_GT(full.size(), VORMEL_INPUT_TEXT_SIZE);
-    EXPECT_EQ(texts.lineText(), full.substr(0, VORMEL_INPUT_TEXT_SIZE - 1));
-    EXPECT_TRUE(Texts::untouchedFrom(texts.line, VORMEL_INPUT_TEXT_SIZE));
+    ASSERT_EQ(full.size(), VORMEL_INPUT_LINE_SIZE - 1);
+    EXPECT_EQ(texts.lineText(), full);
+    EXPECT_EQ(texts.hexText(), rendered(kLongest).first);
+    EXPECT_TRUE(Texts::untouchedFrom(texts.line, VORMEL_INPUT_LINE_SIZE));
 }
 
 TEST_F(TextCallsTest, TheClassAndSelectorFiltersChooseWhatIsRendered) {

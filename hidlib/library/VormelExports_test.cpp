@@ -109,7 +109,7 @@ TEST(VormelExports, ATextModeSessionThroughTheCInterface) {
     ASSERT_EQ(library.function<int(int, int)>("StartPollingDevices")(0, 0), 0);
     EXPECT_EQ(library.function<int(int, int)>("SetClassFilter")(2, 0), VORMEL_OK);
     EXPECT_EQ(library.function<int(int, int)>("IsClassOK")(3, 0), 0);
-    char hex[VORMEL_INPUT_TEXT_SIZE] = "x", line[VORMEL_INPUT_TEXT_SIZE] = "y";
+    char hex[VORMEL_INPUT_LINE_SIZE] = "x", line[VORMEL_INPUT_LINE_SIZE] = "y";
     EXPECT_EQ(library.function<int(int, char*, char*, int)>("GetInputData")(0, hex, line, 0), VORMEL_FAILED);
     EXPECT_EQ(library.function<int(int, const unsigned char*, int)>("SetHidCommand")(0, nullptr, 0),
               VORMEL_FAILED);

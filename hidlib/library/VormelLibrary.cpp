@@ -6,6 +6,8 @@
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/text/VormelText.h"
 
+#include <mutex>
+
 namespace axo {
 
 namespace {
@@ -149,6 +151,9 @@ int VormelLibrary::closeClient() {
 int VormelLibrary::startPollingLocally(int changeQueueLimit) {
     VormelDevices* devices = itemManager();
     if (!devices) return VORMEL_WRONG_LEVEL;
+    // The owner's own start and a client's forwarded one (on the server
+    // thread) may come at once: only one of them may start the item model.
+    std::lock_guard lock(pollingStartLock_);
     if (pollingStarted_) return VORMEL_OK;
     // Text mode has a change-queue limit of its own.
     VormelText* text = textManager();

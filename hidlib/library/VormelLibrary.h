@@ -7,11 +7,14 @@
 //
 // A process is not open (client number -1), open standalone, the owner
 // (client number 1) or a client (2 or more). Opening and closing are counted.
-// open, close and startPollingDevices are called by one thread at a time;
-// every other call may come from any thread.
+// open and close are called by one thread at a time; every other call may
+// come from any thread (the owner's polling start may meet a client's
+// forwarded one, which the server thread runs).
 
 #include <chrono>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 #include "hidlib/requests/ForwardRequest.h"
@@ -91,7 +94,7 @@ public:
     int clientNumber() const { return clientNumber_; }
     int openCount() const { return openCount_; }
     bool isStandalone() const { return standalone_; }
-    bool pollingStarted() const { return pollingStarted_; }
+    bool pollingStarted() const { return pollingStarted_.load(); }
     const LibraryLogFile& logFile() const { return log_; }
     SharedMailbox& mailbox() { return mailbox_; }
     // The owner's server; it runs from the owner's shared open to its close.
@@ -126,7 +129,8 @@ private:
     bool standalone_ = false;
     int clientNumber_ = -1;
     int openCount_ = 0;
-    bool pollingStarted_ = false;
+    std::mutex pollingStartLock_;  // around the started check and the start
+    std::atomic<bool> pollingStarted_{false};
 };
 
 template <typename R, typename... Args>

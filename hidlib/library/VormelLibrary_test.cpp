@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
 
 #include "testing/Eventually.h"
 #include <memory>
@@ -370,6 +371,30 @@ TEST_F(SharedLibraryTest, AClientIsToldOfArrivalsItAskedFor) {
     EXPECT_TRUE(eventually([&] { return client().checkForDeviceEnumeration(&product, &instance, 0) == VORMEL_OK; }));
     EXPECT_EQ(product, 0xD002);
     EXPECT_EQ(instance, 1);
+}
+
+// The owner's own start and a client's forwarded one, run by the owner's
+// server thread, met unguarded and both started the polling thread.
+TEST_F(SharedLibraryTest, TheOwnersAndAClientsPollingStartsMayMeet) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        std::latch go(2);
+        int clientResult = 0;
+        std::thread clientStart([&] {
+            go.arrive_and_wait();
+            clientResult = client().startPollingDevices(0, 3);
+        });
+        go.arrive_and_wait();
+        EXPECT_EQ(owner().startPollingDevices(0, 3), VORMEL_OK);
+        clientStart.join();
+        // Refused without forwarding when the owner was ready first.
+        EXPECT_TRUE(clientResult == VORMEL_OK || clientResult == VORMEL_NO_MAILBOX) << clientResult;
+        EXPECT_TRUE(owner().pollingStarted());
+        ASSERT_EQ(client().close(0), VORMEL_OK);
+        ASSERT_EQ(owner().close(0), VORMEL_OK);
+        ASSERT_EQ(owner().open(kDevices, kShared, 10), VORMEL_OK);
+        ASSERT_EQ(client().open(kDevices, kShared, 10), VORMEL_OK);
+    }
 }
 
 TEST_F(LibraryTest, AStandaloneProcessRunsEveryCallLocallyWhateverItsFlag) {

@@ -116,7 +116,9 @@ int32_t SimData::Make(const char* name, uint8_t writable, uint32_t flags) {
             handle_ = nullptr;
             const int32_t slot = SimRegistry().findByName(name);
             if (slot >= 0) {
-                registryIndex_ = slot;
+                // A published object keeps the slot it allocated, which it
+                // alone releases: the slot found is another binding's.
+                if (!published()) registryIndex_ = slot;
                 localOutcome = BindingOutcome::Success;
             } else {
                 localOutcome = publish(name, writable);

@@ -199,6 +199,23 @@ TEST_F(SimDataTest, ASecondBindingOfAPublishedNameSharesItsValue) {
     EXPECT_EQ(first.getInt(), 6);
 }
 
+// A published binding rebound to another's name with the other
+// writability took that binding's slot, released it when it went and
+// leaked its own.
+TEST_F(SimDataTest, APublishedBindingReboundToAnothersNameReleasesOnlyItsOwnSlot) {
+    SimDataInt other;
+    ASSERT_EQ(other.Make("AXO/test/other", 1, kBindLocal), 1);
+    other.setInt(5);
+    {
+        SimDataInt rebound;
+        ASSERT_EQ(rebound.Make("AXO/test/own", 1, kBindLocal), 1);
+        EXPECT_EQ(rebound.Make("AXO/test/other", 0, kBindLocal), 1);
+    }
+    EXPECT_EQ(XPLMGetDatai(XPLMFindDataRef("AXO/test/other")), 5);
+    EXPECT_EQ(SimRegistry().findByName("AXO/test/own"), SimRegistry::kNotFound);
+    EXPECT_EQ(SimRegistry().findByName("AXO/test/other"), 0);
+}
+
 TEST_F(SimDataTest, MakeOfANameTheSimulatorServesPublishesNothing) {
     sim.datarefs.addInt("sim/known", 4, true);
     SimDataInt known;
