@@ -6,7 +6,7 @@
 // per call, and the processor time that an idle owner uses.
 //
 // Every block is also mapped by this process until its children are gone,
-// so that the last unmapping removes it even though the children are killed.
+// and its name is removed after them, so that nothing stays behind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "platform/shm/SharedWait.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
 #include "testing/TempAxoDir.h"
 
 namespace {
@@ -42,12 +43,14 @@ std::string blockName(const char* what) {
 }
 
 // This process's own mapping of a block that children use: declared before
-// the children, so that it is unmapped after they are killed.
+// the children, so that it is unmapped after they are killed. A killed child
+// drops its hold a moment after its end, so the name is removed as well.
 struct KeptBlock {
-    KeptBlock(const std::string& blockName, std::size_t size) : name(blockName) {
+    KeptBlock(const std::string& blockName, std::size_t size) : name(blockName), removed(name) {
         mapped = memory.map(name, size) == 0;
     }
     std::string name;
+    axo::testing::RemovedBlock removed;
     axo::shm::SharedMemory memory;
     bool mapped = false;
 };

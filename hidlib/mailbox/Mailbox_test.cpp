@@ -1,6 +1,7 @@
 #include "hidlib/mailbox/Mailbox.h"
 
 #include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
 #include "testing/UniqueBlockName.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ protected:
     }
 
     std::string name = axo::testing::uniqueBlockName();
+    axo::testing::RemovedBlock removed{name};  // a killed owner's hold lingers a moment
     SharedMailbox mailbox;
     shm::SharedMemory raw;
 };
