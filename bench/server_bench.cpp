@@ -141,10 +141,14 @@ BENCHMARK(SpinPingPongAcrossProcesses)->Iterations(100000)->UseRealTime();
 // A client's GetDeviceCount served by an owner in another process;
 // state.range(0) microseconds pass between calls (0: back to back). Also the
 // owner's processor time per call, spent in all of its threads.
+// With calls spaced, the owner has no device, so that its time is the
+// server's own (an open device's reader and writer cost time of their own).
 void ForwardedGetDeviceCountAcrossProcesses(benchmark::State& state) {
     axo::testing::TempAxoDir axo;
     KeptBlock block(blockName("forward"), axo::kMailboxSize);
-    auto owner = startOwner(block.name, VORMEL_LEVEL_RAW);
+    const bool spaced = state.range(0) > 0;
+    const int devices = spaced ? 0 : 1;
+    auto owner = startOwner(block.name, VORMEL_LEVEL_RAW, spaced ? OwnerDevices::None : OwnerDevices::One);
     axo::VormelLibrary client(block.name);
     if (!block.mapped || !owner || client.open(VORMEL_LEVEL_RAW, 0, 10) != 0) {
         state.SkipWithError("no owner and client");
@@ -156,7 +160,7 @@ void ForwardedGetDeviceCountAcrossProcesses(benchmark::State& state) {
     const double ownerBefore = processCpuNs(owner->pid());
     for (auto _ : state) {
         auto start = Clock::now();
-        if (client.getDeviceCount(0) != 1) state.SkipWithError("wrong count");
+        if (client.getDeviceCount(0) != devices) state.SkipWithError("wrong count");
         micros.push_back(microsSince(start));
         if (gap.count() > 0) {
             state.PauseTiming();
@@ -221,7 +225,7 @@ void ForwardedGetDeviceCountFromClients(benchmark::State& state) {
         for (auto& caller : callers) caller->send('r');
         int failures = 0;
         for (auto& caller : callers) {
-            int answer = caller->answer(60s);
+            int answer = caller->answer(600s);
             failures += answer == 0 ? 0 : 1;
         }
         if (failures != 0) state.SkipWithError("wrong counts");

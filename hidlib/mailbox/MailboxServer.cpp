@@ -18,6 +18,7 @@ constexpr std::chrono::seconds kIdleLook{1};
 // How long a server with no free reply slot waits before it tries again.
 constexpr std::chrono::milliseconds kSlotRetry{1};
 constexpr int kLastCode = 110;
+constexpr std::chrono::microseconds kPauseOnly{5};
 
 std::chrono::milliseconds longestDeviceWait() {
     int longest = 0;
@@ -105,9 +106,15 @@ void MailboxServer::serverThread() {
             lastServed = Clock::now();
             continue;
         }
-        // Looking costs no system call; sleeping and waking cost two.
-        if (Clock::now() - lastServed < timing_.busyWindow) {
-            shm::pauseProcessor();
+        // Looking costs no system call, sleeping and waking cost two; after
+        // the first few microseconds the look yields between tries, so that
+        // on a busy machine the caller gets the processor.
+        const auto idle = Clock::now() - lastServed;
+        if (idle < timing_.busyWindow) {
+            if (idle < kPauseOnly)
+                shm::pauseProcessor();
+            else
+                shm::yieldProcessor();
             continue;
         }
         mailbox().waitForRequest(kIdleLook);

@@ -49,7 +49,7 @@ struct ServerTiming {
     std::chrono::milliseconds foreignStale{0};
     // After serving, the server keeps looking at the ring this long before
     // it sleeps.
-    std::chrono::microseconds busyWindow{15};
+    std::chrono::microseconds busyWindow{10};
 };
 
 // What sits in each reply slot and when it is stale; the server drops stale

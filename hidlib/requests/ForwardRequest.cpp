@@ -15,8 +15,10 @@ using Clock = std::chrono::steady_clock;
 // sleep of this length runs out (and only then: the look is a system call).
 constexpr std::chrono::milliseconds kLivenessCheck{100};
 // A reply usually comes within a few microseconds: the caller looks for it
-// this long before it sleeps, which saves both sides a system call.
-constexpr std::chrono::microseconds kReplySpin{30};
+// this long before it sleeps, which saves both sides a system call. It never
+// yields meanwhile: on a busy machine a spinning caller would only keep the
+// server from the processor.
+constexpr std::chrono::microseconds kReplySpin{10};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
     return mailbox.getOwnerId() < 0 || mailbox.isOwnerAlive() != 1;
