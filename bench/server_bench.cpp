@@ -1,11 +1,18 @@
-// The owner's mailbox server across two processes: the round trip of a
-// forwarded call (median and 99th percentile, back to back and with the
-// server asleep between calls) beside the same call made locally, and the
-// processor time that an idle owner uses.
+// The owner's mailbox server across processes: the round trip of a forwarded
+// call (median and 99th percentile: back to back, with the server asleep
+// between calls, and from several client processes at once) beside a plain
+// spin ping-pong between two processes over shared memory, the same call
+// forwarded within one process and made locally, the owner's processor time
+// per call, and the processor time that an idle owner uses.
+//
+// Every block is also mapped by this process until its children are gone,
+// and its name is removed after them, so that nothing stays behind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
@@ -16,15 +23,18 @@
 
 #include "hidlib/mailbox/Mailbox.h"
 #include "hidlib/library/VormelLibrary.h"
+#include "platform/shm/SharedMemory.h"
 #include "platform/shm/SharedWait.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
 #include "testing/TempAxoDir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using axo::testing::ForkedChild;
 
 std::string blockName(const char* what) {
     static int counter = 0;
@@ -32,22 +42,21 @@ std::string blockName(const char* what) {
            std::to_string(counter++);
 }
 
-enum class OwnerDevices { None, One, OnePolled };
+// This process's own mapping of a block that children use: declared before
+// the children, so that it is unmapped after they are killed. A killed child
+// drops its hold a moment after its end, so the name is removed as well.
+struct KeptBlock {
+    KeptBlock(const std::string& blockName, std::size_t size) : name(blockName), removed(name) {
+        mapped = memory.map(name, size) == 0;
+    }
+    std::string name;
+    axo::testing::RemovedBlock removed;
+    axo::shm::SharedMemory memory;
+    bool mapped = false;
+};
 
-// An owner process at `level`, with one panel open (and polled) when asked.
-std::unique_ptr<axo::testing::ForkedChild> startOwner(const std::string& block, int level,
-                                                      OwnerDevices devices = OwnerDevices::One) {
-    auto owner = std::make_unique<axo::testing::ForkedChild>([block, level, devices] {
-        auto* library = new axo::VormelLibrary(block);  // lives until the process is killed
-        if (devices == OwnerDevices::None) return library->open(level, 0, 10) == 0;
-        auto* panels = new axo::testing::EmulatedPanels;
-        panels->add(0xD001);
-        if (library->open(level, 0, 10) != 0) return false;
-        return library->addDevice(0xD001, 0) == 0 &&
-               (devices != OwnerDevices::OnePolled || library->startPollingDevices(0, 10) == 0);
-    });
-    if (!owner->waitReady()) return nullptr;
-    return owner;
+double microsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
 void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
@@ -56,57 +65,6 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
-
-// A client's GetDeviceCount served by an owner in another process;
-// state.range(0) microseconds pass between calls (0: back to back).
-void ForwardedGetDeviceCountAcrossProcesses(benchmark::State& state) {
-    axo::testing::TempAxoDir axo;
-    const std::string block = blockName("forward");
-    auto owner = startOwner(block, VORMEL_LEVEL_RAW);
-    axo::VormelLibrary client(block);
-    if (!owner || client.open(VORMEL_LEVEL_RAW, 0, 10) != 0) {
-        state.SkipWithError("no owner and client");
-        return;
-    }
-    const auto gap = std::chrono::microseconds(state.range(0));
-    std::vector<double> micros;
-    micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        auto start = Clock::now();
-        if (client.getDeviceCount(0) != 1) state.SkipWithError("wrong count");
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        if (gap.count() > 0) {
-            state.PauseTiming();
-            std::this_thread::sleep_for(gap);
-            state.ResumeTiming();
-        }
-    }
-    reportPercentiles(state, micros);
-}
-BENCHMARK(ForwardedGetDeviceCountAcrossProcesses)->Arg(0)->Iterations(20000)->UseRealTime();
-BENCHMARK(ForwardedGetDeviceCountAcrossProcesses)->Arg(2000)->Iterations(2000)->UseRealTime();
-
-// The same call run locally in a standalone process.
-void LocalGetDeviceCount(benchmark::State& state) {
-    axo::testing::TempAxoDir axo;
-    axo::testing::EmulatedPanels panels;
-    panels.add(0xD001);
-    axo::VormelLibrary library(blockName("local"));
-    if (library.open(VORMEL_LEVEL_RAW, 1, 10) != 0 || library.addDevice(0xD001, 0) != 0) {
-        state.SkipWithError("no library");
-        return;
-    }
-    std::vector<double> micros;
-    micros.reserve(200000);
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(library.getDeviceCount(0));
-        if (micros.size() < 200000)
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    reportPercentiles(state, micros);
-}
-BENCHMARK(LocalGetDeviceCount);
 
 // Processor time of every thread of a process so far, in nanoseconds.
 double processCpuNs(pid_t pid) {
@@ -124,7 +82,209 @@ double processCpuNs(pid_t pid) {
     return total;
 }
 
-void measureIdle(benchmark::State& state, axo::testing::ForkedChild& process) {
+enum class OwnerDevices { None, One, OnePolled };
+
+// An owner process at `level`, with one panel open (and polled) when asked.
+std::unique_ptr<ForkedChild> startOwner(const std::string& block, int level,
+                                        OwnerDevices devices = OwnerDevices::One) {
+    auto owner = std::make_unique<ForkedChild>([block, level, devices] {
+        auto* library = new axo::VormelLibrary(block);  // lives until the process is killed
+        if (devices == OwnerDevices::None) return library->open(level, 0, 10) == 0;
+        auto* panels = new axo::testing::EmulatedPanels;
+        panels->add(0xD001);
+        if (library->open(level, 0, 10) != 0) return false;
+        return library->addDevice(0xD001, 0) == 0 &&
+               (devices != OwnerDevices::OnePolled || library->startPollingDevices(0, 10) == 0);
+    });
+    if (!owner->waitReady()) return nullptr;
+    return owner;
+}
+
+// The floor of any exchange between two processes: one writes a word of a
+// shared block, the other spins until it sees it and answers in the same word.
+void SpinPingPongAcrossProcesses(benchmark::State& state) {
+    KeptBlock block(blockName("pingpong"), 4096);
+    auto* word = static_cast<std::uint32_t*>(block.memory.data());
+    const std::string name = block.name;
+    ForkedChild answerer([name] {
+        std::thread([name] {
+            axo::shm::SharedMemory memory;
+            if (memory.map(name, 4096) != 0) return;
+            std::atomic_ref<std::uint32_t> shared(*static_cast<std::uint32_t*>(memory.data()));
+            for (;;) {
+                std::uint32_t v = shared.load(std::memory_order_acquire);
+                if (v & 1) shared.store(v + 1, std::memory_order_release);  // a ping: answer
+            }
+        }).detach();
+        return true;
+    });
+    if (!block.mapped || !answerer.waitReady()) {
+        state.SkipWithError("no answering process");
+        return;
+    }
+    std::atomic_ref<std::uint32_t> shared(*word);
+    std::uint32_t next = 1;
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto start = Clock::now();
+        shared.store(next, std::memory_order_release);
+        while (shared.load(std::memory_order_acquire) != next + 1) {
+        }
+        micros.push_back(microsSince(start));
+        next += 2;
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(SpinPingPongAcrossProcesses)->Iterations(100000)->UseRealTime();
+
+// A client's GetDeviceCount served by an owner in another process;
+// state.range(0) microseconds pass between calls (0: back to back). Also the
+// owner's processor time per call, spent in all of its threads.
+// With calls spaced, the owner has no device, so that its time is the
+// server's own (an open device's reader and writer cost time of their own).
+void ForwardedGetDeviceCountAcrossProcesses(benchmark::State& state) {
+    axo::testing::TempAxoDir axo;
+    KeptBlock block(blockName("forward"), axo::kMailboxSize);
+    const bool spaced = state.range(0) > 0;
+    const int devices = spaced ? 0 : 1;
+    auto owner = startOwner(block.name, VORMEL_LEVEL_RAW, spaced ? OwnerDevices::None : OwnerDevices::One);
+    axo::VormelLibrary client(block.name);
+    if (!block.mapped || !owner || client.open(VORMEL_LEVEL_RAW, 0, 10) != 0) {
+        state.SkipWithError("no owner and client");
+        return;
+    }
+    const auto gap = std::chrono::microseconds(state.range(0));
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    const double ownerBefore = processCpuNs(owner->pid());
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (client.getDeviceCount(0) != devices) state.SkipWithError("wrong count");
+        micros.push_back(microsSince(start));
+        if (gap.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(gap);
+            state.ResumeTiming();
+        }
+    }
+    const double ownerNs = processCpuNs(owner->pid()) - ownerBefore;
+    state.counters["owner_cpu_us_per_call"] = ownerNs / 1e3 / static_cast<double>(micros.size());
+    reportPercentiles(state, micros);
+    client.close(0);
+}
+BENCHMARK(ForwardedGetDeviceCountAcrossProcesses)->Arg(0)->Iterations(20000)->UseRealTime();
+BENCHMARK(ForwardedGetDeviceCountAcrossProcesses)->Arg(2000)->Iterations(2000)->UseRealTime();
+
+constexpr int kCallsPerClient = 5000;
+
+axo::VormelLibrary* theClient = nullptr;  // in a calling child only; lives until it is killed
+
+// Makes kCallsPerClient calls back to back and leaves their round trips at
+// the caller's place in the results block; the number of wrong answers.
+int callBackToBack(const std::string& results, std::size_t resultsSize, std::size_t place) {
+    axo::shm::SharedMemory memory;
+    if (memory.map(results, resultsSize) != 0) return -1;
+    float* micros = static_cast<float*>(memory.data()) + place * kCallsPerClient;
+    int failures = 0;
+    for (int i = 0; i < kCallsPerClient; ++i) {
+        auto start = Clock::now();
+        if (theClient->getDeviceCount(0) != 1) ++failures;
+        micros[i] = static_cast<float>(microsSince(start));
+    }
+    return failures;
+}
+
+// state.range(0) client processes call GetDeviceCount back to back at the
+// same moment; the round trips of all of them together.
+void ForwardedGetDeviceCountFromClients(benchmark::State& state) {
+    axo::testing::TempAxoDir axo;
+    const auto clients = static_cast<std::size_t>(state.range(0));
+    const std::size_t resultsSize = clients * kCallsPerClient * sizeof(float);
+    KeptBlock block(blockName("clients"), axo::kMailboxSize);
+    KeptBlock results(blockName("results"), resultsSize);
+    auto owner = startOwner(block.name, VORMEL_LEVEL_RAW);
+    std::vector<std::unique_ptr<ForkedChild>> callers;
+    bool ready = block.mapped && results.mapped && owner;
+    for (std::size_t place = 0; place < clients && ready; ++place) {
+        const std::string mailbox = block.name, out = results.name;
+        callers.push_back(std::make_unique<ForkedChild>(
+            [mailbox] {
+                theClient = new axo::VormelLibrary(mailbox);
+                return theClient->open(VORMEL_LEVEL_RAW, 0, 10) == 0;
+            },
+            [out, resultsSize, place](char) { return callBackToBack(out, resultsSize, place); }));
+        ready = callers.back()->waitReady();
+    }
+    if (!ready) {
+        state.SkipWithError("no owner and clients");
+        return;
+    }
+    for (auto _ : state) {
+        const double ownerBefore = processCpuNs(owner->pid());
+        for (auto& caller : callers) caller->send('r');
+        int failures = 0;
+        for (auto& caller : callers) {
+            int answer = caller->answer(600s);
+            failures += answer == 0 ? 0 : 1;
+        }
+        if (failures != 0) state.SkipWithError("wrong counts");
+        const double ownerNs = processCpuNs(owner->pid()) - ownerBefore;
+        state.counters["owner_cpu_us_per_call"] =
+            ownerNs / 1e3 / static_cast<double>(clients * kCallsPerClient);
+    }
+    const float* all = static_cast<const float*>(results.memory.data());
+    std::vector<double> micros(all, all + clients * kCallsPerClient);
+    reportPercentiles(state, micros);
+}
+BENCHMARK(ForwardedGetDeviceCountFromClients)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime();
+
+// A forwarded call between two mappings of one process (no second process).
+void ForwardedGetDeviceCountInOneProcess(benchmark::State& state) {
+    axo::testing::TempAxoDir axo;
+    axo::testing::EmulatedPanels panels;
+    panels.add(0xD001);
+    const std::string block = blockName("inprocess");
+    axo::VormelLibrary owner(block), client(block);
+    if (owner.open(VORMEL_LEVEL_RAW, 0, 10) != 0 || client.open(VORMEL_LEVEL_RAW, 0, 10) != 0 ||
+        owner.addDevice(0xD001, 0) != 0) {
+        state.SkipWithError("no owner and client");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(client.getDeviceCount(0));
+        micros.push_back(microsSince(start));
+    }
+    reportPercentiles(state, micros);
+    client.close(0);
+}
+BENCHMARK(ForwardedGetDeviceCountInOneProcess)->Iterations(20000)->UseRealTime();
+
+// The same call run locally in a standalone process.
+void LocalGetDeviceCount(benchmark::State& state) {
+    axo::testing::TempAxoDir axo;
+    axo::testing::EmulatedPanels panels;
+    panels.add(0xD001);
+    axo::VormelLibrary library(blockName("local"));
+    if (library.open(VORMEL_LEVEL_RAW, 1, 10) != 0 || library.addDevice(0xD001, 0) != 0) {
+        state.SkipWithError("no library");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(200000);
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(library.getDeviceCount(0));
+        if (micros.size() < 200000) micros.push_back(microsSince(start));
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(LocalGetDeviceCount);
+
+void measureIdle(benchmark::State& state, ForkedChild& process) {
     for (auto _ : state) {
         double before = processCpuNs(process.pid());
         std::this_thread::sleep_for(5s);
@@ -138,8 +298,9 @@ void IdleOwnerCpu(benchmark::State& state) {
     axo::testing::TempAxoDir axo;
     auto devices = static_cast<OwnerDevices>(state.range(0));
     int level = devices == OwnerDevices::OnePolled ? VORMEL_LEVEL_DEVICES : VORMEL_LEVEL_RAW;
-    auto owner = startOwner(blockName("idle"), level, devices);
-    if (!owner) {
+    KeptBlock block(blockName("idle"), axo::kMailboxSize);
+    auto owner = startOwner(block.name, level, devices);
+    if (!block.mapped || !owner) {
         state.SkipWithError("no owner");
         return;
     }
@@ -150,18 +311,19 @@ BENCHMARK(IdleOwnerCpu)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::
 
 // For comparison: a server loop that yields whenever the ring is empty.
 void IdleYieldingLoopCpu(benchmark::State& state) {
-    const std::string block = blockName("yield");
-    axo::testing::ForkedChild loop([block] {
-        std::thread([block] {
+    KeptBlock block(blockName("yield"), axo::kMailboxSize);
+    const std::string name = block.name;
+    ForkedChild loop([name] {
+        std::thread([name] {
             axo::SharedMailbox mailbox;
-            mailbox.map(axo::kMailboxSize, block);
+            mailbox.map(axo::kMailboxSize, name);
             axo::MailboxRequest request;
             for (;;)
                 if (mailbox.takeRequest(request) != axo::MAILBOX_OK) axo::shm::yieldProcessor();
         }).detach();
         return true;
     });
-    if (!loop.waitReady()) {
+    if (!block.mapped || !loop.waitReady()) {
         state.SkipWithError("no loop");
         return;
     }

@@ -22,6 +22,7 @@
 #include "testing/Eventually.h"
 #include "testing/ForkedChild.h"
 #include "testing/LoadedLibrary.h"
+#include "testing/RemovedBlock.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
 
@@ -224,6 +225,9 @@ protected:
     testing::TempAxoDir axo;
     std::string prefix = testing::uniqueBlockName();
     std::string block = mailboxName(prefix);
+    // The owner is killed, and a killed process drops its hold on the block a
+    // moment after its end: the block is removed by name.
+    testing::RemovedBlock removed{block};
     shm::SharedMemory raw;
     std::unique_ptr<ForkedChild> owner;
     std::vector<std::unique_ptr<ForkedChild>> clients;

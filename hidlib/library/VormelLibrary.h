@@ -137,7 +137,7 @@ template <typename R, typename... Args>
 int VormelLibrary::call(int flag, Args... args) {
     if (standalone_) return R::runLocally(*this, args...);
     int ownerId = mailbox_.getOwnerId();
-    if (ownerId < 0 || mailbox_.isOwnerAlive() != 1) return VORMEL_NO_MAILBOX;
+    if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return VORMEL_NO_MAILBOX;
     if ((flag & 0xFF) != 1 && ownerId == clientNumber_) return R::runLocally(*this, args...);
     Route route = routeFor(R::kRule, mailbox_.getMailboxMode(), mailbox_.isServerReady());
     if (route.refusal != 0) return route.refusal;

@@ -46,15 +46,18 @@ void emptyRing(MailboxBlock& b) {
     storeShared(b.requestCount, 0);
 }
 
-// The word that holds the ready byte, the reply counter and the session.
+// The word that holds the ready byte, the reply counter, the session and the wake byte.
 const std::uint32_t* readyWord(const MailboxBlock& b) {
     return reinterpret_cast<const std::uint32_t*>(&b.ready);
 }
 
 std::uint32_t readyWordValue(const MailboxBlock& b) {
-    return std::uint32_t{loadShared(b.ready)} | std::uint32_t{loadShared(b.replyCounter)} << 8 |
-           std::uint32_t{loadShared(b.session)} << 16;
+    return std::atomic_ref<const std::uint32_t>(*readyWord(b)).load(std::memory_order_seq_cst);
 }
+
+// The ready word without its wake byte, which sleepers and the server change
+// for themselves: a change here is a posted reply or a new owner state.
+constexpr std::uint32_t kEventBits = 0x00FFFFFFu;
 
 // Posters of a full ring and the server of an empty one both sleep on the
 // request count: they wait for different values of it.
@@ -67,17 +70,46 @@ const std::uint32_t* eventWord(const MailboxBlock& b, MailboxEvent event) {
 void wakeWaiters(const std::uint32_t* word) { shm::wakeWord(word, INT_MAX); }
 
 constexpr std::uint8_t kReplyCountMask = 0x7F;
-constexpr std::uint8_t kSomeoneWaits = 0x80;
+constexpr std::uint8_t kServerSleeps = 0x01;
+constexpr std::uint8_t kOneSleeper = 0x02;
+constexpr std::uint8_t kSleeperMask = 0xFE;
 
-// Counts a posted reply; true when a waiter sleeps on the word and must be woken.
+// Counts a posted reply; true when a caller sleeps on the word and must be woken.
+// The counter's change and the sleepers' count meet as in Dekker's pattern:
+// either the poster sees the sleeper, or the sleeper sees the changed count.
 bool countReply(MailboxBlock& b) {
     std::atomic_ref<std::uint8_t> counter(b.replyCounter);
     std::uint8_t old = counter.load(std::memory_order_relaxed);
     while (!counter.compare_exchange_weak(old, static_cast<std::uint8_t>((old + 1) & kReplyCountMask),
                                           std::memory_order_seq_cst)) {
     }
-    return (old & kSomeoneWaits) != 0;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return (std::atomic_ref<std::uint8_t>(b.wakeFlags).load(std::memory_order_seq_cst) & kSleeperMask) != 0;
 }
+
+// A caller's wake bit: one of 32, from its request id, so that a reply wakes
+// its own caller and not every sleeper; 0 for a waiter of any reply.
+std::uint32_t wakeBitOf(int requestId) { return 1u << (static_cast<std::uint32_t>(requestId) % 32); }
+constexpr std::uint32_t kAnyReply = 0xFFFFFFFFu;
+
+// Counts the caller among the sleepers; false when 127 sleep already.
+bool joinSleepers(MailboxBlock& b) {
+    std::atomic_ref<std::uint8_t> flags(b.wakeFlags);
+    std::uint8_t old = flags.load(std::memory_order_relaxed);
+    do {
+        if ((old & kSleeperMask) == kSleeperMask) return false;
+    } while (!flags.compare_exchange_weak(old, static_cast<std::uint8_t>(old + kOneSleeper),
+                                          std::memory_order_seq_cst));
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return true;
+}
+
+void leaveSleepers(MailboxBlock& b) {
+    std::atomic_ref<std::uint8_t>(b.wakeFlags).fetch_sub(kOneSleeper, std::memory_order_seq_cst);
+}
+
+std::int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+constexpr std::chrono::milliseconds kAnswerCounts{100};  // how long a sign of the owner's life counts
 
 int highestSlotOf(const MailboxBlock& b) {
     return std::clamp(b.highestSlot, 0, kReplySlotCount - 1);
@@ -131,12 +163,12 @@ MailboxBlock* SharedMailbox::block() const {
     return static_cast<MailboxBlock*>(memory_.data());
 }
 
-int SharedMailbox::readField(std::int32_t MailboxBlock::*field,
-                             std::uint32_t MailboxBlock::*lock) {
+// One aligned field needs no lock to be read whole; its lock keeps the
+// changes of its group in one piece, and a read lock would name no holder.
+int SharedMailbox::readField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    ReadLocked held(b->*lock);
-    return b->*field;
+    return loadShared(b->*field);
 }
 
 int SharedMailbox::writeField(std::int32_t MailboxBlock::*field,
@@ -144,7 +176,8 @@ int SharedMailbox::writeField(std::int32_t MailboxBlock::*field,
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     WriteLocked held(b->*lock);
-    b->*field = value;
+    if (!held) return MAILBOX_BUSY;
+    storeShared(b->*field, value);
     return MAILBOX_OK;
 }
 
@@ -166,8 +199,7 @@ int SharedMailbox::setClientCount(int value) {
 int SharedMailbox::isServerReady() {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    ReadLocked held(b->readyLock);
-    return b->ready != 0 ? 1 : 0;
+    return loadShared(b->ready) != 0 ? 1 : 0;
 }
 
 int SharedMailbox::setServerReady(int value) {
@@ -175,6 +207,7 @@ int SharedMailbox::setServerReady(int value) {
     if (!b) return MAILBOX_NOT_MAPPED;
     {
         WriteLocked held(b->readyLock);
+        if (!held) return MAILBOX_BUSY;
         storeShared(b->ready, static_cast<std::uint8_t>(value));
     }
     wakeWaiters(readyWord(*b));
@@ -185,26 +218,32 @@ int SharedMailbox::attachClient() {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     WriteLocked held(b->attachedLock);
-    if (b->attachedCount < 0 || b->attachedCount == INT_MAX) return MAILBOX_NOT_MAPPED;
-    return ++b->attachedCount;
+    if (!held || b->attachedCount < 0 || b->attachedCount == INT_MAX) return MAILBOX_NOT_MAPPED;
+    storeShared(b->attachedCount, b->attachedCount + 1);
+    return b->attachedCount;
 }
 
 int SharedMailbox::initMailbox() {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     WriteLocked markHeld(b->markLock);
+    if (!markHeld) return MAILBOX_BUSY;
     // A mark without a live owner is what an owner that died leaves behind.
     bool marked = b->mark == kMailboxMark;
     if ((marked && memory_.holdsOwnership()) || !memory_.claimOwnership())
         return MAILBOX_ALREADY_OWNED;
-    clearForNewOwner(*b);
-    b->mark = kMailboxMark;
+    if (!clearForNewOwner(*b)) {
+        memory_.releaseOwnership();
+        return MAILBOX_BUSY;
+    }
+    storeShared(b->mark, kMailboxMark);
     return MAILBOX_OK;
 }
 
-void SharedMailbox::clearForNewOwner(MailboxBlock& b) {
+bool SharedMailbox::clearForNewOwner(MailboxBlock& b) {
     {
         WriteLocked held(b.ringLock);
+        if (!held) return false;
         emptyRing(b);
         // Ids go on from the last session, so that a client still waiting for
         // a reply of an earlier owner never takes a reply meant for another.
@@ -212,36 +251,34 @@ void SharedMailbox::clearForNewOwner(MailboxBlock& b) {
     }
     {
         WriteLocked held(b.replyLock);
-        std::fill(std::begin(b.replyTags), std::end(b.replyTags), 0);
-        b.highestSlot = 0;
+        if (!held) return false;
+        for (std::int32_t& tag : b.replyTags) storeShared(tag, 0);
+        storeShared(b.highestSlot, 0);
     }
-    {
-        WriteLocked held(b.modeLock);
-        b.mode = 0;
-    }
-    {
-        WriteLocked held(b.ownerLock);
-        b.ownerId = -1;
-    }
-    {
-        WriteLocked held(b.attachedLock);
-        b.attachedCount = 0;
-    }
+    if (writeField(&MailboxBlock::mode, &MailboxBlock::modeLock, 0) != MAILBOX_OK ||
+        writeField(&MailboxBlock::ownerId, &MailboxBlock::ownerLock, -1) != MAILBOX_OK ||
+        writeField(&MailboxBlock::attachedCount, &MailboxBlock::attachedLock, 0) != MAILBOX_OK)
+        return false;
+    // An earlier server's sleep mark: the next posts would wake nobody.
+    std::atomic_ref<std::uint8_t>(b.wakeFlags).fetch_and(static_cast<std::uint8_t>(~kServerSleeps));
     WriteLocked held(b.readyLock);
+    if (!held) return false;
     storeShared(b.ready, std::uint8_t{0});
+    return true;
 }
 
-void SharedMailbox::markForOwner(MailboxBlock& b, int level) {
-    setMailboxMode(level);
-    setOwnerId(1);
-    setClientCount(1);
-    std::uint16_t session = static_cast<std::uint16_t>(b.session + 1);
-    storeShared(b.session, session != 0 ? session : std::uint16_t{1});
-    b.mark = kMailboxMark;
+bool SharedMailbox::markForOwner(MailboxBlock& b, int level) {
+    if (setMailboxMode(level) != MAILBOX_OK || setOwnerId(1) != MAILBOX_OK || setClientCount(1) != MAILBOX_OK)
+        return false;
+    std::uint8_t session = static_cast<std::uint8_t>(b.session + 1);
+    storeShared(b.session, session != 0 ? session : std::uint8_t{1});
+    storeShared(b.mark, kMailboxMark);
+    return true;
 }
 
 bool SharedMailbox::ownedBySession(const MailboxBlock& b, std::uint16_t session) const {
-    return b.mark == kMailboxMark && session != 0 && b.session == session && memory_.ownerAlive();
+    return loadShared(b.mark) == kMailboxMark && session != 0 && loadShared(b.session) == session &&
+           memory_.ownerAlive();
 }
 
 int SharedMailbox::joinOwner(int level) {
@@ -255,6 +292,7 @@ Attachment SharedMailbox::attach(int level, Membership& member) {
     MailboxBlock* b = block();
     if (!b) return Attachment::Unusable;
     WriteLocked markHeld(b->markLock);
+    if (!markHeld) return Attachment::Unusable;
     if (b->mark == kMailboxMark && memory_.ownerAlive()) {
         int number = joinOwner(level);
         if (number < 0) return Attachment::OtherLevel;
@@ -264,8 +302,11 @@ Attachment SharedMailbox::attach(int level, Membership& member) {
     }
     // Unmarked, or marked by an owner that died.
     if (!memory_.claimOwnership()) return Attachment::Unusable;
-    clearForNewOwner(*b);
-    markForOwner(*b, level);
+    if (!clearForNewOwner(*b) || !markForOwner(*b, level)) {
+        storeShared(b->mark, 0u);
+        memory_.releaseOwnership();
+        return Attachment::Unusable;
+    }
     member = {1, b->session};
     return Attachment::Owner;
 }
@@ -274,33 +315,39 @@ int SharedMailbox::detach(const Membership& member) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     WriteLocked markHeld(b->markLock);
+    if (!markHeld) return MAILBOX_BUSY;
     if (!ownedBySession(*b, member.session)) return 1;
     WriteLocked held(b->attachedLock);
-    if (b->attachedCount > 1) --b->attachedCount;
+    if (!held) return MAILBOX_BUSY;
+    if (b->attachedCount > 1) storeShared(b->attachedCount, b->attachedCount - 1);
     return MAILBOX_OK;
 }
 
 int SharedMailbox::release() {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
+    int result = MAILBOX_OK;
     {
+        // Given up whatever happens: a lock held too long keeps a field
+        // stale, which the next owner clears, but never the ownership.
         WriteLocked markHeld(b->markLock);
-        setOwnerId(-1);
-        setClientCount(0);
-        setMailboxMode(0);
-        setServerReady(0);
-        b->mark = 0;
+        for (int written : {setOwnerId(-1), setClientCount(0), setMailboxMode(0), setServerReady(0)})
+            if (written != MAILBOX_OK) result = written;
+        if (markHeld)
+            storeShared(b->mark, 0u);
+        else
+            result = MAILBOX_BUSY;
         memory_.releaseOwnership();
     }
     wakeWaiters(readyWord(*b));  // waiting clients look again and find no owner
-    return MAILBOX_OK;
+    return result;
 }
 
 bool SharedMailbox::sessionIsLive(const Membership& member) {
     MailboxBlock* b = block();
     if (!b) return false;
-    ReadLocked markHeld(b->markLock);
-    return ownedBySession(*b, member.session);
+    WriteLocked markHeld(b->markLock);
+    return markHeld && ownedBySession(*b, member.session);
 }
 
 std::uint32_t SharedMailbox::snapshot(MailboxEvent event) {
@@ -310,17 +357,56 @@ std::uint32_t SharedMailbox::snapshot(MailboxEvent event) {
                                               : static_cast<std::uint32_t>(loadShared(b->requestCount));
 }
 
-void SharedMailbox::waitFor(MailboxEvent event, std::uint32_t seen,
-                            std::chrono::nanoseconds timeout) {
+shm::WaitResult SharedMailbox::waitFor(MailboxEvent event, std::uint32_t seen,
+                                       std::chrono::nanoseconds timeout) {
+    MailboxBlock* b = block();
+    if (!b) return shm::WaitResult::Changed;
+    if (event == MailboxEvent::ReplyPosted) return waitForReply(0, seen, timeout);
+    return shm::waitOnWord(eventWord(*b, event), seen, timeout);
+}
+
+shm::WaitResult SharedMailbox::waitForReply(int requestId, std::uint32_t seen,
+                                            std::chrono::nanoseconds timeout) {
+    MailboxBlock* b = block();
+    if (!b) return shm::WaitResult::Changed;
+    // 127 sleepers already: this one looks again soon instead.
+    if (!joinSleepers(*b))
+        return shm::waitOnWord(readyWord(*b), seen, std::min<std::chrono::nanoseconds>(timeout, std::chrono::milliseconds(1)));
+    // Counted among the sleepers now; a reply posted since the snapshot
+    // moved the counter, and a state change moved the rest of the word.
+    std::uint32_t now = readyWordValue(*b);
+    shm::WaitResult result = shm::WaitResult::Changed;
+    if (((now ^ seen) & kEventBits) == 0)
+        result = shm::waitOnWordBits(readyWord(*b), now, timeout,
+                                     requestId != 0 ? wakeBitOf(requestId) : kAnyReply);
+    leaveSleepers(*b);
+    return result;
+}
+
+void SharedMailbox::waitForRequest(std::chrono::nanoseconds timeout) {
     MailboxBlock* b = block();
     if (!b) return;
-    if (event == MailboxEvent::ReplyPosted) {
-        // Tells the next poster to wake us; a reply posted since the snapshot
-        // changed the word, and then the wait returns at once.
-        std::atomic_ref<std::uint8_t>(b->replyCounter).fetch_or(kSomeoneWaits, std::memory_order_seq_cst);
-        seen |= std::uint32_t{kSomeoneWaits} << 8;
-    }
-    shm::waitOnWord(eventWord(*b, event), seen, timeout);
+    std::atomic_ref<std::uint8_t> flags(b->wakeFlags);
+    flags.fetch_or(kServerSleeps, std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // A post after the mark wakes us; one before it is seen here.
+    if (loadShared(b->requestCount) == 0) shm::waitOnWord(eventWord(*b, MailboxEvent::RequestPosted), 0, timeout);
+    flags.fetch_and(static_cast<std::uint8_t>(~kServerSleeps), std::memory_order_seq_cst);
+}
+
+bool SharedMailbox::hasRequest() const {
+    MailboxBlock* b = block();
+    return b && loadShared(b->requestCount) != 0;
+}
+
+bool SharedMailbox::hasReply(int requestId) const {
+    MailboxBlock* b = block();
+    if (!b || requestId == 0) return false;
+    const int highest = std::clamp(loadShared(b->highestSlot), 0, kReplySlotCount - 1);
+    for (int slot = 0; slot <= highest; ++slot)
+        if (std::atomic_ref<std::int32_t>(b->replyTags[slot]).load(std::memory_order_relaxed) == requestId)
+            return true;
+    return false;
 }
 
 void SharedMailbox::wakeAll(MailboxEvent event) {
@@ -331,9 +417,9 @@ int SharedMailbox::clearMailboxMagic() {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     WriteLocked held(b->markLock);
-    b->mark = 0;
+    if (held) storeShared(b->mark, 0u);
     memory_.releaseOwnership();
-    return MAILBOX_OK;
+    return held ? MAILBOX_OK : MAILBOX_BUSY;
 }
 
 int SharedMailbox::isOwnerAlive() {
@@ -341,12 +427,24 @@ int SharedMailbox::isOwnerAlive() {
     return memory_.ownerAlive() ? 1 : 0;
 }
 
-int SharedMailbox::postRequest(MailboxRequest& request) {
+int SharedMailbox::isOwnerAnswering() {
+    if (!block()) return MAILBOX_NOT_MAPPED;
+    const auto counts = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kAnswerCounts).count();
+    if (ticksNow() - ownerSeenAt_.load(std::memory_order_relaxed) < counts) return 1;
+    if (isOwnerAlive() != 1) return 0;
+    noteOwnerAnswered();
+    return 1;
+}
+
+void SharedMailbox::noteOwnerAnswered() { ownerSeenAt_.store(ticksNow(), std::memory_order_relaxed); }
+
+int SharedMailbox::postRequest(MailboxRequest& request, int* position) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     bool wasEmpty = false;
     {
         WriteLocked held(b->ringLock);
+        if (!held) return MAILBOX_BUSY;
         if (!ringIsSane(*b)) emptyRing(*b);
         if (b->requestCount == kRingCapacity) return MAILBOX_RING_FULL;
         wasEmpty = b->requestCount == 0;
@@ -354,12 +452,33 @@ int SharedMailbox::postRequest(MailboxRequest& request) {
         request.setId(id);
         b->nextRequestId = idAfter(id);
         std::memcpy(b->ring[b->writeIndex], request.bytes().data(), MailboxRequest::kSize);
+        if (position) *position = b->writeIndex;
         b->writeIndex = (b->writeIndex + 1) % kRingCapacity;
         storeShared(b->requestCount, b->requestCount + 1);
     }
-    // Only the server waits for an empty ring to fill, and it takes every
-    // request before it sleeps again.
-    if (wasEmpty) wakeWaiters(eventWord(*b, MailboxEvent::RequestPosted));
+    // Only the server waits for an empty ring to fill, and only while it has
+    // marked itself asleep: a busy server costs the poster no system call.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_ref<std::uint8_t> flags(b->wakeFlags);
+    if (wasEmpty && (flags.load(std::memory_order_seq_cst) & kServerSleeps) &&
+        (flags.fetch_and(static_cast<std::uint8_t>(~kServerSleeps), std::memory_order_seq_cst) & kServerSleeps))
+        wakeWaiters(eventWord(*b, MailboxEvent::RequestPosted));
+    return MAILBOX_OK;
+}
+
+int SharedMailbox::withdrawRequest(int position, int requestId) {
+    MailboxBlock* b = block();
+    if (!b) return MAILBOX_NOT_MAPPED;
+    if (!isRingPosition(position) || requestId == 0) return MAILBOX_NOT_IN_RING;
+    WriteLocked held(b->ringLock);
+    if (!held) return MAILBOX_BUSY;
+    if (!ringIsSane(*b)) return MAILBOX_NOT_IN_RING;
+    // Still waiting in the ring: between the oldest request and the next place.
+    const int age = (position - b->readIndex + kRingCapacity) % kRingCapacity;
+    MailboxRequest there;
+    std::memcpy(there.bytes().data(), b->ring[position], MailboxRequest::kSize);
+    if (age >= b->requestCount || there.id() != requestId) return MAILBOX_NOT_IN_RING;
+    b->ring[position][MailboxRequest::kWithdrawnByte] |= MailboxRequest::kWithdrawnMark;
     return MAILBOX_OK;
 }
 
@@ -369,6 +488,7 @@ int SharedMailbox::takeRequest(MailboxRequest& request) {
     bool wasFull = false;
     {
         WriteLocked held(b->ringLock);
+        if (!held) return MAILBOX_BUSY;
         if (!ringIsSane(*b)) emptyRing(*b);
         if (b->requestCount == 0) return MAILBOX_RING_EMPTY;
         std::memcpy(request.bytes().data(), b->ring[b->readIndex], MailboxRequest::kSize);
@@ -390,17 +510,35 @@ int SharedMailbox::postReply(int requestId, const MailboxReply& reply, int* used
     bool someoneWaits = false;
     {
         WriteLocked held(b->replyLock);
+        if (!held) return MAILBOX_BUSY;
         const int highest = highestSlotOf(*b);
         int slot = findSlot(*b, 0);
         if (slot < 0) slot = highest + 1;
         if (slot >= kReplySlotCount) return MAILBOX_NO_FREE_SLOT;
-        b->highestSlot = std::max(slot, highest);
-        b->replyTags[slot] = requestId;
+        storeShared(b->highestSlot, std::max(slot, highest));
         std::memcpy(b->replies[slot], reply.bytes().data(), MailboxReply::kSize);
-        someoneWaits = countReply(*b);
+        storeShared(b->replyTags[slot], requestId);  // after the reply: a look without the lock may see the tag
         if (usedSlot) *usedSlot = slot;
     }
-    if (someoneWaits) wakeWaiters(readyWord(*b));
+    someoneWaits = countReply(*b);
+    if (someoneWaits) shm::wakeWordBits(readyWord(*b), wakeBitOf(requestId));
+    return MAILBOX_OK;
+}
+
+std::int32_t SharedMailbox::replyTagAt(int slot) const {
+    MailboxBlock* b = block();
+    if (!b || slot < 0 || slot >= kReplySlotCount) return 0;
+    return loadShared(b->replyTags[slot]);
+}
+
+int SharedMailbox::dropReply(int slot, std::int32_t tag) {
+    MailboxBlock* b = block();
+    if (!b) return MAILBOX_NOT_MAPPED;
+    if (slot < 0 || slot >= kReplySlotCount || tag == 0) return MAILBOX_NO_REPLY;
+    WriteLocked held(b->replyLock);
+    if (!held) return MAILBOX_BUSY;
+    if (b->replyTags[slot] != tag) return MAILBOX_NO_REPLY;
+    storeShared(b->replyTags[slot], 0);
     return MAILBOX_OK;
 }
 
@@ -409,10 +547,11 @@ int SharedMailbox::takeReply(int requestId, MailboxReply& reply) {
     if (!b) return MAILBOX_NOT_MAPPED;
     if (requestId == 0) return MAILBOX_NO_REPLY;  // 0 tags a free slot, never a reply
     WriteLocked held(b->replyLock);
+    if (!held) return MAILBOX_BUSY;
     int slot = findSlot(*b, requestId);
     if (slot < 0) return MAILBOX_NO_REPLY;
     std::memcpy(reply.bytes().data(), b->replies[slot], MailboxReply::kSize);
-    b->replyTags[slot] = 0;
+    storeShared(b->replyTags[slot], 0);
     return MAILBOX_OK;
 }
 

@@ -4,14 +4,18 @@
 // and the owner's server takes, and reply slots in which the server leaves
 // each reply under its request's id until the client takes it.
 //
-// Every group of fields has its own spin lock word inside the block. Results:
-// 0 success, -1 no block mapped, -2 ring full, -3 ring empty, -5 no reply
-// with that id, -6 no free reply slot, -7 the block is already owned.
+// Every group of fields has its own spin lock word inside the block; every
+// change is made under the group's write lock, while a single field is read
+// with one atomic load. Results: 0 success, -1 no block mapped, -2 ring
+// full, -3 ring empty, -4 the request is no longer in the ring, -5 no reply
+// with that id, -6 no free reply slot, -7 the block is already owned, -8 a
+// lock word stayed held by a live process past the lock's limit.
 //
 // The block is also written by other processes, so every index and count
 // read from it is checked before use; a ring whose indexes make no sense is
 // emptied.
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -21,6 +25,7 @@
 
 #include "hidlib/mailbox/MailboxRecords.h"
 #include "platform/shm/SharedMemory.h"
+#include "platform/shm/SharedWait.h"
 
 namespace axo {
 
@@ -36,9 +41,11 @@ enum MailboxResult : int {
     MAILBOX_NOT_MAPPED = -1,
     MAILBOX_RING_FULL = -2,
     MAILBOX_RING_EMPTY = -3,
+    MAILBOX_NOT_IN_RING = -4,
     MAILBOX_NO_REPLY = -5,
     MAILBOX_NO_FREE_SLOT = -6,
     MAILBOX_ALREADY_OWNED = -7,
+    MAILBOX_BUSY = -8,
 };
 
 // The block as every process sees it; each field group is followed by its
@@ -62,13 +69,15 @@ struct MailboxBlock {
     std::uint32_t attachedLock;
     std::uint32_t readyLock;
     // One aligned word, so that a waiting client can sleep on it: the ready
-    // byte (under the ready lock), the reply byte (under the reply lock: a
-    // count of posted replies in bits 0-6 and, in bit 7, a flag that someone
-    // sleeps on the word) and the number of the owner's session (under the
-    // mark's lock). Each is written with atomic operations of its own size.
+    // byte (under the ready lock), the reply byte (a count of posted replies
+    // in bits 0-6), the number of the owner's session (under the mark's
+    // lock) and the wake byte (bit 0: the server sleeps until a request is
+    // posted; bits 1-7: the number of callers asleep on this word). Each is
+    // written with atomic operations of its own size.
     std::uint8_t ready;
     std::uint8_t replyCounter;
-    std::uint16_t session;  // raised by each new owner's mark; 0 before the first
+    std::uint8_t session;  // raised by each new owner's mark, 1-255; 0 before the first
+    std::uint8_t wakeFlags;
     std::uint32_t markLock;
     std::uint32_t mark;  // kMailboxMark while an owner holds the block
 };
@@ -94,6 +103,7 @@ static_assert(offsetof(MailboxBlock, readyLock) == 24852);
 static_assert(offsetof(MailboxBlock, ready) == 24856);
 static_assert(offsetof(MailboxBlock, replyCounter) == 24857);
 static_assert(offsetof(MailboxBlock, session) == 24858);
+static_assert(offsetof(MailboxBlock, wakeFlags) == 24859);
 static_assert(offsetof(MailboxBlock, markLock) == 24860);
 static_assert(offsetof(MailboxBlock, mark) == 24864);
 
@@ -191,17 +201,43 @@ public:
     // sleeps until the event may have happened since, or the time is up.
     // Posting and taking make a system call only when someone sleeps.
     std::uint32_t snapshot(MailboxEvent event);
-    void waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);
+    shm::WaitResult waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);
+    // As waitFor(ReplyPosted), for the caller of one request: only the post
+    // of that request's reply (or a change of the owner's state) wakes it.
+    shm::WaitResult waitForReply(int requestId, std::uint32_t seen, std::chrono::nanoseconds timeout);
+    // The server's sleep while the ring is empty: a post wakes it only
+    // while it sleeps here.
+    void waitForRequest(std::chrono::nanoseconds timeout);
     // Wakes every waiter of the event (a server that is told to stop).
     void wakeAll(MailboxEvent event);
 
-    // Posts a request, writing the id it receives into `request`.
-    int postRequest(MailboxRequest& request);
+    // Looks without a lock (a hint, for spinning before a sleep): a request
+    // in the ring; a reply of the id in a slot.
+    bool hasRequest() const;
+    bool hasReply(int requestId) const;
+
+    // Posts a request, writing the id it receives into `request`; `position`,
+    // when given, receives its place in the ring (for withdrawRequest).
+    int postRequest(MailboxRequest& request, int* position = nullptr);
+    // Marks a request that is still in the ring withdrawn (its caller gave
+    // up), so that the server skips it; -4 once it has been taken.
+    int withdrawRequest(int position, int requestId);
     int takeRequest(MailboxRequest& request);
     int getRequestCount();
     // `slot`, when given, receives the slot the reply went into.
     int postReply(int requestId, const MailboxReply& reply, int* slot = nullptr);
     int takeReply(int requestId, MailboxReply& reply);
+    // The tag of a slot (0 free, also for a slot out of range), read without a lock.
+    std::int32_t replyTagAt(int slot) const;
+    // Frees the slot when it still holds the reply tagged `tag`; -5 otherwise.
+    int dropReply(int slot, std::int32_t tag);
+
+    // 1 while the owner answered or was seen alive within the last 100 ms,
+    // else as isOwnerAlive: the forwarding calls' check, which then costs no
+    // system call while the owner answers.
+    int isOwnerAnswering();
+    // A reply was taken: the owner lived a moment ago.
+    void noteOwnerAnswered();
 
 private:
     // The block, or null unless one is mapped with room for every field.
@@ -209,13 +245,14 @@ private:
     int readField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*lock);
     int writeField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*lock,
                    int value);
-    void clearForNewOwner(MailboxBlock& b);
-    void markForOwner(MailboxBlock& b, int level);
+    bool clearForNewOwner(MailboxBlock& b);
+    bool markForOwner(MailboxBlock& b, int level);
     int joinOwner(int level);  // the client number; 0 unusable; -1 another level
     bool ownedBySession(const MailboxBlock& b, std::uint16_t session) const;
 
     shm::SharedMemory memory_;
     int error_ = 0;
+    std::atomic<std::int64_t> ownerSeenAt_{0};  // steady-clock ticks of the last sign of life
 };
 
 // The process's one mailbox object; it maps nothing by itself.

@@ -1,70 +1,90 @@
 #include "hidlib/mailbox/MailboxLock.h"
 
+#include "platform/shm/ProcessId.h"
 #include "platform/shm/SharedWait.h"
 
 namespace axo {
 
 namespace {
 
-constexpr std::uint32_t kHeld = SpinRWLock::kWriter | SpinRWLock::kWriterWaiting;
-constexpr std::uint32_t kReaders = ~kHeld;
-constexpr int kQuickRetryLimit = 16;  // 1, 2, 4, 8, 16: five retries without yielding
+using Clock = std::chrono::steady_clock;
 
-void backOff(int& counter) {
-    if (counter > kQuickRetryLimit)
-        shm::yieldProcessor();
-    else
-        counter *= 2;
-}
+constexpr std::uint32_t kHeld = SpinRWLock::kWriter | SpinRWLock::kWriterWaiting;
+constexpr int kQuickRetryLimit = 16;  // 1, 2, 4, 8, 16: five retries without yielding
+// How often a waiter looks whether the holder's process still runs.
+constexpr std::chrono::milliseconds kHolderCheck{1};
+
+int holderOf(std::uint32_t word) { return (word & SpinRWLock::kWriter) ? static_cast<int>(word >> 2) : 0; }
+
+std::uint32_t mine() { return SpinRWLock::heldBy(shm::currentProcessId()); }
 
 }  // namespace
 
+// Backs off after a failed try; true once the limit has run out. A word
+// held by a writer whose process has ended is cleared on the way.
+bool SpinRWLock::waitedOut(std::uint32_t seen, int& counter, Clock::time_point& since) {
+    if (counter <= kQuickRetryLimit) {
+        counter *= 2;
+        return false;
+    }
+    shm::yieldProcessor();
+    const auto now = Clock::now();
+    if (since == Clock::time_point{}) since = now;
+    if (now - since < kHolderCheck) return false;
+    if (int holder = holderOf(seen); holder != 0 && shm::processIsGone(holder))
+        word_.compare_exchange_strong(seen, 0, std::memory_order_acq_rel);
+    return now - since >= limit_;
+}
+
 bool SpinRWLock::tryLockRead() {
-    if (word_.load(std::memory_order_relaxed) & kHeld) return false;
-    if ((word_.fetch_add(kReader, std::memory_order_acquire) & kWriter) == 0) return true;
-    word_.fetch_sub(kReader, std::memory_order_relaxed);  // a writer came in first
-    return false;
+    std::uint32_t v = word_.load(std::memory_order_relaxed);
+    // Never an add on a word a writer holds: it carries the writer's id.
+    return (v & kHeld) == 0 && word_.compare_exchange_strong(v, v + kReader, std::memory_order_acquire);
 }
 
 bool SpinRWLock::tryLockWrite() {
     std::uint32_t v = word_.load(std::memory_order_relaxed);
-    return (v == 0 || v == kWriterWaiting) &&
-           word_.compare_exchange_strong(v, kWriter, std::memory_order_acquire);
+    return (v == 0 || v == kWriterWaiting) && word_.compare_exchange_strong(v, mine(), std::memory_order_acquire);
 }
 
-void SpinRWLock::lockRead() {
-    for (int counter = 1; !tryLockRead();) backOff(counter);
-}
-
-void SpinRWLock::lockWrite() {
+bool SpinRWLock::lockRead() {
     int counter = 1;
+    Clock::time_point since{};
+    while (!tryLockRead())
+        if (waitedOut(word_.load(std::memory_order_relaxed), counter, since)) return false;
+    return true;
+}
+
+bool SpinRWLock::lockWrite() {
+    int counter = 1;
+    Clock::time_point since{};
     for (;;) {
         std::uint32_t v = word_.load(std::memory_order_relaxed);
         if (v == 0 || v == kWriterWaiting) {
-            if (word_.compare_exchange_strong(v, kWriter, std::memory_order_acquire)) return;
+            if (word_.compare_exchange_strong(v, mine(), std::memory_order_acquire)) return true;
             counter = 2;
             continue;
         }
         if ((v & kWriterWaiting) == 0) word_.fetch_or(kWriterWaiting, std::memory_order_relaxed);
-        backOff(counter);
+        if (waitedOut(v | kWriterWaiting, counter, since)) return false;
     }
 }
 
 bool SpinRWLock::upgradeLock() {
     std::uint32_t v = word_.load(std::memory_order_relaxed);
-    for (;;) {
-        bool onlyReader = (v & kReaders) == kReader;
-        if ((v & kWriter) || (!onlyReader && (v & kWriterWaiting))) break;
-        if (!word_.compare_exchange_weak(v, v | kHeld, std::memory_order_acquire)) continue;
-        // Readers that came in meanwhile see the writer bit and leave again.
-        for (int counter = 1; (word_.load(std::memory_order_acquire) & kReaders) != kReader;)
-            backOff(counter);
-        word_.fetch_sub(kReader + kWriterWaiting, std::memory_order_acq_rel);
-        return true;
-    }
+    while ((v & ~kWriterWaiting) == kReader)  // the only reader
+        if (word_.compare_exchange_weak(v, mine(), std::memory_order_acquire)) return true;
     unlockRead();
     lockWrite();
     return false;
 }
+
+void SpinRWLock::downgradeLock() {
+    std::uint32_t v = word_.load(std::memory_order_relaxed);
+    while (!word_.compare_exchange_weak(v, kReader | (v & kWriterWaiting), std::memory_order_acq_rel)) {
+    }
+}
+
+bool SpinRWLock::isWriteHeld() const { return (word_.load(std::memory_order_relaxed) & ~kWriterWaiting) == mine(); }
 
 }  // namespace axo

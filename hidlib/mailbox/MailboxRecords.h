@@ -50,8 +50,15 @@ public:
     static constexpr std::size_t kArgumentsOffset = 12;  // 28 bytes: 7 arguments of 4 bytes
     static constexpr std::size_t kArgumentCount = 7;
 
+    // A caller that gives up while its request is still in the ring marks it
+    // withdrawn in the top byte of the code field (codes fit the low byte),
+    // so that the server skips it.
+    static constexpr std::size_t kWithdrawnByte = kCodeOffset + 3;
+    static constexpr std::uint8_t kWithdrawnMark = 0x80;
+
     std::int32_t code() const { return int32At(kCodeOffset); }
     void setCode(std::int32_t code) { setInt32At(kCodeOffset, code); }
+    bool isWithdrawn() const { return (bytes()[kWithdrawnByte] & kWithdrawnMark) != 0; }
     // Written by postRequest.
     std::int32_t id() const { return int32At(kIdOffset); }
     void setId(std::int32_t id) { setInt32At(kIdOffset, id); }

@@ -2,8 +2,8 @@
 
 #include <exception>
 #include <system_error>
+#include <vector>
 
-#include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/requests/ServerTable.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VormelLibrary.h"
@@ -15,17 +15,24 @@ namespace {
 
 // An idle server looks at the ring this often even when nobody wakes it.
 constexpr std::chrono::seconds kIdleLook{1};
-// After serving, the server keeps looking (yielding) this long before it
-// sleeps: a client's next call then needs no wake-up, and an idle owner still
-// sleeps.
-constexpr std::chrono::microseconds kBusyWindow{100};
 // How long a server with no free reply slot waits before it tries again.
 constexpr std::chrono::milliseconds kSlotRetry{1};
-// A reply is stale this long after the caller's own time-out could have
-// ended (measured from the post, which comes after the caller's start).
-constexpr std::chrono::milliseconds kStaleMargin{1000};
+constexpr int kLastCode = 110;
+constexpr std::chrono::microseconds kPauseOnly{5};
+
+std::chrono::milliseconds longestDeviceWait() {
+    int longest = 0;
+    for (int code = 1; code <= kLastCode; ++code)
+        if (const ServerEntry* entry = serverEntryFor(code)) longest = std::max(longest, entry->options.deviceWaitMs);
+    return std::chrono::milliseconds(longest);
+}
 
 }  // namespace
+
+ReplyLedger::Clock::duration ReplyLedger::staleOfAnyCode(const ServerTiming& timing) {
+    if (timing.foreignStale.count() > 0) return timing.foreignStale;
+    return timing.callerWait + longestDeviceWait() + timing.staleMargin;
+}
 
 void ReplyLedger::record(int slot, int requestId, Clock::time_point staleAt) {
     if (slot < 0 || slot >= kReplySlotCount) return;
@@ -36,11 +43,16 @@ void ReplyLedger::record(int slot, int requestId, Clock::time_point staleAt) {
 int ReplyLedger::dropStale(SharedMailbox& mailbox, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     int dropped = 0;
-    for (Entry& entry : entries_) {
-        if (entry.requestId == 0 || entry.staleAt > now) continue;
-        MailboxReply unwanted;
-        // A reply that its caller took is gone already: nothing happens.
-        if (mailbox.takeReply(entry.requestId, unwanted) == MAILBOX_OK) ++dropped;
+    for (int slot = 0; slot < kReplySlotCount; ++slot) {
+        Entry& entry = entries_[slot];
+        const std::int32_t tag = mailbox.replyTagAt(slot);
+        if (tag == 0) {  // free, or its caller took the reply
+            entry = {};
+            continue;
+        }
+        if (entry.requestId != tag) entry = {tag, now + foreignStale_};  // first seen now
+        if (entry.staleAt > now) continue;
+        if (mailbox.dropReply(slot, tag) == MAILBOX_OK) ++dropped;
         entry = {};
     }
     return dropped;
@@ -66,37 +78,46 @@ void MailboxServer::start() {
 }
 
 void MailboxServer::stop() {
-    if (!isRunning()) return;
     {
         std::lock_guard lock(pauseMutex_);
         stopping_ = true;
     }
     stopSignal_.notify_all();
-    // The wake may come just before the thread lies down; it is repeated
-    // until the thread has seen it.
-    while (!ended_) {
-        mailbox().wakeAll(MailboxEvent::RequestPosted);
-        std::unique_lock lock(pauseMutex_);
-        stopSignal_.wait_for(lock, kSlotRetry, [this] { return ended_.load(); });
+    if (isRunning()) {
+        // The wake may come just before the thread lies down; it is repeated
+        // until the thread has seen it.
+        while (!ended_) {
+            mailbox().wakeAll(MailboxEvent::RequestPosted);
+            std::unique_lock lock(pauseMutex_);
+            stopSignal_.wait_for(lock, kSlotRetry, [this] { return ended_.load(); });
+        }
+        thread_.join();
     }
-    thread_.join();
-    joinOwnThreads(false);
+    // Also the report threads of requests dispatched without the server thread.
+    joinReportThreads();
+    stopping_ = false;  // a stopped server may still be asked to dispatch
 }
 
 void MailboxServer::serverThread() {
-    auto lastServed = std::chrono::steady_clock::now();
+    auto lastServed = Clock::now();
     while (!stopping_) {
-        std::uint32_t seen = mailbox().snapshot(MailboxEvent::RequestPosted);
-        if (dispatchRequest()) {
-            lastServed = std::chrono::steady_clock::now();
+        if (mailbox().hasRequest()) {
+            dispatchRequest();
+            lastServed = Clock::now();
             continue;
         }
-        if (seen != 0) continue;
-        if (std::chrono::steady_clock::now() - lastServed < kBusyWindow) {
-            shm::yieldProcessor();
+        // Looking costs no system call, sleeping and waking cost two; after
+        // the first few microseconds the look yields between tries, so that
+        // on a busy machine the caller gets the processor.
+        const auto idle = Clock::now() - lastServed;
+        if (idle < timing_.busyWindow) {
+            if (idle < kPauseOnly)
+                shm::pauseProcessor();
+            else
+                shm::yieldProcessor();
             continue;
         }
-        mailbox().waitFor(MailboxEvent::RequestPosted, seen, kIdleLook);
+        mailbox().waitForRequest(kIdleLook);
     }
     {
         std::lock_guard lock(pauseMutex_);
@@ -106,63 +127,107 @@ void MailboxServer::serverThread() {
 }
 
 bool MailboxServer::dispatchRequest() {
-    MailboxRequest request;
-    if (mailbox().takeRequest(request) != MAILBOX_OK) return false;
-    const ServerEntry* entry = serverEntryFor(request.code());
-    if (!entry) return false;
-    if (!entry->options.ownThread) return serveAndReply(*entry, request);
-    startOwnThread(*entry, request);
+    Pending pending;
+    if (mailbox().takeRequest(pending.request) != MAILBOX_OK) return false;
+    pending.takenAt = Clock::now();
+    if (pending.request.isWithdrawn()) return true;  // its caller has given up
+    pending.entry = serverEntryFor(pending.request.code());
+    if (!pending.entry) return false;
+    if (!pending.entry->options.ownThread) return serveAndReply(pending);
+    queueReport(pending);
     return true;
 }
 
-bool MailboxServer::serveAndReply(const ServerEntry& entry, const MailboxRequest& request) {
+bool MailboxServer::serveAndReply(const Pending& pending) {
     MailboxReply reply;
     try {
-        entry.serve(library_, request, reply);
+        pending.entry->serve(library_, pending.request, reply);
     } catch (const std::exception&) {
         // The owner lives on; the caller learns of the failure.
         reply.clear();
         reply.setResult(VORMEL_FAILED);
     }
-    return postReply(entry, request.id(), reply);
+    return postReply(pending, reply);
 }
 
-bool MailboxServer::postReply(const ServerEntry& entry, int requestId, const MailboxReply& reply) {
-    const auto keep = kForwardTimeout + std::chrono::milliseconds(entry.options.deviceWaitMs) + kStaleMargin;
+MailboxServer::Clock::time_point MailboxServer::callerGivesUpAt(const Pending& pending) const {
+    // The caller started waiting before the request was taken.
+    return pending.takenAt + timing_.callerWait + std::chrono::milliseconds(pending.entry->options.deviceWaitMs);
+}
+
+bool MailboxServer::postReply(const Pending& pending, const MailboxReply& reply) {
+    const auto staleAt = callerGivesUpAt(pending) + timing_.staleMargin;
+    const int requestId = pending.request.id();
     for (;;) {
         int slot = -1;
         int posted = mailbox().postReply(requestId, reply, &slot);
-        auto now = ReplyLedger::Clock::now();
+        auto now = Clock::now();
         if (posted == MAILBOX_OK) {
-            ledger_.record(slot, requestId, now + keep);
+            ledger_.record(slot, requestId, staleAt);
             return true;
         }
-        if (posted != MAILBOX_NO_FREE_SLOT || stopping_) return false;
+        // Never for ever: once no caller can take the reply, it is dropped.
+        if (posted != MAILBOX_NO_FREE_SLOT || stopping_ || now >= staleAt) return false;
         if (ledger_.dropStale(mailbox(), now) == 0) pause(kSlotRetry);
     }
 }
 
-void MailboxServer::startOwnThread(const ServerEntry& entry, const MailboxRequest& request) {
-    joinOwnThreads(true);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    ownThreads_.reserve(ownThreads_.size() + 1);  // so that keeping the thread cannot fail
+void MailboxServer::queueReport(const Pending& pending) {
+    const int device = pending.request.device();
+    std::unique_lock lock(reportsMutex_);
+    // Queues whose thread has ended go, so that only running devices stay.
+    for (auto it = reports_.begin(); it != reports_.end();) {
+        if (it->second.running || it->first == device) {
+            ++it;
+            continue;
+        }
+        if (it->second.thread.joinable()) it->second.thread.join();  // ended: it only returns
+        it = reports_.erase(it);
+    }
+    ReportQueue& queue = reports_[device];
+    queue.waiting.push_back(pending);
+    if (queue.running) return;  // waits its turn
+    if (queue.thread.joinable()) queue.thread.join();
+    queue.running = true;
     try {
-        std::thread thread([this, &entry, request, ended] {
-            serveAndReply(entry, request);
-            *ended = true;
-        });
-        ownThreads_.push_back({std::move(thread), ended});
+        queue.thread = std::thread([this, device] { runReports(device); });
     } catch (const std::system_error&) {
-        serveAndReply(entry, request);  // no thread to spare: served here, holding up the ring
+        // No thread to spare: served here, holding up the ring.
+        queue.running = false;
+        queue.waiting.clear();
+        lock.unlock();
+        serveAndReply(pending);
     }
 }
 
-void MailboxServer::joinOwnThreads(bool endedOnly) {
-    std::erase_if(ownThreads_, [endedOnly](OwnThread& own) {
-        if (endedOnly && !*own.ended) return false;
-        own.thread.join();
-        return true;
-    });
+void MailboxServer::runReports(int device) {
+    for (;;) {
+        Pending next;
+        {
+            std::lock_guard lock(reportsMutex_);
+            ReportQueue& queue = reports_[device];
+            if (queue.waiting.empty() || stopping_) {
+                queue.waiting.clear();
+                queue.running = false;
+                return;
+            }
+            next = queue.waiting.front();
+            queue.waiting.pop_front();
+        }
+        if (Clock::now() < callerGivesUpAt(next)) serveAndReply(next);  // else nobody waits for it
+    }
+}
+
+void MailboxServer::joinReportThreads() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(reportsMutex_);
+        for (auto& [device, queue] : reports_)
+            if (queue.thread.joinable()) threads.push_back(std::move(queue.thread));
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::lock_guard lock(reportsMutex_);
+    reports_.clear();
 }
 
 void MailboxServer::pause(std::chrono::milliseconds duration) {

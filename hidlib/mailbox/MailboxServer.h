@@ -5,38 +5,66 @@
 // the request's id. Requests are served one after another in posting order;
 // a request whose descriptor asks for a thread of its own (the full report,
 // which waits for its device) runs beside the server and posts its reply when
-// it ends, so that a caller in another process learns of the end.
+// it ends, so that a caller in another process learns of the end. At most one
+// such report runs per device; a further one for that device waits its turn.
 //
 // An idle server sleeps on the ring's request count, which a post into an
-// empty ring wakes, so it takes no processor time while nothing is posted;
-// for a moment after each request it yields instead, so that a burst of
-// calls is served without a wake-up per call.
-// Replies that no caller can take any more (their caller gave up or died)
-// are dropped once every slot is taken, so that they never block the server.
+// empty ring wakes (only while the server has marked itself asleep), so it
+// takes no processor time while nothing is posted; for a moment after each
+// request it keeps looking at the ring instead, so that a burst of calls is
+// served without a wake-up per call.
+// A request its caller has withdrawn (given up) is skipped, and so is a
+// waiting report whose caller's wait is over. Replies that no caller can take
+// any more are dropped once every slot is taken: those this server posted
+// when they are past their caller's wait, those of anyone else once they have
+// stayed unchanged for the longest such wait. A reply that finds no slot
+// before its own caller's wait is over is dropped too.
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/requests/RequestDescriptor.h"
 
 namespace axo {
 
 class VormelLibrary;
 
-// When each reply slot's reply, posted by this server, is past every caller's
-// wait; the server drops such replies when it finds no free slot.
+// How long the server's waits last.
+struct ServerTiming {
+    // A caller's own wait for its reply, beyond the device wait of its code.
+    std::chrono::milliseconds callerWait = kForwardTimeout;
+    // A reply is stale this long after its caller's wait could have ended.
+    std::chrono::milliseconds staleMargin{1000};
+    // A reply that this server did not post is stale once it has stayed in
+    // its slot this long; 0: the longest caller's wait of any code, with the
+    // margin.
+    std::chrono::milliseconds foreignStale{0};
+    // After serving, the server keeps looking at the ring this long before
+    // it sleeps.
+    std::chrono::microseconds busyWindow{10};
+};
+
+// What sits in each reply slot and when it is stale; the server drops stale
+// replies when it finds no free slot.
 class ReplyLedger {
 public:
     using Clock = std::chrono::steady_clock;
+    explicit ReplyLedger(Clock::duration foreignStale = staleOfAnyCode(ServerTiming{}))
+        : foreignStale_(foreignStale) {}
+    // When a reply of any code is past its caller's wait.
+    static Clock::duration staleOfAnyCode(const ServerTiming& timing);
     void record(int slot, int requestId, Clock::time_point staleAt);
     // Takes every stale reply out of its slot; how many were still there.
+    // A reply first seen here (posted by another process, or before the
+    // ledger began) is stale once it has stayed unchanged for foreignStale.
     int dropStale(SharedMailbox& mailbox, Clock::time_point now);
     void clear();
 
@@ -45,13 +73,15 @@ private:
         int requestId = 0;  // 0: nothing recorded
         Clock::time_point staleAt;
     };
+    Clock::duration foreignStale_;
     std::mutex mutex_;
     std::array<Entry, kReplySlotCount> entries_{};
 };
 
 class MailboxServer {
 public:
-    explicit MailboxServer(VormelLibrary& library) : library_(library) {}
+    explicit MailboxServer(VormelLibrary& library, ServerTiming timing = {})
+        : library_(library), timing_(timing), ledger_(ReplyLedger::staleOfAnyCode(timing)) {}
     ~MailboxServer() { stop(); }
     MailboxServer(const MailboxServer&) = delete;
     MailboxServer& operator=(const MailboxServer&) = delete;
@@ -59,39 +89,52 @@ public:
     // Starts the server thread; nothing when it runs already.
     void start();
     // Stops the server thread and waits for it and for every thread it
-    // started. A request being served is finished first; requests still in
-    // the ring stay there, unserved.
+    // started (also when the server thread itself is not running). A request
+    // being served is finished first; requests still in the ring stay there,
+    // unserved, and reports still waiting their turn are dropped.
     void stop();
     bool isRunning() const { return thread_.joinable(); }
 
-    // Serves at most one request: true when one was served (or handed to a
-    // thread of its own); false when the ring was empty, the code has no
-    // descriptor (the request is dropped without a reply), or the reply could
-    // not be posted before the server was stopped.
+    // Serves at most one request: true when one was served, skipped as
+    // withdrawn, or handed to a report thread; false when the ring was empty,
+    // the code has no descriptor (the request is dropped without a reply), or
+    // the reply could not be posted.
     bool dispatchRequest();
 
 private:
-    struct OwnThread {
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        const ServerEntry* entry = nullptr;
+        MailboxRequest request;
+        Clock::time_point takenAt;
+    };
+    // The reports of one device: the one running and those waiting their turn.
+    struct ReportQueue {
+        std::deque<Pending> waiting;
+        bool running = false;
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> ended;
     };
 
     void serverThread();
-    bool serveAndReply(const ServerEntry& entry, const MailboxRequest& request);
-    bool postReply(const ServerEntry& entry, int requestId, const MailboxReply& reply);
-    void startOwnThread(const ServerEntry& entry, const MailboxRequest& request);
-    void joinOwnThreads(bool endedOnly);
+    bool serveAndReply(const Pending& pending);
+    bool postReply(const Pending& pending, const MailboxReply& reply);
+    Clock::time_point callerGivesUpAt(const Pending& pending) const;
+    void queueReport(const Pending& pending);
+    void runReports(int device);
+    void joinReportThreads();
     // Sleeps a little, or less when the server is told to stop.
     void pause(std::chrono::milliseconds duration);
     SharedMailbox& mailbox();
 
     VormelLibrary& library_;
+    const ServerTiming timing_;
     ReplyLedger ledger_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ended_{false};
     std::mutex pauseMutex_;
     std::condition_variable stopSignal_;
-    std::vector<OwnThread> ownThreads_;  // the server thread's, until it has ended
+    std::mutex reportsMutex_;
+    std::map<int, ReportQueue> reports_;  // by device index
     std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -11,6 +12,8 @@
 #include "hidcore/device/HidIOMgr.h"
 #include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/library/VormelLibrary.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidlib/calls/ItemCalls.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
@@ -138,6 +141,97 @@ TEST_F(MailboxServerTest, TheServerStopsWhileEveryReplySlotIsTaken) {
     EXPECT_EQ(closed.get(), VORMEL_OK);
 }
 
+TEST_F(MailboxServerTest, RepliesLeftInEverySlotByAnotherProcessAreReclaimed) {
+    owner.server().stop();
+    ServerTiming quick;
+    quick.foreignStale = 300ms;
+    MailboxServer server(owner, quick);
+    server.start();
+    MailboxReply unclaimed;
+    for (int i = 0; i < kReplySlotCount; ++i) ASSERT_EQ(peer.postReply(1000000 + i, unclaimed), MAILBOX_OK);
+    VormelLibrary client(block);
+    ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+    EXPECT_EQ(client.getDeviceCount(0), 1);  // within its 5 s
+    EXPECT_EQ(client.getPid(0, 0), 0xD001);
+}
+
+TEST_F(MailboxServerTest, AReplyThatFindsNoSlotIsDroppedOnceItsCallerHasGivenUp) {
+    owner.server().stop();
+    ServerTiming quick;
+    quick.callerWait = 100ms;
+    quick.staleMargin = 100ms;
+    quick.foreignStale = 1h;  // the slots stay taken
+    MailboxServer server(owner, quick);
+    server.start();
+    MailboxReply unclaimed;
+    for (int i = 0; i < kReplySlotCount; ++i) ASSERT_EQ(peer.postReply(1000000 + i, unclaimed), MAILBOX_OK);
+    for (int i = 0; i < 3; ++i) post(4, -1);
+    // Each reply is given up after its caller's wait; the server goes on.
+    EXPECT_TRUE(eventually([&] { return peer.getRequestCount() == 0; }));
+    server.stop();
+}
+
+TEST_F(MailboxServerTest, AWithdrawnRequestIsNeverRun) {
+    owner.server().stop();
+    ASSERT_EQ(owner.startPollingDevices(0, 10), VORMEL_OK);
+    panel->operate({CLASS_DIGITAL_CONTROL, 4, 3, 1});
+    ASSERT_TRUE(eventually([&] { return ChangeQueue::process().count() > 0; }));
+    VormelLibrary client(block);
+    ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+    std::uint8_t itemClass = 0, selector = 0;
+    std::uint16_t item = 0;
+    // Nobody serves meanwhile: the caller gives up and withdraws its request.
+    MailboxRequest request;
+    requests::GetChangedItem::fill(request, &itemClass, &selector, &item);
+    MailboxReply reply;
+    ASSERT_EQ(forwardRequest(client.mailbox(), request, reply, 50ms), VORMEL_NO_REPLY);
+    owner.server().start();
+    int marker = post(4, -1);
+    ASSERT_TRUE(replyCame(marker, reply));
+    EXPECT_EQ(peer.takeReply(request.id(), reply), MAILBOX_NO_REPLY);
+    // The change that the withdrawn call would have taken is still there.
+    EXPECT_NE(client.call<requests::GetChangedItem>(0, &itemClass, &selector, &item), 0);
+    EXPECT_EQ(item, 3);
+}
+
+TEST_F(MailboxServerTest, ReportsOfOneDeviceRunOneAfterAnother) {
+    panel->answerFullReports(false);
+    owner.ioManager()->setFullReportWait(1000);
+    const auto fullReportRequested = testing::isMetadata(METADATA_FULL_REPORT);
+    panel->clearCommands();
+    int ids[3];
+    for (int& id : ids) id = post(5, 0, {0});
+    ASSERT_TRUE(panel->waitForCommands(fullReportRequested, 1));
+    // The others wait their turn: a second request reaches the device only
+    // once the first report has ended.
+    EXPECT_FALSE(panel->waitForCommands(fullReportRequested, 2, 500ms));
+    MailboxReply reply;
+    for (int id : ids) EXPECT_TRUE(replyCame(id, reply));
+    EXPECT_TRUE(panel->waitForCommands(fullReportRequested, 3));
+}
+
+TEST(MailboxServerAlone, JoinsItsReportThreadsWithoutItsServerThread) {
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    panels.add(0xD001);
+    const std::string block = testing::uniqueBlockName();
+    SharedMailbox peer;
+    ASSERT_TRUE(peer.map(kMailboxSize, block));
+    {
+        auto owner = std::make_unique<VormelLibrary>(block);
+        ASSERT_EQ(owner->open(kDevices, kShared, 10), VORMEL_OK);
+        ASSERT_EQ(owner->addDevice(0xD001, 0), 0);
+        owner->server().stop();
+        MailboxRequest request;
+        request.setCode(5);
+        request.setDevice(0);
+        ASSERT_EQ(peer.postRequest(request), MAILBOX_OK);
+        ASSERT_TRUE(owner->server().dispatchRequest());  // a report thread, no server thread
+        owner.reset();  // joins it (a thread left joinable would end the process)
+    }
+    SUCCEED();
+}
+
 TEST(ReplyLedger, DropsOnlyRepliesPastTheirCallersWait) {
     std::string block = testing::uniqueBlockName();
     SharedMailbox mailbox;
@@ -157,6 +251,26 @@ TEST(ReplyLedger, DropsOnlyRepliesPastTheirCallersWait) {
     EXPECT_EQ(mailbox.takeReply(7, reply), MAILBOX_NO_REPLY);
     EXPECT_EQ(mailbox.takeReply(8, reply), MAILBOX_OK);
     EXPECT_EQ(ledger.dropStale(mailbox, now + 1h), 0);  // a reply its caller took is not counted
+}
+
+TEST(ReplyLedger, DropsRepliesOfOthersOnceTheyStayedTheLongestWait) {
+    std::string block = testing::uniqueBlockName();
+    SharedMailbox owner, other;
+    Membership member;
+    ASSERT_TRUE(owner.map(kMailboxSize, block));
+    ASSERT_TRUE(other.map(kMailboxSize, block));
+    ASSERT_EQ(owner.attach(kDevices, member), Attachment::Owner);
+    MailboxReply reply;
+    for (int i = 0; i < kReplySlotCount; ++i) ASSERT_EQ(other.postReply(500 + i, reply), MAILBOX_OK);
+    ReplyLedger ledger(10s);
+    const auto now = Clock::now();
+    EXPECT_EQ(ledger.dropStale(owner, now), 0);  // first seen now
+    ASSERT_EQ(other.takeReply(510, reply), MAILBOX_OK);
+    ASSERT_EQ(other.postReply(777, reply), MAILBOX_OK);  // slot 10 again, another reply
+    EXPECT_EQ(ledger.dropStale(owner, now + 9s), 0);
+    EXPECT_EQ(ledger.dropStale(owner, now + 10s), kReplySlotCount - 1);
+    EXPECT_EQ(owner.takeReply(777, reply), MAILBOX_OK);  // seen later, so stale later
+    EXPECT_EQ(owner.replyTagAt(0), 0);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "hidlib/mailbox/Mailbox.h"
 
+#include "hidlib/mailbox/MailboxLock.h"
+
 #include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
 #include "testing/UniqueBlockName.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <thread>
 #include <gtest/gtest.h>
 #include <vector>
@@ -46,6 +50,7 @@ protected:
     }
 
     std::string name = axo::testing::uniqueBlockName();
+    axo::testing::RemovedBlock removed{name};  // a killed owner's hold lingers a moment
     SharedMailbox mailbox;
     shm::SharedMemory raw;
 };
@@ -366,6 +371,62 @@ TEST_F(MailboxTest, AWaiterWakesWhenAReplyIsPosted) {
     poster.join();
     EXPECT_EQ(reply.result(), 3);
     EXPECT_NE(mailbox.snapshot(MailboxEvent::ReplyPosted), 0u);  // the counter moved
+}
+
+TEST_F(MailboxTest, LockWordsLeftByAProcessThatDiedAreTakenOver) {
+    axo::testing::ForkedChild dead([] { return true; });
+    ASSERT_TRUE(dead.waitReady());
+    const int pid = dead.pid();
+    dead.kill();
+    MailboxBlock& b = block();
+    for (std::uint32_t* word : {&b.ringLock, &b.replyLock, &b.modeLock, &b.ownerLock, &b.attachedLock,
+                                &b.readyLock, &b.markLock})
+        *word = SpinRWLock::heldBy(pid);
+    Membership owner;
+    ASSERT_EQ(mailbox.attach(3, owner), Attachment::Owner);
+    MailboxRequest request = requestWithCode(4);
+    EXPECT_EQ(mailbox.postRequest(request), MAILBOX_OK);
+    EXPECT_EQ(mailbox.release(), MAILBOX_OK);
+    EXPECT_EQ(b.ringLock, 0u);
+    EXPECT_EQ(b.ownerLock, 0u);
+}
+
+TEST_F(MailboxTest, AWithdrawnRequestIsSkippableAndOneAlreadyTakenCannotBeWithdrawn) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    MailboxRequest first = requestWithCode(74), second = requestWithCode(4), taken;
+    int firstAt = -1, secondAt = -1;
+    ASSERT_EQ(mailbox.postRequest(first, &firstAt), MAILBOX_OK);
+    ASSERT_EQ(mailbox.postRequest(second, &secondAt), MAILBOX_OK);
+    EXPECT_EQ(mailbox.withdrawRequest(secondAt, first.id()), MAILBOX_NOT_IN_RING);  // not its place
+    EXPECT_EQ(mailbox.withdrawRequest(firstAt, first.id()), MAILBOX_OK);
+    ASSERT_EQ(mailbox.takeRequest(taken), MAILBOX_OK);
+    EXPECT_TRUE(taken.isWithdrawn());
+    EXPECT_EQ(taken.code() & 0xFFFF, 74);  // the rest of the record is as posted
+    EXPECT_EQ(mailbox.withdrawRequest(firstAt, first.id()), MAILBOX_NOT_IN_RING);
+    ASSERT_EQ(mailbox.takeRequest(taken), MAILBOX_OK);
+    EXPECT_FALSE(taken.isWithdrawn());
+    EXPECT_EQ(mailbox.withdrawRequest(secondAt, second.id()), MAILBOX_NOT_IN_RING);
+}
+
+TEST_F(MailboxTest, AReplyWakesOnlyItsOwnCaller) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    // Two callers asleep on the reply word for requests 5 and 6.
+    auto sleeper = [this](int id, std::chrono::milliseconds timeout) {
+        return std::async(std::launch::async, [this, id, timeout] {
+            SharedMailbox view;
+            if (!view.map(kMailboxSize, name)) return shm::WaitResult::Changed;
+            return view.waitForReply(id, view.snapshot(MailboxEvent::ReplyPosted), timeout);
+        });
+    };
+    auto five = sleeper(5, std::chrono::seconds(30));
+    auto six = sleeper(6, std::chrono::milliseconds(600));
+    // Both asleep: each counts itself in the wake byte.
+    auto asleep = [this] { return std::atomic_ref<std::uint8_t>(block().wakeFlags).load() >> 1; };
+    while (asleep() != 2) std::this_thread::yield();
+    ASSERT_EQ(mailbox.postReply(5, replyWithResult(1)), MAILBOX_OK);
+    EXPECT_EQ(five.get(), shm::WaitResult::Woken);
+    EXPECT_EQ(six.get(), shm::WaitResult::TimedOut);  // slept on through the other's reply
+    EXPECT_EQ(asleep(), 0);
 }
 
 TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hidlib/Vormel.h"
+#include "platform/shm/SharedWait.h"
 
 namespace axo {
 
@@ -10,27 +11,55 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An owner that dies wakes nobody, so a waiter looks at its liveness this often.
+// An owner that dies wakes nobody, so a waiter looks at its liveness when a
+// sleep of this length runs out (and only then: the look is a system call).
 constexpr std::chrono::milliseconds kLivenessCheck{100};
+// A reply usually comes within a few microseconds: the caller looks for it
+// this long before it sleeps, which saves both sides a system call. It never
+// yields meanwhile: on a busy machine a spinning caller would only keep the
+// server from the processor.
+constexpr std::chrono::microseconds kReplySpin{10};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
     return mailbox.getOwnerId() < 0 || mailbox.isOwnerAlive() != 1;
 }
 
-// Runs `attempt` until it gives something other than `retry`, sleeping on the
-// event's word in between; `failure` once the time is up or the owner is gone.
-template <typename Attempt>
-int retryUntil(SharedMailbox& mailbox, MailboxEvent event, Clock::time_point deadline, int retry,
-               int failure, Attempt attempt) {
+// Posts the request, sleeping while the ring is full; -700 once the time is
+// up or the owner is gone.
+int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_point deadline, int& position) {
     for (;;) {
-        std::uint32_t seen = mailbox.snapshot(event);
-        int result = attempt();
+        std::uint32_t seen = mailbox.snapshot(MailboxEvent::RingSpace);
+        int result = mailbox.postRequest(request, &position);
         if (result == MAILBOX_OK) return VORMEL_OK;
-        if (result != retry || ownerIsGone(mailbox)) return failure;
+        if (result != MAILBOX_RING_FULL || ownerIsGone(mailbox)) return VORMEL_NOT_POSTED;
         Clock::time_point now = Clock::now();
-        if (now >= deadline) return failure;
+        if (now >= deadline) return VORMEL_NOT_POSTED;
+        mailbox.waitFor(MailboxEvent::RingSpace, seen, std::min<Clock::duration>(deadline - now, kLivenessCheck));
+    }
+}
+
+bool spinForReply(SharedMailbox& mailbox, int id, MailboxReply& reply) {
+    const Clock::time_point until = Clock::now() + kReplySpin;
+    do {
+        if (mailbox.hasReply(id) && mailbox.takeReply(id, reply) == MAILBOX_OK) return true;
+        shm::pauseProcessor();
+    } while (Clock::now() < until);
+    return false;
+}
+
+// Sleeps until the reply is there: false once the time is up, the owner has
+// closed, or (looked at when a sleep runs out) its process is gone.
+bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::time_point deadline) {
+    for (;;) {
+        std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
+        int taken = mailbox.takeReply(id, reply);
+        if (taken == MAILBOX_OK) return true;
+        if (taken != MAILBOX_NO_REPLY || mailbox.getOwnerId() < 0) return false;
+        Clock::time_point now = Clock::now();
+        if (now >= deadline) return false;
         auto slice = std::min<Clock::duration>(deadline - now, kLivenessCheck);
-        mailbox.waitFor(event, seen, slice);
+        if (mailbox.waitForReply(id, seen, slice) == shm::WaitResult::TimedOut && ownerIsGone(mailbox))
+            return false;
     }
 }
 
@@ -39,12 +68,17 @@ int retryUntil(SharedMailbox& mailbox, MailboxEvent event, Clock::time_point dea
 int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply& reply,
                    std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
-    int posted = retryUntil(mailbox, MailboxEvent::RingSpace, deadline, MAILBOX_RING_FULL,
-                            VORMEL_NOT_POSTED, [&] { return mailbox.postRequest(request); });
+    int position = -1;
+    int posted = postWithin(mailbox, request, deadline, position);
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();
-    return retryUntil(mailbox, MailboxEvent::ReplyPosted, deadline, MAILBOX_NO_REPLY,
-                      VORMEL_NO_REPLY, [&] { return mailbox.takeReply(id, reply); });
+    if (spinForReply(mailbox, id, reply) || sleepForReply(mailbox, id, reply, deadline)) {
+        mailbox.noteOwnerAnswered();
+        return VORMEL_OK;
+    }
+    // Nobody may act on a request whose caller has given up.
+    mailbox.withdrawRequest(position, id);
+    return VORMEL_NO_REPLY;
 }
 
 }  // namespace axo

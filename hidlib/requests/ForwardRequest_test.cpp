@@ -6,6 +6,7 @@
 
 #include "hidlib/Vormel.h"
 #include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
 #include "testing/UniqueBlockName.h"
 
 namespace axo {
@@ -40,6 +41,7 @@ protected:
     }
 
     std::string name = axo::testing::uniqueBlockName();
+    axo::testing::RemovedBlock removed{name};  // a killed owner's hold lingers a moment
     SharedMailbox owner, client;
     Membership ownerMember;
 };

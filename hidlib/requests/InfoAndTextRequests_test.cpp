@@ -64,6 +64,7 @@ struct Layout {
     std::array<int, 3> arguments;  // R+12, R+16, R+20
     int replyResult;
     std::size_t firstCopied, secondCopied;  // bytes copied from A+4 and A+104
+    bool texts = false;  // the last byte copied is the caller's terminator
 };
 
 const std::array<std::uint8_t, kHidCommandSize> kCommand{9, 8, 7, 6, 5, 4, 3, 2, 1, 0xF0};
@@ -208,7 +209,8 @@ TEST(InfoAndTextRequests, EachCallLaysOutItsRequestAndReadsItsReply) {
          {0, 0},
          VORMEL_FAILED,
          VORMEL_INPUT_TEXT_SIZE,
-         VORMEL_INPUT_TEXT_SIZE},
+         VORMEL_INPUT_TEXT_SIZE,
+         true},  // the reply's texts carry no terminator
         {"IsClassOK",
          kRaw,
          [](VormelLibrary& l, Buffers&) { return l.call<IsClassOK>(0, 300); },
@@ -273,14 +275,15 @@ TEST(InfoAndTextRequests, EachCallLaysOutItsRequestAndReadsItsReply) {
         EXPECT_EQ(taken.argument(0), row.arguments[0]);
         EXPECT_EQ(taken.argument(1), row.arguments[1]);
         EXPECT_EQ(taken.argument(2), row.arguments[2]);
-        for (std::size_t i = 0; i < buffers.first.size(); ++i) {
-            std::uint8_t expected = i < row.firstCopied ? static_cast<std::uint8_t>(i + 1) : kUnwritten;
-            ASSERT_EQ(buffers.first[i], expected) << "first buffer, byte " << i;
-        }
-        for (std::size_t i = 0; i < buffers.second.size(); ++i) {
-            std::uint8_t expected = i < row.secondCopied ? static_cast<std::uint8_t>(i + 101) : kUnwritten;
-            ASSERT_EQ(buffers.second[i], expected) << "second buffer, byte " << i;
-        }
+        auto expectCopied = [&row](const auto& buffer, std::size_t copied, int first, const char* which) {
+            for (std::size_t i = 0; i < buffer.size(); ++i) {
+                std::uint8_t expected = i < copied ? static_cast<std::uint8_t>(i + first) : kUnwritten;
+                if (row.texts && i + 1 == copied) expected = 0;
+                ASSERT_EQ(buffer[i], expected) << which << " buffer, byte " << i;
+            }
+        };
+        expectCopied(buffers.first, row.firstCopied, 1, "first");
+        expectCopied(buffers.second, row.secondCopied, 101, "second");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "hidlib/mailbox/MailboxRecords.h"
 
@@ -40,7 +41,9 @@ struct InBlock {
 
 // A Size-byte output block (a record, or a text with its terminator) in the
 // reply from A+Offset, copied into the caller's buffer of Byte as `When`
-// says. A null buffer is left alone.
+// says. A null buffer is left alone. A block of char is a text: its last
+// byte reaches the caller as a terminator whatever the reply holds there, so
+// the caller's text always ends within the block.
 template <std::size_t Offset, std::size_t Size, Copy When = Copy::Always, typename Byte = std::uint8_t>
 struct OutBlock {
     static_assert(Offset >= MailboxReply::kOutputOffset && Offset + Size <= MailboxReply::kSize);
@@ -58,6 +61,7 @@ struct OutBlock {
         if (!out || (When == Copy::OnSuccess && result != 0)) return;
         auto in = reply.bytes().begin() + Offset;
         for (std::size_t i = 0; i < Size; ++i) out[i] = static_cast<Byte>(in[i]);
+        if constexpr (std::is_same_v<Byte, char>) out[Size - 1] = '\0';
     }
 };
 

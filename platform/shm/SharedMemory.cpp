@@ -176,6 +176,13 @@ void SharedMemory::flush() {
     if (view_) ::msync(view_, size_, MS_SYNC);
 }
 
+void removeBlock(std::string_view name) {
+    if (!isValidName(name)) return;
+    std::string objectName = "/" + std::string(name);
+    ::shm_unlink(objectName.c_str());
+    ::shm_unlink(lockNameOf(objectName).c_str());
+}
+
 bool SharedMemory::claimOwnership() {
     if (fd_ < 0) return false;
     if (!ownsBlock_) {

@@ -62,4 +62,11 @@ private:
     bool ownsBlock_ = false;
 };
 
+// Removes the names of the block `name` and of its lock object, so that the
+// next mapper creates it anew. Only for a block nobody uses any more: a
+// process that is killed drops its hold a moment after its end, so the
+// survivor's last unmapping can miss that it was the last user (tests and
+// benchmarks call this once their children are gone).
+void removeBlock(std::string_view name);
+
 }  // namespace axo::shm

@@ -1,6 +1,7 @@
 #include "platform/shm/SharedMemory.h"
 
 #include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
 #include "testing/UniqueBlockName.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ bool allZero(const SharedMemory& block) {
 class SharedMemoryTest : public ::testing::Test {
 protected:
     std::string name = axo::testing::uniqueBlockName();
+    axo::testing::RemovedBlock removed{name};  // a killed child's hold lingers a moment
 };
 
 TEST_F(SharedMemoryTest, FirstMappingFindsTheBlockZeroedAndLaterOnesShareIt) {
@@ -90,6 +92,22 @@ TEST_F(SharedMemoryTest, BlockLeftByAKilledLastUserIsClearedForTheNext) {
     ASSERT_EQ(block.map(name, kSize), 0);
     EXPECT_TRUE(block.createdAnew());
     EXPECT_TRUE(allZero(block));
+}
+
+TEST_F(SharedMemoryTest, ABlockOfKilledUsersIsRemovedByName) {
+    axo::testing::ForkedChild child([&] {
+        auto* block = new SharedMemory;  // never unmapped: the process dies holding it
+        return block->map(name, kSize) == 0;
+    });
+    ASSERT_TRUE(child.waitReady());
+    child.kill();
+    ASSERT_TRUE(objectExists(name));
+    removeBlock(name);
+    EXPECT_FALSE(objectExists(name));
+    EXPECT_FALSE(objectExists(name + ".lock"));
+    SharedMemory next;
+    ASSERT_EQ(next.map(name, kSize), 0);
+    EXPECT_TRUE(next.createdAnew());
 }
 
 TEST_F(SharedMemoryTest, RefusesBadNamesAndABlockSmallerThanAsked) {

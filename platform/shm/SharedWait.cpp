@@ -1,6 +1,7 @@
 #include "platform/shm/SharedWait.h"
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <linux/futex.h>
 #include <sched.h>
@@ -16,8 +17,17 @@ namespace axo::shm {
 namespace {
 
 long futex(const std::uint32_t* word, int operation, std::uint32_t value,
-           const struct timespec* timeout) {
-    return ::syscall(SYS_futex, word, operation, value, timeout, nullptr, 0);
+           const struct timespec* timeout, std::uint32_t bits = FUTEX_BITSET_MATCH_ANY) {
+    return ::syscall(SYS_futex, word, operation, value, timeout, nullptr, bits);
+}
+
+WaitResult resultOf(long returned) {
+    if (returned == 0) return WaitResult::Woken;
+    switch (errno) {
+        case EAGAIN: return WaitResult::Changed;
+        case ETIMEDOUT: return WaitResult::TimedOut;
+        default: return WaitResult::Woken;  // EINTR and the like: the caller looks again
+    }
 }
 
 struct timespec toTimespec(std::chrono::nanoseconds duration) {
@@ -34,12 +44,27 @@ struct timespec toTimespec(std::chrono::nanoseconds duration) {
 WaitResult waitOnWord(const std::uint32_t* word, std::uint32_t expected,
                       std::chrono::nanoseconds timeout) {
     struct timespec relative = toTimespec(timeout);
-    if (futex(word, FUTEX_WAIT, expected, &relative) == 0) return WaitResult::Woken;
-    switch (errno) {
-        case EAGAIN: return WaitResult::Changed;
-        case ETIMEDOUT: return WaitResult::TimedOut;
-        default: return WaitResult::Woken;  // EINTR and the like: the caller looks again
+    return resultOf(futex(word, FUTEX_WAIT, expected, &relative));
+}
+
+WaitResult waitOnWordBits(const std::uint32_t* word, std::uint32_t expected,
+                          std::chrono::nanoseconds timeout, std::uint32_t bits) {
+    // The bitset wait takes an absolute time on the monotonic clock.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    struct timespec until = toTimespec(timeout);
+    until.tv_sec += now.tv_sec;
+    until.tv_nsec += now.tv_nsec;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_nsec -= 1000000000L;
+        ++until.tv_sec;
     }
+    return resultOf(futex(word, FUTEX_WAIT_BITSET, expected, &until, bits));
+}
+
+int wakeWordBits(const std::uint32_t* word, std::uint32_t bits) {
+    long woken = futex(word, FUTEX_WAKE_BITSET, INT_MAX, nullptr, bits);
+    return woken < 0 ? 0 : static_cast<int>(woken);
 }
 
 int wakeWord(const std::uint32_t* word, int count) {
@@ -48,5 +73,11 @@ int wakeWord(const std::uint32_t* word, int count) {
 }
 
 void yieldProcessor() { ::sched_yield(); }
+
+void pauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace axo::shm

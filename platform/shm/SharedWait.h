@@ -24,7 +24,16 @@ WaitResult waitOnWord(const std::uint32_t* word, std::uint32_t expected,
 // Wakes up to `count` waiters of the word; returns how many were woken.
 int wakeWord(const std::uint32_t* word, int count = 1);
 
+// As waitOnWord, for a waiter that only wakeWordBits calls sharing one of
+// its `bits` wake (and every wakeWord call); bits must not be 0.
+WaitResult waitOnWordBits(const std::uint32_t* word, std::uint32_t expected,
+                          std::chrono::nanoseconds timeout, std::uint32_t bits);
+// Wakes every waiter of the word that waits with one of `bits`.
+int wakeWordBits(const std::uint32_t* word, std::uint32_t bits);
+
 // Lets another thread run (a spinning waiter's back-off).
 void yieldProcessor();
+// Tells the processor that the caller spins (no system call).
+void pauseProcessor();
 
 }  // namespace axo::shm
