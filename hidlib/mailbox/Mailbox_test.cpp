@@ -424,7 +424,9 @@ TEST_F(MailboxTest, AReplyWakesOnlyItsOwnCaller) {
     auto asleep = [this] { return std::atomic_ref<std::uint8_t>(block().wakeFlags).load() >> 1; };
     while (asleep() != 2) std::this_thread::yield();
     ASSERT_EQ(mailbox.postReply(5, replyWithResult(1)), MAILBOX_OK);
-    EXPECT_EQ(five.get(), shm::WaitResult::Woken);
+    // Counted asleep a moment before the futex wait itself, a slow caller may
+    // find the word already changed: either way it does not sleep on.
+    EXPECT_NE(five.get(), shm::WaitResult::TimedOut);
     EXPECT_EQ(six.get(), shm::WaitResult::TimedOut);  // slept on through the other's reply
     EXPECT_EQ(asleep(), 0);
 }
