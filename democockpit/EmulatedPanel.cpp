@@ -7,12 +7,6 @@
 
 namespace axo::demo {
 
-namespace {
-
-constexpr std::chrono::milliseconds kReadStep{20};
-
-}  // namespace
-
 InputRecord itemRecord(const PanelItem& item) {
     switch (item.itemClass) {
         case CLASS_ANALOG_CONTROL:
@@ -134,7 +128,7 @@ bool EmulatedPanel::isOpen() const { return device_->isOpen(); }
 
 void EmulatedPanel::answerLoop(std::stop_token stop) {
     while (!stop.stop_requested()) {
-        const std::optional<std::vector<std::uint8_t>> report = device_->readOutput(kReadStep);
+        const std::optional<std::vector<std::uint8_t>> report = device_->readOutput(stop);
         if (!report || report->empty() || (*report)[0] != kCommandReportId) continue;
         HidCommand command;
         std::copy_n(report->begin() + 1, std::min(report->size() - 1, command.bytes.size()), command.bytes.begin());

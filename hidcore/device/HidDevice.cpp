@@ -9,7 +9,8 @@ namespace axo {
 
 namespace {
 
-// Both threads look at their stop events at least this often.
+// The wait before a failed transfer is tried again, and a writer's wait
+// between the reports of a backlog.
 constexpr int kIoStepMs = 10;
 
 // A record of the first bytes of a report's payload; null when the payload
@@ -143,9 +144,14 @@ void HidDevice::startThreads() {
     if (writer_.start(runWriter, this, &writerStop_) != AXOThread::kStarted) failure_ = kDeviceFailed;
 }
 
+// Both threads sleep until there is work: each stop event is set first (it
+// stays set until its thread looks), then the sleep is woken.
 void HidDevice::close() {
     if (!opened_) return;
+    readerStop_.set();
+    handle_->interruptReads();
     reader_.stop();
+    writerStop_.set();
     outputQueued_.set();
     writer_.stop();
     handle_.reset();
@@ -233,8 +239,9 @@ std::uint32_t HidDevice::runWriter(void* device) {
     return 0;
 }
 
-// A failed read is tried again only after a step's wait on the stop event,
-// and a failed device issues no further reads.
+// A read waits until a report comes or close interrupts it. A failed read is
+// tried again only after a step's wait on the stop event, and a failed
+// device issues no further reads.
 void HidDevice::readLoop() {
     int failures = 0;
     while (readerStop_.wait(0) == AXOEvent::kTimeout) {
@@ -242,14 +249,14 @@ void HidDevice::readLoop() {
             readerStop_.wait(AXOEvent::kWaitForever);
             return;
         }
-        const hid::ReadResult result = handle_->read(inputReport_, std::chrono::milliseconds(kIoStepMs));
+        const hid::ReadResult result = handle_->read(inputReport_, std::chrono::milliseconds(-1));
         switch (result.status) {
             case hid::IoStatus::ok:
                 failures = 0;
                 handleReport(std::span<const std::uint8_t>(inputReport_).first(
                     std::min(result.bytes, inputReport_.size())));
                 break;
-            case hid::IoStatus::timeout: break;
+            case hid::IoStatus::timeout: break;  // interrupted: the stop event is set
             case hid::IoStatus::error:
                 countFailure(failures);
                 if (readerStop_.wait(kIoStepMs) != AXOEvent::kTimeout) return;
@@ -259,7 +266,9 @@ void HidDevice::readLoop() {
 }
 
 // One report per pass; a report whose write fails stays current and is
-// written again on a later pass, after a step's wait on the stop event.
+// written again on a later pass, after a step's wait on the stop event. With
+// nothing queued the writer sleeps until a report is queued or close wakes
+// it; a backlog goes out one report per step unless sends signal sooner.
 void HidDevice::writeLoop() {
     int failures = 0;
     std::unique_ptr<OutputReport> current;
@@ -269,7 +278,7 @@ void HidDevice::writeLoop() {
             return;
         }
         if (!current) {
-            outputQueued_.wait(kIoStepMs);
+            outputQueued_.wait(outputQueue_.count() > 0 ? kIoStepMs : AXOEvent::kWaitForever);
             current = outputQueue_.popFront();
             if (!current) continue;
         }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     virtual bool injectInput(std::span<const std::uint8_t> report) = 0;
     // The next output report the system wrote, in order; empty on time-out.
     virtual std::optional<std::vector<std::uint8_t>> readOutput(std::chrono::milliseconds timeout) = 0;
+    // The same, waiting until a report comes or a stop is requested (empty then).
+    virtual std::optional<std::vector<std::uint8_t>> readOutput(std::stop_token stop) = 0;
     // Output reports received so far, without waiting.
     virtual std::vector<std::vector<std::uint8_t>> drainOutputs() = 0;
 

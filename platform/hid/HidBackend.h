@@ -84,6 +84,10 @@ public:
     // Writes one output report whole; timeout when the device took nothing
     // within a second.
     virtual IoStatus write(std::span<const std::uint8_t> report) = 0;
+    // Wakes a read that is waiting (also one without limit) and makes every
+    // later read return timeout at once: for an owner about to stop the
+    // thread that reads. Any thread may call it.
+    virtual void interruptReads() = 0;
 };
 
 struct HotplugEvent {
