@@ -214,9 +214,10 @@ std::string ConsoleTester::deviceLine(int index) {
     if (index < 0) return {};
     const int productId = devices_->getPid(index);
     if (productId == HidIOMgr::kBadSlot) return {};
-    return formatText("Index %2ld: %s (%02lX)%s\n", static_cast<long>(index),
-                      deviceModelName(static_cast<std::uint16_t>(productId)).c_str(),
-                      static_cast<unsigned long>(productId), autoEnable_ ? " (Auto Enabled)" : " ");
+    // The product id once, in the form the model names show it.
+    return formatText("Index %2ld: %s%s\n", static_cast<long>(index),
+                      deviceModelNameWithId(static_cast<std::uint16_t>(productId)).c_str(),
+                      autoEnable_ ? " (Auto Enabled)" : " ");
 }
 
 void ConsoleTester::printDevice(int index) { out_.print(deviceLine(index)); }
