@@ -1,5 +1,6 @@
 #include "consoletester/ConsoleTester.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <new>
@@ -183,6 +184,10 @@ void ConsoleTester::runLine(const std::string& line) {
 }
 
 void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
+    // A number too large for 32 bits makes the whole command invalid, so that
+    // it never runs on a wrapped value.
+    const auto overflowed = std::find_if(tokens.begin(), tokens.end(), [](const CommandToken& t) { return t.overflowed; });
+    if (overflowed != tokens.end()) return invalidCommand(*overflowed);
     // Whatever its kind, the second token's value is the argument.
     const std::optional<long> argument =
         tokens.size() > 1 ? std::optional<long>(tokens[1].value) : std::nullopt;

@@ -276,6 +276,24 @@ TEST_F(ConsoleTesterTest, HelpAndInvalidCommands) {
     }
 }
 
+TEST_F(ConsoleTesterTest, ANumberBeyond32BitsMakesTheCommandInvalid) {
+    addPanel();
+    start();
+    const struct {
+        const char* line;
+        const char* number;
+    } cases[] = {
+        {"l 4294967297", "4294967297"},
+        {"d 18446744073709551617", "18446744073709551617"},
+        {"cmd 0 1 0x100000000", "0X100000000"},
+        {"e -2147483649", "-2147483649"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        command(c.line, std::string(" Invalid Command: ") + c.number + "\n" + helpText() + "\n>");
+    }
+}
+
 TEST_F(ConsoleTesterTest, ListChecksItsIndexAgainstTheTableWithTheStartCountAsBound) {
     addPanel();
     addPanel(switchPanel(0xD006));
@@ -426,6 +444,18 @@ TEST_F(ConsoleTesterTest, RawCommandsGoToTheNamedSlotOrToEveryDevice) {
     // More than ten bytes: the rest is ignored.
     silentCommand("cmd 0 1 2 3 4 5 6 7 8 9 10 11 12");
     EXPECT_TRUE(first.waitForCommands(isCommand({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
+}
+
+TEST_F(ConsoleTesterTest, ARawByteAbove255IsRefusedNotCut) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    command("cmd 0 300", "Byte 300 is out of range (0 - 255).\n\n>");
+    command("cmd 0 4 0x1FF", "Byte 511 is out of range (0 - 255).\n\n>");
+    // Commands go out in order: once the next one has arrived, the refused ones would have.
+    silentCommand("cmd 0 255 9");
+    ASSERT_TRUE(panel.waitForCommands(isCommand({255, 9})));
+    EXPECT_EQ(std::ranges::count_if(panel.commands(), isCommand({0x2C})), 0);
+    EXPECT_EQ(std::ranges::count_if(panel.commands(), isCommand({4, 0xFF})), 0);
 }
 
 TEST_F(ConsoleTesterTest, PingStartsStopsAndQuitStopsIt) {
