@@ -10,6 +10,7 @@
 
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidcore/device/HidIOMgr.h"
+#include "hidcore/device/OpenRefusals.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
@@ -65,6 +66,7 @@ bool ConsoleTester::start() {
 
     devices_->addAllVormelDevices(1);
     for (int productId : kLegacyProductIds) addLegacyDevices(productId);
+    printOpenRefusals();
     devices_->startPolling();
 
     deviceCountAtStart_ = devices_->getDeviceCount();
@@ -133,6 +135,15 @@ void ConsoleTester::addLegacyDevices(int productId) {
     devices_->addEnumerationRequest(kLegacyVendorId, productId);
 }
 
+// Why devices could not be opened (a missing udev rule, say): each device's
+// reason once, however often it is tried again.
+void ConsoleTester::printOpenRefusals() {
+    for (const OpenRefusal& refusal : takeOpenRefusals()) {
+        if (refusedShown_.size() >= kOpenRefusalLimit || !refusedShown_.insert(refusal.path).second) continue;
+        out_.print("\nCannot open a device: " + refusal.reason + "\n");
+    }
+}
+
 // Also serves a start that failed half-way and a second call.
 void ConsoleTester::shutDown() {
     pingThread_.stop();
@@ -173,6 +184,7 @@ void ConsoleTester::watchDevices() {
 
 void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
     const int slot = devices_->addDevice(vendorId, productId, instance);
+    printOpenRefusals();
     if (!isValidIndex(slot)) return;
     setReports(slot, autoEnable_, true);
     reportsEnabled_[slot] = autoEnable_ ? 1 : 0;

@@ -213,6 +213,35 @@ TEST_F(ConsoleTesterTest, StartsWithBannerDeviceListAndEveryReportOff) {
     EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
 }
 
+TEST_F(ConsoleTesterTest, EachDeviceThatCannotBeOpenedIsNamedOnceWithItsReason) {
+    addPanel();
+    const std::string reasons[] = {
+        "permission denied opening /dev/hidraw3: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives access",
+        "permission denied opening /dev/hidraw4: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives access",
+    };
+    std::vector<std::shared_ptr<hid::EmulatedDevice>> refused;
+    for (const std::string& reason : reasons) {
+        hid::EmulatedDeviceSpec spec;
+        spec.productId = 0xD006;
+        spec.openError = reason;
+        refused.push_back(panels_.backend().addDevice(spec));
+    }
+    start();
+    // Plugged in again: tried again, not named again.
+    refused[0]->unplug();
+    refused[0]->plug();
+    expectOutput("\n********** Current Device List: **********\nIndex  0: Turbo Master Panel (0xD001) \n\n>");
+    const std::string text = output_.text();
+    for (const std::string& reason : reasons) {
+        const std::string line = "\nCannot open a device: " + reason + "\n";
+        const std::size_t first = text.find(line);
+        EXPECT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("\n1 device has been connected.\n"), std::string::npos);
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+}
+
 TEST_F(ConsoleTesterTest, BannerWithoutAVersionNamesTheBuildAndOneDeviceIsSingular) {
     dir_.write("ConsoloDebug.txt", "left over");
     addPanel();

@@ -3,13 +3,20 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "consoletester/ConsoleTester.h"
 #include "democockpit/DemoCockpit.h"
 #include "platform/console/ConsoleInput.h"
+#include "platform/hid/HidBackend.h"
 
 int main() {
     const std::unique_ptr<axo::demo::DemoCockpit> demo = axo::demo::plugInDemoCockpit();
+    // An AXO_HID value that names no backend is refused rather than taken for real devices.
+    if (const std::string refusal = axo::hid::backendRefusal(); !refusal.empty()) {
+        std::cerr << "Consolo: " << refusal << ".\n";
+        return axo::ConsoleTester::kExitFailure;
+    }
     axo::ConsoleTester tester(axo::console::standardInput(), std::cout);
     return tester.run();
 }

@@ -1,6 +1,10 @@
 #include "hidcore/device/HidDevice.h"
 
+#include "hidcore/base/AXODebug.h"
+#include "hidcore/device/OpenRefusals.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <new>
@@ -58,6 +62,14 @@ int positionOf(const DevicePathTable& paths, const std::string& path) {
     return 0;
 }
 
+// A refused AXO_HID value leaves the process without devices: the reason is
+// logged once.
+void logBackendRefusal() {
+    static std::atomic<bool> logged{false};
+    const std::string refusal = hid::backendRefusal();
+    if (!refusal.empty() && !logged.exchange(true)) debugMessage("HidDevice::open: %s", refusal.c_str());
+}
+
 }  // namespace
 
 JoystickLayout joystickLayoutOf(const hid::Capabilities& capabilities) {
@@ -93,6 +105,7 @@ HidDevice::~HidDevice() { close(); }
 int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathTable& paths, int instance) {
     if (opened_) return 0;
     if (instance < 0) return 1;
+    logBackendRefusal();
     const int n = instance == 0 ? 1 : instance;
     for (const hid::DeviceInfo& info : hid::backend().enumerate()) {
         if (info.vendorId != vendorId || info.productId != productId) continue;
@@ -115,7 +128,12 @@ int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathT
 // open handle reports other ids, does not match after all.
 bool HidDevice::openIfMatching(const std::string& path, std::uint16_t vendorId, std::uint16_t productId) {
     hid::OpenResult result = hid::backend().open(path);
-    if (!result.handle) return false;
+    if (!result.handle) {
+        // For example a permission refusal, which names the udev rule that mends it.
+        debugMessage("HidDevice::open: %s", result.error.c_str());
+        noteOpenRefusal(path, result.error);
+        return false;
+    }
     const hid::Attributes& attributes = result.handle->attributes();
     if (attributes.vendorId != vendorId || attributes.productId != productId) return false;
     path_ = upperCased(path);

@@ -461,6 +461,7 @@ std::vector<DeviceInfo> EmulatedBackend::enumerate() {
 OpenResult EmulatedBackend::open(const std::string& path) {
     std::shared_ptr<Device> device = state_->find(path);
     if (!device) return {nullptr, "HID device not present: " + path};
+    if (!device->spec().openError.empty()) return {nullptr, device->spec().openError};
     FdHandle systemEnd;
     std::string error;
     std::shared_ptr<Connection> connection = device->connect(systemEnd, error);

@@ -33,6 +33,9 @@ struct EmulatedDeviceSpec {
     // Empty means familyCapabilities().
     std::optional<Capabilities> capabilities;
     bool capabilitiesReadable = true;  // false: the device's capabilities cannot be read
+    // Non-empty: every open fails with this error, as for a device the user
+    // may not open.
+    std::string openError;
 };
 
 // The test's side of one virtual device.
