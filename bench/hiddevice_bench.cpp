@@ -1,5 +1,6 @@
-// One HidDevice on an emulated device: input latency, record throughput and
-// the CPU time of an idle open device.
+// HidDevice on emulated devices: input latency, record throughput and the
+// CPU time of idle open devices, beside a baseline of threads that wake
+// every 10 ms as the device threads once did.
 
 #include "hidcore/device/HidDevice.h"
 #include "platform/hid/EmulatedBackend.h"
@@ -91,17 +92,97 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU time that one open, idle device (its reader and writer) uses in one second.
-void BM_IdleDeviceCpuPerSecond(benchmark::State& state) {
-    OpenDevice open;
+// Open, idle devices: `count` emulated devices, each opened by a HidDevice.
+struct IdleDevices {
+    std::shared_ptr<axo::hid::EmulatedBackend> backend = std::make_shared<axo::hid::EmulatedBackend>();
+    std::vector<std::shared_ptr<axo::hid::EmulatedDevice>> emulated;
+    axo::DevicePathTable paths;
+    std::vector<std::unique_ptr<axo::HidDevice>> devices;
+
+    explicit IdleDevices(int count) {
+        axo::hid::installBackend(backend);
+        axo::hid::EmulatedDeviceSpec spec;
+        spec.productId = 0xD001;
+        for (int i = 0; i < count; ++i) {
+            emulated.push_back(backend->addDevice(spec));
+            devices.push_back(std::make_unique<axo::HidDevice>());
+            if (devices.back()->open(0x0689, spec.productId, paths, i + 1) != 0) std::abort();
+        }
+    }
+    ~IdleDevices() {
+        devices.clear();
+        axo::hid::installBackend(nullptr);
+    }
+};
+
+// The process's CPU time per second of idle, as milliseconds and as a share
+// of one core.
+template <typename Setup>
+void measureIdle(benchmark::State& state, Setup& setup) {
+    benchmark::DoNotOptimize(&setup);
     double cpuMs = 0;
     for (auto _ : state) {
         const double before = processCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         cpuMs += (processCpuSeconds() - before) * 1000;
     }
-    state.counters["cpu_ms_per_s"] = cpuMs / static_cast<double>(state.iterations());
+    const double perSecond = cpuMs / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_s"] = perSecond;
+    state.counters["core_percent"] = perSecond / 10;
 }
-BENCHMARK(BM_IdleDeviceCpuPerSecond)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// CPU time that `range(0)` open, idle devices (their readers and writers)
+// use in one second.
+void BM_IdleDeviceCpuPerSecond(benchmark::State& state) {
+    IdleDevices idle(static_cast<int>(state.range(0)));
+    measureIdle(state, idle);
+}
+BENCHMARK(BM_IdleDeviceCpuPerSecond)->Arg(1)->Arg(32)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The baseline: the same open handles served as the device threads once
+// did, each reader in a timed read of 10 ms and each writer in a timed wait
+// of 10 ms, both looking at their stop flag between steps.
+struct SteppedThreads {
+    static constexpr std::chrono::milliseconds kStep{10};
+    std::shared_ptr<axo::hid::EmulatedBackend> backend = std::make_shared<axo::hid::EmulatedBackend>();
+    std::vector<std::shared_ptr<axo::hid::EmulatedDevice>> emulated;
+    std::vector<std::unique_ptr<axo::hid::Handle>> handles;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+
+    explicit SteppedThreads(int count) {
+        axo::hid::EmulatedDeviceSpec spec;
+        spec.productId = 0xD001;
+        for (int i = 0; i < count; ++i) {
+            emulated.push_back(backend->addDevice(spec));
+            handles.push_back(backend->open(emulated.back()->path()).handle);
+            axo::hid::Handle* handle = handles.back().get();
+            threads.emplace_back([this, handle] {
+                std::vector<std::uint8_t> buffer(64);
+                while (!stop) handle->read(buffer, kStep);
+            });
+            threads.emplace_back([this] {
+                axo::AXOEvent queued;
+                queued.init(0);
+                while (!stop) queued.wait(static_cast<int>(kStep.count()));
+            });
+        }
+    }
+    ~SteppedThreads() {
+        stop = true;
+        for (std::thread& thread : threads) thread.join();
+    }
+};
+
+void BM_IdleSteppedBaselineCpuPerSecond(benchmark::State& state) {
+    SteppedThreads idle(static_cast<int>(state.range(0)));
+    measureIdle(state, idle);
+}
+BENCHMARK(BM_IdleSteppedBaselineCpuPerSecond)
+    ->Arg(1)
+    ->Arg(32)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

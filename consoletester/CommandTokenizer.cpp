@@ -1,6 +1,7 @@
 #include "consoletester/CommandTokenizer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace axo {
 
@@ -54,25 +55,35 @@ int hexDigitValue(char c) {
     return (c | 0x20) - 'a' + 10;
 }
 
-// Digits accumulate modulo 2^32, as the 32-bit scan of the typed number does.
-std::int32_t hexadecimalValue(std::string_view word) {
-    std::uint32_t value = 0;
-    for (char c : word.substr(2)) {
-        value = value * 16u + static_cast<std::uint32_t>(hexDigitValue(c));
+// The digits' value; empty once it passes the limit (the accumulator never
+// overflows: it stops at the first digit beyond the limit).
+std::optional<std::uint64_t> digitsValue(std::string_view digits, std::uint64_t base, std::uint64_t limit) {
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        value = value * base + static_cast<std::uint64_t>(hexDigitValue(c));
+        if (value > limit) return std::nullopt;
     }
-    return static_cast<std::int32_t>(value);
+    return value;
 }
 
-std::int32_t decimalValue(std::string_view word) {
+// Any 32 bits, as the 32-bit scan reads them (0xFFFFFFFF is -1); empty
+// beyond 32 bits.
+std::optional<std::int32_t> hexadecimalValue(std::string_view word) {
+    const auto value = digitsValue(word.substr(2), 16, 0xFFFFFFFFu);
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+}
+
+// A signed 32-bit number; empty outside its range.
+std::optional<std::int32_t> decimalValue(std::string_view word) {
     const bool negative = word.front() == '-';
     if (word.front() == '+' || word.front() == '-') {
         word.remove_prefix(1);
     }
-    std::uint32_t value = 0;
-    for (char c : word) {
-        value = value * 10u + static_cast<std::uint32_t>(c - '0');
-    }
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    const auto value = digitsValue(word, 10, limit);
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*value) : static_cast<std::int64_t>(*value));
 }
 
 }  // namespace
@@ -96,23 +107,22 @@ std::vector<CommandToken> CommandTokenizer::tokenize(std::string_view line) cons
 CommandToken CommandTokenizer::classify(std::string_view word) const {
     CommandToken token;
     token.text = upperCased(word);
-    switch (spellingOf(word)) {
-        case Spelling::Hexadecimal:
-            token.kind = TOKEN_HEXADECIMAL;
-            token.value = hexadecimalValue(word);
-            return token;
-        case Spelling::Decimal:
-            token.kind = TOKEN_DECIMAL;
-            token.value = decimalValue(word);
-            return token;
-        case Spelling::Identifier:
-            token.kind = keywordKind(token.text, TOKEN_IDENTIFIER);
-            token.value = -3;
-            return token;
-        case Spelling::Other:
-            break;
+    const Spelling spelling = spellingOf(word);
+    if (spelling == Spelling::Hexadecimal || spelling == Spelling::Decimal) {
+        const bool hexadecimal = spelling == Spelling::Hexadecimal;
+        const std::optional<std::int32_t> value = hexadecimal ? hexadecimalValue(word) : decimalValue(word);
+        // Too large for 32 bits: no number at all, rather than a wrapped one.
+        token.overflowed = !value;
+        token.kind = !value ? TOKEN_OTHER : hexadecimal ? TOKEN_HEXADECIMAL : TOKEN_DECIMAL;
+        token.value = value.value_or(-2);
+        return token;
     }
-    // Every non-number is looked up, so a keyword need not be an identifier ("?").
+    if (spelling == Spelling::Identifier) {
+        token.kind = keywordKind(token.text, TOKEN_IDENTIFIER);
+        token.value = -3;
+        return token;
+    }
+    // Every other non-number is looked up, so a keyword need not be an identifier ("?").
     token.kind = keywordKind(token.text, TOKEN_OTHER);
     token.value = -2;
     return token;

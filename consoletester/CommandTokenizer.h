@@ -15,10 +15,14 @@ namespace axo {
 struct CommandToken {
     CommandKind kind = TOKEN_OTHER;  // a spelling kind or a keyword id
     std::string text;                // the token as typed, upper-cased
-    // The number of a decimal or hexadecimal token (modulo 2^32, as the 32-bit
-    // scan wraps; 0 for a sign or "0x" without digits); -3 for identifiers
-    // and keywords spelt as identifiers; -2 for any other token.
+    // The number of a decimal token (a signed 32-bit number) or hexadecimal
+    // token (any 32 bits; 0xFFFFFFFF is -1); 0 for a sign or "0x" without
+    // digits; -3 for identifiers and keywords spelt as identifiers; -2 for any
+    // other token.
     std::int32_t value = -2;
+    // Spelt as a number but too large for 32 bits: it is no number (kind
+    // TOKEN_OTHER, value -2), and a command that holds it is invalid.
+    bool overflowed = false;
 
     bool operator==(const CommandToken&) const = default;
 };

@@ -48,11 +48,15 @@ const std::vector<Case>& cases() {
         // Limits: the 32-bit scan wraps modulo 2^32.
         {"2147483647", {{TOKEN_DECIMAL, "2147483647", std::numeric_limits<std::int32_t>::max()}}},
         {"-2147483648", {{TOKEN_DECIMAL, "-2147483648", std::numeric_limits<std::int32_t>::min()}}},
-        {"2147483648", {{TOKEN_DECIMAL, "2147483648", std::numeric_limits<std::int32_t>::min()}}},
-        {"4294967297", {{TOKEN_DECIMAL, "4294967297", 1}}},
         {"0x80000000", {{TOKEN_HEXADECIMAL, "0X80000000", std::numeric_limits<std::int32_t>::min()}}},
         {"0xFFFFFFFF", {{TOKEN_HEXADECIMAL, "0XFFFFFFFF", -1}}},
-        {"0x123456789", {{TOKEN_HEXADECIMAL, "0X123456789", 0x23456789}}},
+        {"0x000000000FF", {{TOKEN_HEXADECIMAL, "0X000000000FF", 255}}},
+        // Beyond 32 bits a number is no number, rather than a wrapped one.
+        {"2147483648", {{TOKEN_OTHER, "2147483648", -2, true}}},
+        {"-2147483649", {{TOKEN_OTHER, "-2147483649", -2, true}}},
+        {"4294967297", {{TOKEN_OTHER, "4294967297", -2, true}}},
+        {"18446744073709551617", {{TOKEN_OTHER, "18446744073709551617", -2, true}}},
+        {"0x123456789", {{TOKEN_OTHER, "0X123456789", -2, true}}},
         // A sign or prefix without digits is still a number, of value 0.
         {"+ - 0x", {{TOKEN_DECIMAL, "+", 0}, {TOKEN_DECIMAL, "-", 0}, {TOKEN_HEXADECIMAL, "0X", 0}}},
         // Spellings that fall out of their first class.

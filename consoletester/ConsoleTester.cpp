@@ -1,5 +1,6 @@
 #include "consoletester/ConsoleTester.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <new>
@@ -9,6 +10,7 @@
 
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidcore/device/HidIOMgr.h"
+#include "hidcore/device/OpenRefusals.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
@@ -64,6 +66,7 @@ bool ConsoleTester::start() {
 
     devices_->addAllVormelDevices(1);
     for (int productId : kLegacyProductIds) addLegacyDevices(productId);
+    printOpenRefusals();
     devices_->startPolling();
 
     deviceCountAtStart_ = devices_->getDeviceCount();
@@ -132,6 +135,15 @@ void ConsoleTester::addLegacyDevices(int productId) {
     devices_->addEnumerationRequest(kLegacyVendorId, productId);
 }
 
+// Why devices could not be opened (a missing udev rule, say): each device's
+// reason once, however often it is tried again.
+void ConsoleTester::printOpenRefusals() {
+    for (const OpenRefusal& refusal : takeOpenRefusals()) {
+        if (refusedShown_.size() >= kOpenRefusalLimit || !refusedShown_.insert(refusal.path).second) continue;
+        out_.print("\nCannot open a device: " + refusal.reason + "\n");
+    }
+}
+
 // Also serves a start that failed half-way and a second call.
 void ConsoleTester::shutDown() {
     pingThread_.stop();
@@ -172,6 +184,7 @@ void ConsoleTester::watchDevices() {
 
 void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
     const int slot = devices_->addDevice(vendorId, productId, instance);
+    printOpenRefusals();
     if (!isValidIndex(slot)) return;
     setReports(slot, autoEnable_, true);
     reportsEnabled_[slot] = autoEnable_ ? 1 : 0;
@@ -183,6 +196,10 @@ void ConsoleTester::runLine(const std::string& line) {
 }
 
 void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
+    // A number too large for 32 bits makes the whole command invalid, so that
+    // it never runs on a wrapped value.
+    const auto overflowed = std::find_if(tokens.begin(), tokens.end(), [](const CommandToken& t) { return t.overflowed; });
+    if (overflowed != tokens.end()) return invalidCommand(*overflowed);
     // Whatever its kind, the second token's value is the argument.
     const std::optional<long> argument =
         tokens.size() > 1 ? std::optional<long>(tokens[1].value) : std::nullopt;
@@ -214,9 +231,10 @@ std::string ConsoleTester::deviceLine(int index) {
     if (index < 0) return {};
     const int productId = devices_->getPid(index);
     if (productId == HidIOMgr::kBadSlot) return {};
-    return formatText("Index %2ld: %s (%02lX)%s\n", static_cast<long>(index),
-                      deviceModelName(static_cast<std::uint16_t>(productId)).c_str(),
-                      static_cast<unsigned long>(productId), autoEnable_ ? " (Auto Enabled)" : " ");
+    // The product id once, in the form the model names show it.
+    return formatText("Index %2ld: %s%s\n", static_cast<long>(index),
+                      deviceModelNameWithId(static_cast<std::uint16_t>(productId)).c_str(),
+                      autoEnable_ ? " (Auto Enabled)" : " ");
 }
 
 void ConsoleTester::printDevice(int index) { out_.print(deviceLine(index)); }

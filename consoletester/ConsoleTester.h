@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ namespace axo {
 class ConsoleTester {
 public:
     static constexpr int kExitSuccess = 0;
-    static constexpr int kExitFailure = 1;  // no memory for the device object or the slot flags
+    static constexpr int kExitFailure = 1;  // no memory for the device object or the slot flags; a refused AXO_HID
     static constexpr int kMaxDevices = 50;
     static constexpr int kLineLength = 201;
     static constexpr int kPollMs = 10;
@@ -64,6 +65,7 @@ private:
     void printBanner();
     bool openDevices();
     void addLegacyDevices(int productId);
+    void printOpenRefusals();
     void shutDown();
 
     // --- command loop --------------------------------------------------------
@@ -121,6 +123,7 @@ private:
     bool reportOutputOn_ = false;
     bool joystickOutputOn_ = false;
     int deviceCountAtStart_ = 0;
+    std::set<std::string> refusedShown_;  // paths whose open refusal was printed
     bool quitting_ = false;
 
     std::atomic<bool> pingRunning_{false};

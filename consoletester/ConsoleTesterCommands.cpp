@@ -186,8 +186,14 @@ void ConsoleTester::sendHidCommand(std::span<const CommandToken> tokens) {
     std::size_t next = 1;
     std::optional<int> slot;
     if (next < tokens.size() && tokens[next].kind == TOKEN_DECIMAL) slot = tokens[next++].value;
-    for (std::size_t byte = 0; byte < bytes.size() && next < tokens.size(); ++byte, ++next)
+    for (std::size_t byte = 0; byte < bytes.size() && next < tokens.size(); ++byte, ++next) {
+        // A byte above 255 is refused rather than cut to its low bits.
+        if (tokens[next].value > 0xFF) {
+            out_.printf("Byte %ld is out of range (0 - 255).\n", static_cast<long>(tokens[next].value));
+            return;
+        }
         bytes[byte] = lowByte(tokens[next].value);
+    }
     if (slot) {
         devices_->setHidCommand(*slot, bytes);
         return;

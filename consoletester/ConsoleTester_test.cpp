@@ -200,8 +200,8 @@ TEST_F(ConsoleTesterTest, StartsWithBannerDeviceListAndEveryReportOff) {
     EXPECT_EQ(text.rfind("\n" + stars + "\n\tAXO USB HID Test Console\n\tVersion 1.2.3.4 (", 0), 0u) << text;
     EXPECT_NE(text.find(")\n" + stars + "\n\n"), std::string::npos);
     EXPECT_NE(text.find("\n********** Current Device List: **********\n"
-                        "Index  0: Turbo Master Panel (D001) \n"
-                        "Index  1: Lights Panel (D006) \n"
+                        "Index  0: Turbo Master Panel (0xD001) \n"
+                        "Index  1: Lights Panel (0xD006) \n"
                         "\n2 devices have been connected.\n"
                         "\nAll HID reports are off.\n"
                         "\nFor help, press 'h'\n"
@@ -210,6 +210,35 @@ TEST_F(ConsoleTesterTest, StartsWithBannerDeviceListAndEveryReportOff) {
         << text;
     EXPECT_TRUE(dir_.exists("ConsoloDebug.txt"));
     EXPECT_EQ(dir_.read("ConsoloDebug.txt"), "");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+}
+
+TEST_F(ConsoleTesterTest, EachDeviceThatCannotBeOpenedIsNamedOnceWithItsReason) {
+    addPanel();
+    const std::string reasons[] = {
+        "permission denied opening /dev/hidraw3: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives access",
+        "permission denied opening /dev/hidraw4: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives access",
+    };
+    std::vector<std::shared_ptr<hid::EmulatedDevice>> refused;
+    for (const std::string& reason : reasons) {
+        hid::EmulatedDeviceSpec spec;
+        spec.productId = 0xD006;
+        spec.openError = reason;
+        refused.push_back(panels_.backend().addDevice(spec));
+    }
+    start();
+    // Plugged in again: tried again, not named again.
+    refused[0]->unplug();
+    refused[0]->plug();
+    expectOutput("\n********** Current Device List: **********\nIndex  0: Turbo Master Panel (0xD001) \n\n>");
+    const std::string text = output_.text();
+    for (const std::string& reason : reasons) {
+        const std::string line = "\nCannot open a device: " + reason + "\n";
+        const std::size_t first = text.find(line);
+        EXPECT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("\n1 device has been connected.\n"), std::string::npos);
     EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
 }
 
@@ -229,7 +258,7 @@ TEST_F(ConsoleTesterTest, OlderVendorDevicesAreOpenedWithTheirReportsOff) {
     legacy.productId = 0x7308;
     addPanel(legacy);
     start();
-    EXPECT_NE(output_.text().find("\nDISABLE reports for Index  0: Older-Vendor Device 0x7308 (7308) \n"),
+    EXPECT_NE(output_.text().find("\nDISABLE reports for Index  0: Older-Vendor Device 0x7308 \n"),
               std::string::npos)
         << output_.text();
 }
@@ -261,7 +290,7 @@ TEST_F(ConsoleTesterTest, AnEmptyLinePrintsOnlyANewPrompt) {
     start();
     type(" \t \r\n");
     EXPECT_EQ(output_.take(2), "\n>");
-    command("l 0", "Index  0: Turbo Master Panel (D001) \n\n>");
+    command("l 0", "Index  0: Turbo Master Panel (0xD001) \n\n>");
 }
 
 TEST_F(ConsoleTesterTest, HelpAndInvalidCommands) {
@@ -276,13 +305,31 @@ TEST_F(ConsoleTesterTest, HelpAndInvalidCommands) {
     }
 }
 
+TEST_F(ConsoleTesterTest, ANumberBeyond32BitsMakesTheCommandInvalid) {
+    addPanel();
+    start();
+    const struct {
+        const char* line;
+        const char* number;
+    } cases[] = {
+        {"l 4294967297", "4294967297"},
+        {"d 18446744073709551617", "18446744073709551617"},
+        {"cmd 0 1 0x100000000", "0X100000000"},
+        {"e -2147483649", "-2147483649"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        command(c.line, std::string(" Invalid Command: ") + c.number + "\n" + helpText() + "\n>");
+    }
+}
+
 TEST_F(ConsoleTesterTest, ListChecksItsIndexAgainstTheTableWithTheStartCountAsBound) {
     addPanel();
     addPanel(switchPanel(0xD006));
     start();
-    command("l 1", "Index  1: Lights Panel (D006) \n\n>");
+    command("l 1", "Index  1: Lights Panel (0xD006) \n\n>");
     command("l 60", "Index 60 is out of range (0 - 1).\n\n********** Current Device List: **********\n"
-                    "Index  0: Turbo Master Panel (D001) \nIndex  1: Lights Panel (D006) \n\n>");
+                    "Index  0: Turbo Master Panel (0xD001) \nIndex  1: Lights Panel (0xD006) \n\n>");
     silentCommand("list 7");  // an empty slot inside the table prints nothing
 }
 
@@ -300,10 +347,10 @@ TEST_F(ConsoleTesterTest, AutoEnableTogglesAndDisableTurnsItOffFirst) {
     addPanel();
     start();
     command("a", "Turn on Auto Enable.\n\n>");
-    command("l", "Index  0: Turbo Master Panel (D001) (Auto Enabled)\n");
+    command("l", "Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n");
     command("autoenable", "Turn off Auto Enable.\n\n>");
     command("auto", "Turn on Auto Enable.\n\n>");
-    command("d", "Turn off Auto Enable.\n\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n\n>");
+    command("d", "Turn off Auto Enable.\n\nDISABLE reports for Index  0: Turbo Master Panel (0xD001) \n\n>");
 }
 
 // ---------------------------------------------------------------------------
@@ -319,13 +366,13 @@ TEST_F(ConsoleTesterTest, RecordsAppearOnlyAfterEnableAndReportOutput) {
     ASSERT_TRUE(panel.operate({CLASS_DIGITAL_CONTROL, 0, 40, 7}));
     ASSERT_TRUE(panel.device().injectInput(joystickReport(0x1234)));
     expectOutput("\nTurbo Master Panel Joystick Data: ");
-    command("g", "\nENABLE reports for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n"
+    command("g", "\nENABLE reports for Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n"
                  "\nStarting HID Report output.\n\n>");
     ASSERT_TRUE(panel.operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
     expectOutput("\nTurbo Master Panel Data:  02 00 28 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
                  "SWITCH_BATTERY_MASTER: selector: 0, value: 0, flags: 00\n");
     EXPECT_EQ(output_.count("value: 7"), 0u) << output_.text();  // operated while its reports were off
-    command("hid", "\nDISABLE reports for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n"
+    command("hid", "\nDISABLE reports for Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n"
                    "\nHID Report output stopped.\n\n>");
 }
 
@@ -334,8 +381,8 @@ TEST_F(ConsoleTesterTest, EnableWithAnIndexOnlyMarksTheSlotUntilReportOutputStar
     EmulatedPanel& second = addPanel(switchPanel(0xD006));
     start();
     silentCommand("e 1");
-    command("g", "\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n"
-                 "\nENABLE reports for Index  1: Lights Panel (D006) \n"
+    command("g", "\nDISABLE reports for Index  0: Turbo Master Panel (0xD001) \n"
+                 "\nENABLE reports for Index  1: Lights Panel (0xD006) \n"
                  "\nStarting HID Report output.\n");
     ASSERT_TRUE(first.operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
     ASSERT_TRUE(second.operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
@@ -348,12 +395,12 @@ TEST_F(ConsoleTesterTest, EnableWithAnIndexOnlyMarksTheSlotUntilReportOutputStar
 TEST_F(ConsoleTesterTest, AFullReportIsPrintedWhileReportOutputIsOff) {
     addPanel();
     start();
-    command("f 0", "BEGIN Full Report for Index  0: Turbo Master Panel (D001) \n"
-                   "\nENABLE reports for Index  0: Turbo Master Panel (D001) \n");
-    expectOutput("\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n");
+    command("f 0", "BEGIN Full Report for Index  0: Turbo Master Panel (0xD001) \n"
+                   "\nENABLE reports for Index  0: Turbo Master Panel (0xD001) \n");
+    expectOutput("\nDISABLE reports for Index  0: Turbo Master Panel (0xD001) \n");
     expectOutput("\nTurbo Master Panel Data:  FF 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
                  "Full report completed.\n");
-    expectOutput("HID Reports DISABLED for Index  0: Turbo Master Panel (D001) \n\n>");
+    expectOutput("HID Reports DISABLED for Index  0: Turbo Master Panel (0xD001) \n\n>");
     const std::string text = output_.text();
     EXPECT_NE(text.find("METADATA_DEVICE_SELECTOR: Device selector: 0\n"), std::string::npos);
     EXPECT_NE(text.find("SWITCH_BATTERY_MASTER: selector: 0, value: 1, flags: 00\n"), std::string::npos);
@@ -365,10 +412,10 @@ TEST_F(ConsoleTesterTest, FullWithoutIndexAsksEveryDeviceInSlotOrder) {
     EmulatedPanel& second = addPanel(switchPanel(0xD006));
     start();
     command("e", ">");
-    command("full", "BEGIN Full Report for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n");
-    expectOutput("HID Reports ENABLED for Index  0: Turbo Master Panel (D001) (Auto Enabled)\n");
-    expectOutput("BEGIN Full Report for Index  1: Lights Panel (D006) (Auto Enabled)\n");
-    expectOutput("HID Reports ENABLED for Index  1: Lights Panel (D006) (Auto Enabled)\n");
+    command("full", "BEGIN Full Report for Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n");
+    expectOutput("HID Reports ENABLED for Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n");
+    expectOutput("BEGIN Full Report for Index  1: Lights Panel (0xD006) (Auto Enabled)\n");
+    expectOutput("HID Reports ENABLED for Index  1: Lights Panel (0xD006) (Auto Enabled)\n");
     expectOutput("*** ALL full reports completed.\n\n>");
     EXPECT_EQ(first.fullReportsAnswered(), 1);
     EXPECT_EQ(second.fullReportsAnswered(), 1);
@@ -428,6 +475,18 @@ TEST_F(ConsoleTesterTest, RawCommandsGoToTheNamedSlotOrToEveryDevice) {
     EXPECT_TRUE(first.waitForCommands(isCommand({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
 }
 
+TEST_F(ConsoleTesterTest, ARawByteAbove255IsRefusedNotCut) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    command("cmd 0 300", "Byte 300 is out of range (0 - 255).\n\n>");
+    command("cmd 0 4 0x1FF", "Byte 511 is out of range (0 - 255).\n\n>");
+    // Commands go out in order: once the next one has arrived, the refused ones would have.
+    silentCommand("cmd 0 255 9");
+    ASSERT_TRUE(panel.waitForCommands(isCommand({255, 9})));
+    EXPECT_EQ(std::ranges::count_if(panel.commands(), isCommand({0x2C})), 0);
+    EXPECT_EQ(std::ranges::count_if(panel.commands(), isCommand({4, 0xFF})), 0);
+}
+
 TEST_F(ConsoleTesterTest, PingStartsStopsAndQuitStopsIt) {
     EmulatedPanel& panel = addPanel();
     start();
@@ -448,10 +507,10 @@ TEST_F(ConsoleTesterTest, AnArrivingDeviceIsListedAndFollowsAutoEnable) {
     command("a", "Turn on Auto Enable.\n\n>");
     command("g", "\nStarting HID Report output.\n\n>");
     EmulatedPanel& arrived = addPanel(switchPanel(0xD006));
-    expectOutput("\nENABLE reports for Index  1: Lights Panel (D006) (Auto Enabled)\n"
+    expectOutput("\nENABLE reports for Index  1: Lights Panel (0xD006) (Auto Enabled)\n"
                  "\n********** Current Device List: **********\n"
-                 "Index  0: Turbo Master Panel (D001) (Auto Enabled)\n"
-                 "Index  1: Lights Panel (D006) (Auto Enabled)\n\n>");
+                 "Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n"
+                 "Index  1: Lights Panel (0xD006) (Auto Enabled)\n\n>");
     // Beyond the devices counted at start, and printed all the same.
     ASSERT_TRUE(arrived.operate({CLASS_ENCODER, 0, 4, 0xFF}));
     expectOutput("\nLights Panel Data:  03 00 04 00 FF");
@@ -461,9 +520,9 @@ TEST_F(ConsoleTesterTest, AnArrivingDeviceIsListedAndFollowsAutoEnable) {
 TEST_F(ConsoleTesterTest, AnArrivingDeviceWithoutAutoEnableHasItsReportsOff) {
     start();
     addPanel();
-    expectOutput("\nDISABLE reports for Index  0: Turbo Master Panel (D001) \n"
+    expectOutput("\nDISABLE reports for Index  0: Turbo Master Panel (0xD001) \n"
                  "\n********** Current Device List: **********\n"
-                 "Index  0: Turbo Master Panel (D001) \n\n>");
+                 "Index  0: Turbo Master Panel (0xD001) \n\n>");
 }
 
 TEST_F(ConsoleTesterTest, ARemovedDeviceLeavesTheListAndComesBackInItsSlot) {
@@ -473,11 +532,11 @@ TEST_F(ConsoleTesterTest, ARemovedDeviceLeavesTheListAndComesBackInItsSlot) {
     command("e", ">");
     second.unplug();
     expectOutput("\n********** Current Device List: **********\n"
-                 "Index  0: Turbo Master Panel (D001) (Auto Enabled)\n\n>");
+                 "Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n\n>");
     command("f 1", "Index  1 is out of range (0 - 49).\n");
     second.plug();
-    expectOutput("\nENABLE reports for Index  1: Lights Panel (D006) (Auto Enabled)\n");
-    expectOutput("Index  1: Lights Panel (D006) (Auto Enabled)\n\n>");
+    expectOutput("\nENABLE reports for Index  1: Lights Panel (0xD006) (Auto Enabled)\n");
+    expectOutput("Index  1: Lights Panel (0xD006) (Auto Enabled)\n\n>");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "hidcore/device/HidDevice.h"
 
+#include "hidcore/base/AXODebug.h"
+#include "hidcore/device/OpenRefusals.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <new>
@@ -9,7 +13,8 @@ namespace axo {
 
 namespace {
 
-// Both threads look at their stop events at least this often.
+// The wait before a failed transfer is tried again, and a writer's wait
+// between the reports of a backlog.
 constexpr int kIoStepMs = 10;
 
 // A record of the first bytes of a report's payload; null when the payload
@@ -57,6 +62,14 @@ int positionOf(const DevicePathTable& paths, const std::string& path) {
     return 0;
 }
 
+// A refused AXO_HID value leaves the process without devices: the reason is
+// logged once.
+void logBackendRefusal() {
+    static std::atomic<bool> logged{false};
+    const std::string refusal = hid::backendRefusal();
+    if (!refusal.empty() && !logged.exchange(true)) debugMessage("HidDevice::open: %s", refusal.c_str());
+}
+
 }  // namespace
 
 JoystickLayout joystickLayoutOf(const hid::Capabilities& capabilities) {
@@ -92,6 +105,7 @@ HidDevice::~HidDevice() { close(); }
 int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathTable& paths, int instance) {
     if (opened_) return 0;
     if (instance < 0) return 1;
+    logBackendRefusal();
     const int n = instance == 0 ? 1 : instance;
     for (const hid::DeviceInfo& info : hid::backend().enumerate()) {
         if (info.vendorId != vendorId || info.productId != productId) continue;
@@ -114,7 +128,12 @@ int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathT
 // open handle reports other ids, does not match after all.
 bool HidDevice::openIfMatching(const std::string& path, std::uint16_t vendorId, std::uint16_t productId) {
     hid::OpenResult result = hid::backend().open(path);
-    if (!result.handle) return false;
+    if (!result.handle) {
+        // For example a permission refusal, which names the udev rule that mends it.
+        debugMessage("HidDevice::open: %s", result.error.c_str());
+        noteOpenRefusal(path, result.error);
+        return false;
+    }
     const hid::Attributes& attributes = result.handle->attributes();
     if (attributes.vendorId != vendorId || attributes.productId != productId) return false;
     path_ = upperCased(path);
@@ -143,9 +162,14 @@ void HidDevice::startThreads() {
     if (writer_.start(runWriter, this, &writerStop_) != AXOThread::kStarted) failure_ = kDeviceFailed;
 }
 
+// Both threads sleep until there is work: each stop event is set first (it
+// stays set until its thread looks), then the sleep is woken.
 void HidDevice::close() {
     if (!opened_) return;
+    readerStop_.set();
+    handle_->interruptReads();
     reader_.stop();
+    writerStop_.set();
     outputQueued_.set();
     writer_.stop();
     handle_.reset();
@@ -233,8 +257,9 @@ std::uint32_t HidDevice::runWriter(void* device) {
     return 0;
 }
 
-// A failed read is tried again only after a step's wait on the stop event,
-// and a failed device issues no further reads.
+// A read waits until a report comes or close interrupts it. A failed read is
+// tried again only after a step's wait on the stop event, and a failed
+// device issues no further reads.
 void HidDevice::readLoop() {
     int failures = 0;
     while (readerStop_.wait(0) == AXOEvent::kTimeout) {
@@ -242,14 +267,14 @@ void HidDevice::readLoop() {
             readerStop_.wait(AXOEvent::kWaitForever);
             return;
         }
-        const hid::ReadResult result = handle_->read(inputReport_, std::chrono::milliseconds(kIoStepMs));
+        const hid::ReadResult result = handle_->read(inputReport_, std::chrono::milliseconds(-1));
         switch (result.status) {
             case hid::IoStatus::ok:
                 failures = 0;
                 handleReport(std::span<const std::uint8_t>(inputReport_).first(
                     std::min(result.bytes, inputReport_.size())));
                 break;
-            case hid::IoStatus::timeout: break;
+            case hid::IoStatus::timeout: break;  // interrupted: the stop event is set
             case hid::IoStatus::error:
                 countFailure(failures);
                 if (readerStop_.wait(kIoStepMs) != AXOEvent::kTimeout) return;
@@ -259,7 +284,9 @@ void HidDevice::readLoop() {
 }
 
 // One report per pass; a report whose write fails stays current and is
-// written again on a later pass, after a step's wait on the stop event.
+// written again on a later pass, after a step's wait on the stop event. With
+// nothing queued the writer sleeps until a report is queued or close wakes
+// it; a backlog goes out one report per step unless sends signal sooner.
 void HidDevice::writeLoop() {
     int failures = 0;
     std::unique_ptr<OutputReport> current;
@@ -269,7 +296,7 @@ void HidDevice::writeLoop() {
             return;
         }
         if (!current) {
-            outputQueued_.wait(kIoStepMs);
+            outputQueued_.wait(outputQueue_.count() > 0 ? kIoStepMs : AXOEvent::kWaitForever);
             current = outputQueue_.popFront();
             if (!current) continue;
         }

@@ -1,11 +1,15 @@
 #include "hidcore/device/HidDevice.h"
 
+#include "hidcore/base/AXODebug.h"
+#include "hidcore/device/OpenRefusals.h"
 #include "platform/hid/EmulatedBackend.h"
 
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -413,6 +417,58 @@ TEST(HidDeviceInstances, NumbersDevicesByThePathTable) {
         EXPECT_EQ(actual, expected);
         hid::installBackend(nullptr);
     }
+}
+
+// Debug messages for the test's life.
+class CollectedMessages {
+public:
+    CollectedMessages() {
+        collected().clear();
+        setDebugMessageCallback([](const char* message) {
+            std::lock_guard lock(mutex());
+            collected().emplace_back(message);
+        });
+        setDebugLevel(5);
+    }
+    ~CollectedMessages() {
+        setDebugLevel(1);
+        setDebugMessageCallback(nullptr);
+    }
+    std::vector<std::string> messages() const {
+        std::lock_guard lock(mutex());
+        return collected();
+    }
+
+private:
+    static std::vector<std::string>& collected() {
+        static std::vector<std::string> all;
+        return all;
+    }
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+};
+
+TEST_F(HidDeviceTest, ARefusedOpenIsLoggedAndNoted) {
+    const std::string reason = "permission denied opening /dev/hidraw7: the udev rule "
+                               "\"/etc/udev/rules.d/70-axo-hid.rules\" gives the logged-in user access";
+    CollectedMessages log;
+    takeOpenRefusals();
+    hid::EmulatedDeviceSpec refused;
+    refused.productId = kProduct;
+    refused.openError = reason;
+    const std::string path = upperCased(addDevice(refused)->path());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HidDevice device;
+        EXPECT_EQ(device.open(kVendor, kProduct, paths_, 1), 1);
+    }
+    const std::vector<std::string> messages = log.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages.front().find(reason), std::string::npos) << messages.front();
+    const std::vector<OpenRefusal> noted = takeOpenRefusals();
+    EXPECT_EQ(noted, (std::vector<OpenRefusal>{{path, reason}, {path, reason}}));
+    EXPECT_TRUE(takeOpenRefusals().empty());
 }
 
 TEST_F(HidDeviceTest, OpeningAnOpenDeviceChangesNothing) {

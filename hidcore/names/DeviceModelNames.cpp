@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace axo {
 namespace {
@@ -218,6 +219,14 @@ std::string deviceModelName(std::uint16_t key) {
     const auto* row = std::ranges::lower_bound(kRows, key, std::ranges::less{}, &DeviceModelRow::key);
     if (row == std::end(kRows) || row->key != key) return "<UNKNOWN DEVICE>";
     return row->name;
+}
+
+std::string deviceModelNameWithId(std::uint16_t key) {
+    char id[8];
+    std::snprintf(id, sizeof id, "0x%04X", key);
+    const std::string name = deviceModelName(key);
+    if (name.find(id) != std::string::npos) return name;
+    return name + " (" + id + ")";
 }
 
 std::span<const DeviceModelRow> deviceModelRows() { return kRows; }

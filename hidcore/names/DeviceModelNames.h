@@ -16,6 +16,10 @@ struct DeviceModelRow {
 // The name of a model or unit, or "<UNKNOWN DEVICE>" for any other key.
 std::string deviceModelName(std::uint16_t key);
 
+// The name showing the key once, as "0xD014" (four upper-case digits): the
+// name itself when it shows the key already, else the name and " (0xD014)".
+std::string deviceModelNameWithId(std::uint16_t key);
+
 // Every named key, in rising key order.
 std::span<const DeviceModelRow> deviceModelRows();
 

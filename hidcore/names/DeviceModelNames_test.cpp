@@ -59,6 +59,19 @@ TEST(DeviceModelNames, NamesFollowWhatTheSystemKnowsOfEachModel) {
     EXPECT_EQ(deviceModelName(0x1001), "Unit 0x1001");
 }
 
+TEST(DeviceModelNames, TheNameWithItsIdShowsTheIdOnce) {
+    const struct {
+        std::uint16_t key;
+        const char* shown;
+    } cases[] = {
+        {0xD001, "Turbo Master Panel (0xD001)"},
+        {0xD014, "Joystick with Actuator Switches (0xD014)"},
+        {0xD06A, "Model 0xD06A"},
+        {0x0021, "<UNKNOWN DEVICE> (0x0021)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(deviceModelNameWithId(c.key), c.shown);
+}
+
 TEST(DeviceModelNames, OtherKeysAreUnknown) {
     for (int key : {0x0000, 0x0021, 0x0046, 0x1000, 0x100E, 0xC211, 0xD069, 0xD073, 0xFFFF}) {
         SCOPED_TRACE(key);

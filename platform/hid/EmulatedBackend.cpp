@@ -158,9 +158,13 @@ public:
     std::optional<std::vector<std::uint8_t>> readOutput(std::chrono::milliseconds timeout) override {
         std::unique_lock lock(mutex_);
         if (!outputArrived_.wait_for(lock, timeout, [&] { return !outputs_.empty(); })) return std::nullopt;
-        std::vector<std::uint8_t> report = std::move(outputs_.front());
-        outputs_.pop_front();
-        return report;
+        return takeOutput();
+    }
+
+    std::optional<std::vector<std::uint8_t>> readOutput(std::stop_token stop) override {
+        std::unique_lock lock(mutex_);
+        if (!outputArrived_.wait(lock, stop, [&] { return !outputs_.empty(); })) return std::nullopt;
+        return takeOutput();
     }
 
     std::vector<std::vector<std::uint8_t>> drainOutputs() override {
@@ -246,6 +250,12 @@ public:
     void handleClosed() { --openHandles_; }
 
 private:
+    std::vector<std::uint8_t> takeOutput() {
+        std::vector<std::uint8_t> report = std::move(outputs_.front());
+        outputs_.pop_front();
+        return report;
+    }
+
     // Shutting the device's ends down makes the handles' reads see the end
     // of the stream and their writes fail; the output pump then lets go of them.
     void takeOut(bool forGood) {
@@ -262,7 +272,7 @@ private:
     const EmulatedDeviceSpec spec_;
     const std::shared_ptr<Subscribers> subscribers_;
     mutable std::mutex mutex_;
-    std::condition_variable outputArrived_;
+    std::condition_variable_any outputArrived_;
     bool plugged_ = true;
     bool removed_ = false;
     FailRule reads_;
@@ -451,6 +461,7 @@ std::vector<DeviceInfo> EmulatedBackend::enumerate() {
 OpenResult EmulatedBackend::open(const std::string& path) {
     std::shared_ptr<Device> device = state_->find(path);
     if (!device) return {nullptr, "HID device not present: " + path};
+    if (!device->spec().openError.empty()) return {nullptr, device->spec().openError};
     FdHandle systemEnd;
     std::string error;
     std::shared_ptr<Connection> connection = device->connect(systemEnd, error);

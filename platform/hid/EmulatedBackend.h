@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct EmulatedDeviceSpec {
     // Empty means familyCapabilities().
     std::optional<Capabilities> capabilities;
     bool capabilitiesReadable = true;  // false: the device's capabilities cannot be read
+    // Non-empty: every open fails with this error, as for a device the user
+    // may not open.
+    std::string openError;
 };
 
 // The test's side of one virtual device.
@@ -47,6 +51,8 @@ public:
     virtual bool injectInput(std::span<const std::uint8_t> report) = 0;
     // The next output report the system wrote, in order; empty on time-out.
     virtual std::optional<std::vector<std::uint8_t>> readOutput(std::chrono::milliseconds timeout) = 0;
+    // The same, waiting until a report comes or a stop is requested (empty then).
+    virtual std::optional<std::vector<std::uint8_t>> readOutput(std::stop_token stop) = 0;
     // Output reports received so far, without waiting.
     virtual std::vector<std::vector<std::uint8_t>> drainOutputs() = 0;
 

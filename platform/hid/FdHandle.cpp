@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <optional>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,22 +19,24 @@ using Clock = std::chrono::steady_clock;
 enum class Ready { yes, timeout, error };
 
 // Waits for the events on fd until the deadline (none: without limit),
-// resuming after signals.
-Ready waitFor(int fd, short events, std::optional<Clock::time_point> deadline) {
+// resuming after signals. A readable wake descriptor (when given) ends the
+// wait as a time-out does.
+Ready waitFor(int fd, short events, std::optional<Clock::time_point> deadline, int wakeFd = -1) {
     for (;;) {
         int ms = -1;
         if (deadline) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
             ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         }
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, ms);
+        pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+        const int n = ::poll(p, wakeFd >= 0 ? 2 : 1, ms);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Ready::error;
         if (n == 0) return Ready::timeout;
         // Data still queued is read before a hang-up counts.
-        if (p.revents & events) return Ready::yes;
-        return Ready::error;  // POLLERR, POLLHUP, POLLNVAL
+        if (p[0].revents & events) return Ready::yes;
+        if (p[0].revents) return Ready::error;  // POLLERR, POLLHUP, POLLNVAL
+        return Ready::timeout;                  // woken
     }
 }
 
@@ -69,11 +72,11 @@ void FdHandle::close() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
-ReadResult FdHandle::read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) {
+ReadResult FdHandle::read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout, int wakeFd) {
     if (fd_ < 0 || buffer.empty()) return {IoStatus::error, 0};
     const auto deadline = deadlineAfter(timeout);
     for (;;) {
-        switch (waitFor(fd_, POLLIN, deadline)) {
+        switch (waitFor(fd_, POLLIN, deadline, wakeFd)) {
             case Ready::timeout: return {IoStatus::timeout, 0};
             case Ready::error: return {IoStatus::error, 0};
             case Ready::yes: break;
@@ -101,6 +104,29 @@ IoStatus FdHandle::write(std::span<const std::uint8_t> report, std::chrono::mill
             case Ready::yes: break;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+
+FdHidHandle::FdHidHandle(FdHandle fd, const Attributes& attributes, std::optional<Capabilities> capabilities)
+    : fd_(std::move(fd)),
+      interruption_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      attributes_(attributes),
+      capabilities_(std::move(capabilities)) {}
+
+ReadResult FdHidHandle::read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) {
+    // Without a wake descriptor an endless read could not be interrupted:
+    // it waits in steps instead.
+    if (!interruption_.isOpen() && timeout.count() < 0) timeout = kStepWithoutWake;
+    if (interrupted_.load()) return {IoStatus::timeout, 0};
+    return fd_.read(buffer, timeout, interruption_.fd());
+}
+
+void FdHidHandle::interruptReads() {
+    interrupted_.store(true);
+    const std::uint64_t one = 1;
+    // Never read back: the descriptor stays readable, so every later wait ends at once.
+    if (interruption_.isOpen()) [[maybe_unused]] ssize_t n = ::write(interruption_.fd(), &one, sizeof one);
 }
 
 }  // namespace axo::hid

@@ -4,6 +4,7 @@
 
 #include "platform/hid/HidBackend.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -32,8 +33,9 @@ public:
 
     // Waits up to timeout (negative: without limit) for one report and reads
     // it into buffer; a longer report is cut to the buffer. End of file (the
-    // other side gone) is an error.
-    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout);
+    // other side gone) is an error. A readable wakeFd (when not -1) ends the
+    // wait as a time-out.
+    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout, int wakeFd = -1);
     // Writes the report whole in one write: ok, timeout when the descriptor
     // took nothing in the given time, or error.
     IoStatus write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout = kWriteTimeout);
@@ -45,24 +47,27 @@ private:
 };
 
 // A HID handle over one descriptor, with the attributes and capabilities
-// learnt when it was opened.
+// learnt when it was opened, and an eventfd beside it that interrupts reads.
 class FdHidHandle : public Handle {
 public:
-    FdHidHandle(FdHandle fd, const Attributes& attributes, std::optional<Capabilities> capabilities)
-        : fd_(std::move(fd)), attributes_(attributes), capabilities_(std::move(capabilities)) {}
+    // The step of an endless read when no eventfd could be made.
+    static constexpr std::chrono::milliseconds kStepWithoutWake{10};
+
+    FdHidHandle(FdHandle fd, const Attributes& attributes, std::optional<Capabilities> capabilities);
 
     const Attributes& attributes() const override { return attributes_; }
     const std::optional<Capabilities>& capabilities() const override { return capabilities_; }
-    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
-        return fd_.read(buffer, timeout);
-    }
+    ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override;
     IoStatus write(std::span<const std::uint8_t> report) override { return fd_.write(report); }
+    void interruptReads() override;
 
 protected:
     void closeDescriptor() { fd_.close(); }
 
 private:
     FdHandle fd_;
+    FdHandle interruption_;
+    std::atomic<bool> interrupted_{false};
     Attributes attributes_;
     std::optional<Capabilities> capabilities_;
 };

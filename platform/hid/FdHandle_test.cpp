@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <thread>
@@ -69,6 +70,23 @@ TEST_F(SocketPair, WriteTimesOutWhileTheOtherSideTakesNothing) {
     Bytes buffer(11);
     EXPECT_EQ(device.read(buffer, 0ms).status, IoStatus::ok);  // room again
     EXPECT_EQ(system.write(report, 1000ms), IoStatus::ok);
+}
+
+TEST_F(SocketPair, InterruptingWakesAnEndlessReadAndEndsEveryLaterOne) {
+    FdHidHandle handle(std::move(system), Attributes{}, std::nullopt);
+    Bytes buffer(41);
+    std::atomic<bool> started{false};
+    ReadResult waiting;
+    std::thread reader([&] {
+        started = true;
+        waiting = handle.read(buffer, -1ms);
+    });
+    while (!started) std::this_thread::yield();
+    handle.interruptReads();  // before or during the read: it ends either way
+    reader.join();
+    EXPECT_EQ(waiting.status, IoStatus::timeout);
+    ASSERT_EQ(device.write(Bytes{2, 1}), IoStatus::ok);
+    EXPECT_EQ(handle.read(buffer, -1ms).status, IoStatus::timeout);
 }
 
 TEST(FdHandle, ClosedOrEmptyHandleFails) {

@@ -84,6 +84,10 @@ public:
     // Writes one output report whole; timeout when the device took nothing
     // within a second.
     virtual IoStatus write(std::span<const std::uint8_t> report) = 0;
+    // Wakes a read that is waiting (also one without limit) and makes every
+    // later read return timeout at once: for an owner about to stop the
+    // thread that reads. Any thread may call it.
+    virtual void interruptReads() = 0;
 };
 
 struct HotplugEvent {
@@ -116,11 +120,15 @@ public:
 };
 
 // The process's backend: chosen on first use from AXO_HID ("hidraw", the
-// default, or "emulated"; any other value means hidraw), or the one a test
-// installed. The reference of backend() stays valid until the next
+// default also when unset or empty, or "emulated"), or the one a test
+// installed. Any other value is refused: the backend then has no devices and
+// backendRefusal() says why, naming the two values. The reference of backend() stays valid until the next
 // installBackend; code that keeps the backend holds sharedBackend().
 Backend& backend();
 std::shared_ptr<Backend> sharedBackend();
+// Why the AXO_HID value was refused; empty when it named a backend (or a
+// test installed one, or none has been chosen yet).
+std::string backendRefusal();
 
 // Replaces the process's backend (tests install an emulated one); null
 // restores the choice by AXO_HID.
