@@ -158,6 +158,10 @@ TEST_F(ViewTest, ViewsSharingAControlIdPaintEveryWindowThatHasIt) {
     }
     EXPECT_EQ(window.control(1043)->text, "On");
     EXPECT_EQ(pageWindow.paints().size(), 2u);  // the missing id was a no-op
+
+    first.set(1043, &manager);  // rebound: the view now paints the other control
+    first.refresh();
+    EXPECT_EQ(window.paints().back(), (Paint{1043, green, "On"}));
 }
 
 }  // namespace
