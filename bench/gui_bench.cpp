@@ -23,7 +23,8 @@ constexpr int firstLamp = 2986;
 const std::vector<ControlSpec>& lampTable() {
     static const std::vector<ControlSpec> lamps = [] {
         std::vector<ControlSpec> table;
-        for (int i = 0; i < lampCount; ++i) table.push_back({firstLamp + i, ControlKind::Lamp, "", 0, i / 20, i % 20});
+        for (int i = 0; i < lampCount; ++i)
+            table.push_back({firstLamp + i, ControlKind::Lamp, "", 0, i / 20, i % 20});
         return table;
     }();
     return lamps;
@@ -49,9 +50,9 @@ void run(benchmark::State& state, ControlSurface& surface, AfterRound afterRound
     }
     state.SetItemsProcessed(state.iterations() * lampCount);
     // Microseconds per lamp (the counter prints it with an "s").
-    state.counters["us_per_lamp"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * lampCount) / 1e6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_lamp"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * lampCount) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PaintLampsRecording(benchmark::State& state) {

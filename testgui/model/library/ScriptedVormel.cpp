@@ -9,8 +9,12 @@ namespace axo::testgui {
 
 namespace {
 
-std::string show(int value) { return std::to_string(value); }
-std::string show(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+std::string show(int value) {
+    return std::to_string(value);
+}
+std::string show(const char* text) {
+    return text ? "\"" + std::string(text) + "\"" : "null";
+}
 
 }  // namespace
 
@@ -293,11 +297,15 @@ int ScriptedVormel::SetHidCommand(int deviceIndex, const std::uint8_t* /*command
     return logged("SetHidCommand", {show(deviceIndex)});
 }
 
-int ScriptedVormel::GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& /*value*/, std::uint16_t& /*kind*/, std::uint16_t& /*minimum*/, std::uint16_t& /*maximum*/, std::uint16_t& /*bandLow*/, std::uint16_t& /*bandHigh*/) {
+int ScriptedVormel::GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& /*value*/,
+                                     std::uint16_t& /*kind*/, std::uint16_t& /*minimum*/,
+                                     std::uint16_t& /*maximum*/, std::uint16_t& /*bandLow*/,
+                                     std::uint16_t& /*bandHigh*/) {
     return logged("GetAnalogControl", {show(selector), show(item)});
 }
 
-int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* /*minimums*/, int* /*maximums*/, int capacity) {
+int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* /*minimums*/,
+                                           int* /*maximums*/, int capacity) {
     return logged("GetAnalogDisplayLimits", {show(selector), show(item), show(capacity)});
 }
 
@@ -361,19 +369,24 @@ int ScriptedVormel::SetMarkerBeaconIndicators(std::uint8_t value) {
     return logged("SetMarkerBeaconIndicators", {show(value)});
 }
 
-int ScriptedVormel::EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount, int decimalPosition, std::uint8_t flagBit) {
-    return logged("EncodeDigitalDisplay", {show(selector), show(item), show(value), show(digitCount), show(decimalPosition), show(flagBit)});
+int ScriptedVormel::EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount,
+                                         int decimalPosition, std::uint8_t flagBit) {
+    return logged("EncodeDigitalDisplay", {show(selector), show(item), show(value), show(digitCount),
+                                           show(decimalPosition), show(flagBit)});
 }
 
-int ScriptedVormel::EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text, int decimalPosition, std::uint8_t flagBit) {
-    return logged("EncodeDigitalDisplayString", {show(selector), show(item), show(text), show(decimalPosition), show(flagBit)});
+int ScriptedVormel::EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text,
+                                               int decimalPosition, std::uint8_t flagBit) {
+    return logged("EncodeDigitalDisplayString",
+                  {show(selector), show(item), show(text), show(decimalPosition), show(flagBit)});
 }
 
 int ScriptedVormel::SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) {
     return logged("SetAnalogDisplay", {show(selector), show(item), show(permille)});
 }
 
-int ScriptedVormel::SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) {
+int ScriptedVormel::SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment,
+                                            int rawValue) {
     return logged("SetAnalogDisplaySegment", {show(selector), show(item), show(segment), show(rawValue)});
 }
 

@@ -25,8 +25,8 @@ class ScriptedVormel final : public VormelApi {
 public:
     // The item table (class codes as the library's: 2 digital control, 3
     // encoder, 10 circuit breaker).
-    void setSwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t position,
-                   std::uint8_t row = 0, std::uint8_t column = 0, std::uint8_t extra = 0);
+    void setSwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t position, std::uint8_t row = 0,
+                   std::uint8_t column = 0, std::uint8_t extra = 0);
     void press(std::uint8_t selector, std::uint16_t item, std::uint8_t presses = 1);
     void turn(std::uint8_t selector, std::uint16_t item, int countA, int countB);
     void setBreaker(std::uint8_t selector, std::uint16_t item, std::uint8_t state, std::uint8_t row = 0,
@@ -48,7 +48,8 @@ public:
 
     // Scripted getters and capability queries.
     int GetDigitalControlAsAButton(std::uint8_t selector, std::uint16_t item, std::uint8_t& presses) override;
-    int GetDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t& position) override;
+    int GetDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item,
+                                   std::uint8_t& position) override;
     int GetDigitalControlAsASwitchRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& position,
                                          std::uint8_t& row, std::uint8_t& column) override;
     int GetDigitalControlAsASwitchXtra(std::uint8_t selector, std::uint16_t item, std::uint8_t& position,
@@ -97,8 +98,11 @@ public:
     int GetJoystickButtonCount(int deviceIndex) override;
     int GetJoystick(int deviceIndex, std::uint8_t* record) override;
     int SetHidCommand(int deviceIndex, const std::uint8_t* command) override;
-    int GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value, std::uint16_t& kind, std::uint16_t& minimum, std::uint16_t& maximum, std::uint16_t& bandLow, std::uint16_t& bandHigh) override;
-    int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums, int capacity) override;
+    int GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value, std::uint16_t& kind,
+                         std::uint16_t& minimum, std::uint16_t& maximum, std::uint16_t& bandLow,
+                         std::uint16_t& bandHigh) override;
+    int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
+                               int capacity) override;
     int GetElevatorTrimLimits(std::uint8_t* limits) override;
     int IsBlankingSupported(std::uint16_t blankId) override;
     int IsTestingSupported(std::uint16_t testId) override;
@@ -114,10 +118,13 @@ public:
     int ClearCircuitBreaker(std::uint8_t selector, std::uint16_t item) override;
     int SetLandingGearIndicators(std::uint16_t leg1, std::uint16_t leg2, std::uint16_t leg3) override;
     int SetMarkerBeaconIndicators(std::uint8_t value) override;
-    int EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount, int decimalPosition, std::uint8_t flagBit) override;
-    int EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text, int decimalPosition, std::uint8_t flagBit) override;
+    int EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount,
+                             int decimalPosition, std::uint8_t flagBit) override;
+    int EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text,
+                                   int decimalPosition, std::uint8_t flagBit) override;
     int SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) override;
-    int SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) override;
+    int SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment,
+                                int rawValue) override;
     int BlankDevice(std::uint8_t blankId) override;
     int TestDevice(std::uint8_t testId) override;
     int SetMetadata(std::uint8_t subCode, std::uint8_t value) override;

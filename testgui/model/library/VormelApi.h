@@ -50,14 +50,23 @@ public:
     virtual int SetHidCommand(int deviceIndex, const std::uint8_t* command) = 0;
 
     // Item getters
-    virtual int GetDigitalControlAsAButton(std::uint8_t selector, std::uint16_t item, std::uint8_t& presses) = 0;
-    virtual int GetDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t& position) = 0;
-    virtual int GetDigitalControlAsASwitchRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& position, std::uint8_t& row, std::uint8_t& column) = 0;
-    virtual int GetDigitalControlAsASwitchXtra(std::uint8_t selector, std::uint16_t item, std::uint8_t& position, std::uint8_t& extra) = 0;
+    virtual int GetDigitalControlAsAButton(std::uint8_t selector, std::uint16_t item,
+                                           std::uint8_t& presses) = 0;
+    virtual int GetDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item,
+                                           std::uint8_t& position) = 0;
+    virtual int GetDigitalControlAsASwitchRowCol(std::uint8_t selector, std::uint16_t item,
+                                                 std::uint8_t& position, std::uint8_t& row,
+                                                 std::uint8_t& column) = 0;
+    virtual int GetDigitalControlAsASwitchXtra(std::uint8_t selector, std::uint16_t item,
+                                               std::uint8_t& position, std::uint8_t& extra) = 0;
     virtual int GetDigitalEncoder(std::uint8_t selector, std::uint16_t item, int& countA, int& countB) = 0;
-    virtual int GetCircuitBreakerRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& state, std::uint8_t& row, std::uint8_t& column) = 0;
-    virtual int GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value, std::uint16_t& kind, std::uint16_t& minimum, std::uint16_t& maximum, std::uint16_t& bandLow, std::uint16_t& bandHigh) = 0;
-    virtual int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums, int capacity) = 0;
+    virtual int GetCircuitBreakerRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& state,
+                                        std::uint8_t& row, std::uint8_t& column) = 0;
+    virtual int GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value,
+                                 std::uint16_t& kind, std::uint16_t& minimum, std::uint16_t& maximum,
+                                 std::uint16_t& bandLow, std::uint16_t& bandHigh) = 0;
+    virtual int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums,
+                                       int* maximums, int capacity) = 0;
     virtual int GetElevatorTrimLimits(std::uint8_t* limits) = 0;
 
     // Capability queries
@@ -83,10 +92,13 @@ public:
     virtual int ClearCircuitBreaker(std::uint8_t selector, std::uint16_t item) = 0;
     virtual int SetLandingGearIndicators(std::uint16_t leg1, std::uint16_t leg2, std::uint16_t leg3) = 0;
     virtual int SetMarkerBeaconIndicators(std::uint8_t value) = 0;
-    virtual int EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount, int decimalPosition, std::uint8_t flagBit) = 0;
-    virtual int EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text, int decimalPosition, std::uint8_t flagBit) = 0;
+    virtual int EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount,
+                                     int decimalPosition, std::uint8_t flagBit) = 0;
+    virtual int EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text,
+                                           int decimalPosition, std::uint8_t flagBit) = 0;
     virtual int SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) = 0;
-    virtual int SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) = 0;
+    virtual int SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment,
+                                        int rawValue) = 0;
     virtual int BlankDevice(std::uint8_t blankId) = 0;
     virtual int TestDevice(std::uint8_t testId) = 0;
     virtual int SetMetadata(std::uint8_t subCode, std::uint8_t value) = 0;
