@@ -9,6 +9,13 @@
 #include "platform/gui/PostAndWait.h"
 #include "platform/gui/qt/QtWindow.h"
 
+// Under LeakSanitizer: fontconfig, which Qt uses to find the desktop's
+// fonts, loses a small block of its own when it first loads its
+// configuration (once per process, nothing of ours). Every program that uses
+// the Qt backend links this file, so this one suppression serves them all.
+// The sanitizer runtime calls this; in other builds it is unused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace axo::gui {
 
 QtToolkit::QtToolkit() {
