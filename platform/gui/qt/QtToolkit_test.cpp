@@ -1,0 +1,69 @@
+#include "platform/gui/qt/QtToolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <array>
+#include <atomic>
+#include <thread>
+
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "testing/Eventually.h"
+
+namespace axo::gui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the GUI thread's events until the condition holds (bounded).
+bool processUntil(const std::function<bool()>& condition) {
+    return axo::testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
+}
+
+TEST(QtToolkit, TasksFromOtherThreadsRunOnTheGuiThread) {
+    QtToolkit& toolkit = offscreenToolkit();
+    std::thread::id guiThread = std::this_thread::get_id();
+    std::atomic<bool> postedRan = false, sent = false;
+    std::thread::id postedOn, sentOn;
+    std::thread worker([&] {
+        toolkit.post([&] {
+            postedOn = std::this_thread::get_id();
+            postedRan = true;
+        });
+        sent = toolkit.send([&] { sentOn = std::this_thread::get_id(); }, 60s);
+    });
+    EXPECT_TRUE(processUntil([&] { return postedRan && sent; }));
+    worker.join();
+    EXPECT_EQ(postedOn, guiThread);
+    EXPECT_EQ(sentOn, guiThread);
+    bool inline_ = false;
+    EXPECT_TRUE(toolkit.send([&] { inline_ = true; }, 1ms));  // on the GUI thread: at once
+    EXPECT_TRUE(inline_);
+}
+
+TEST(QtToolkit, ATimerTicksUntilStoppedAndRunEndsWhenTheWindowCloses) {
+    QtToolkit& toolkit = offscreenToolkit();
+    static constexpr std::array<ControlSpec, 1> controls{{{2, ControlKind::Button, "QUIT"}}};
+    static constexpr DialogSpec dialog{102, "Calibration", controls};
+    auto window = toolkit.createWindow(dialog, nullptr, 0);
+    int ticks = 0;
+    int timer = 0;
+    timer = toolkit.startTimer(1ms, [&] {
+        if (++ticks == 3) {
+            toolkit.stopTimer(timer);
+            window->close();
+        }
+    });
+    EXPECT_EQ(toolkit.run(*window), 0);  // returns once the third tick closed it
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(window->isShown());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
+}  // namespace axo::gui

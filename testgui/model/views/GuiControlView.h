@@ -1,0 +1,63 @@
+#pragma once
+// A control view: one dialog control id and two tables of what the control
+// shows, per entry a background colour and a caption: one for the states of
+// a hardware input, one for the states the tester commanded. Items select
+// entries; refresh paints the chosen one through the page manager. Several
+// views may share a control id. The view owns copies of its tables.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Colour.h"
+#include "testgui/model/views/ViewPainter.h"
+
+namespace axo::testgui {
+
+using gui::ColourRef;
+
+class GuiControlView {
+public:
+    GuiControlView() = default;
+    ~GuiControlView();
+    GuiControlView(const GuiControlView&) = delete;
+    GuiControlView& operator=(const GuiControlView&) = delete;
+
+    int set(int controlId, ViewPainter* manager);
+    int setInputTable(int count, const ColourRef* colours, const char* const* texts);
+    int setOutputTable(int count, const ColourRef* colours, const char* const* texts);
+    int selectInput(int index);
+    int selectOutput(int index);
+    int refresh();
+    void clearInput();
+    void clearOutput();
+
+    ViewPainter* manager() const { return manager_; }
+    int controlId() const { return controlId_; }
+    int inputCount() const { return input_.count(); }
+    int inputCurrent() const { return input_.current; }
+    int outputCount() const { return output_.count(); }
+    int outputCurrent() const { return output_.current; }
+    // "view <control id>": a view is known by the control it paints.
+    std::string identity() const;
+
+private:
+    struct Table {
+        std::vector<ColourRef> colours;
+        std::vector<std::string> texts;
+        int current = -1;
+        int count() const { return static_cast<int>(colours.size()); }
+    };
+
+    static int setTable(Table& table, int count, const ColourRef* colours, const char* const* texts);
+    static int select(Table& table, int index);
+    void paint(const Table& table, int entry);
+
+    ViewPainter* manager_ = nullptr;
+    int controlId_ = 0;
+    Table input_;
+    Table output_;
+};
+
+}  // namespace axo::testgui
