@@ -1,6 +1,7 @@
 #include "calibration/CalibrationProtocol.h"
 
 #include "hidcore/base/LittleEndian.h"
+#include "hidcore/base/TextFormat.h"
 #include "hidcore/names/CalibrationText.h"
 #include "hidcore/names/ItemIds.h"
 
@@ -48,6 +49,10 @@ std::string calimarResultName(int code) {
     std::string name = calibrateResultName(code);
     if (name.starts_with(kCoreFallback)) return kUnknownError;
     return name;
+}
+
+std::string resultMessage(const char* format, int code) {
+    return formatText(format, code, calimarResultName(code).c_str());
 }
 
 CalibrationCommand CalibrationCommand::make(std::uint8_t number, std::uint16_t kind, std::uint8_t point) {

@@ -97,6 +97,8 @@ inline constexpr int kNoProcedure = 2;
 // The name of a result as the tool shows it: the core's name, or
 // "<UNKNOWN ERROR>" for a code without one (53 among them).
 std::string calimarResultName(int code);
+// A message whose format holds "%d (%s)": the code and its name.
+std::string resultMessage(const char* format, int code);
 
 // Point byte values of the item commands.
 inline constexpr std::uint8_t kFinalizePoint = 0xFF;

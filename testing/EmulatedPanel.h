@@ -113,12 +113,6 @@ private:
     std::jthread thread_;
 };
 
-// Hands each command the panel receives from now on to handle, once and in
-// order, until stop is requested (the answering threads of PanelItemModelAnswers.h
-// and PanelCalibrationAnswers.h).
-void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
-                   const std::function<void(const HidCommand&)>& handle);
-
 // A test's emulated HID layer: installs an EmulatedBackend as the
 // process's backend for the fixture's life and holds its panels.
 class EmulatedPanels {

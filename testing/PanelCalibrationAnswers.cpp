@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "hidcore/base/LittleEndian.h"
+#include "testing/PanelCommandWatch.h"
 
 namespace axo::testing {
 

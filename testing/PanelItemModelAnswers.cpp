@@ -1,6 +1,7 @@
 #include "testing/PanelItemModelAnswers.h"
 
 #include "hidcore/base/LittleEndian.h"
+#include "testing/PanelCommandWatch.h"
 
 #include <chrono>
 
