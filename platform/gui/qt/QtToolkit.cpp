@@ -1,0 +1,99 @@
+#include "platform/gui/qt/QtToolkit.h"
+
+#include <QClipboard>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/gui/PostAndWait.h"
+#include "platform/gui/qt/QtWindow.h"
+
+namespace axo::gui {
+
+QtToolkit::QtToolkit() {
+    if (!QApplication::instance()) ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
+}
+
+QtToolkit::~QtToolkit() {
+    {
+        std::lock_guard lock(liveness_->mutex);
+        liveness_->alive = false;
+    }
+    for (auto& [id, timer] : timers_) delete timer;
+}
+
+std::unique_ptr<Window> QtToolkit::createWindow(const DialogSpec& spec, Window* parent, int tabBarId) {
+    auto* parentWindow = dynamic_cast<QtWindow*>(parent);
+    QWidget* parentWidget = parentWindow ? parentWindow->widget() : nullptr;
+    auto window = std::make_unique<QtWindow>(spec, parentWidget);
+    if (parentWindow) parentWindow->adoptPage(tabBarId, window->widget());
+    return window;
+}
+
+int QtToolkit::run(Window& window) {
+    auto* qtWindow = dynamic_cast<QtWindow*>(&window);
+    if (!qtWindow || !qtWindow->widget()) return 0;
+    QEventLoop loop;
+    auto previous = qtWindow->onClosed;
+    qtWindow->onClosed = [&loop, previous] {
+        if (previous) previous();
+        loop.quit();
+    };
+    qtWindow->show();
+    loop.exec();
+    qtWindow->onClosed = previous;
+    return 0;
+}
+
+void QtToolkit::post(std::function<void()> task) {
+    auto liveness = liveness_;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [liveness, task = std::move(task)] {
+            {
+                std::lock_guard lock(liveness->mutex);
+                if (!liveness->alive) return;
+            }
+            task();
+        },
+        Qt::QueuedConnection);
+}
+
+bool QtToolkit::send(std::function<void()> task, std::chrono::milliseconds timeout) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        task();  // already on the GUI thread: waiting would never end
+        return true;
+    }
+    return postAndWait([this](std::function<void()> posted) { post(std::move(posted)); },
+                       std::move(task), timeout);
+}
+
+int QtToolkit::startTimer(std::chrono::milliseconds interval, std::function<void()> tick) {
+    auto* timer = new QTimer();
+    timer->setInterval(interval);
+    QObject::connect(timer, &QTimer::timeout, timer, std::move(tick));
+    timer->start();
+    int id = nextTimer_++;
+    timers_[id] = timer;
+    return id;
+}
+
+void QtToolkit::stopTimer(int timerId) {
+    auto found = timers_.find(timerId);
+    if (found == timers_.end()) return;
+    found->second->stop();
+    found->second->deleteLater();  // the tick may be stopping its own timer
+    timers_.erase(found);
+}
+
+void QtToolkit::messageBox(std::string_view text, std::string_view caption) {
+    QMessageBox::information(QApplication::activeWindow(), QString::fromUtf8(caption.data(), caption.size()),
+                             QString::fromUtf8(text.data(), text.size()));
+}
+
+void QtToolkit::setClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace axo::gui

@@ -1,0 +1,50 @@
+#pragma once
+// The Toolkit on Qt 6 Widgets. It uses the program's QApplication, or makes
+// one when none exists yet (and then owns it).
+
+#include <QApplication>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/gui/Toolkit.h"
+
+class QTimer;
+
+namespace axo::gui {
+
+class QtToolkit : public Toolkit {
+public:
+    QtToolkit();
+    ~QtToolkit() override;
+    QtToolkit(const QtToolkit&) = delete;
+    QtToolkit& operator=(const QtToolkit&) = delete;
+
+    std::unique_ptr<Window> createWindow(const DialogSpec& spec, Window* parent,
+                                         int tabBarId) override;
+    int run(Window& window) override;
+    void post(std::function<void()> task) override;
+    bool send(std::function<void()> task, std::chrono::milliseconds timeout) override;
+    int startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
+    void stopTimer(int timerId) override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    void setClipboardText(std::string_view text) override;
+
+private:
+    // Shared with tasks still queued when the toolkit goes, so that they know.
+    struct Liveness {
+        std::mutex mutex;
+        bool alive = true;
+    };
+
+    int argc_ = 1;
+    char name_[8] = "axo-gui";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> ownApplication_;
+    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    std::map<int, QTimer*> timers_;
+    int nextTimer_ = 1;
+};
+
+}  // namespace axo::gui

@@ -1,0 +1,482 @@
+#include "platform/gui/qt/QtWindow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "platform/gui/qt/BandedProgressBar.h"
+#include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/SpinArrows.h"
+
+namespace axo::gui {
+
+namespace {
+
+// The id of a dialog's cancel button; the user's close of a window
+// notifies it, so the dialog's own cancel handling runs.
+constexpr int cancelId = 2;
+
+// The window's own widget: reports the user's close instead of closing.
+class WindowWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> onCloseRequest;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (onCloseRequest) onCloseRequest();
+    }
+};
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string stdText(const QString& text) { return text.toStdString(); }
+
+QSlider* makeSlider(Qt::Orientation orientation, QWidget* parent) {
+    auto* slider = new QSlider(orientation, parent);
+    slider->setRange(0, 100);
+    return slider;
+}
+
+// The tab bar with the area under it where its pages lie on top of each other.
+QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tabs = new QTabBar(box);
+    tabs->setExpanding(false);
+    pageArea = new QWidget(box);
+    auto* pages = new QGridLayout(pageArea);
+    pages->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(tabs);
+    layout->addWidget(pageArea, 1);
+    return box;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(const DialogSpec& spec, QWidget* parent) : dialogId_(spec.dialogId) {
+    auto* widget = new WindowWidget(parent);
+    widget->onCloseRequest = [this] { userClose(); };
+    widget_ = widget;
+    if (!parent) widget->setWindowTitle(qText(spec.title));
+    widget->hide();
+    build(spec);
+}
+
+QtWindow::~QtWindow() {
+    if (widget_) delete widget_.data();
+}
+
+void QtWindow::build(const DialogSpec& spec) {
+    auto* grid = new QGridLayout(widget_);
+    for (const ControlSpec& control : spec.controls) {
+        Control made = makeControl(control);
+        grid->addWidget(made.outer, control.row, control.column, control.rowSpan, control.columnSpan);
+        if (control.id == 0 || controls_.contains(control.id)) continue;
+        controls_.emplace(control.id, made);
+        connectNotifications(control.id, made);
+    }
+}
+
+QButtonGroup* QtWindow::radioGroup(int group) {
+    QButtonGroup*& buttons = radioGroups_[group];
+    if (!buttons) buttons = new QButtonGroup(widget_);
+    return buttons;
+}
+
+QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
+    QWidget* parent = widget_;
+    QString caption = qText(spec.caption);
+    auto plain = [&](QWidget* widget) { return Control{spec.kind, widget, widget}; };
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        return plain(label);
+    }
+    case ControlKind::Lamp: {
+        auto* lamp = new LampWidget(parent);
+        lamp->setCaption(caption);
+        return plain(lamp);
+    }
+    case ControlKind::Button: return plain(new QPushButton(caption, parent));
+    case ControlKind::CheckBox: return plain(new QCheckBox(caption, parent));
+    case ControlKind::Radio: {
+        auto* radio = new QRadioButton(caption, parent);
+        radio->setAutoExclusive(false);  // only the radios of one group exclude each other
+        if (spec.group != 0) radioGroup(spec.group)->addButton(radio);
+        return plain(radio);
+    }
+    case ControlKind::GroupBox: return plain(new QGroupBox(caption, parent));
+    case ControlKind::Edit: return plain(new QLineEdit(caption, parent));
+    case ControlKind::ListBox: return plain(new QListWidget(parent));
+    case ControlKind::ComboBox: return plain(new QComboBox(parent));
+    case ControlKind::Slider: return plain(makeSlider(Qt::Horizontal, parent));
+    case ControlKind::VerticalSlider: return plain(makeSlider(Qt::Vertical, parent));
+    case ControlKind::Progress: return plain(new BandedProgressBar(parent));
+    case ControlKind::Spin: return plain(new SpinArrows(parent));
+    case ControlKind::TabBar: {
+        QTabBar* tabs = nullptr;
+        QWidget* pageArea = nullptr;
+        QWidget* box = makeTabBar(parent, tabs, pageArea);
+        return Control{spec.kind, box, tabs, pageArea};
+    }
+    }
+    return plain(new QWidget(parent));
+}
+
+void QtWindow::connectNotifications(int id, const Control& control) {
+    QWidget* target = control.target;
+    auto fire = [this, id](ControlEvent event) {
+        return [this, id, event] { notify(id, event); };
+    };
+    auto fireValue = [this, id](ControlEvent event) {
+        return [this, id, event](int value) { notify(id, event, value); };
+    };
+    if (auto* button = dynamic_cast<QAbstractButton*>(target)) {
+        QObject::connect(button, &QAbstractButton::clicked, widget_, fire(ControlEvent::Clicked));
+    } else if (auto* lamp = dynamic_cast<LampWidget*>(target)) {
+        lamp->onClicked = fire(ControlEvent::Clicked);
+        lamp->onDoubleClicked = fire(ControlEvent::DoubleClicked);
+    } else if (auto* slider = dynamic_cast<QSlider*>(target)) {
+        QObject::connect(slider, &QSlider::valueChanged, widget_, fireValue(ControlEvent::SliderMoved));
+        QObject::connect(slider, &QSlider::sliderReleased, widget_,
+                         [this, id, slider] { notify(id, ControlEvent::SliderReleased, slider->value()); });
+    } else if (auto* list = dynamic_cast<QListWidget*>(target)) {
+        QObject::connect(list, &QListWidget::currentRowChanged, widget_,
+                         fireValue(ControlEvent::SelectionChanged));
+        QObject::connect(list, &QListWidget::itemDoubleClicked, widget_,
+                         [this, id](QListWidgetItem*) { notify(id, ControlEvent::DoubleClicked); });
+    } else if (auto* combo = dynamic_cast<QComboBox*>(target)) {
+        QObject::connect(combo, &QComboBox::currentIndexChanged, widget_,
+                         fireValue(ControlEvent::SelectionChanged));
+    } else if (auto* edit = dynamic_cast<QLineEdit*>(target)) {
+        QObject::connect(edit, &QLineEdit::textChanged, widget_, fire(ControlEvent::EditChanged));
+    } else if (auto* tabs = dynamic_cast<QTabBar*>(target)) {
+        QObject::connect(tabs, &QTabBar::currentChanged, widget_,
+                         fireValue(ControlEvent::SelectionChanged));
+    } else if (auto* spin = dynamic_cast<SpinArrows*>(target)) {
+        spin->onDelta = fireValue(ControlEvent::SpinDelta);
+    }
+}
+
+void QtWindow::notify(int id, ControlEvent event, int value) {
+    if (handler_) handler_({id, event, value});
+}
+
+void QtWindow::userClose() {
+    if (handler_) notify(cancelId, ControlEvent::Clicked);
+    else close();
+}
+
+const QtWindow::Control* QtWindow::find(int id) const {
+    auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : &found->second;
+}
+
+template <class W>
+W* QtWindow::as(int id) const {
+    const Control* control = find(id);
+    return control ? dynamic_cast<W*>(control->target) : nullptr;
+}
+
+QWidget* QtWindow::controlWidget(int id) const {
+    const Control* control = find(id);
+    return control ? control->target : nullptr;
+}
+
+QWidget* QtWindow::pageArea(int tabBarId) const {
+    const Control* control = find(tabBarId);
+    return control ? control->pageArea : nullptr;
+}
+
+bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
+    QWidget* area = pageArea(tabBarId);
+    if (!area) return false;
+    page->setParent(area);
+    static_cast<QGridLayout*>(area->layout())->addWidget(page, 0, 0);
+    page->hide();
+    return true;
+}
+
+void QtWindow::setTitle(std::string_view title) {
+    if (widget_) widget_->setWindowTitle(qText(title));
+}
+
+std::string QtWindow::title() const { return widget_ ? stdText(widget_->windowTitle()) : std::string(); }
+
+void QtWindow::show() {
+    if (widget_) widget_->show();
+}
+
+void QtWindow::hide() {
+    if (widget_) widget_->hide();
+}
+
+bool QtWindow::isShown() const { return widget_ && widget_->isVisible(); }
+
+void QtWindow::close() {
+    hide();
+    if (onClosed) onClosed();
+}
+
+bool QtWindow::hasControl(int id) const { return find(id) != nullptr; }
+
+void QtWindow::setControlColorText(int id, ColourRef colour, std::string_view text) {
+    if (auto* lamp = as<LampWidget>(id)) lamp->paint(colour, qText(text));
+}
+
+void QtWindow::setControlColor(int id, ColourRef colour) {
+    if (auto* lamp = as<LampWidget>(id)) lamp->paint(colour, QString());
+}
+
+void QtWindow::setText(int id, std::string_view text) {
+    QString value = qText(text);
+    if (auto* label = as<QLabel>(id)) label->setText(value);
+    else if (auto* lamp = as<LampWidget>(id)) lamp->setCaption(value);
+    else if (auto* button = as<QAbstractButton>(id)) button->setText(value);
+    else if (auto* group = as<QGroupBox>(id)) group->setTitle(value);
+    else if (auto* edit = as<QLineEdit>(id)) edit->setText(value);
+    else if (auto* combo = as<QComboBox>(id)) {
+        QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(combo->findText(value));
+    } else return;
+    if (QWidget* widget = controlWidget(id)) widget->repaint();
+}
+
+std::string QtWindow::text(int id) const {
+    if (auto* label = as<QLabel>(id)) return stdText(label->text());
+    if (auto* lamp = as<LampWidget>(id)) return stdText(lamp->caption());
+    if (auto* button = as<QAbstractButton>(id)) return stdText(button->text());
+    if (auto* group = as<QGroupBox>(id)) return stdText(group->title());
+    if (auto* edit = as<QLineEdit>(id)) return stdText(edit->text());
+    if (auto* combo = as<QComboBox>(id)) return stdText(combo->currentText());
+    return {};
+}
+
+void QtWindow::setEnabled(int id, bool enabled) {
+    if (const Control* control = find(id)) control->outer->setEnabled(enabled);
+}
+
+bool QtWindow::isEnabled(int id) const {
+    const Control* control = find(id);
+    return control && control->outer->isEnabled();
+}
+
+void QtWindow::setVisible(int id, bool visible) {
+    if (const Control* control = find(id)) control->outer->setVisible(visible);
+}
+
+void QtWindow::setSliderRange(int id, int minimum, int maximum) {
+    if (auto* slider = as<QSlider>(id)) {
+        QSignalBlocker quiet(slider);
+        slider->setRange(minimum, maximum);
+    }
+}
+
+void QtWindow::setSliderPosition(int id, int position) {
+    if (auto* slider = as<QSlider>(id)) {
+        QSignalBlocker quiet(slider);
+        slider->setValue(position);
+        slider->repaint();
+    }
+}
+
+void QtWindow::setSliderTickFrequency(int id, int frequency) {
+    if (auto* slider = as<QSlider>(id)) {
+        slider->setTickInterval(frequency);
+        slider->setTickPosition(frequency > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    }
+}
+
+int QtWindow::sliderPosition(int id) const {
+    auto* slider = as<QSlider>(id);
+    return slider ? slider->value() : -1;
+}
+
+void QtWindow::setProgressRange(int id, int minimum, int maximum) {
+    if (auto* bar = as<BandedProgressBar>(id)) bar->setRange(minimum, maximum);
+}
+
+void QtWindow::setProgressPosition(int id, int position) {
+    if (auto* bar = as<BandedProgressBar>(id)) bar->setPosition(position);
+}
+
+int QtWindow::progressPosition(int id) const {
+    auto* bar = as<BandedProgressBar>(id);
+    return bar ? bar->position() : -1;
+}
+
+void QtWindow::setProgressBackground(int id, ColourRef colour) {
+    if (auto* bar = as<BandedProgressBar>(id)) bar->setBackground(colour);
+}
+
+void QtWindow::setProgressBarColour(int id, ColourRef colour, int first, int last) {
+    if (auto* bar = as<BandedProgressBar>(id)) bar->setBands(colour, first, last);
+}
+
+int QtWindow::addListItem(int id, std::string_view text, std::intptr_t data) {
+    QVariant value = QVariant::fromValue(static_cast<qlonglong>(data));
+    if (auto* list = as<QListWidget>(id)) {
+        QSignalBlocker quiet(list);
+        auto* item = new QListWidgetItem(qText(text));
+        item->setData(Qt::UserRole, value);
+        list->addItem(item);
+        return list->count() - 1;
+    }
+    if (auto* combo = as<QComboBox>(id)) {
+        QSignalBlocker quiet(combo);
+        int selection = combo->currentIndex();  // adding selects nothing
+        combo->addItem(qText(text), value);
+        combo->setCurrentIndex(selection);
+        return combo->count() - 1;
+    }
+    return -1;
+}
+
+void QtWindow::clearList(int id) {
+    if (auto* list = as<QListWidget>(id)) {
+        QSignalBlocker quiet(list);
+        list->clear();
+    } else if (auto* combo = as<QComboBox>(id)) {
+        QSignalBlocker quiet(combo);
+        combo->clear();
+    }
+}
+
+int QtWindow::listCount(int id) const {
+    if (auto* list = as<QListWidget>(id)) return list->count();
+    if (auto* combo = as<QComboBox>(id)) return combo->count();
+    return -1;
+}
+
+int QtWindow::listSelection(int id) const {
+    if (auto* list = as<QListWidget>(id)) return list->currentRow();
+    if (auto* combo = as<QComboBox>(id)) return combo->currentIndex();
+    return -1;
+}
+
+void QtWindow::setListSelection(int id, int index) {
+    if (auto* list = as<QListWidget>(id)) {
+        QSignalBlocker quiet(list);
+        list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+        if (QListWidgetItem* item = list->currentItem()) list->scrollToItem(item);
+        else list->clearSelection();
+    } else if (auto* combo = as<QComboBox>(id)) {
+        QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    }
+}
+
+std::string QtWindow::listItemText(int id, int index) const {
+    if (auto* list = as<QListWidget>(id)) {
+        QListWidgetItem* item = list->item(index);
+        return item ? stdText(item->text()) : std::string();
+    }
+    if (auto* combo = as<QComboBox>(id)) {
+        return index >= 0 && index < combo->count() ? stdText(combo->itemText(index)) : std::string();
+    }
+    return {};
+}
+
+std::intptr_t QtWindow::listItemData(int id, int index) const {
+    if (auto* list = as<QListWidget>(id)) {
+        QListWidgetItem* item = list->item(index);
+        return item ? static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong()) : -1;
+    }
+    if (auto* combo = as<QComboBox>(id)) {
+        if (index < 0 || index >= combo->count()) return -1;
+        return static_cast<std::intptr_t>(combo->itemData(index).toLongLong());
+    }
+    return -1;
+}
+
+void QtWindow::setChecked(int id, bool checked) {
+    auto* button = as<QAbstractButton>(id);
+    if (!button || !button->isCheckable()) return;
+    QButtonGroup* group = button->group();
+    // An exclusive group refuses to clear its checked button; clearing is allowed here.
+    if (group && !checked) group->setExclusive(false);
+    button->setChecked(checked);
+    if (group && !checked) group->setExclusive(true);
+    button->repaint();
+}
+
+bool QtWindow::isChecked(int id) const {
+    auto* button = as<QAbstractButton>(id);
+    return button && button->isChecked();
+}
+
+void QtWindow::checkRadioButton(int firstId, int lastId, int checkId) {
+    for (int id = firstId; id <= lastId; ++id) {
+        if (id != checkId) setChecked(id, false);
+    }
+    setChecked(checkId, true);
+}
+
+int QtWindow::checkedRadioButton(int firstId, int lastId) const {
+    for (int id = firstId; id <= lastId; ++id) {
+        if (isChecked(id)) return id;
+    }
+    return 0;
+}
+
+int QtWindow::addTab(int id, std::string_view caption) {
+    auto* tabs = as<QTabBar>(id);
+    if (!tabs) return -1;
+    QSignalBlocker quiet(tabs);
+    return tabs->addTab(qText(caption));
+}
+
+void QtWindow::insertTab(int id, int index, std::string_view caption) {
+    if (auto* tabs = as<QTabBar>(id)) {
+        QSignalBlocker quiet(tabs);
+        tabs->insertTab(index, qText(caption));
+    }
+}
+
+void QtWindow::removeTab(int id, int index) {
+    if (auto* tabs = as<QTabBar>(id)) {
+        QSignalBlocker quiet(tabs);
+        tabs->removeTab(index);
+    }
+}
+
+int QtWindow::tabCount(int id) const {
+    auto* tabs = as<QTabBar>(id);
+    return tabs ? tabs->count() : -1;
+}
+
+int QtWindow::currentTab(int id) const {
+    auto* tabs = as<QTabBar>(id);
+    return tabs ? tabs->currentIndex() : -1;
+}
+
+void QtWindow::setCurrentTab(int id, int index) {
+    if (auto* tabs = as<QTabBar>(id)) {
+        QSignalBlocker quiet(tabs);
+        if (index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
+    }
+}
+
+void QtWindow::setNotificationHandler(NotificationHandler handler) { handler_ = std::move(handler); }
+
+}  // namespace axo::gui

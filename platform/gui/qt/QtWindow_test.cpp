@@ -1,0 +1,235 @@
+#include "platform/gui/qt/QtWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <vector>
+
+#include "platform/gui/qt/BandedProgressBar.h"
+#include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtColour.h"
+
+namespace axo::gui {
+namespace {
+
+constexpr ColourRef green = rgb(0, 255, 0);
+constexpr ColourRef red = rgb(255, 0, 0);
+constexpr ColourRef blue = rgb(0, 0, 255);
+
+constexpr std::array<ControlSpec, 9> controls{{
+    {2076, ControlKind::Lamp, "", 0, 0, 0},
+    {2077, ControlKind::Lamp, "", 0, 0, 1},
+    {1047, ControlKind::Progress, "", 0, 1, 0, 1, 2},
+    {1310, ControlKind::Slider, "", 0, 2, 0, 1, 2},
+    {1989, ControlKind::Button, "Copy", 0, 3, 0},
+    {1105, ControlKind::ListBox, "", 0, 3, 1},
+    {1116, ControlKind::TabBar, "", 0, 4, 0, 1, 2},
+    {1048, ControlKind::Radio, "All Devices", 7, 5, 0},
+    {1049, ControlKind::Radio, "Current Device", 7, 5, 1},
+}};
+constexpr DialogSpec dialog{130, "Main", controls};
+
+class QtWindowTest : public ::testing::Test {
+protected:
+    QtWindowTest() {
+        window.setNotificationHandler([this](const Notification& n) { notifications.push_back(n); });
+        window.widget()->resize(400, 300);
+        window.show();
+    }
+
+    template <class W> W* widget(int id) { return dynamic_cast<W*>(window.controlWidget(id)); }
+
+    // The colour of a pixel of a control, as the control draws itself now.
+    ColourRef pixel(int id, QPoint at) {
+        QImage image = window.controlWidget(id)->grab().toImage();
+        return fromQColor(image.pixelColor(at));
+    }
+    ColourRef centre(int id) { return pixel(id, window.controlWidget(id)->rect().center()); }
+
+    QtToolkit& toolkit = offscreenToolkit();  // before any widget
+    QtWindow window{dialog, nullptr};
+    std::vector<Notification> notifications;
+};
+
+// Pixels clearly darker than the fill: drawn text.
+int textPixels(const QImage& image, QRect area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 100) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(QtWindowTest, ALampKeepsItsColourAndTextAcrossHideShowAndResize) {
+    window.setControlColorText(2076, green, "Reset");
+    window.hide();
+    window.show();
+    window.widget()->resize(640, 480);
+    auto* lamp = widget<LampWidget>(2076);
+    EXPECT_EQ(lamp->colour(), green);
+    EXPECT_EQ(window.text(2076), "Reset");
+    EXPECT_EQ(pixel(2076, {3, 3}), green);
+}
+
+TEST_F(QtWindowTest, AMultiLineCaptionDrawsOneLineAboveTheOther) {
+    auto* lamp = widget<LampWidget>(2077);
+    lamp->setMinimumSize(120, 80);
+    window.widget()->adjustSize();
+    window.setControlColorText(2077, rgb(255, 255, 0), "AVN\n1");
+    EXPECT_EQ(window.text(2077), "AVN\n1");
+    QImage image = lamp->grab().toImage();
+    int middle = image.height() / 2;
+    EXPECT_GT(textPixels(image, QRect(1, 1, image.width() - 2, middle - 1)), 0);
+    EXPECT_GT(textPixels(image, QRect(1, middle, image.width() - 2, middle - 2)), 0);
+}
+
+TEST_F(QtWindowTest, AProgressBarShowsThreeColouredRangesUpToItsPosition) {
+    window.setProgressBackground(1047, rgb(255, 255, 255));
+    window.setProgressBarColour(1047, green, 0, 100);
+    window.setProgressBarColour(1047, red, 20, 35);
+    window.setProgressBarColour(1047, blue, 80, 100);
+    window.setProgressPosition(1047, 90);
+    auto* bar = widget<BandedProgressBar>(1047);
+    int width = bar->width();
+    int y = bar->height() / 2;
+    struct Case {
+        int percent;
+        ColourRef expected;
+    };
+    for (Case c : {Case{10, green}, Case{27, red}, Case{50, green}, Case{85, blue},
+                   Case{96, rgb(255, 255, 255)}}) {
+        SCOPED_TRACE(c.percent);
+        EXPECT_EQ(pixel(1047, {width * c.percent / 100, y}), c.expected);
+    }
+    EXPECT_EQ(window.progressPosition(1047), 90);
+}
+
+TEST_F(QtWindowTest, ClicksAndDoubleClicksReachTheHandler) {
+    using Seen = std::pair<int, ControlEvent>;
+    struct Case {
+        int id;
+        bool doubleClick;
+        Seen expected;
+    };
+    const Case cases[] = {
+        {2076, false, {2076, ControlEvent::Clicked}},
+        {2077, true, {2077, ControlEvent::DoubleClicked}},
+        {1989, false, {1989, ControlEvent::Clicked}},
+        {1049, false, {1049, ControlEvent::Clicked}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        notifications.clear();
+        QWidget* target = window.controlWidget(c.id);
+        QPoint inside(6, target->height() / 2);  // on a radio's indicator, inside a lamp
+        if (c.doubleClick) QTest::mouseDClick(target, Qt::LeftButton, {}, inside);
+        else QTest::mouseClick(target, Qt::LeftButton, {}, inside);
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(Seen(notifications.back().controlId, notifications.back().event), c.expected);
+    }
+    EXPECT_EQ(window.checkedRadioButton(1048, 1049), 1049);
+}
+
+TEST_F(QtWindowTest, ASliderReportsWhereTheUserLetItGo) {
+    window.setSliderRange(1310, 0, 100);
+    window.setSliderPosition(1310, 50);  // programmatic: no notification
+    EXPECT_TRUE(notifications.empty());
+    QWidget* slider = window.controlWidget(1310);
+    QPoint handle = slider->rect().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(slider, handle + QPoint(slider->width() / 4, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(slider->width() / 4, 0));
+    ASSERT_FALSE(notifications.empty());
+    const Notification& released = notifications.back();
+    EXPECT_EQ(released.controlId, 1310);
+    EXPECT_EQ(released.event, ControlEvent::SliderReleased);
+    EXPECT_GT(released.value, 50);
+    EXPECT_EQ(released.value, window.sliderPosition(1310));
+}
+
+TEST_F(QtWindowTest, ProgramChangesOfListsAndTabsDoNotNotify) {
+    window.addListItem(1105, "Device A", 3);
+    window.addListItem(1105, "Device B", 4);
+    window.setListSelection(1105, 1);
+    window.addTab(1116, "Main");
+    window.addTab(1116, "Breakers");
+    window.setCurrentTab(1116, 1);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_EQ(window.listItemData(1105, window.listSelection(1105)), 4);
+    EXPECT_EQ(window.currentTab(1116), 1);
+
+    auto* list = widget<QListWidget>(1105);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(notifications[0].event, ControlEvent::SelectionChanged);
+    EXPECT_EQ(notifications[0].value, 0);
+}
+
+TEST_F(QtWindowTest, AnIdMissingFromTheWindowIsANoOp) {
+    window.setControlColorText(4242, red, "x");
+    window.setText(4242, "x");
+    window.setProgressPosition(4242, 3);
+    window.setListSelection(4242, 0);
+    EXPECT_FALSE(window.hasControl(4242));
+    EXPECT_EQ(window.addListItem(4242, "x", 0), -1);
+    EXPECT_EQ(window.sliderPosition(4242), -1);
+    EXPECT_EQ(window.text(4242), "");
+    // The kinds that do not take an operation ignore it as well.
+    window.setControlColorText(1105, red, "x");
+    EXPECT_EQ(window.listCount(1105), 0);
+}
+
+TEST_F(QtWindowTest, PagesLieUnderTheTabBarAndAreShownByTheirOwner) {
+    static constexpr std::array<ControlSpec, 1> pageControls{{{2076, ControlKind::Lamp, "page lamp"}}};
+    static constexpr DialogSpec pageSpec{186, "Breakers", pageControls};
+    auto page = toolkit.createWindow(pageSpec, &window, 1116);
+    auto* qtPage = dynamic_cast<QtWindow*>(page.get());
+    EXPECT_EQ(qtPage->widget()->parentWidget(), window.pageArea(1116));
+    EXPECT_FALSE(page->isShown());
+    page->show();
+    EXPECT_TRUE(page->isShown());
+    page->setControlColorText(2076, red, "Tripped");
+    EXPECT_EQ(page->text(2076), "Tripped");
+    EXPECT_EQ(window.text(2076), "");  // the same id on another window is another control
+}
+
+TEST_F(QtWindowTest, AGrabbedPageShowsThePaintedLamp) {
+    std::vector<ControlSpec> cells;
+    for (int i = 0; i < 6; ++i) {
+        cells.push_back({2049 + i, ControlKind::Label, "Bus Feeder", 0, 2 * (i / 3), i % 3});
+        cells.push_back({2076 + i, ControlKind::Lamp, "", 0, 2 * (i / 3) + 1, i % 3});
+    }
+    DialogSpec pageSpec{186, "Breakers", cells};
+    QtWindow page(pageSpec, nullptr);
+    page.widget()->resize(360, 200);
+    page.show();
+    page.setControlColorText(2080, green, "Reset");
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString file = QDir(folder.path()).filePath("page.png");
+    ASSERT_TRUE(page.widget()->grab().save(file, "PNG"));
+    QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    QWidget* lamp = page.controlWidget(2080);
+    QRect area(lamp->mapTo(page.widget(), QPoint(0, 0)), lamp->size());
+    double scale = image.width() / double(page.widget()->width());
+    QRect inImage(int(area.x() * scale), int(area.y() * scale), int(area.width() * scale),
+                  int(area.height() * scale));
+    EXPECT_EQ(fromQColor(image.pixelColor(inImage.x() + 3, inImage.y() + 3)), green);
+    EXPECT_GT(textPixels(image, inImage.adjusted(2, 2, -2, -2)), 0);
+}
+
+}  // namespace
+}  // namespace axo::gui
