@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "calibration/CalibrationProtocol.h"
-#include "testing/PanelCalibrationAnswers.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "testing/EmulatedPanel.h"
 
 namespace axo {
 namespace {
 
-using testing::textRecord;
+using demo::textRecord;
 
 std::unique_ptr<CalibrationItem> makeItem(const CalibrationDescriptor& descriptor) {
     auto item = std::make_unique<CalibrationItem>();

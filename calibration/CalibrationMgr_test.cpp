@@ -7,18 +7,19 @@
 #include "calibration/CalimarLog.h"
 #include "hidcore/names/ItemIds.h"
 #include "testing/Eventually.h"
-#include "testing/PanelCalibrationAnswers.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo {
 namespace {
 
-using testing::analogDescriptor;
-using testing::CalibrationRequest;
+using demo::analogDescriptor;
+using demo::CalibrationRequest;
 using testing::eventually;
-using testing::PanelCalibrationAnswers;
-using testing::selectionDescriptor;
-using testing::textRecord;
+using demo::PanelCalibrationAnswers;
+using demo::selectionDescriptor;
+using demo::textRecord;
 using Request = PanelCalibrationAnswers::Request;
 
 constexpr std::uint16_t kPanelPid = 0xD014;

@@ -1,120 +1,26 @@
 #pragma once
-// Emulated panels of the hardware family for tests: a virtual device on the
-// emulated HID layer that carries items and firmware records and answers the
-// host's metadata commands as a device of the family does. A thread reads
-// the output reports the system writes, records every command and answers:
-//   full report  {255, 2}:  the selector record (when set), every item, the
-//                           firmware records, then the completion {255, 2};
-//   ping         {255, 16}: {255, 16}.
-// Everything else is only recorded.
+// The tests' emulated HID layer: the panels of democockpit/EmulatedPanel.h
+// under their test names, and a fixture that installs an emulated backend
+// for its life and holds its panels.
 
-#include "hidcore/device/HidRecords.h"
+#include "democockpit/EmulatedPanel.h"
 #include "platform/hid/EmulatedBackend.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace axo::testing {
 
-// One input item as the panel reports it (record layout by class).
-struct PanelItem {
-    std::uint8_t itemClass = CLASS_DIGITAL_CONTROL;
-    std::uint8_t selector = 0;
-    std::uint16_t item = 0;
-    std::uint16_t value = 0;
-    bool operator==(const PanelItem&) const = default;
-};
-// The item record a device sends for the item.
-InputRecord itemRecord(const PanelItem& item);
+using demo::CommandMatch;
+using demo::EmulatedPanel;
+using demo::isMetadata;
+using demo::itemRecord;
+using demo::PanelItem;
+using demo::PanelSpec;
 
-struct PanelSpec {
-    std::uint16_t productId = 0xD001;
-    std::uint16_t vendorId = 0x0689;
-    // Reported first in every full report as METADATA_DEVICE_SELECTOR.
-    std::optional<std::uint8_t> selector;
-    std::vector<PanelItem> items;
-    // FirmwareDateRecord / FirmwareVersionRecord reports, sent with every
-    // full report after the items.
-    std::vector<InputRecord> firmwareRecords;
-};
-
-using CommandMatch = std::function<bool(const HidCommand&)>;
-// Matches a metadata command of the sub-code.
-CommandMatch isMetadata(std::uint8_t subCode);
-
-class EmulatedPanel {
-public:
-    static constexpr std::chrono::milliseconds kDefaultWait{5000};
-
-    // Adds the panel's device to the backend, plugged in, and starts
-    // answering.
-    EmulatedPanel(hid::EmulatedBackend& backend, PanelSpec spec);
-    // Stops answering and removes the device from the backend.
-    ~EmulatedPanel();
-    EmulatedPanel(const EmulatedPanel&) = delete;
-    EmulatedPanel& operator=(const EmulatedPanel&) = delete;
-
-    std::uint16_t productId() const { return spec_.productId; }
-    const std::string& path() const;
-    hid::EmulatedDevice& device() { return *device_; }
-
-    // Changes (or adds) an item; reported with the next full report.
-    void setItem(const PanelItem& item);
-    // As setItem, and sends the item's record at once (an operated control).
-    bool operate(const PanelItem& item);
-    std::vector<PanelItem> items() const;
-    // Sends any record at once.
-    bool sendRecord(const InputRecord& record);
-
-    // False: full-report requests are recorded but not answered.
-    void answerFullReports(bool answer);
-    // Full reports answered so far.
-    int fullReportsAnswered() const;
-
-    // Every command received so far, in order.
-    std::vector<HidCommand> commands() const;
-    std::size_t commandCount() const;
-    // Waits until `count` commands matching have been received in all.
-    bool waitForCommands(const CommandMatch& match, std::size_t count = 1,
-                         std::chrono::milliseconds timeout = kDefaultWait) const;
-    void clearCommands();
-
-    // Unplugging removes the device from enumeration, fails its open
-    // handles and sends a removal event; plugging sends an arrival event.
-    void unplug();
-    void plug();
-    bool isPlugged() const;
-    // True while the system holds the device open.
-    bool isOpen() const;
-
-private:
-    void answerLoop(std::stop_token stop);
-    void answer(const HidCommand& command);
-    void sendFullReport();
-    std::size_t countMatching(const CommandMatch& match) const;
-
-    hid::EmulatedBackend& backend_;
-    PanelSpec spec_;
-    std::shared_ptr<hid::EmulatedDevice> device_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable received_;
-    std::vector<HidCommand> commands_;
-    bool answerFullReports_ = true;
-    int fullReportsAnswered_ = 0;
-    std::jthread thread_;
-};
-
-// A test's emulated HID layer: installs an EmulatedBackend as the
-// process's backend for the fixture's life and holds its panels.
+// Installs an EmulatedBackend as the process's backend for the fixture's
+// life and holds its panels.
 class EmulatedPanels {
 public:
     EmulatedPanels();

@@ -1,13 +1,11 @@
 #pragma once
 // What an emulated panel needs for the item model's tests beyond items and
-// full reports: the supported-report records that announce its items,
-// outputs, blank and test ids; the firmware reports of its units; and
-// answers to the trim commands (limits, hand turns, takeoff range) as a
-// device of the family sends them.
-//
-// Announcements and firmware reports go into PanelSpec::firmwareRecords, so
-// the panel sends them with every full report, before the completion.
+// full reports: the announcement and firmware records of
+// democockpit/PanelRecords.h under their test names, and answers to the trim
+// commands (limits, hand turns, takeoff range) as a device of the family
+// sends them.
 
+#include "democockpit/PanelRecords.h"
 #include "testing/EmulatedPanel.h"
 
 #include <array>
@@ -18,21 +16,13 @@
 
 namespace axo::testing {
 
-InputRecord supportedItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);
-InputRecord supportedGauge(std::uint8_t selector, std::uint16_t item, std::int32_t rawMin, std::int32_t rawMax);
-// action METADATA_BLANK_DEVICE or METADATA_TEST_DEVICE with its id.
-InputRecord supportedAction(std::uint8_t selector, std::uint8_t action, std::uint8_t id);
-// The illuminator MODE_DIGITAL_CONTROL_OPERATED that wants to hear of digitalItem.
-InputRecord supportedOperatedNotice(std::uint8_t selector, std::uint16_t digitalItem);
-
-// Adds records to the panel's full report.
-void announce(PanelSpec& spec, std::initializer_list<InputRecord> records);
-// Announces every item of spec.items with a supported report.
-void announceItems(PanelSpec& spec);
-// Adds the date and version reports of one unit (main unit: its product id,
-// above 0x1000; slave unit: its kind number).
-void addFirmwareUnit(PanelSpec& spec, std::uint16_t unitId, std::uint16_t year, std::uint8_t month,
-                     std::uint8_t day, std::uint8_t major, std::uint8_t minor);
+using demo::addFirmwareUnit;
+using demo::announce;
+using demo::announceItems;
+using demo::supportedAction;
+using demo::supportedGauge;
+using demo::supportedItem;
+using demo::supportedOperatedNotice;
 
 // Answers a panel's trim commands from a thread of its own, as the device:
 //   limits {255, 4, min, max}          -> its elevator limits report;

@@ -1,10 +1,11 @@
-// Calimar: the calibration tool. With AXO_HID=emulated it runs on an
-// emulated cockpit instead of the hardware.
+// Calimar: the calibration tool. With AXO_HID=emulated it runs on the demo
+// cockpit (democockpit/DemoCockpit.h) instead of the hardware.
 
 #include <string>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialog.h"
+#include "democockpit/DemoCockpit.h"
 #include "hidcore/device/HidIOMgr.h"
 #include "platform/gui/qt/QtToolkit.h"
 #include "platform/version/OwnFile.h"
@@ -24,6 +25,7 @@ std::string commandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::unique_ptr<axo::demo::DemoCockpit> cockpit = axo::demo::plugInDemoCockpit();
     axo::CalimarLog::instance().open();
     axo::gui::QtToolkit toolkit;
     axo::HidIOMgr theHidIOMgr;

@@ -18,14 +18,15 @@
 #include "platform/gui/qt/QtWindow.h"
 #include "platform/version/OwnFile.h"
 #include "testing/Eventually.h"
-#include "testing/PanelCalibrationAnswers.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo::calimar {
 namespace {
 
-using testing::analogDescriptor;
-using testing::selectionDescriptor;
+using demo::analogDescriptor;
+using demo::selectionDescriptor;
 
 bool pumpUntil(const std::function<bool()>& condition) {
     return testing::eventually([&] {
@@ -51,7 +52,7 @@ TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
     testing::EmulatedPanel& console = panels.add(0xD02A);
-    testing::PanelCalibrationAnswers answers(
+    demo::PanelCalibrationAnswers answers(
         console, {analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4),
                   analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_MULTIPLE, 3),
                   selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
@@ -93,7 +94,7 @@ TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
         ASSERT_TRUE(pumpUntil([&] {
             return window.text(IDC_PROMPT).starts_with("Calibration complete for this item.");
         }));
-        EXPECT_EQ(answers.itemRequests().back(), (testing::CalibrationRequest{0, CALIBRATE_THROTTLE, 0xFF}));
+        EXPECT_EQ(answers.itemRequests().back(), (demo::CalibrationRequest{0, CALIBRATE_THROTTLE, 0xFF}));
 
         click(window, IDC_QUIT);
         EXPECT_EQ(dialog.manager(), nullptr);

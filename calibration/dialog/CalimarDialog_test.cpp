@@ -7,16 +7,18 @@
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/fake/RecordingToolkit.h"
 #include "testing/Eventually.h"
-#include "testing/PanelCalibrationAnswers.h"
+#include "democockpit/DemoCockpit.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo::calimar {
 namespace {
 
-using testing::analogDescriptor;
-using testing::CalibrationRequest;
-using testing::PanelCalibrationAnswers;
-using testing::selectionDescriptor;
+using demo::analogDescriptor;
+using demo::CalibrationRequest;
+using demo::PanelCalibrationAnswers;
+using demo::selectionDescriptor;
 
 constexpr std::uint16_t kConsolePid = 0xD02A;  // Cessna Flap and Throttle Console
 constexpr std::uint16_t kSwitchPanelPid = 0xD001;
@@ -307,6 +309,64 @@ TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
         return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
     };
     EXPECT_TRUE(switchPanel->waitForCommands(backlightOn, 14));  // dark until QUIT
+}
+
+// What AXO_HID=emulated Calimar shows: the demo cockpit's calibration
+// panel walked through a whole calibration of each of its items.
+TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
+    testing::TempAxoDir axo;
+    auto backend = std::make_shared<hid::EmulatedBackend>();
+    hid::installBackend(backend);
+    {
+        demo::DemoCockpit cockpit(backend);
+        gui::RecordingToolkit toolkit;
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", "");
+        dialog.initDialog();
+        gui::RecordingWindow& window = *toolkit.windowOf(kDialogId);
+        const auto pumpUntil = [&](const std::function<bool()>& condition) {
+            return testing::eventually([&] {
+                toolkit.runPending();
+                return condition();
+            });
+        };
+        int entry = 0;
+        while (entry < window.listCount(IDC_DEVICE_LIST) &&
+               window.listItemText(IDC_DEVICE_LIST, entry) != "Cessna Flap and Throttle Console") {
+            ++entry;
+        }
+        window.userSelect(IDC_DEVICE_LIST, entry);
+        ASSERT_EQ(window.listCount(IDC_ITEM_LIST), 3);
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "Flaps control");
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
+        for (int item : {2, 1}) {
+            window.userSelect(IDC_ITEM_LIST, item);
+            while (!window.text(IDC_PROMPT).starts_with("Calibration complete")) {
+                ASSERT_TRUE(pumpUntil([&] {
+                    return window.isEnabled(IDC_CALIBRATE) ||
+                           window.text(IDC_PROMPT).starts_with("Calibration complete");
+                })) << window.text(IDC_PROMPT);
+                if (window.isEnabled(IDC_CALIBRATE)) window.fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+            }
+        }
+        window.userSelect(IDC_ITEM_LIST, 0);
+        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(1037); }));
+        window.fire(1037, gui::ControlEvent::Clicked);
+        // Complete, and the device chosen again for its fresh item list.
+        const auto completed = [&] {
+            const std::string logged = axo.read("Calimar.log");
+            int count = 0;
+            for (std::size_t at = logged.find(kComplete); at != std::string::npos; at = logged.find(kComplete, at + 1))
+                ++count;
+            return count;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window.text(IDC_PROMPT) == kHighlightItem; }));
+        window.fire(IDC_QUIT, gui::ControlEvent::Clicked);
+        EXPECT_TRUE(window.isClosed());
+    }
+    CalimarLog::instance().close();
+    hid::installBackend(nullptr);
 }
 
 TEST(CalimarCommandLine, FactoryDefaultsOnlyForTheWholeOption) {

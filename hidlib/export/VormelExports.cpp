@@ -2,6 +2,7 @@
 // one library state. Nothing else leaves the shared object: it is compiled
 // with hidden visibility and links its static libraries with their symbols
 // kept inside.
+#include "democockpit/DemoCockpit.h"
 #include "hidlib/mailbox/Mailbox.h"
 #include "hidlib/library/VersionInfo.h"
 #include "hidlib/Vormel.h"
@@ -11,6 +12,9 @@
 namespace axo::exports {
 
 VormelLibrary& library() {
+    // With AXO_HID=emulated the library's clients see the demo cockpit; it
+    // is unplugged after the state has closed its devices.
+    static const std::unique_ptr<demo::DemoCockpit> demoCockpit = demo::plugInDemoCockpit();
     static VormelLibrary state(processMailboxName());
     return state;
 }

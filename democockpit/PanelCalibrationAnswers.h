@@ -9,7 +9,7 @@
 // Each request can be told to go unanswered (the host times out) or to be
 // refused (mode not switched, or a response with an error code).
 
-#include "testing/EmulatedPanel.h"
+#include "democockpit/EmulatedPanel.h"
 
 #include <array>
 #include <atomic>
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace axo::testing {
+namespace axo::demo {
 
 // A selection item's descriptor: current choice, type, byte 7 (for the
 // device selector the number of selector values).
@@ -63,6 +63,7 @@ public:
     void refuse(Request request, Refusal refusal);
     void setListRecords(std::vector<InputRecord> records);
 
+    EmulatedPanel& panel() { return panel_; }
     // Whether the device is in calibration mode.
     bool inCalibrationMode() const { return mode_.load(); }
     // Every item request received so far: {number, kind, point}.
@@ -84,4 +85,4 @@ private:
     std::jthread thread_;
 };
 
-}  // namespace axo::testing
+}  // namespace axo::demo

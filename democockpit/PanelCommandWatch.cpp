@@ -1,9 +1,9 @@
-#include "testing/PanelCommandWatch.h"
+#include "democockpit/PanelCommandWatch.h"
 
 #include <chrono>
 #include <vector>
 
-namespace axo::testing {
+namespace axo::demo {
 
 void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
                    const std::function<void(const HidCommand&)>& handle) {
@@ -20,4 +20,4 @@ void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
     }
 }
 
-}  // namespace axo::testing
+}  // namespace axo::demo

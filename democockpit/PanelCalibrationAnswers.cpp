@@ -1,12 +1,12 @@
-#include "testing/PanelCalibrationAnswers.h"
+#include "democockpit/PanelCalibrationAnswers.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "hidcore/base/LittleEndian.h"
-#include "testing/PanelCommandWatch.h"
+#include "democockpit/PanelCommandWatch.h"
 
-namespace axo::testing {
+namespace axo::demo {
 
 namespace {
 
@@ -140,4 +140,4 @@ void PanelCalibrationAnswers::answerItem(Request request, std::uint8_t number) {
     panel_.sendRecord(calibrationResponse(number, refusal.error == 0, refusal.error, refusal.flashError));
 }
 
-}  // namespace axo::testing
+}  // namespace axo::demo

@@ -1,11 +1,15 @@
+#include "democockpit/EmulatedPanel.h"
+
 #include "testing/EmulatedPanel.h"
 
 #include <gtest/gtest.h>
 
 #include "hidcore/device/HidDevice.h"
 
-namespace axo::testing {
+namespace axo::demo {
 namespace {
+
+using testing::EmulatedPanels;
 
 using namespace std::chrono_literals;
 
@@ -102,4 +106,4 @@ TEST(EmulatedPanelTest, UnpluggedPanelsLeaveEnumerationAndComeBack) {
 }
 
 }  // namespace
-}  // namespace axo::testing
+}  // namespace axo::demo

@@ -4,13 +4,13 @@
 #include <functional>
 #include <stop_token>
 
-#include "testing/EmulatedPanel.h"
+#include "democockpit/EmulatedPanel.h"
 
-namespace axo::testing {
+namespace axo::demo {
 
 // Hands each command the panel receives from now on to handle, once and in
 // order, until stop is requested.
 void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
                    const std::function<void(const HidCommand&)>& handle);
 
-}  // namespace axo::testing
+}  // namespace axo::demo

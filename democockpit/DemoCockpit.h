@@ -1,0 +1,91 @@
+#pragma once
+// The demo cockpit: the emulated panels that every program runs on when
+// AXO_HID is "emulated", so that the suite can be tried without the
+// hardware. The library plugs it in when it is loaded, the programs at their
+// start; each process has its own copy, alike in every program.
+//
+// The panels are data (demoPanelRows): a new panel is one row and its item
+// list. Each answers the full report (its items, their supported reports
+// and its firmware date and version) and the ping, and records every other
+// command; a panel that sweeps its joystick sends a joystick report once a
+// second, its axes slowly moving.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "democockpit/EmulatedPanel.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "platform/hid/EmulatedBackend.h"
+
+namespace axo::demo {
+
+struct FirmwareStamp {
+    std::uint16_t year = 2024;
+    std::uint8_t month = 1;
+    std::uint8_t day = 1;
+    std::uint8_t major = 1;
+    std::uint8_t minor = 0;
+};
+
+// One panel of the demo cockpit.
+struct DemoPanelRow {
+    std::uint16_t productId = 0;
+    std::span<const PanelItem> items;  // announced and sent with every full report
+    FirmwareStamp firmware;
+    bool sweepsJoystick = false;
+    // A panel that answers the calibration protocol: its calibratable items
+    // (descriptor records, PanelCalibrationAnswers.h); null for none. While
+    // it is in calibration mode its analog items move, as levers a user works.
+    std::vector<InputRecord> (*calibrationItems)() = nullptr;
+};
+
+// Every panel, in the order they are plugged in.
+std::span<const DemoPanelRow> demoPanelRows();
+
+// The panel of a row, ready to plug in.
+PanelSpec panelSpecOf(const DemoPanelRow& row);
+
+class DemoCockpit {
+public:
+    static constexpr std::chrono::milliseconds kJoystickPeriod{1000};
+    static constexpr std::chrono::milliseconds kLeverPeriod{200};
+
+    // Plugs every row's panel into the backend, which it keeps alive.
+    explicit DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend);
+    // Unplugs them.
+    ~DemoCockpit();
+    DemoCockpit(const DemoCockpit&) = delete;
+    DemoCockpit& operator=(const DemoCockpit&) = delete;
+
+    std::size_t panelCount() const { return panels_.size(); }
+    // The panel of row `index` of demoPanelRows.
+    EmulatedPanel& panel(std::size_t index) { return *panels_.at(index); }
+
+private:
+    void sweepJoysticks(std::stop_token stop);
+    void moveLevers(std::stop_token stop);
+
+    std::shared_ptr<hid::EmulatedBackend> backend_;
+    std::vector<std::unique_ptr<EmulatedPanel>> panels_;
+    std::vector<EmulatedPanel*> sweeping_;
+    std::vector<std::unique_ptr<PanelCalibrationAnswers>> calibrationAnswers_;
+    std::vector<PanelCalibrationAnswers*> levers_;
+    std::mutex mutex_;
+    std::condition_variable_any stopped_;
+    std::jthread sweepThread_;
+    std::jthread leverThread_;
+};
+
+// The demo cockpit in the process's HID backend when AXO_HID chose the
+// emulated one; null for real devices. A program calls it once at its start
+// and holds the cockpit for its life.
+std::unique_ptr<DemoCockpit> plugInDemoCockpit();
+
+}  // namespace axo::demo

@@ -1,0 +1,173 @@
+#include "democockpit/EmulatedPanel.h"
+
+#include "hidcore/device/HidDevice.h"
+#include "hidcore/base/LittleEndian.h"
+
+#include <algorithm>
+
+namespace axo::demo {
+
+namespace {
+
+constexpr std::chrono::milliseconds kReadStep{20};
+
+}  // namespace
+
+InputRecord itemRecord(const PanelItem& item) {
+    switch (item.itemClass) {
+        case CLASS_ANALOG_CONTROL:
+            return pack(AnalogControlRecord{.selector = item.selector, .item = item.item, .value = item.value});
+        case CLASS_DIGITAL_CONTROL:
+            return pack(DigitalControlRecord{
+                .selector = item.selector, .item = item.item, .value = static_cast<std::uint8_t>(item.value)});
+        case CLASS_ENCODER:
+            return pack(EncoderRecord{
+                .selector = item.selector, .item = item.item, .count = static_cast<std::int8_t>(item.value)});
+        case CLASS_CIRCUIT_BREAKER:
+            return pack(CircuitBreakerRecord{
+                .selector = item.selector, .item = item.item, .state = static_cast<std::uint8_t>(item.value)});
+        default: {
+            InputRecord record;
+            record.bytes[0] = item.itemClass;
+            record.bytes[1] = item.selector;
+            le::putU16(record.bytes, 2, item.item);
+            le::putU16(record.bytes, 4, item.value);
+            return record;
+        }
+    }
+}
+
+CommandMatch isMetadata(std::uint8_t subCode) {
+    return [subCode](const HidCommand& command) {
+        return command.itemClass() == CLASS_METADATA && command.subCode() == subCode;
+    };
+}
+
+// ---------------------------------------------------------------------------
+// EmulatedPanel
+
+EmulatedPanel::EmulatedPanel(hid::EmulatedBackend& backend, PanelSpec spec)
+    : backend_(backend), spec_(std::move(spec)) {
+    hid::EmulatedDeviceSpec device;
+    device.vendorId = spec_.vendorId;
+    device.productId = spec_.productId;
+    device_ = backend_.addDevice(device);
+    thread_ = std::jthread([this](std::stop_token stop) { answerLoop(stop); });
+}
+
+EmulatedPanel::~EmulatedPanel() {
+    thread_.request_stop();
+    if (thread_.joinable()) thread_.join();
+    backend_.removeDevice(device_);
+}
+
+const std::string& EmulatedPanel::path() const { return device_->path(); }
+
+void EmulatedPanel::setItem(const PanelItem& item) {
+    std::lock_guard lock(mutex_);
+    auto same = [&](const PanelItem& held) {
+        return held.itemClass == item.itemClass && held.selector == item.selector && held.item == item.item;
+    };
+    const auto held = std::find_if(spec_.items.begin(), spec_.items.end(), same);
+    if (held == spec_.items.end()) {
+        spec_.items.push_back(item);
+    } else {
+        *held = item;
+    }
+}
+
+bool EmulatedPanel::operate(const PanelItem& item) {
+    setItem(item);
+    return sendRecord(itemRecord(item));
+}
+
+std::vector<PanelItem> EmulatedPanel::items() const {
+    std::lock_guard lock(mutex_);
+    return spec_.items;
+}
+
+bool EmulatedPanel::sendRecord(const InputRecord& record) {
+    std::array<std::uint8_t, 1 + kInputRecordSize> report{kItemReportId};
+    std::copy(record.bytes.begin(), record.bytes.end(), report.begin() + 1);
+    return device_->injectInput(report);
+}
+
+void EmulatedPanel::answerFullReports(bool answer) {
+    std::lock_guard lock(mutex_);
+    answerFullReports_ = answer;
+}
+
+int EmulatedPanel::fullReportsAnswered() const {
+    std::lock_guard lock(mutex_);
+    return fullReportsAnswered_;
+}
+
+std::vector<HidCommand> EmulatedPanel::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+std::size_t EmulatedPanel::commandCount() const {
+    std::lock_guard lock(mutex_);
+    return commands_.size();
+}
+
+std::size_t EmulatedPanel::countMatching(const CommandMatch& match) const {
+    return static_cast<std::size_t>(std::count_if(commands_.begin(), commands_.end(), match));
+}
+
+bool EmulatedPanel::waitForCommands(const CommandMatch& match, std::size_t count,
+                                    std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return received_.wait_for(lock, timeout, [&] { return countMatching(match) >= count; });
+}
+
+void EmulatedPanel::clearCommands() {
+    std::lock_guard lock(mutex_);
+    commands_.clear();
+}
+
+void EmulatedPanel::unplug() { device_->unplug(); }
+void EmulatedPanel::plug() { device_->plug(); }
+bool EmulatedPanel::isPlugged() const { return device_->isPlugged(); }
+bool EmulatedPanel::isOpen() const { return device_->isOpen(); }
+
+void EmulatedPanel::answerLoop(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        const std::optional<std::vector<std::uint8_t>> report = device_->readOutput(kReadStep);
+        if (!report || report->empty() || (*report)[0] != kCommandReportId) continue;
+        HidCommand command;
+        std::copy_n(report->begin() + 1, std::min(report->size() - 1, command.bytes.size()), command.bytes.begin());
+        answer(command);
+        {
+            // Recorded after the answer, so that a test that waited for the
+            // command also finds the answer sent.
+            std::lock_guard lock(mutex_);
+            commands_.push_back(command);
+        }
+        received_.notify_all();
+    }
+}
+
+void EmulatedPanel::answer(const HidCommand& command) {
+    if (command.itemClass() != CLASS_METADATA) return;
+    if (command.subCode() == METADATA_PING) sendRecord(metadataRecord(METADATA_PING));
+    if (command.subCode() == METADATA_FULL_REPORT) sendFullReport();
+}
+
+void EmulatedPanel::sendFullReport() {
+    std::vector<InputRecord> records;
+    {
+        std::lock_guard lock(mutex_);
+        if (!answerFullReports_) return;
+        if (spec_.selector) records.push_back(metadataRecord(METADATA_DEVICE_SELECTOR, *spec_.selector));
+        for (const PanelItem& item : spec_.items) records.push_back(itemRecord(item));
+        records.insert(records.end(), spec_.firmwareRecords.begin(), spec_.firmwareRecords.end());
+    }
+    records.push_back(metadataRecord(METADATA_FULL_REPORT));
+    for (const InputRecord& record : records) sendRecord(record);
+    std::lock_guard lock(mutex_);
+    ++fullReportsAnswered_;
+}
+
+}  // namespace axo::demo
