@@ -166,6 +166,25 @@ TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
     EXPECT_NE(log().find("Calibration cancelled"), std::string::npos);
 }
 
+TEST_F(CalimarDialogTest, ChoosingAnotherItemEndsTheWaitingProcedureFirst) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4),
+           analogDescriptor(CALIBRATE_COLLECTIVE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    chooseDevice();
+    chooseItem(1);  // the flaps
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    chooseItem(0);  // the collective, while the flaps point waits
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    EXPECT_EQ(dialog->manager()->currentItem()->kind(), CALIBRATE_COLLECTIVE);
+    window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(2); }));
+    window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
+    const std::vector<CalibrationRequest> expected = {
+        {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_COLLECTIVE, 0},
+        {0, CALIBRATE_COLLECTIVE, 1},    {0, CALIBRATE_COLLECTIVE, 0xFF}};
+    EXPECT_EQ(answers->itemRequests(), expected);
+}
+
 TEST_F(CalimarDialogTest, FailedPointIsAborted) {
     start({analogDescriptor(CALIBRATE_COLLECTIVE, 1, CALIBRATE_TYPE_LIMITS, 2)});
     chooseDevice();
