@@ -113,9 +113,21 @@ void CalimarDialog::onGui(std::function<void()> task) {
         task();
         return;
     }
+    if (std::this_thread::get_id() == procThreadId_.load()) {
+        // A stopped procedure's late tasks would overwrite what came after it.
+        toolkit_.post([this, alive = alive_, epoch = procEpoch_.load(), task = std::move(task)] {
+            if (alive->load() && epoch == procEpoch_.load()) task();
+        });
+        return;
+    }
     toolkit_.post([alive = alive_, task = std::move(task)] {
         if (alive->load()) task();
     });
+}
+
+void CalimarDialog::stopProcedure() {
+    procThread_.stop();
+    ++procEpoch_;
 }
 
 void CalimarDialog::status(const std::string& text) {
@@ -128,9 +140,7 @@ void CalimarDialog::statusAndLog(const std::string& text) {
 }
 
 void CalimarDialog::postTimer(int id) {
-    toolkit_.post([this, alive = alive_, id] {
-        if (alive->load()) onTimer(id);
-    });
+    onGui([this, id] { onTimer(id); });
 }
 
 void CalimarDialog::onPaint() {
@@ -172,7 +182,7 @@ void CalimarDialog::disableCalibrationControls() {
 // returns, then join) and deletes it.
 void CalimarDialog::dropManager() {
     if (!manager_) return;
-    procThread_.stop();
+    stopProcedure();
     equipmentThread_.stop();
     manager_.reset();
 }
@@ -200,7 +210,7 @@ void CalimarDialog::onCancelCalibration() {
 void CalimarDialog::onDeviceListSelChange() {
     if (manager_) {
         onCancelCalibration();
-        procThread_.stop();
+        stopProcedure();
         equipmentThread_.stop();
         calimarLog("Depopulate the item list.");
         window_->clearList(IDC_ITEM_LIST);
@@ -249,7 +259,7 @@ int CalimarDialog::selectItemAt(int position) {
 void CalimarDialog::onItemListSelChange() {
     if (!manager_) return;
     onCancelCalibration();
-    procThread_.stop();  // the cancelled procedure ends; never two on one manager
+    stopProcedure();  // the cancelled procedure ends; never two on one manager
     const int position = window_->listSelection(IDC_ITEM_LIST);
     if (position < 0 || selectItemAt(position) != 0) return;
     procStopEvent_.init(0);
@@ -360,7 +370,7 @@ void CalimarDialog::onHotPlug(const HotPlug& event) {
 void CalimarDialog::onCancel() {
     if (manager_) {
         onCancelCalibration();
-        procThread_.stop();
+        stopProcedure();
         equipmentThread_.stop();
         window_->clearList(IDC_DEVICE_LIST);
         window_->clearList(IDC_ITEM_LIST);

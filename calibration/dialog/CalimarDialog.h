@@ -86,6 +86,8 @@ private:
     void disableCalibrationControls();
     void setOtherDevicesLamps(bool on);
     void dropManager();
+    // Joins the procedure; what it posted and has not yet run is dropped.
+    void stopProcedure();
     int selectItemAt(int position);
     void onHotPlug(const HotPlug& event);
     void spin(int delta, int step);
@@ -121,6 +123,8 @@ private:
 
     AXOEvent procStopEvent_;
     AXOThread procThread_;
+    std::atomic<std::thread::id> procThreadId_{};
+    std::atomic<int> procEpoch_{0};  // counts the procedures the GUI thread stopped
     AXOEvent equipmentStopEvent_;
     AXOThread equipmentThread_;
     AXOEvent enumStopEvent_;

@@ -26,11 +26,13 @@ std::uint32_t CalimarDialog::procedureThread(void* dialog) {
     auto* self = static_cast<CalimarDialog*>(dialog);
     if (!self || !self->manager_) return 1;
     self->calibrationProc(*self->manager_);
+    self->procThreadId_.store({});  // ids are reused by later threads
     return 0;
 }
 
 void CalimarDialog::calibrationProc(CalibrationMgr& manager) {
     const auto stopped = [this] { return isEventSet(procStopEvent_); };
+    procThreadId_.store(std::this_thread::get_id());
     logThreadLine("++++> Enter CalibrationProc()");
     manager.requestFullReport();
     bool first = true;
