@@ -40,11 +40,43 @@ constexpr PanelItem kYoke[] = {
     digital(BUTTON_AP_DISCONNECT, 0),
 };
 
+// A throttle and a flaps lever, calibratable.
+constexpr PanelItem kFlapThrottleConsole[] = {
+    analog(CONTROLS_THROTTLES, 300),
+    analog(CONTROLS_FLAPS, 0),
+};
+
+// Kinds, types and formats of the calibration records.
+constexpr std::uint16_t kCalibrateThrottle = 61;
+constexpr std::uint16_t kCalibrateFlaps = 68;
+constexpr std::uint16_t kCalibrateFlapsInverted = 14;
+constexpr std::uint8_t kTypeLimits = 0;
+constexpr std::uint8_t kTypeMultiple = 2;
+constexpr std::uint8_t kTenBits = 0x20 | 10;
+
+// Its calibratable items: the throttle (minimum, maximum, stop), the flaps
+// lever (four positions) and the flaps style (normal or inverted).
+std::vector<InputRecord> flapThrottleCalibration() {
+    return {analogDescriptor(kCalibrateThrottle, 1, kTypeMultiple, 3, kTenBits, 0, 300),
+            analogDescriptor(kCalibrateFlaps, 1, kTypeMultiple, 4, kTenBits),
+            selectionDescriptor(kCalibrateFlapsInverted, 0, 0, kTypeLimits)};
+}
+
 constexpr DemoPanelRow kRows[] = {
     {0xC200, kAvionicsBoard, {2024, 3, 18, 2, 7}, false},  // Main Avionics Board
     {0xD001, kSwitchPanel, {2024, 3, 18, 1, 12}, false},   // Turbo Master Panel
     {0xD014, kYoke, {2024, 3, 18, 3, 1}, true},            // Joystick with Actuator Switches
+    {0xD02A, kFlapThrottleConsole, {2024, 5, 6, 1, 4}, false, flapThrottleCalibration},  // Cessna Flap and Throttle Console
 };
+
+constexpr int kLeverStep = 31;
+constexpr int kLeverTravel = 1023;
+
+// A lever going back and forth over its travel, each at its own offset.
+std::uint16_t leverPosition(int step, std::size_t lever) {
+    const int at = (step * kLeverStep + static_cast<int>(lever) * 400) % (2 * kLeverTravel);
+    return static_cast<std::uint16_t>(at <= kLeverTravel ? at : 2 * kLeverTravel - at);
+}
 
 constexpr int kAxes = 8;  // the family's joystick report: 8 axes of 16 bits
 constexpr int kAxisSize = 2;
@@ -80,14 +112,23 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend) : backen
     for (const DemoPanelRow& row : demoPanelRows()) {
         panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, panelSpecOf(row)));
         if (row.sweepsJoystick) sweeping_.push_back(panels_.back().get());
+        if (row.calibrationItems) {
+            calibrationAnswers_.push_back(
+                std::make_unique<PanelCalibrationAnswers>(*panels_.back(), row.calibrationItems()));
+            levers_.push_back(calibrationAnswers_.back().get());
+        }
     }
     if (!sweeping_.empty()) sweepThread_ = std::jthread([this](std::stop_token stop) { sweepJoysticks(stop); });
+    if (!levers_.empty()) leverThread_ = std::jthread([this](std::stop_token stop) { moveLevers(stop); });
 }
 
 DemoCockpit::~DemoCockpit() {
-    sweepThread_.request_stop();
-    if (sweepThread_.joinable()) sweepThread_.join();
-    panels_.clear();  // before the backend they sit in
+    for (std::jthread* thread : {&sweepThread_, &leverThread_}) {
+        thread->request_stop();
+        if (thread->joinable()) thread->join();
+    }
+    calibrationAnswers_.clear();  // before their panels
+    panels_.clear();              // before the backend they sit in
 }
 
 void DemoCockpit::sweepJoysticks(std::stop_token stop) {
@@ -98,6 +139,25 @@ void DemoCockpit::sweepJoysticks(std::stop_token stop) {
         if (stop.stop_requested()) return;
         // While nobody holds a panel open its report is dropped.
         for (EmulatedPanel* panel : sweeping_) panel->device().injectInput(joystickReport(step));
+    }
+}
+
+void DemoCockpit::moveLevers(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    for (int step = 0;; ++step) {
+        stopped_.wait_for(lock, stop, kLeverPeriod, [] { return false; });
+        if (stop.stop_requested()) return;
+        for (PanelCalibrationAnswers* answers : levers_) {
+            if (!answers->inCalibrationMode()) continue;
+            EmulatedPanel& panel = answers->panel();
+            const std::vector<PanelItem> items = panel.items();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (items[i].itemClass != CLASS_ANALOG_CONTROL) continue;
+                PanelItem moved = items[i];
+                moved.value = leverPosition(step, i);
+                panel.operate(moved);
+            }
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "democockpit/EmulatedPanel.h"
+#include "democockpit/PanelCalibrationAnswers.h"
 #include "platform/hid/EmulatedBackend.h"
 
 namespace axo::demo {
@@ -39,6 +40,10 @@ struct DemoPanelRow {
     std::span<const PanelItem> items;  // announced and sent with every full report
     FirmwareStamp firmware;
     bool sweepsJoystick = false;
+    // A panel that answers the calibration protocol: its calibratable items
+    // (descriptor records, PanelCalibrationAnswers.h); null for none. While
+    // it is in calibration mode its analog items move, as levers a user works.
+    std::vector<InputRecord> (*calibrationItems)() = nullptr;
 };
 
 // Every panel, in the order they are plugged in.
@@ -50,6 +55,7 @@ PanelSpec panelSpecOf(const DemoPanelRow& row);
 class DemoCockpit {
 public:
     static constexpr std::chrono::milliseconds kJoystickPeriod{1000};
+    static constexpr std::chrono::milliseconds kLeverPeriod{200};
 
     // Plugs every row's panel into the backend, which it keeps alive.
     explicit DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend);
@@ -64,13 +70,17 @@ public:
 
 private:
     void sweepJoysticks(std::stop_token stop);
+    void moveLevers(std::stop_token stop);
 
     std::shared_ptr<hid::EmulatedBackend> backend_;
     std::vector<std::unique_ptr<EmulatedPanel>> panels_;
     std::vector<EmulatedPanel*> sweeping_;
+    std::vector<std::unique_ptr<PanelCalibrationAnswers>> calibrationAnswers_;
+    std::vector<PanelCalibrationAnswers*> levers_;
     std::mutex mutex_;
     std::condition_variable_any stopped_;
     std::jthread sweepThread_;
+    std::jthread leverThread_;
 };
 
 // The demo cockpit in the process's HID backend when AXO_HID chose the

@@ -1,6 +1,7 @@
 #include "testing/PanelItemModelAnswers.h"
 
 #include "hidcore/base/LittleEndian.h"
+#include "democockpit/PanelCommandWatch.h"
 
 #include <chrono>
 
@@ -8,7 +9,6 @@ namespace axo::testing {
 
 namespace {
 
-constexpr std::chrono::milliseconds kWatchStep{20};
 constexpr std::uint8_t kTrimIds[] = {kElevatorTrimId, kRudderTrimId, kAileronTrimId};
 
 }  // namespace
@@ -33,16 +33,8 @@ TrimLimits PanelTrimAnswers::limits(std::uint8_t trimId) const {
     return limits_[trimId < limits_.size() ? trimId : 0];
 }
 
-// Watches the panel's command log and answers each new command once.
 void PanelTrimAnswers::run(std::stop_token stop) {
-    const CommandMatch any = [](const HidCommand&) { return true; };
-    std::size_t handled = 0;
-    while (!stop.stop_requested()) {
-        if (!panel_.waitForCommands(any, handled + 1, kWatchStep)) continue;
-        const std::vector<HidCommand> commands = panel_.commands();
-        if (commands.size() < handled) handled = 0;  // the test cleared the log
-        for (; handled < commands.size(); ++handled) handle(commands[handled]);
-    }
+    demo::watchCommands(panel_, stop, [this](const HidCommand& command) { handle(command); });
 }
 
 void PanelTrimAnswers::handle(const HidCommand& command) {

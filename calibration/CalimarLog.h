@@ -1,0 +1,39 @@
+#pragma once
+// The calibration tool's log "C:\AXO\Calimar.log": every line is written
+// with its line end and flushed, and printed to the standard output too.
+// One log per process, shared by the dialog, its threads and the managers.
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+
+namespace axo {
+
+class CalimarLog {
+public:
+    static constexpr const char* kFileName = "C:\\AXO\\Calimar.log";
+
+    static CalimarLog& instance();
+
+    // Creates the AXO folder and opens the log, emptied; true when open.
+    // Nothing happens while it is open already.
+    bool open();
+    bool isOpen() const;
+    void close();
+    // The log's native path.
+    static std::filesystem::path path();
+
+    // Writes the text and a line end (also when the file is not open: then
+    // to the standard output only).
+    void line(std::string_view text);
+
+private:
+    CalimarLog() = default;
+    mutable std::mutex mutex_;
+    std::FILE* file_ = nullptr;
+};
+
+inline void calimarLog(std::string_view text) { CalimarLog::instance().line(text); }
+
+}  // namespace axo

@@ -1,0 +1,384 @@
+#include "calibration/dialog/CalimarDialog.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "calibration/CalimarLog.h"
+#include "calibration/dialog/CalimarDialogSpec.h"
+#include "calibration/dialog/DeviceLamps.h"
+#include "hidcore/base/TextFormat.h"
+#include "hidcore/names/DeviceModelNames.h"
+#include "hidcore/names/ItemIds.h"
+#include "hidlib/library/VersionInfo.h"
+
+namespace axo::calimar {
+namespace {
+
+constexpr const char* kBuildDate = __DATE__;
+constexpr const char* kBuildTime = __TIME__;
+constexpr const char* kCaption = "Calimar";
+constexpr int kSliderStart = 128;
+constexpr int kProgressStart = 50;
+constexpr int kCoarseStep = 10;
+constexpr int kFineStep = 1;
+constexpr std::size_t kEditCharacters = 10;
+constexpr gui::ColourRef kWhite = 0xFFFFFF;
+constexpr gui::ColourRef kGreen = 0x00FF00;
+
+constexpr int kCalibrationControls[] = {IDC_CALIBRATE, IDC_CANCEL_CALIBRATION};
+constexpr int kBrightnessControls[] = {IDC_SLIDER, IDC_VALUE_EDIT, IDC_FINE_SPIN, IDC_COARSE_SPIN, IDC_SPIN_LABELS};
+
+}  // namespace
+
+const char* commandLineModeText(std::string_view commandLine) {
+    return commandLine == kFactoryDefaultsOption ? "Factory defaults mode." : "Normal mode.";
+}
+
+CalimarDialog::CalimarDialog(gui::Toolkit& toolkit, HidIOMgr& io, std::string commandLine,
+                             std::filesystem::path programFile)
+    : toolkit_(toolkit), io_(io), commandLine_(std::move(commandLine)), programFile_(std::move(programFile)) {}
+
+CalimarDialog::~CalimarDialog() {
+    alive_->store(false);
+    dropManager();
+    enumThread_.stop();
+}
+
+void CalimarDialog::initDialog() {
+    CalimarLog::instance().open();
+    window_ = toolkit_.createWindow(kCalimarDialog);
+    buildMessageMap();
+
+    VersionInfo version;
+    if (version.readFile(programFile_) == 0 && version.versionText() != nullptr) {
+        titleText_ = formatText("AXO Hardware Calibration Version %s (%s at %s)", version.versionText(), kBuildDate,
+                                kBuildTime);
+    } else {
+        titleText_ = formatText("AXO Hardware Calibration (%s at %s)", kBuildDate, kBuildTime);
+    }
+    calimarLog(titleText_);
+    calimarLog(commandLineModeText(commandLine_));
+
+    capacity_ = io_.open(kMaxDevices, nullptr);
+    io_.addAllVormelDevices(1);
+
+    window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
+    window_->setProgressBackground(IDC_VALUE_BAR, kWhite);
+    window_->setProgressBarColour(IDC_VALUE_BAR, kGreen, 0, gui::progressBandCount);
+    window_->setSliderRange(IDC_SLIDER, 0, kSliderMax);
+    window_->setSliderPosition(IDC_SLIDER, kSliderStart);
+    calimarLog("Set slider val to 128");
+    showBrightness(kSliderStart);
+    disableCalibrationControls();
+
+    onCurrentDevice();
+    fillDeviceList();
+    onPaint();
+
+    enumStopEvent_.init(0);
+    enumStopEvent_.reset();
+    enumThread_.start(&CalimarDialog::enumerationThread, this, &enumStopEvent_);
+}
+
+int CalimarDialog::run() {
+    window_->show();
+    return toolkit_.run(*window_);
+}
+
+void CalimarDialog::buildMessageMap() {
+    using gui::ControlEvent;
+    using gui::Notification;
+    messages_.on(IDC_CALIBRATE, ControlEvent::Clicked, [this](const Notification&) { onCalibrate(); })
+        .on(IDC_DEVICE_LIST, ControlEvent::SelectionChanged, [this](const Notification&) { onDeviceListSelChange(); })
+        .on(IDC_ITEM_LIST, ControlEvent::SelectionChanged, [this](const Notification&) { onItemListSelChange(); })
+        .on(IDC_CANCEL_CALIBRATION, ControlEvent::Clicked, [this](const Notification&) { onCancelCalibration(); })
+        .on(IDC_SLIDER, ControlEvent::SliderReleased, [this](const Notification&) { onSliderReleased(); })
+        .on(IDC_VALUE_EDIT, ControlEvent::EditChanged, [this](const Notification&) { onValueEditUpdate(); })
+        .onRange(IDC_SELECTION_FIRST, IDC_SELECTION_LAST, ControlEvent::Clicked,
+                 [this](const Notification& n) { onSelectionRadio(n.controlId - IDC_SELECTION_FIRST); })
+        .on(IDC_MORE_SELECTIONS, ControlEvent::SelectionChanged,
+            [this](const Notification& n) {
+                if (n.value >= 0) onSelectionRadio(kSelectionRadios + n.value);
+            })
+        .on(IDC_FINE_SPIN, ControlEvent::SpinDelta, [this](const Notification& n) { onFineSpin(n.value); })
+        .on(IDC_COARSE_SPIN, ControlEvent::SpinDelta, [this](const Notification& n) { onCoarseSpin(n.value); })
+        .on(IDC_ALL_DEVICES, ControlEvent::Clicked, [this](const Notification&) { onAllDevices(); })
+        .on(IDC_CURRENT_DEVICE, ControlEvent::Clicked, [this](const Notification&) { onCurrentDevice(); })
+        .on(IDC_QUIT, ControlEvent::Clicked, [this](const Notification&) { onCancel(); });
+    window_->setNotificationHandler(messages_.handler());
+}
+
+void CalimarDialog::onGui(std::function<void()> task) {
+    if (std::this_thread::get_id() == guiThread_) {
+        task();
+        return;
+    }
+    if (std::this_thread::get_id() == procThreadId_.load()) {
+        // A stopped procedure's late tasks would overwrite what came after it.
+        toolkit_.post([this, alive = alive_, epoch = procEpoch_.load(), task = std::move(task)] {
+            if (alive->load() && epoch == procEpoch_.load()) task();
+        });
+        return;
+    }
+    toolkit_.post([alive = alive_, task = std::move(task)] {
+        if (alive->load()) task();
+    });
+}
+
+void CalimarDialog::stopProcedure() {
+    procThread_.stop();
+    ++procEpoch_;
+}
+
+void CalimarDialog::status(const std::string& text) {
+    onGui([this, text] { window_->setText(IDC_PROMPT, text); });
+}
+
+void CalimarDialog::statusAndLog(const std::string& text) {
+    status(text);
+    calimarLog(text);
+}
+
+void CalimarDialog::postTimer(int id) {
+    onGui([this, id] { onTimer(id); });
+}
+
+void CalimarDialog::onPaint() {
+    if (!titleText_.empty()) window_->setTitle(titleText_);
+}
+
+// Every slot of the table, so that a device in a higher slot is listed
+// after one below it was unplugged.
+void CalimarDialog::fillDeviceList() {
+    for (int slot = 0; slot < capacity_; ++slot) {
+        const int pid = io_.getPid(slot);
+        if (pid >= 0) window_->addListItem(IDC_DEVICE_LIST, deviceModelName(static_cast<std::uint16_t>(pid)), slot);
+    }
+}
+
+void CalimarDialog::fillItemList() {
+    if (!manager_ || manager_->firstItem() != 0) return;
+    int position = 0;
+    do {
+        if (const char* label = manager_->itemLabel()) window_->addListItem(IDC_ITEM_LIST, label, position++);
+    } while (manager_->nextItem() == 0);
+}
+
+void CalimarDialog::disableCalibrationControls() {
+    onGui([this] {
+        for (int id : kCalibrationControls) window_->setEnabled(id, false);
+        window_->setText(IDC_SELECTIONS, kSelectionsCaption);
+        for (int i = 0; i < kSelectionRadios; ++i) {
+            window_->setEnabled(IDC_SELECTION_FIRST + i, false);
+            window_->setText(IDC_SELECTION_FIRST + i, formatText("Selection %d", i + 1));
+        }
+        window_->clearList(IDC_MORE_SELECTIONS);
+        window_->setEnabled(IDC_MORE_SELECTIONS, false);
+        for (int id : kBrightnessControls) window_->setEnabled(id, false);
+    });
+}
+
+// Stops what works on the manager (cancel first, so that the procedure
+// returns, then join) and deletes it.
+void CalimarDialog::dropManager() {
+    if (!manager_) return;
+    stopProcedure();
+    equipmentThread_.stop();
+    manager_.reset();
+}
+
+void CalimarDialog::onCalibrate() {
+    if (manager_) calibrateWith(*manager_);
+}
+
+void CalimarDialog::calibrateWith(CalibrationMgr& manager) {
+    disableCalibrationControls();
+    statusAndLog("Calibration in progress...");
+    const int result = manager.calibratePoint();
+    if (result != 0) statusAndLog(resultMessage("Calibration failed for this item with error %d (%s).", result));
+}
+
+void CalimarDialog::onCancelCalibration() {
+    if (!manager_) return;
+    disableCalibrationControls();
+    statusAndLog("Cancelling calibration...");
+    const int result = manager_->abortItem();
+    if (result != 0) statusAndLog(resultMessage("Calibration cancellation failed with error %d (%s).", result));
+    manager_->resetValueRange();
+}
+
+void CalimarDialog::onDeviceListSelChange() {
+    if (manager_) {
+        onCancelCalibration();
+        stopProcedure();
+        equipmentThread_.stop();
+        calimarLog("Depopulate the item list.");
+        window_->clearList(IDC_ITEM_LIST);
+        setDeviceLamps(io_, manager_->deviceIndex(), false, false);
+        calimarLog("Delete the calibration manager.");
+        dropManager();
+    }
+    if (io_.getDeviceCount() < 1) {
+        statusAndLog("There are no devices connected.");
+        return;
+    }
+    statusAndLog("Changing the device to be calibrated. Please wait....");
+    const int entry = window_->listSelection(IDC_DEVICE_LIST);
+    selectedDevice_ = entry < 0 ? -1 : static_cast<int>(window_->listItemData(IDC_DEVICE_LIST, entry));
+    if (selectedDevice_ < 0) {
+        statusAndLog(kFirstPrompt);
+        return;
+    }
+    if (!keepLampMode_) onCurrentDevice();
+    keepLampMode_ = false;
+
+    manager_ = std::make_unique<CalibrationMgr>();
+    if (const int result = manager_->startPolling(&io_, selectedDevice_); result != 0) {
+        toolkit_.messageBox(formatText("Calibration manager creation failed with error %d", result), kCaption);
+    }
+    setDeviceLamps(io_, selectedDevice_, true, true);
+    calimarLog("Start a new equipment update thread.");
+    equipmentStopEvent_.init(0);
+    equipmentStopEvent_.reset();
+    equipmentThread_.start(&CalimarDialog::equipmentChangeThread, this, &equipmentStopEvent_);
+
+    if (manager_->enterCalibrationMode() && manager_->listItems()) {
+        fillItemList();
+        statusAndLog("Please highlight one of the Available Items to Calibrate.");
+    } else {
+        statusAndLog("There are no items to calibrate on this device. Please select another device.");
+    }
+}
+
+int CalimarDialog::selectItemAt(int position) {
+    int result = manager_->firstItem();
+    for (int i = 0; i < position && result == 0; ++i) result = manager_->nextItem();
+    return result;
+}
+
+void CalimarDialog::onItemListSelChange() {
+    if (!manager_) return;
+    onCancelCalibration();
+    stopProcedure();  // the cancelled procedure ends; never two on one manager
+    const int position = window_->listSelection(IDC_ITEM_LIST);
+    if (position < 0 || selectItemAt(position) != 0) return;
+    procStopEvent_.init(0);
+    procStopEvent_.reset();
+    procThread_.start(&CalimarDialog::procedureThread, this, &procStopEvent_);
+}
+
+void CalimarDialog::onSelectionRadio(int index) {
+    if (index < kSelectionRadios) {
+        window_->checkRadioButton(IDC_SELECTION_FIRST, IDC_SELECTION_LAST, IDC_SELECTION_FIRST + index);
+    }
+    if (manager_) manager_->setPoint(index);
+    onCalibrate();
+}
+
+void CalimarDialog::showBrightness(int value) {
+    settingEdit_ = true;
+    window_->setText(IDC_VALUE_EDIT, std::to_string(value));
+    settingEdit_ = false;
+}
+
+void CalimarDialog::onSliderReleased() {
+    const int position = window_->sliderPosition(IDC_SLIDER);
+    showBrightness(position);
+    if (manager_) manager_->sendItemCommand(CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT, position);
+    onPaint();
+}
+
+void CalimarDialog::spin(int delta, int step) {
+    const int position =
+        std::clamp(window_->sliderPosition(IDC_SLIDER) + (delta < 0 ? step : -step), 0, kSliderMax);
+    showBrightness(position);
+    window_->setSliderPosition(IDC_SLIDER, position);
+    if (manager_) manager_->sendItemCommand(CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT, position);
+    onPaint();
+}
+
+void CalimarDialog::onFineSpin(int delta) { spin(delta, kFineStep); }
+void CalimarDialog::onCoarseSpin(int delta) { spin(delta, kCoarseStep); }
+
+// A typed value: a decimal number, clamped to the brightness range; any
+// other text is left alone.
+void CalimarDialog::onValueEditUpdate() {
+    if (settingEdit_) return;
+    const std::string text = window_->text(IDC_VALUE_EDIT).substr(0, kEditCharacters);
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return;
+    const int clamped = static_cast<int>(std::clamp<long>(value, 0, kSliderMax));
+    window_->setSliderPosition(IDC_SLIDER, clamped);
+    if (manager_) manager_->sendItemCommand(CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT, clamped);
+    onPaint();
+}
+
+void CalimarDialog::onTimer(int id) {
+    switch (id) {
+        case kTimerValueDisplay: {
+            if (!manager_) return;
+            const int minimum = manager_->valueMin();
+            const int shown = std::max(manager_->valueCurrent(), minimum);
+            window_->setText(IDC_CURRENT_VALUE, std::to_string(shown));
+            window_->setProgressPosition(IDC_VALUE_BAR,
+                                         (shown - minimum) * 100 / (manager_->valueMax() - minimum + 1));
+            return;
+        }
+        case kTimerItemDone:
+            keepLampMode_ = true;
+            [[fallthrough]];
+        case kTimerEquipmentChanged:
+            onDeviceListSelChange();  // a new manager and a fresh item list
+            return;
+        default:
+            return;
+    }
+}
+
+// Every open device but the chosen one, in whichever slot it sits.
+void CalimarDialog::setOtherDevicesLamps(bool on) {
+    for (int slot = 0; slot < capacity_; ++slot) {
+        if (slot != selectedDevice_ && io_.getPid(slot) >= 0) setDeviceLamps(io_, slot, on, false);
+    }
+}
+
+void CalimarDialog::onAllDevices() {
+    window_->checkRadioButton(IDC_ALL_DEVICES, IDC_CURRENT_DEVICE, IDC_ALL_DEVICES);
+    setOtherDevicesLamps(true);
+    allDevicesLit_ = true;
+}
+
+void CalimarDialog::onCurrentDevice() {
+    window_->checkRadioButton(IDC_ALL_DEVICES, IDC_CURRENT_DEVICE, IDC_CURRENT_DEVICE);
+    setOtherDevicesLamps(false);
+    if (!allDevicesLit_ && selectedDevice_ >= 0) setDeviceLamps(io_, selectedDevice_, true, false);
+    allDevicesLit_ = false;
+}
+
+void CalimarDialog::onHotPlug(const HotPlug& event) {
+    window_->clearList(IDC_DEVICE_LIST);
+    if (!event.removal) io_.addDevice(event.vendorId, event.productId, event.instance);
+    onDeviceListSelChange();
+    fillDeviceList();
+    if (io_.getDeviceCount() == 0) {
+        window_->clearList(IDC_ITEM_LIST);
+        equipmentThread_.stop();
+    }
+}
+
+void CalimarDialog::onCancel() {
+    if (manager_) {
+        onCancelCalibration();
+        stopProcedure();
+        equipmentThread_.stop();
+        window_->clearList(IDC_DEVICE_LIST);
+        window_->clearList(IDC_ITEM_LIST);
+        dropManager();
+    }
+    enumThread_.stop();
+    setOtherDevicesLamps(true);  // every device but the chosen one is left lit
+    window_->close();
+}
+
+}  // namespace axo::calimar

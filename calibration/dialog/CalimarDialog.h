@@ -1,0 +1,143 @@
+#pragma once
+// The calibration dialog: the device list, a calibration manager for the
+// chosen device, its item list, and the calibration of one item at a time
+// on the procedure thread; an equipment thread refreshes the value display,
+// pings the devices and notices equipment changes; an enumeration thread
+// notices hot-plugging.
+//
+// Threads: the GUI thread runs every handler, owns the window and owns the
+// manager's lifetime. The other threads reach the window and the dialog only
+// through tasks posted to the GUI thread, so the GUI thread may join them
+// (cancel first, then join) before it deletes the manager or starts another
+// procedure; no thread ever waits for the GUI thread.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calibration/CalibrationMgr.h"
+#include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOThread.h"
+#include "hidcore/device/HidIOMgr.h"
+#include "platform/gui/MessageMap.h"
+#include "platform/gui/Toolkit.h"
+
+namespace axo::calimar {
+
+inline constexpr const char* kFactoryDefaultsOption = "-set_axo_factory_default_values";
+// The log line of the command line: "Factory defaults mode." only when the
+// option is the whole command line, else "Normal mode.".
+const char* commandLineModeText(std::string_view commandLine);
+
+// Timer ids that the threads post.
+enum TimerId : int { kTimerItemDone = 2, kTimerEquipmentChanged = 3, kTimerValueDisplay = 4 };
+
+class CalimarDialog {
+public:
+    static constexpr int kMaxDevices = 50;
+    static constexpr int kSliderMax = 255;
+
+    // commandLine: the arguments after the program name, joined by blanks;
+    // programFile: the file whose version the title shows.
+    CalimarDialog(gui::Toolkit& toolkit, HidIOMgr& io, std::string commandLine,
+                  std::filesystem::path programFile);
+    // Stops every thread and deletes the manager.
+    ~CalimarDialog();
+    CalimarDialog(const CalimarDialog&) = delete;
+    CalimarDialog& operator=(const CalimarDialog&) = delete;
+
+    // Makes the window, opens the devices, lists them and starts the
+    // enumeration thread.
+    void initDialog();
+    // Shows the window and runs it until QUIT.
+    int run();
+    gui::Window& window() { return *window_; }
+    CalibrationMgr* manager() const { return manager_.get(); }
+    int selectedDevice() const { return selectedDevice_; }
+    const std::string& titleText() const { return titleText_; }
+
+    // The handlers (GUI thread).
+    void onPaint();
+    void onCalibrate();
+    void onCancelCalibration();
+    void onDeviceListSelChange();
+    void onItemListSelChange();
+    void onSelectionRadio(int index);
+    void onSliderReleased();
+    void onFineSpin(int delta);
+    void onCoarseSpin(int delta);
+    void onValueEditUpdate();
+    void onTimer(int id);
+    void onAllDevices();
+    void onCurrentDevice();
+    void onCancel();  // QUIT
+
+private:
+    struct HotPlug {
+        bool removal = false;
+        int vendorId = 0, productId = 0, instance = 0;
+    };
+
+    void buildMessageMap();
+    void fillDeviceList();
+    void fillItemList();
+    void disableCalibrationControls();
+    void setOtherDevicesLamps(bool on);
+    void dropManager();
+    // Joins the procedure; what it posted and has not yet run is dropped.
+    void stopProcedure();
+    int selectItemAt(int position);
+    void onHotPlug(const HotPlug& event);
+    void spin(int delta, int step);
+    void showBrightness(int value);
+
+    // On the GUI thread at once, from any other thread as a posted task.
+    void onGui(std::function<void()> task);
+    // Shows text in the prompt line (and logs it).
+    void status(const std::string& text);
+    void statusAndLog(const std::string& text);
+    void postTimer(int id);
+
+    static std::uint32_t procedureThread(void* dialog);
+    static std::uint32_t equipmentChangeThread(void* dialog);
+    static std::uint32_t enumerationThread(void* dialog);
+    void calibrationProc(CalibrationMgr& manager);
+    void showPoint(CalibrationMgr& manager, const CalibrationItem& item, int value, bool& repost);
+    void endItem(CalibrationMgr& manager, int result);
+    void followEquipment(CalibrationMgr& manager);
+    void watchHotPlug();
+    // The calibrate step itself, on the GUI or the procedure thread.
+    void calibrateWith(CalibrationMgr& manager);
+
+    gui::Toolkit& toolkit_;
+    HidIOMgr& io_;
+    const std::string commandLine_;
+    const std::filesystem::path programFile_;
+    std::unique_ptr<gui::Window> window_;
+    gui::MessageMap messages_;
+    const std::thread::id guiThread_ = std::this_thread::get_id();
+    // False once the dialog is gone: tasks still queued then do nothing.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+
+    AXOEvent procStopEvent_;
+    AXOThread procThread_;
+    std::atomic<std::thread::id> procThreadId_{};
+    std::atomic<int> procEpoch_{0};  // counts the procedures the GUI thread stopped
+    AXOEvent equipmentStopEvent_;
+    AXOThread equipmentThread_;
+    AXOEvent enumStopEvent_;
+    AXOThread enumThread_;
+
+    std::unique_ptr<CalibrationMgr> manager_;  // null while no device is chosen
+    int capacity_ = 0;
+    int selectedDevice_ = -1;
+    bool allDevicesLit_ = false;
+    bool keepLampMode_ = false;
+    bool settingEdit_ = false;  // the edit's text is being set by the dialog itself
+    std::string titleText_;
+    int pingCounter_ = 0;
+};
+
+}  // namespace axo::calimar

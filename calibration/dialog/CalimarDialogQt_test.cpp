@@ -1,0 +1,111 @@
+// The dialog on real Qt widgets (offscreen): a user's clicks walk an item
+// through its points. With AXO_SCREENSHOT set, the window in the middle of
+// the calibration is saved there as a PNG (the README's picture).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "calibration/CalimarLog.h"
+#include "calibration/dialog/CalimarDialog.h"
+#include "calibration/dialog/CalimarDialogSpec.h"
+#include "hidcore/names/ItemIds.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/version/OwnFile.h"
+#include "testing/Eventually.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/TempAxoDir.h"
+
+// Fontconfig keeps a few allocations of its font matching for the process's
+// life, which the leak checker of the sanitizer build would report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace axo::calimar {
+namespace {
+
+using demo::analogDescriptor;
+using demo::selectionDescriptor;
+
+bool pumpUntil(const std::function<bool()>& condition) {
+    return testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
+}
+
+void clickEntry(gui::QtWindow& window, int listId, int row) {
+    auto* list = dynamic_cast<QListWidget*>(window.controlWidget(listId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(row, list->count());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+void click(gui::QtWindow& window, int id) {
+    QWidget* button = window.controlWidget(id);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    testing::EmulatedPanel& console = panels.add(0xD02A);
+    demo::PanelCalibrationAnswers answers(
+        console, {analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4),
+                  analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_MULTIPLE, 3),
+                  selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
+    {
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
+        dialog.initDialog();
+        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
+        window.show();
+        window.widget()->adjustSize();
+        EXPECT_EQ(window.title(), dialog.titleText());
+        EXPECT_NE(window.title().find("Version 1.2.3.4"), std::string::npos);
+
+        clickEntry(window, IDC_DEVICE_LIST, 0);
+        ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 3; }));
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "LEFT throttle");
+        clickEntry(window, IDC_ITEM_LIST, 1);
+
+        const std::string e = ", and click the Calibrate button, or just click the Cancel button.";
+        const std::string prompts[] = {"Please set the LEFT throttle to the minimum position" + e,
+                                       "Please set the LEFT throttle to the maximum position" + e,
+                                       "Please set the LEFT throttle to the stop if this is a Turboprop, or the "
+                                       "minimum point if not" + e};
+        const std::uint16_t positions[] = {40, 990, 180};
+        for (int point = 0; point < 3; ++point) {
+            ASSERT_TRUE(pumpUntil([&] {
+                return window.text(IDC_PROMPT) == prompts[point] && window.isEnabled(IDC_CALIBRATE);
+            })) << point;
+            console.operate({CLASS_ANALOG_CONTROL, 0, CONTROLS_THROTTLES, positions[point]});
+            const std::string shown = std::to_string(positions[point]);
+            ASSERT_TRUE(pumpUntil([&] { return window.text(IDC_CURRENT_VALUE) == shown; }));
+            if (point == 1) {
+                if (const char* file = std::getenv("AXO_SCREENSHOT")) {
+                    EXPECT_TRUE(window.widget()->grab().save(file, "PNG"));
+                }
+            }
+            click(window, IDC_CALIBRATE);
+        }
+        ASSERT_TRUE(pumpUntil([&] {
+            return window.text(IDC_PROMPT).starts_with("Calibration complete for this item.");
+        }));
+        EXPECT_EQ(answers.itemRequests().back(), (demo::CalibrationRequest{0, CALIBRATE_THROTTLE, 0xFF}));
+
+        click(window, IDC_QUIT);
+        EXPECT_EQ(dialog.manager(), nullptr);
+        EXPECT_FALSE(answers.inCalibrationMode());
+    }
+    CalimarLog::instance().close();
+}
+
+}  // namespace
+}  // namespace axo::calimar

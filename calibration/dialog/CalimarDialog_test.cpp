@@ -1,0 +1,402 @@
+#include "calibration/dialog/CalimarDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "calibration/CalimarLog.h"
+#include "calibration/dialog/CalimarDialogSpec.h"
+#include "hidcore/names/ItemIds.h"
+#include "platform/gui/fake/RecordingToolkit.h"
+#include "testing/Eventually.h"
+#include "democockpit/DemoCockpit.h"
+#include "democockpit/PanelCalibrationAnswers.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::calimar {
+namespace {
+
+using demo::analogDescriptor;
+using demo::CalibrationRequest;
+using demo::PanelCalibrationAnswers;
+using demo::selectionDescriptor;
+
+constexpr std::uint16_t kConsolePid = 0xD02A;  // Cessna Flap and Throttle Console
+constexpr std::uint16_t kSwitchPanelPid = 0xD001;
+const std::string kComplete =
+    "Calibration complete for this item. Please highlight a new item or device, or click QUIT if finished.";
+const std::string kHighlightItem = "Please highlight one of the Available Items to Calibrate.";
+
+bool isIlluminator(const HidCommand& command) { return command.itemClass() == CLASS_ILLUMINATOR; }
+
+class CalimarDialogTest : public ::testing::Test {
+protected:
+    // The console with these items (and, for some tests, a switch panel in
+    // the slot before it).
+    void start(std::vector<InputRecord> items, bool withSwitchPanel = false) {
+        if (withSwitchPanel) switchPanel = &panels.add(kSwitchPanelPid);
+        console = &panels.add(kConsolePid);
+        answers = std::make_unique<PanelCalibrationAnswers>(*console, std::move(items));
+        dialog = std::make_unique<CalimarDialog>(toolkit, io, "", "");
+        dialog->initDialog();
+        window = toolkit.windowOf(kDialogId);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        dialog.reset();
+        CalimarLog::instance().close();
+    }
+
+    // Runs what the threads posted until the condition holds.
+    bool pumpUntil(const std::function<bool()>& condition) {
+        return testing::eventually([&] {
+            toolkit.runPending();
+            return condition();
+        });
+    }
+    std::string prompt() const { return window->text(IDC_PROMPT); }
+    bool showsPrompt(int point) {
+        const CalibrationItem* item = dialog->manager() ? dialog->manager()->currentItem() : nullptr;
+        return item && prompt() == item->prompt(point).value_or("") && window->isEnabled(IDC_CALIBRATE);
+    }
+    void chooseDevice(int entry = 0) {
+        window->userSelect(IDC_DEVICE_LIST, entry);
+        ASSERT_EQ(prompt(), kHighlightItem);
+    }
+    // Starts the procedure of the item list's entry.
+    void chooseItem(int entry) { window->userSelect(IDC_ITEM_LIST, entry); }
+    std::string log() const { return axo.read("Calimar.log"); }
+    int managersMade() const {
+        const std::string logged = log();
+        int count = 0;
+        for (std::size_t at = logged.find("Start HIDIO polling."); at != std::string::npos;
+             at = logged.find("Start HIDIO polling.", at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    std::vector<std::string> listTexts(int id) const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < window->listCount(id); ++i) texts.push_back(window->listItemText(id, i));
+        return texts;
+    }
+
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    testing::EmulatedPanel* console = nullptr;
+    testing::EmulatedPanel* switchPanel = nullptr;
+    std::unique_ptr<PanelCalibrationAnswers> answers;
+    gui::RecordingToolkit toolkit;
+    HidIOMgr io;
+    std::unique_ptr<CalimarDialog> dialog;
+    gui::RecordingWindow* window = nullptr;
+};
+
+TEST_F(CalimarDialogTest, CalibratesAnItemPointByPoint) {
+    start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_MULTIPLE, 3),
+           selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
+    EXPECT_EQ(prompt(), kFirstPrompt);
+    EXPECT_EQ(listTexts(IDC_DEVICE_LIST), std::vector<std::string>{"Cessna Flap and Throttle Console"});
+    EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
+    EXPECT_EQ(window->sliderPosition(IDC_SLIDER), 128);
+    EXPECT_EQ(window->text(IDC_VALUE_EDIT), "128");
+    EXPECT_TRUE(window->title().starts_with("AXO Hardware Calibration ("));  // no version in an empty path
+
+    chooseDevice();
+    EXPECT_TRUE(answers->inCalibrationMode());
+    EXPECT_EQ(listTexts(IDC_ITEM_LIST), (std::vector<std::string>{"Flaps Style: Normal", "LEFT throttle"}));
+
+    chooseItem(1);
+    CalibrationMgr* manager = dialog->manager();
+    for (int point = 1; point <= 3; ++point) {
+        ASSERT_TRUE(pumpUntil([&] { return showsPrompt(point); })) << point;
+        window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+        EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
+    // The choice first cancels: an abort of the item the list filling left current.
+    const std::vector<CalibrationRequest> expected = {
+        {0, CALIBRATE_THROTTLE, 0xFE}, {0, CALIBRATE_THROTTLE, 0}, {0, CALIBRATE_THROTTLE, 1},
+        {0, CALIBRATE_THROTTLE, 2},    {0, CALIBRATE_THROTTLE, 0xFF}};
+    EXPECT_EQ(answers->itemRequests(), expected);
+    EXPECT_EQ(managersMade(), 1);  // an analog item leaves the device chosen
+
+    const std::string logged = log();
+    for (const char* line : {"Normal mode.", "Set slider val to 128", "Calibration in progress...",
+                             "++++> Enter CalibrationProc()\n\n", "<---- Leave CalibrationProc()\n\n",
+                             "====> Enter equipment change thread.\n\n", "####> Enter Enumeration thread.\n\n"}) {
+        EXPECT_NE(logged.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(logged.find(*manager->itemAt(2)->prompt(3)), std::string::npos);
+    EXPECT_NE(logged.find(kComplete), std::string::npos);
+}
+
+TEST_F(CalimarDialogTest, SelectionItemTakesARadioAndTheDeviceIsChosenAgain) {
+    start({selectionDescriptor(CALIBRATE_EQUIPMENT_PRESENT, 0, 1)});
+    chooseDevice();
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return window->text(IDC_SELECTIONS) == "Rudder Pedal Detection"; }));
+    EXPECT_EQ(window->text(1036), "User-defined Absent");
+    EXPECT_EQ(window->text(1038), "Auto-detect");
+    EXPECT_TRUE(window->isEnabled(1038));
+    EXPECT_FALSE(window->isEnabled(1039));
+    EXPECT_FALSE(window->isEnabled(IDC_MORE_SELECTIONS));
+    EXPECT_EQ(window->checkedRadioButton(IDC_SELECTION_FIRST, IDC_SELECTION_LAST), 1037);
+
+    window->fire(1038, gui::ControlEvent::Clicked);
+    // Timer 2: a new manager and a fresh item list for the same device.
+    ASSERT_TRUE(pumpUntil([&] { return managersMade() == 2 && prompt() == kHighlightItem; }));
+    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_EQUIPMENT_PRESENT, 0xFE},
+                                                      {0, CALIBRATE_EQUIPMENT_PRESENT, 2},
+                                                      {0, CALIBRATE_EQUIPMENT_PRESENT, 0xFF}};
+    EXPECT_EQ(answers->itemRequests(), expected);
+    EXPECT_EQ(window->text(1036), "Selection 1");
+}
+
+TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    chooseDevice();
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    window->fire(IDC_CANCEL_CALIBRATION, gui::ControlEvent::Clicked);
+    EXPECT_EQ(prompt(), "Cancelling calibration...");
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == "Calibration cancelled"; }));
+    EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
+    toolkit.runPending();
+    EXPECT_EQ(managersMade(), 1);  // no timer 2 after a cancel
+    EXPECT_NE(log().find("Calibration cancelled"), std::string::npos);
+}
+
+TEST_F(CalimarDialogTest, ChoosingAnotherItemEndsTheWaitingProcedureFirst) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4),
+           analogDescriptor(CALIBRATE_COLLECTIVE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    chooseDevice();
+    chooseItem(1);  // the flaps
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    chooseItem(0);  // the collective, while the flaps point waits
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    EXPECT_EQ(dialog->manager()->currentItem()->kind(), CALIBRATE_COLLECTIVE);
+    window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(2); }));
+    window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
+    const std::vector<CalibrationRequest> expected = {
+        {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_COLLECTIVE, 0},
+        {0, CALIBRATE_COLLECTIVE, 1},    {0, CALIBRATE_COLLECTIVE, 0xFF}};
+    EXPECT_EQ(answers->itemRequests(), expected);
+}
+
+TEST_F(CalimarDialogTest, FailedPointIsAborted) {
+    start({analogDescriptor(CALIBRATE_COLLECTIVE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    chooseDevice();
+    dialog->manager()->setAnswerWait(300);
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    answers->refuse(PanelCalibrationAnswers::kPoint, {3, 0});
+    window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+    EXPECT_EQ(prompt(), "Calibration failed for this item with error 3 (CALIBRATE_FAIL_VALUE_OUT_OF_RANGE).");
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == "Calibration abort of the current item succeeded."; }));
+    const std::string logged = log();
+    EXPECT_NE(logged.find("Calibration wait timeout with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)"), std::string::npos);
+    EXPECT_NE(logged.find("Calibration of the current point failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT). Trying "
+                          "to abort.."),
+              std::string::npos);
+}
+
+TEST_F(CalimarDialogTest, ChoicesBeyondTheEightRadiosAreInTheComboBox) {
+    start({selectionDescriptor(CALIBRATE_SET_SELECTOR, 0, 10, 0, 12)});
+    chooseDevice();
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return window->isEnabled(IDC_MORE_SELECTIONS); }));
+    for (int i = 0; i < kSelectionRadios; ++i) {
+        EXPECT_TRUE(window->isEnabled(IDC_SELECTION_FIRST + i));
+        EXPECT_EQ(window->text(IDC_SELECTION_FIRST + i), std::to_string(i));
+    }
+    EXPECT_EQ(listTexts(IDC_MORE_SELECTIONS), (std::vector<std::string>{"8", "9", "10", "11"}));
+    EXPECT_EQ(window->listSelection(IDC_MORE_SELECTIONS), 2);
+    window->userSelect(IDC_MORE_SELECTIONS, 3);
+    ASSERT_TRUE(testing::eventually([&] { return answers->itemRequests().size() >= 2; }));
+    EXPECT_EQ(answers->itemRequests()[1], (CalibrationRequest{0, CALIBRATE_SET_SELECTOR, 11}));
+}
+
+TEST_F(CalimarDialogTest, BrightnessFollowsSliderSpinsAndTypedNumbers) {
+    start({analogDescriptor(CALIBRATE_BACKLIGHT_SCALING, 1, CALIBRATE_TYPE_LIMITS, 1, 0, 0, 200)});
+    chooseDevice();
+    std::size_t from = console->commandCount();
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return window->isEnabled(IDC_SLIDER); }));
+    EXPECT_EQ(window->sliderPosition(IDC_SLIDER), 200);
+    EXPECT_EQ(window->text(IDC_VALUE_EDIT), "200");
+    const auto illuminatorValues = [&] {
+        std::vector<int> values;
+        const std::vector<HidCommand> commands = console->commands();
+        for (std::size_t i = from; i < commands.size(); ++i) {
+            if (isIlluminator(commands[i])) values.push_back(commands[i].bytes[4]);
+        }
+        return values;
+    };
+    const auto illuminatorSent = [&] {
+        return testing::eventually([&] { return !illuminatorValues().empty(); }, std::chrono::seconds(5));
+    };
+    ASSERT_TRUE(illuminatorSent());
+    EXPECT_EQ(illuminatorValues(), std::vector<int>{200});  // one command at once
+
+    struct Typed {
+        const char* text;
+        int sent;  // -1: nothing sent
+    } typed[] = {{"300", 255}, {"abc", -1}, {"-4", 0}, {"12x", -1}, {"", -1}, {"77", 77}};
+    for (const Typed& t : typed) {
+        from = console->commandCount();
+        window->userType(IDC_VALUE_EDIT, t.text);
+        if (t.sent < 0) {
+            window->fire(IDC_FINE_SPIN, gui::ControlEvent::SpinDelta, 1);  // a later command to wait for
+            ASSERT_TRUE(illuminatorSent());
+            EXPECT_EQ(illuminatorValues().size(), 1u) << t.text;
+        } else {
+            ASSERT_TRUE(illuminatorSent());
+            EXPECT_EQ(illuminatorValues(), std::vector<int>{t.sent}) << t.text;
+            EXPECT_EQ(window->sliderPosition(IDC_SLIDER), t.sent);
+        }
+    }
+
+    struct Spin {
+        int id;
+        int from;
+        int delta;
+        int to;
+    } spins[] = {{IDC_FINE_SPIN, 255, -1, 255}, {IDC_FINE_SPIN, 100, 1, 99}, {IDC_COARSE_SPIN, 5, 1, 0},
+                 {IDC_COARSE_SPIN, 250, -1, 255}, {IDC_COARSE_SPIN, 100, -1, 110}};
+    for (const Spin& s : spins) {
+        window->setSliderPosition(IDC_SLIDER, s.from);
+        window->fire(s.id, gui::ControlEvent::SpinDelta, s.delta);
+        EXPECT_EQ(window->sliderPosition(IDC_SLIDER), s.to);
+        EXPECT_EQ(window->text(IDC_VALUE_EDIT), std::to_string(s.to));
+    }
+}
+
+TEST_F(CalimarDialogTest, ValueDisplayFollowsTheItemsControl) {
+    start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    chooseDevice();
+    dialog->onTimer(kTimerValueDisplay);
+    EXPECT_EQ(window->text(IDC_CURRENT_VALUE), "0");
+    EXPECT_EQ(window->progressPosition(IDC_VALUE_BAR), 0);
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    console->sendRecord(testing::itemRecord({CLASS_ANALOG_CONTROL, 0, CONTROLS_THROTTLES, 1023}));
+    ASSERT_TRUE(pumpUntil([&] { return window->text(IDC_CURRENT_VALUE) == "1023"; }));
+    EXPECT_EQ(window->progressPosition(IDC_VALUE_BAR), 99);
+}
+
+TEST_F(CalimarDialogTest, HotPlugDropsTheDeviceAndListsEverySlot) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)}, true);
+    ASSERT_EQ(window->listCount(IDC_DEVICE_LIST), 2);
+    chooseDevice(1);
+    const int consoleSlot = dialog->selectedDevice();
+    ASSERT_NE(dialog->manager(), nullptr);
+
+    switchPanel->unplug();
+    ASSERT_TRUE(pumpUntil([&] { return window->listCount(IDC_DEVICE_LIST) == 1; }));
+    EXPECT_EQ(dialog->manager(), nullptr);
+    EXPECT_EQ(prompt(), kFirstPrompt);
+    EXPECT_EQ(window->listItemData(IDC_DEVICE_LIST, 0), consoleSlot);  // the higher slot is still listed
+    chooseDevice(0);
+    EXPECT_EQ(dialog->manager()->deviceIndex(), consoleSlot);
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+
+    console->unplug();  // in the middle of a point
+    ASSERT_TRUE(pumpUntil([&] { return window->listCount(IDC_DEVICE_LIST) == 0; }));
+    EXPECT_EQ(dialog->manager(), nullptr);
+    EXPECT_EQ(prompt(), "There are no devices connected.");
+    EXPECT_EQ(window->listCount(IDC_ITEM_LIST), 0);
+
+    console->plug();
+    ASSERT_TRUE(pumpUntil([&] { return window->listCount(IDC_DEVICE_LIST) == 1; }));
+    EXPECT_EQ(prompt(), kFirstPrompt);
+}
+
+TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)}, true);
+    chooseDevice(1);
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    window->fire(IDC_QUIT, gui::ControlEvent::Clicked);
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_EQ(dialog->manager(), nullptr);
+    EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
+    EXPECT_FALSE(answers->inCalibrationMode());
+    const auto backlightOn = [](const HidCommand& c) {
+        return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
+    };
+    EXPECT_TRUE(switchPanel->waitForCommands(backlightOn, 14));  // dark until QUIT
+}
+
+// What AXO_HID=emulated Calimar shows: the demo cockpit's calibration
+// panel walked through a whole calibration of each of its items.
+TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
+    testing::TempAxoDir axo;
+    auto backend = std::make_shared<hid::EmulatedBackend>();
+    hid::installBackend(backend);
+    {
+        demo::DemoCockpit cockpit(backend);
+        gui::RecordingToolkit toolkit;
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", "");
+        dialog.initDialog();
+        gui::RecordingWindow& window = *toolkit.windowOf(kDialogId);
+        const auto pumpUntil = [&](const std::function<bool()>& condition) {
+            return testing::eventually([&] {
+                toolkit.runPending();
+                return condition();
+            });
+        };
+        int entry = 0;
+        while (entry < window.listCount(IDC_DEVICE_LIST) &&
+               window.listItemText(IDC_DEVICE_LIST, entry) != "Cessna Flap and Throttle Console") {
+            ++entry;
+        }
+        window.userSelect(IDC_DEVICE_LIST, entry);
+        ASSERT_EQ(window.listCount(IDC_ITEM_LIST), 3);
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "Flaps control");
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
+        for (int item : {2, 1}) {
+            window.userSelect(IDC_ITEM_LIST, item);
+            while (!window.text(IDC_PROMPT).starts_with("Calibration complete")) {
+                ASSERT_TRUE(pumpUntil([&] {
+                    return window.isEnabled(IDC_CALIBRATE) ||
+                           window.text(IDC_PROMPT).starts_with("Calibration complete");
+                })) << window.text(IDC_PROMPT);
+                if (window.isEnabled(IDC_CALIBRATE)) window.fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+            }
+        }
+        window.userSelect(IDC_ITEM_LIST, 0);
+        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(1037); }));
+        window.fire(1037, gui::ControlEvent::Clicked);
+        // Complete, and the device chosen again for its fresh item list.
+        const auto completed = [&] {
+            const std::string logged = axo.read("Calimar.log");
+            int count = 0;
+            for (std::size_t at = logged.find(kComplete); at != std::string::npos; at = logged.find(kComplete, at + 1))
+                ++count;
+            return count;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window.text(IDC_PROMPT) == kHighlightItem; }));
+        window.fire(IDC_QUIT, gui::ControlEvent::Clicked);
+        EXPECT_TRUE(window.isClosed());
+    }
+    CalimarLog::instance().close();
+    hid::installBackend(nullptr);
+}
+
+TEST(CalimarCommandLine, FactoryDefaultsOnlyForTheWholeOption) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"-set_axo_factory_default_values", "Factory defaults mode."},
+        {"", "Normal mode."},
+        {"-set_axo_factory_default_values x", "Normal mode."},
+        {"-SET_AXO_FACTORY_DEFAULT_VALUES", "Normal mode."},
+    };
+    for (const auto& [line, mode] : cases) EXPECT_STREQ(commandLineModeText(line), mode) << line;
+}
+
+}  // namespace
+}  // namespace axo::calimar
