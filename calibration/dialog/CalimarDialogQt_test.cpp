@@ -22,10 +22,6 @@
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 
-// Fontconfig keeps a few allocations of its font matching for the process's
-// life, which the leak checker of the sanitizer build would report.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace axo::calimar {
 namespace {
 

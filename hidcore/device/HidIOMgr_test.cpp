@@ -299,6 +299,7 @@ private:
             layer_->writes.pass();
             return inner_->write(report);
         }
+        void interruptReads() override { inner_->interruptReads(); }
 
     private:
         std::unique_ptr<hid::Handle> inner_;
