@@ -4,11 +4,15 @@
 
 #include <cctype>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <system_error>
 
 #include "hidcore/config/CalibrationFile.h"
 #include "hidcore/config/ConfigurationFileImport.h"
+#include "hidcore/config/XmlNesting.h"
+#include "hidcore/base/AXODebug.h"
 #include "hidcore/base/ReplaceFile.h"
 #include "platform/paths/Paths.h"
 
@@ -81,12 +85,27 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-// Reads the file into the document; false for a missing, unreadable or
-// malformed file. Anything that is not a plain file is not read.
+// The parser recurses once per element level: deeper files are refused
+// before they reach it (a real configuration nests three levels).
+constexpr int kMaxNesting = 512;
+
+bool nestedWithinBound(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return file.good() || file.eof() ? nestingWithin(text, kMaxNesting) : false;
+}
+
+// Reads the file into the document; false for a missing, unreadable,
+// malformed or too deeply nested file. Anything that is not a plain file is
+// not read.
 bool loadFromFile(TiXmlDocument& document, const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     try {
+        if (!nestedWithinBound(path)) {
+            debugMessage("ConfigurationFile::load: elements nested too deeply");
+            return false;
+        }
         return document.LoadFile(path.c_str());
     } catch (const std::bad_alloc&) {  // a file too large to hold
         return false;

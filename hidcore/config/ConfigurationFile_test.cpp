@@ -17,6 +17,13 @@ using testing::TempAxoDir;
 constexpr const char* kXml = "AXOConfiguration.xml";
 constexpr const char* kOlder = "AXOConfigurationInfo.txt";
 
+// A text of `levels` elements, each opened inside the one before.
+std::string openedElements(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<a>";
+    return text;
+}
+
 std::string fileWith(const std::string& children) {
     return "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n" + children + "</AXOConfigData>\n";
 }
@@ -310,6 +317,7 @@ TEST_F(ConfigurationFileTest, UnusableFilesFallBackWithoutTouchingTheFile) {
         {"unterminated attribute", fileWith("<AudioPanel Status=\"3 />\n"), true},
         {"wrong root", "<?xml version=\"1.0\" ?>\n<OtherRoot><AudioPanel Status=\"3\" /></OtherRoot>\n", false},
         {"no root element", "<?xml version=\"1.0\" ?>\n<!-- AXOConfigData -->\n", false},
+        {"nested too deeply", fileWith(openedElements(200000)), true},  // the parser would overflow the stack
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -2,7 +2,7 @@
 
 #include "hidcore/base/AXODebug.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
-#include "simplugin/electrical/XmlNesting.h"
+#include "hidcore/config/XmlNesting.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "simplugin/electrical/XmlNesting.h"
+#include "hidcore/config/XmlNesting.h"
 
 namespace axo {
 namespace {
