@@ -56,6 +56,7 @@ void Simulator::reset() {
     flightLoops.onCall = nullptr;
     menus.clear();
     spoken.clear();
+    lookups.clear();
     simulatorVersion = kDefaultSimulatorVersion;
     apiVersion = kDefaultApiVersion;
     hostId = kDefaultHostId;

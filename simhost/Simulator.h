@@ -28,6 +28,10 @@ public:
     // Texts given to XPLMSpeakString, oldest first.
     std::vector<std::string> spoken;
 
+    // Every name plug-ins passed to XPLMFindDataRef, XPLMFindCommand and
+    // XPLMCreateCommand, oldest first (null names are not recorded).
+    std::vector<std::string> lookups;
+
     // What XPLMGetVersions reports.
     int simulatorVersion;
     int apiVersion;

@@ -54,6 +54,17 @@ TEST_F(SimulatorTest, PluginWritesAreRecordedInOrderByName) {
     EXPECT_TRUE(sim.datarefs.pluginWrites().empty());
 }
 
+TEST_F(SimulatorTest, LookupsRecordEveryNameAskedForInOrder) {
+    sim.datarefs.addInt("sim/known", 1);
+    sim.commands.add("sim/preloaded");  // the control API is not a lookup
+    XPLMFindDataRef("sim/known");
+    XPLMFindDataRef("sim/unknown");
+    XPLMFindDataRef(nullptr);
+    XPLMFindCommand("sim/cmd");
+    XPLMCreateCommand("AXO/made", "");
+    EXPECT_THAT(sim.lookups, ElementsAre("sim/known", "sim/unknown", "sim/cmd", "AXO/made"));
+}
+
 TEST_F(SimulatorTest, ArrayReadsAndWritesStayInsideTheArray) {
     sim.datarefs.addIntArray("sim/ia", {1, 2, 3, 4});
     XPLMDataRef ia = XPLMFindDataRef("sim/ia");
@@ -179,7 +190,7 @@ TEST_F(SimulatorTest, RemovingAPluginDropsWhatItLeftRegistered) {
                                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr);
         XPLMRegisterFlightLoopCallback(onceOnly, 1.0f, nullptr);
-        XPLMAppendMenuItem(XPLMCreateMenu("Left", nullptr, 0, noMenuAction, nullptr), "Item", nullptr);
+        XPLMAppendMenuItem(XPLMCreateMenu("Left", nullptr, 0, noMenuAction, nullptr), "Item", nullptr, 0);
     }
     sim.removePlugin(plugin);
     EXPECT_EQ(sim.findPlugin("AXO.Other"), XPLM_NO_PLUGIN);

@@ -19,11 +19,18 @@ void copyText(char* buffer, size_t size, const std::string& text) {
     if (buffer) std::snprintf(buffer, size, "%s", text.c_str());
 }
 
+void recordLookup(const char* name) {
+    if (name) simulator().lookups.emplace_back(name);
+}
+
 }  // namespace
 
 extern "C" {
 
-XPLMDataRef XPLMFindDataRef(const char* name) { return simulator().datarefs.find(name); }
+XPLMDataRef XPLMFindDataRef(const char* name) {
+    recordLookup(name);
+    return simulator().datarefs.find(name);
+}
 int XPLMCanWriteDataRef(XPLMDataRef dataref) { return simulator().datarefs.canWrite(dataref) ? 1 : 0; }
 
 int XPLMGetDatai(XPLMDataRef dataref) { return simulator().datarefs.getInt(dataref); }
@@ -67,8 +74,12 @@ XPLMDataRef XPLMRegisterDataAccessor(const char* name, XPLMDataTypeId types, int
 }
 void XPLMUnregisterDataAccessor(XPLMDataRef dataref) { simulator().datarefs.unpublish(dataref); }
 
-XPLMCommandRef XPLMFindCommand(const char* name) { return simulator().commands.find(name); }
+XPLMCommandRef XPLMFindCommand(const char* name) {
+    recordLookup(name);
+    return simulator().commands.find(name);
+}
 XPLMCommandRef XPLMCreateCommand(const char* name, const char* description) {
+    recordLookup(name);
     return simulator().commands.create(name, description);
 }
 void XPLMRegisterCommandHandler(XPLMCommandRef command, XPLMCommandHandler handler, int before, void* ref) {
@@ -96,14 +107,14 @@ XPLMMenuId XPLMCreateMenu(const char* name, XPLMMenuId parent, int parentItem, X
                           void* menuRef) {
     return simulator().menus.create(name, parent, parentItem, handler, menuRef);
 }
-int XPLMAppendMenuItem(XPLMMenuId menu, const char* name, void* itemRef) {
+int XPLMAppendMenuItem(XPLMMenuId menu, const char* name, void* itemRef, int /*forceEnglish*/) {
     return simulator().menus.append(menu, name, itemRef);
 }
 void XPLMAppendMenuSeparator(XPLMMenuId menu) { simulator().menus.appendSeparator(menu); }
 void XPLMCheckMenuItem(XPLMMenuId menu, int index, XPLMMenuCheck check) {
     simulator().menus.check(menu, index, check);
 }
-void XPLMSetMenuItemName(XPLMMenuId menu, int index, const char* name) {
+void XPLMSetMenuItemName(XPLMMenuId menu, int index, const char* name, int /*forceEnglish*/) {
     simulator().menus.setName(menu, index, name);
 }
 

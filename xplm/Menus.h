@@ -22,9 +22,10 @@ typedef void (*XPLMMenuHandler)(void* menuRef, void* itemRef);
 XPLM_API XPLMMenuId XPLMCreateMenu(const char* name, XPLMMenuId parent, int parentItem,
                                    XPLMMenuHandler handler, void* menuRef);
 /* Returns the item's index in the menu; separators take an index too. */
-XPLM_API int XPLMAppendMenuItem(XPLMMenuId menu, const char* name, void* itemRef);
+/* `forceEnglish` is deprecated and ignored by the simulator; pass 0. */
+XPLM_API int XPLMAppendMenuItem(XPLMMenuId menu, const char* name, void* itemRef, int forceEnglish);
 XPLM_API void XPLMAppendMenuSeparator(XPLMMenuId menu);
 XPLM_API void XPLMCheckMenuItem(XPLMMenuId menu, int index, XPLMMenuCheck check);
-XPLM_API void XPLMSetMenuItemName(XPLMMenuId menu, int index, const char* name);
+XPLM_API void XPLMSetMenuItemName(XPLMMenuId menu, int index, const char* name, int forceEnglish);
 
 XPLM_END_C

@@ -67,10 +67,10 @@ int XPluginStart(char* name, char* signature, char* description) {
     callCount.publish();
     XPLMRegisterFlightLoopCallback(countCalls, 0, nullptr);
     menu = XPLMCreateMenu("Test Menu", nullptr, 0, chooseItem, reinterpret_cast<void*>(intptr_t{7}));
-    itemIndex[1] = XPLMAppendMenuItem(menu, "placeholder", reinterpret_cast<void*>(intptr_t{1}));
+    itemIndex[1] = XPLMAppendMenuItem(menu, "placeholder", reinterpret_cast<void*>(intptr_t{1}), 0);
     XPLMAppendMenuSeparator(menu);
-    itemIndex[2] = XPLMAppendMenuItem(menu, "Beta", reinterpret_cast<void*>(intptr_t{2}));
-    XPLMSetMenuItemName(menu, itemIndex[1], "Alpha");
+    itemIndex[2] = XPLMAppendMenuItem(menu, "Beta", reinterpret_cast<void*>(intptr_t{2}), 0);
+    XPLMSetMenuItemName(menu, itemIndex[1], "Alpha", 0);
     XPLMCheckMenuItem(menu, itemIndex[1], XPLM_MENU_CHECKED);
     XPLMCheckMenuItem(menu, itemIndex[2], XPLM_MENU_UNCHECKED);
     return 1;

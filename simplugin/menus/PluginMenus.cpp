@@ -137,7 +137,7 @@ XPLMMenuCheck checkMark(bool checked) { return checked ? XPLM_MENU_CHECKED : XPL
 
 // Appends an item and gives it its check mark at once.
 int appendItem(XPLMMenuId menu, const char* text, int value, bool checked) {
-    const int index = XPLMAppendMenuItem(menu, text, reference(value));
+    const int index = XPLMAppendMenuItem(menu, text, reference(value), 0);
     XPLMCheckMenuItem(menu, index, checkMark(checked));
     return index;
 }
@@ -225,7 +225,7 @@ void PluginMenus::buildCustomMenu() {
     for (int p = 0; p <= kLeverPositions; ++p) {
         const int index = appendItem(custom_, kCustomPlaceholders[p], p, false);
         customItems_[static_cast<std::size_t>(p)] = index;
-        XPLMSetMenuItemName(custom_, index, customLabel(p, levers_.function(p)).c_str());
+        XPLMSetMenuItemName(custom_, index, customLabel(p, levers_.function(p)).c_str(), 0);
         char name[4];
         std::snprintf(name, sizeof name, "P%d", p == 0 ? 1 : p);
         XPLMMenuId submenu = XPLMCreateMenu(name, custom_, index, customPositionHandler, reference(p));
@@ -318,7 +318,7 @@ void PluginMenus::assign(int position, int code) {
     checkFunction(position, levers_.function(position), false);
     checkFunction(position, code, true);
     const int item = customItems_[static_cast<std::size_t>(position)];
-    if (item >= 0) XPLMSetMenuItemName(custom_, item, customLabel(position, code).c_str());
+    if (item >= 0) XPLMSetMenuItemName(custom_, item, customLabel(position, code).c_str(), 0);
     levers_.setFunction(position, code);
 }
 

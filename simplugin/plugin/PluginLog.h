@@ -1,0 +1,26 @@
+#pragma once
+// The plug-in's text log "C:\AXO\SkelvinDebug.txt" (platform/paths maps the
+// folder). Once open it stays open until the process ends. Every line is
+// written whole and flushed at once under one mutex, so the device core's
+// threads and the simulator's thread never mix their lines.
+
+#include <string>
+
+namespace axo {
+
+// The log's file name as the system knows it.
+inline constexpr const char* kPluginLogFile = "C:\\AXO\\SkelvinDebug.txt";
+
+// Creates the folder and opens (truncates) the log unless it is open;
+// true when it is open afterwards.
+bool openPluginLog();
+bool pluginLogOpen();
+
+// The device core's message sink: `text` and a line feed, at most 1,022
+// characters of the text; nothing while no log is open.
+void writeDebugLog(const char* text);
+
+// Closes the log; only tests use it, to start over with a fresh file.
+void closePluginLogForTest();
+
+}  // namespace axo

@@ -1,0 +1,66 @@
+// The plug-in's log file: whole lines from many threads, bounded lines.
+
+#include "simplugin/plugin/PluginLog.h"
+
+#include "testing/TempAxoDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace axo {
+namespace {
+
+class PluginLogTest : public ::testing::Test {
+protected:
+    void TearDown() override { closePluginLogForTest(); }
+    testing::TempAxoDir axoDir;
+};
+
+TEST_F(PluginLogTest, NothingIsWrittenBeforeTheLogIsOpen) {
+    writeDebugLog("lost");
+    EXPECT_FALSE(pluginLogOpen());
+    ASSERT_TRUE(openPluginLog());
+    writeDebugLog("kept");
+    EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "kept\n");
+}
+
+TEST_F(PluginLogTest, OpeningTruncatesAnOldLogOnceAndThenKeepsIt) {
+    axoDir.write("SkelvinDebug.txt", "old run\n");
+    ASSERT_TRUE(openPluginLog());
+    writeDebugLog("first");
+    ASSERT_TRUE(openPluginLog());  // already open: nothing truncated
+    writeDebugLog("second");
+    EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "first\nsecond\n");
+}
+
+TEST_F(PluginLogTest, LinesFromManyThreadsStayWholeAndLongTextsAreCut) {
+    ASSERT_TRUE(openPluginLog());
+    constexpr int kThreads = 8, kLines = 200;
+    const std::string body(300, 'x');
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kLines; ++i) writeDebugLog((std::to_string(t) + body).c_str());
+        });
+    for (std::thread& thread : threads) thread.join();
+    writeDebugLog(std::string(5000, 'y').c_str());
+
+    std::istringstream lines(axoDir.read("SkelvinDebug.txt"));
+    std::string line;
+    int count = 0;
+    while (count < kThreads * kLines && std::getline(lines, line)) {
+        ASSERT_EQ(line.size(), 1 + body.size()) << "line " << count;
+        ASSERT_EQ(line.substr(1), body);
+        ++count;
+    }
+    EXPECT_EQ(count, kThreads * kLines);
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, std::string(1022, 'y'));
+}
+
+}  // namespace
+}  // namespace axo
