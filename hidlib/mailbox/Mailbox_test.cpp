@@ -415,7 +415,16 @@ TEST_F(MailboxTest, AReplyWakesOnlyItsOwnCaller) {
         return std::async(std::launch::async, [this, id, timeout] {
             SharedMailbox view;
             if (!view.map(kMailboxSize, name)) return shm::WaitResult::Changed;
-            return view.waitForReply(id, view.snapshot(MailboxEvent::ReplyPosted), timeout);
+            // As a caller does: when the word changed before the sleep began
+            // and the reply is not its own, it sleeps on for the time left.
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                const shm::WaitResult result = view.waitForReply(
+                    id, view.snapshot(MailboxEvent::ReplyPosted), std::max(left, std::chrono::milliseconds(0)));
+                if (result != shm::WaitResult::Changed || view.hasReply(id)) return result;
+            }
         });
     };
     auto five = sleeper(5, std::chrono::seconds(30));
