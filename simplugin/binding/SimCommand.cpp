@@ -93,12 +93,8 @@ int32_t SimCommand::Make(const char* name, uint32_t flags) {
 BindingOutcome SimCommand::createHere(const char* name) {
     withdraw();
     SimRegistry registry;
-    const int32_t slot = registry.allocate();
+    const int32_t slot = registry.claim(this, name);
     if (slot < 0) return BindingOutcome::Failure;
-    if (registry.setObject(slot, this) != 0 || registry.setName(slot, name) != 0) {
-        registry.release(slot);
-        return BindingOutcome::Failure;
-    }
     XPLMCommandRef handle = XPLMCreateCommand(name, kCommandDescription);
     if (!handle) {
         registry.release(slot);

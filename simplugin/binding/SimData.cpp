@@ -138,12 +138,8 @@ int32_t SimData::Make(const char* name, uint8_t writable, uint32_t flags) {
 BindingOutcome SimData::publish(const char* name, uint8_t writable) {
     withdraw();
     SimRegistry registry;
-    const int32_t slot = registry.allocate();
+    const int32_t slot = registry.claim(this, name);
     if (slot < 0) return BindingOutcome::Failure;
-    if (registry.setObject(slot, this) != 0 || registry.setName(slot, name) != 0) {
-        registry.release(slot);
-        return BindingOutcome::Failure;
-    }
     void* const reference = slotReference(slot);
     XPLMDataRef handle = XPLMRegisterDataAccessor(
         name, typeId_, writable, readIntAccessor, writeIntAccessor, readFloatAccessor, writeFloatAccessor,

@@ -110,6 +110,17 @@ int32_t SimRegistry::release(int32_t slot) {
     return 0;
 }
 
+int32_t SimRegistry::claim(void* object, const char* name) {
+    const int32_t slot = allocate();
+    if (slot < 0) return slot;
+    const int32_t stored = setObject(slot, object) != 0 ? kInvalidSlot : setName(slot, name);
+    if (stored != 0) {
+        release(slot);
+        return stored;
+    }
+    return slot;
+}
+
 int32_t SimRegistry::capacity() const { return table.capacity; }
 
 }  // namespace axo

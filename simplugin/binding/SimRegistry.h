@@ -32,6 +32,9 @@ public:
     int32_t setName(int32_t slot, const char* name);
     // Clears the slot; 0 or kInvalidSlot.
     int32_t release(int32_t slot);
+    // A new slot holding `object` under `name`, or a negative result with
+    // nothing left taken.
+    int32_t claim(void* object, const char* name);
 
     // Entries the table holds now; 0 while there is no table.
     int32_t capacity() const;
