@@ -22,7 +22,7 @@ constexpr auto kPauseAfterGroup = std::chrono::milliseconds(2);
 void avionicsBlank(FlightPass& pass) {
     FrameState& frame = pass.state.frame;
     if (frame.avionicsBlanked || !pass.context.devices) return;
-    if (!pass.context.roles || !pass.context.roles->played(DeviceRole::kMainAvionics)) return;
+    if (!pass.avionicsStackOpen()) return;
     for (std::uint8_t group : kBlankOrder) {
         pass.devices().blankDevice(0, group);
         std::this_thread::sleep_for(kPauseAfterGroup);

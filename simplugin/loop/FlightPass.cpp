@@ -29,6 +29,15 @@ constexpr PassBlock kFlightPassBlocks[] = {
 
 }  // namespace
 
+void FlightPassState::resetToStartValues() {
+    frame = FrameState{};
+    outputs = OutputsState{};
+    controls = ControlsState{};
+    electricalPanel = ElectricalPanelState{};
+    breakers = BreakerState{};
+    handover = HandoverState{};
+}
+
 bool FlightPass::acts(int getterResult) const {
     return getterResult == kChanged || (getterResult != kAbsent && refreshing());
 }

@@ -8,10 +8,11 @@
 #include "simplugin/loop/AddOnBindings.h"
 #include "simplugin/loop/BreakerState.h"
 #include "simplugin/loop/ControlsState.h"
-#include "simplugin/loop/DeviceRoles.h"
 #include "simplugin/loop/ElectricalPanelState.h"
 #include "simplugin/loop/FrameState.h"
+#include "simplugin/loop/HandoverState.h"
 #include "simplugin/loop/OutputsState.h"
+#include "simplugin/plugin/SkelvinGlobals.h"
 
 #include <array>
 #include <cstdint>
@@ -55,7 +56,12 @@ struct FlightPassState {
     ControlsState controls;
     ElectricalPanelState electricalPanel;
     BreakerState breakers;
+    HandoverState handover;
     AddOnBindings addOns;
+
+    // Every family's state back to its start values (the add-on bindings
+    // are bound again by the next first pass).
+    void resetToStartValues();
 };
 
 // What a block tells the pass.
@@ -88,6 +94,8 @@ struct FlightPass {
     // The convention of every block: act on a change, or on a refresh pass
     // while the item is present.
     bool acts(int getterResult) const;
+    // A main avionics board is open (its role is played).
+    bool avionicsStackOpen() const { return context.roles && context.roles->vesk_main_device_index >= 0; }
     // Player 1 to 5, or null.
     SoundPlayer* player(int number) const;
 };

@@ -237,22 +237,22 @@ TEST_F(FlightPassHotPlugTest, ARemovedSlotLosesItsRoleAndAnArrivalTakesItsRoleBy
     EmulatedPanel& board = addPanel(kMainAvionics);
     addPanel(kTurboMaster);
     start();
-    const int boardSlot = roles.slot(DeviceRole::kMainAvionics), turboSlot = roles.slot(DeviceRole::kTurboMaster);
+    const int boardSlot = roles.vesk_main_device_index, turboSlot = roles.turbo_device_index;
     ASSERT_GE(boardSlot, 0);
     ASSERT_GE(turboSlot, 0);
     runPasses(1);
     board.unplug();
     passesUntilLogged("Device Removal: idx: " + std::to_string(boardSlot));
-    EXPECT_EQ(roles.slot(DeviceRole::kMainAvionics), kNoDevice);
+    EXPECT_EQ(roles.vesk_main_device_index, -1);
 
     addPanel(kSecondBoard);
     passesUntilLogged("Device Arrival: New idx: " + std::to_string(boardSlot));
-    EXPECT_EQ(roles.slot(DeviceRole::kSecondBoard), boardSlot);
-    EXPECT_EQ(roles.slot(DeviceRole::kMainAvionics), kNoDevice);
+    EXPECT_EQ(roles.second_board_device_index, boardSlot);
+    EXPECT_EQ(roles.vesk_main_device_index, -1);
     board.plug();
     passesUntilLogged("Device Arrival: New idx: 2");
-    EXPECT_EQ(roles.slot(DeviceRole::kMainAvionics), 2);
-    EXPECT_EQ(roles.slot(DeviceRole::kTurboMaster), turboSlot);
+    EXPECT_EQ(roles.vesk_main_device_index, 2);
+    EXPECT_EQ(roles.turbo_device_index, turboSlot);
 }
 
 TEST_F(FlightPassFrameTest, ARefreshCountsDownOncePerCompletePassWithItsLogLine) {

@@ -23,7 +23,8 @@
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/loop/FlightPass.h"
-#include "simplugin/loop/ItemModelElecItems.h"
+#include "simplugin/loop/DeviceRoleTable.h"
+#include "simplugin/plugin/DeviceItemAdapters.h"
 #include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
@@ -88,9 +89,10 @@ protected:
             const int productId = devices->getPid(slot);
             if (productId <= 0) continue;
             ASSERT_EQ(devices->getFullReport(slot), 0);
-            roles.assign(slot, static_cast<std::uint16_t>(productId));
+            assignDeviceRole(roles, slot, static_cast<std::uint16_t>(productId));
         }
-        elecItems = std::make_unique<ItemModelElecItems>(*devices);
+        elecItems = std::make_unique<DeviceElecItems>();
+        elecItems->attach(devices.get());
         electrical = std::make_unique<AXOElecSysMgr>();
         ASSERT_GE(electrical->Create(elecItems.get(), &configuration, kUniversalNodeCount), 0);
         electrical->commitStates();
@@ -155,7 +157,7 @@ protected:
     ConfigurationFile configuration{kPluginConfiguration};
     std::unique_ptr<PluginBindings> bindings;
     std::unique_ptr<VormelDevices> devices;
-    std::unique_ptr<ItemModelElecItems> elecItems;
+    std::unique_ptr<DeviceElecItems> elecItems;
     std::unique_ptr<AXOElecSysMgr> electrical;
     DeviceRoles roles;
     std::uint32_t audioPanelStatus = 0x402;

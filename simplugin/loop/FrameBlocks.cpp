@@ -5,6 +5,7 @@
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/levers/LeverAssignment.h"
+#include "simplugin/loop/DeviceRoleTable.h"
 #include "simplugin/loop/EngineArrays.h"
 #include "simplugin/loop/PassBindings.h"
 #include "simplugin/loop/PassItems.h"
@@ -64,7 +65,7 @@ PassFlow followHotPlug(FlightPass& pass) {
     while (devices.checkForDeviceRemoval(slot)) {
         debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
         frame.deviceChangeCounter = 1;
-        if (pass.context.roles) pass.context.roles->release(slot);
+        if (pass.context.roles) releaseDeviceRoles(*pass.context.roles, slot);
     }
     int vendorId = 0, productId = 0, instance = 0;
     while (devices.checkForDeviceEnumeration(vendorId, productId, instance)) {
@@ -75,7 +76,7 @@ PassFlow followHotPlug(FlightPass& pass) {
         if (added < 0) continue;
         debugMessage("Device Arrival: New idx: %ld", static_cast<long>(added));
         devices.getFullReport(added);
-        if (pass.context.roles) pass.context.roles->assign(added, static_cast<std::uint16_t>(productId));
+        if (pass.context.roles) assignDeviceRole(*pass.context.roles, added, static_cast<std::uint16_t>(productId));
     }
     return PassFlow::kContinue;
 }

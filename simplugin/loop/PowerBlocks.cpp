@@ -53,7 +53,7 @@ void caravanAvionicsPower(FlightPass& pass) {
 // position alone; a stack gets its displays back through a refresh.
 void followAvionicsPosition(FlightPass& pass, std::uint8_t position, bool secondSwitchPresent) {
     SimDataInt& avionicsOn = boundInt<"sim/cockpit/electrical/avionics_on">(pass.bindings());
-    const bool stackOpen = pass.context.roles && pass.context.roles->played(DeviceRole::kMainAvionics);
+    const bool stackOpen = pass.avionicsStackOpen();
     if (stackOpen) {
         if (!secondSwitchPresent) avionicsOn.setInt(position);
         return;
