@@ -26,6 +26,7 @@ void avionicsBlank(FlightPass& pass) {
     for (std::uint8_t group : kBlankOrder) {
         pass.devices().blankDevice(0, group);
         std::this_thread::sleep_for(kPauseAfterGroup);
+        forgetRadioDisplay(pass.state.radios, group);
     }
     OutputsState& outputs = pass.state.outputs;
     outputs.modeLampCount = 0;

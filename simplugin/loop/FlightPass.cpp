@@ -3,6 +3,7 @@
 
 #include "simplugin/loop/BreakerBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
+#include "simplugin/loop/RadioBlocks.h"
 
 namespace axo {
 
@@ -23,6 +24,7 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"pass count", countPass},
     {"circuit breakers", circuitBreakers},
     {"breaker-gated switches", breakerGatedSwitches},
+    {"radios", radios},
     {"electrical commit", commitElectricalStates},
     {"refresh countdown", countDownRefresh},
 };
@@ -36,6 +38,10 @@ void FlightPassState::resetToStartValues() {
     electricalPanel = ElectricalPanelState{};
     breakers = BreakerState{};
     handover = HandoverState{};
+    const RadioSpacing spacing = radios.spacing;  // the last probe's spacing stays
+    radios = RadioState{};
+    radios.spacing = spacing;
+    audio = AudioState{};
 }
 
 bool FlightPass::acts(int getterResult) const {

@@ -6,12 +6,14 @@
 // Main thread only.
 
 #include "simplugin/loop/AddOnBindings.h"
+#include "simplugin/loop/AudioState.h"
 #include "simplugin/loop/BreakerState.h"
 #include "simplugin/loop/ControlsState.h"
 #include "simplugin/loop/ElectricalPanelState.h"
 #include "simplugin/loop/FrameState.h"
 #include "simplugin/loop/HandoverState.h"
 #include "simplugin/loop/OutputsState.h"
+#include "simplugin/loop/RadioState.h"
 #include "simplugin/plugin/SkelvinGlobals.h"
 
 #include <array>
@@ -45,8 +47,10 @@ struct FlightPassContext {
     // The next free entry of the bindings' failure-dataref array, shared
     // with the start routine's breaker links.
     int32_t* failureBindingsUsed = nullptr;
-    // The audio panel's selection word (null: none selected).
-    const std::uint32_t* audioPanelStatus = nullptr;
+    // The audio panel's status word (null: none selected, nothing kept).
+    std::uint32_t* audioPanelStatus = nullptr;
+    // Draws 0-32767 for the transponder's reply lamp (null: it never lights).
+    std::function<int()> random;
     int32_t simulatorVersion = 12000;
 };
 
@@ -58,6 +62,8 @@ struct FlightPassState {
     BreakerState breakers;
     HandoverState handover;
     AddOnBindings addOns;
+    RadioState radios;
+    AudioState audio;
 
     // Every family's state back to its start values (the add-on bindings
     // are bound again by the next first pass).

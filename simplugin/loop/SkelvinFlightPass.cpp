@@ -3,6 +3,7 @@
 #include "simplugin/loop/FrameBlocks.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace axo {
 
@@ -19,6 +20,7 @@ void SkelvinFlightPass::refreshContext() {
     context.levers = &globals_.levers;
     context.failureBindingsUsed = &failureBindingsUsed_;
     context.audioPanelStatus = &globals_.audioPanel.audioPanelStatus;
+    if (!context.random) context.random = [] { return std::rand() & 0x7FFF; };
     context.simulatorVersion = globals_.versions.simulator;
 }
 
