@@ -1,6 +1,7 @@
 #include "simplugin/loop/FlightPass.h"
 #include "hidcore/model/VormelDevices.h"
 
+#include "simplugin/loop/AudioPanelBlocks.h"
 #include "simplugin/loop/BreakerBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
 #include "simplugin/loop/RadioBlocks.h"
@@ -24,7 +25,10 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"pass count", countPass},
     {"circuit breakers", circuitBreakers},
     {"breaker-gated switches", breakerGatedSwitches},
+    {"annunciator and audio-panel tests", lampTests},
     {"radios", radios},
+    {"audio panel", audioPanel},
+    {"marker beacons", markerBeacons},
     {"electrical commit", commitElectricalStates},
     {"refresh countdown", countDownRefresh},
 };
