@@ -3,6 +3,7 @@
 
 #include "simplugin/loop/AudioPanelBlocks.h"
 #include "simplugin/loop/BreakerBlocks.h"
+#include "simplugin/loop/EngineBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
 #include "simplugin/loop/RadioBlocks.h"
 
@@ -23,6 +24,7 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"simulator power", simulatorPower},
     {"refresh housekeeping", refreshHousekeeping},
     {"pass count", countPass},
+    {"ignition and starters", engineStart},
     {"circuit breakers", circuitBreakers},
     {"breaker-gated switches", breakerGatedSwitches},
     {"annunciator and audio-panel tests", lampTests},
@@ -46,6 +48,7 @@ void FlightPassState::resetToStartValues() {
     radios = RadioState{};
     radios.spacing = spacing;
     audio = AudioState{};
+    engines = EngineState{};
 }
 
 bool FlightPass::acts(int getterResult) const {

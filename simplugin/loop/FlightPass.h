@@ -10,6 +10,7 @@
 #include "simplugin/loop/BreakerState.h"
 #include "simplugin/loop/ControlsState.h"
 #include "simplugin/loop/ElectricalPanelState.h"
+#include "simplugin/loop/EngineState.h"
 #include "simplugin/loop/FrameState.h"
 #include "simplugin/loop/HandoverState.h"
 #include "simplugin/loop/OutputsState.h"
@@ -64,6 +65,7 @@ struct FlightPassState {
     AddOnBindings addOns;
     RadioState radios;
     AudioState audio;
+    EngineState engines;
 
     // Every family's state back to its start values (the add-on bindings
     // are bound again by the next first pass).
