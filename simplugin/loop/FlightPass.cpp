@@ -2,6 +2,8 @@
 #include "hidcore/model/VormelDevices.h"
 
 #include "simplugin/loop/BreakerBlocks.h"
+#include "simplugin/loop/ControlsBlocks.h"
+#include "simplugin/loop/ElectricalPanelBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
 
 namespace axo {
@@ -21,8 +23,14 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"simulator power", simulatorPower},
     {"refresh housekeeping", refreshHousekeeping},
     {"pass count", countPass},
+    {"power distribution", powerDistribution},
     {"circuit breakers", circuitBreakers},
+    {"fire extinguishers", fireExtinguishers},
     {"breaker-gated switches", breakerGatedSwitches},
+    {"fuel pumps and tanks", fuelPumpsAndTanks},
+    {"flaps, cowl flaps and go-around", flapsAndCowlFlaps},
+    {"flight controls and trim", flightControlsAndTrim},
+    {"caravan switches", caravanSwitches},
     {"electrical commit", commitElectricalStates},
     {"refresh countdown", countDownRefresh},
 };

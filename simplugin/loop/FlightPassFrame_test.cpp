@@ -258,6 +258,8 @@ TEST_F(FlightPassHotPlugTest, ARemovedSlotLosesItsRoleAndAnArrivalTakesItsRoleBy
 TEST_F(FlightPassFrameTest, ARefreshCountsDownOncePerCompletePassWithItsLogLine) {
     addPanel(kTurboMaster);
     start();
+    // Avionics on without a stack would blank the preselector, which sets the refresh to 1.
+    sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", 0);
     pass->state.frame.refreshCounter = 2;
     runPasses(3);
     EXPECT_EQ(pass->state.frame.refreshCounter, 0);
