@@ -3,6 +3,8 @@
 
 #include "simplugin/loop/AudioPanelBlocks.h"
 #include "simplugin/loop/BreakerBlocks.h"
+#include "simplugin/loop/ControlsBlocks.h"
+#include "simplugin/loop/ElectricalPanelBlocks.h"
 #include "simplugin/loop/EngineBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
 #include "simplugin/loop/RadioBlocks.h"
@@ -24,13 +26,19 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"simulator power", simulatorPower},
     {"refresh housekeeping", refreshHousekeeping},
     {"pass count", countPass},
+    {"power distribution", powerDistribution},
     {"ignition and starters", engineStart},
     {"circuit breakers", circuitBreakers},
+    {"fire extinguishers", fireExtinguishers},
     {"breaker-gated switches", breakerGatedSwitches},
+    {"fuel pumps and tanks", fuelPumpsAndTanks},
+    {"flaps, cowl flaps and go-around", flapsAndCowlFlaps},
+    {"flight controls and trim", flightControlsAndTrim},
     {"annunciator and audio-panel tests", lampTests},
     {"radios", radios},
     {"audio panel", audioPanel},
     {"marker beacons", markerBeacons},
+    {"caravan switches", caravanSwitches},
     {"electrical commit", commitElectricalStates},
     {"refresh countdown", countDownRefresh},
 };

@@ -136,7 +136,7 @@ TEST_F(FlightPassFrameTest, EngineCountIsClampedAndHalfEnginesDerivedFromIt) {
         EXPECT_EQ(pass->state.frame.halfEngines, c.half);
     }
     EXPECT_EQ(log.count("Engine count 12 out of range, taken as 8."), 1);
-    EXPECT_EQ(log.count("out of range"), 1) << "logged once";
+    EXPECT_EQ(log.count("Engine count"), 1) << "logged once";
 }
 
 TEST_F(FlightPassFrameTest, SimulatorPowerFollowsTheBusVoltsAndHoldsAcrossAReload) {
@@ -258,10 +258,51 @@ TEST_F(FlightPassHotPlugTest, ARemovedSlotLosesItsRoleAndAnArrivalTakesItsRoleBy
 TEST_F(FlightPassFrameTest, ARefreshCountsDownOncePerCompletePassWithItsLogLine) {
     addPanel(kTurboMaster);
     start();
+    // Avionics on without a stack would blank the preselector, which sets the refresh to 1.
+    sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", 0);
     pass->state.frame.refreshCounter = 2;
     runPasses(3);
     EXPECT_EQ(pass->state.frame.refreshCounter, 0);
     EXPECT_EQ(log.count("--------------- REFRESHED!!! ---------------"), 2);
+}
+
+}  // namespace
+}  // namespace axo
+
+namespace axo {
+namespace {
+
+using testing::breakerItem;
+
+// Unchanged passes send nothing to the panels and write nothing; a refresh
+// (the airport message) re-applies once.
+TEST_F(FlightPassFrameTest, UnchangedPassesSendAndWriteNothingAndARefreshReappliesOnce) {
+    EmulatedPanel& panel = addPanel(kTurboMaster,
+                                    {switchItem(SWITCH_BATTERY_MASTER, 1), switchItem(SWITCH_ALTERNATOR, 1, 0),
+                                     switchItem(SWITCH_ALTERNATOR, 1, 1), switchItem(SWITCH_AVIONICS_MASTER, 1),
+                                     switchItem(SWITCH_BEACON, 1), switchItem(SWITCH_NAV, 0), switchItem(SWITCH_FLAPS, 2),
+                                     breakerItem(CB_NAV_LTS, 0), breakerItem(CB_PFD, 0), breakerItem(CB_CLOCK, 0),
+                                     analogItem(CONTROLS_ELEVATORS, 30000)},
+                                    {{CLASS_ACTUATOR, ACTUATOR_PFD}, {CLASS_ACTUATOR, ACTUATOR_CLOCK},
+                                     {CLASS_INDICATOR, INDICATOR_FLAPS_STATUS}});
+    start();
+    runPasses(3);
+    received(panel);
+    panel.clearCommands();
+    sim.datarefs.forgetPluginWrites();
+    runPasses(10);
+    EXPECT_TRUE(received(panel).empty());
+    EXPECT_THAT(sim.datarefs.pluginWrites(), ::testing::IsEmpty());
+
+    pass->state.frame.refreshCounter = 1;
+    runPasses(1);
+    EXPECT_THAT(sim.datarefs.pluginWrites(), ::testing::Contains("sim/cockpit2/switches/beacon_on"));
+    EXPECT_THAT(sim.datarefs.pluginWrites(), ::testing::Contains("sim/cockpit2/electrical/battery_on"));
+    sim.datarefs.forgetPluginWrites();
+    panel.clearCommands();
+    runPasses(5);
+    EXPECT_THAT(sim.datarefs.pluginWrites(), ::testing::IsEmpty());
+    EXPECT_TRUE(received(panel).empty());
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ inline PanelItem switchItem(std::uint16_t item, std::uint16_t position, std::uin
 inline PanelItem breakerItem(std::uint16_t item, std::uint16_t state) {
     return PanelItem{CLASS_CIRCUIT_BREAKER, 0, item, state};
 }
+// An output item a panel carries (lamps, actuators, displays, blanking),
+// announced in its full report.
+struct OutputItem {
+    std::uint8_t itemClass;
+    std::uint16_t item;
+    std::uint8_t selector = 0;
+};
 inline PanelItem analogItem(std::uint16_t item, std::uint16_t value, std::uint8_t selector = 0) {
     return PanelItem{CLASS_ANALOG_CONTROL, selector, item, value};
 }
@@ -69,10 +76,14 @@ protected:
         sim.reset();
     }
 
-    EmulatedPanel& addPanel(std::uint16_t productId, std::vector<PanelItem> items = {}) {
+    EmulatedPanel& addPanel(std::uint16_t productId, std::vector<PanelItem> items = {},
+                            const std::vector<OutputItem>& outputs = {}) {
         PanelSpec spec;
         spec.productId = productId;
         spec.items = std::move(items);
+        for (const OutputItem& output : outputs)
+            spec.firmwareRecords.push_back(
+                pack(SupportedReport{.announcedClass = output.itemClass, .selector = output.selector, .itemId = output.item}));
         return panels.add(std::move(spec));
     }
 
@@ -104,6 +115,8 @@ protected:
         pass->context.audioPanelStatus = &audioPanelStatus;
         pass->context.simulatorVersion = version;
         pass->passEnded = [this](const FlightPass&) { ++passesRun; };
+        // The first pass follows the aircraft-loaded message, which asks for a refresh.
+        pass->state.frame.refreshCounter = 1;
     }
 
     void runPasses(int count = 1) {
@@ -137,11 +150,12 @@ protected:
     }
 
     // Every catalogue dataref and command the simulator would have, with
-    // power on the buses and two engines.
+    // power on the buses and the avionics, and two engines.
     void preloadSimulator() {
         preloadCatalogue(sim);
         sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
         sim.datarefs.setInt("sim/aircraft/engine/acf_num_engines", 2);
+        sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", 1);
     }
 
     // Commands the simulator processed of one name and phase.

@@ -5,7 +5,7 @@
 #include "simplugin/loop/PassBindings.h"
 #include "simplugin/loop/PassItems.h"
 #include "simplugin/loop/RadioBlocks.h"
-#include "simplugin/loop/RadioDisplays.h"
+#include "simplugin/loop/DisplayOutputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,11 @@ int buttonResult(FlightPass& pass, std::uint16_t item, bool& isPressed) {
     const int result = pass.devices().getDigitalControlAsAButton(0, item, presses);
     isPressed = result == kChanged && (presses & 1) != 0;
     return result;
+}
+
+// The simulator's second ADF mirrors the first; written only on a change.
+void mirror(SimDataInt& target, std::int32_t value) {
+    if (target.getInt() != value) target.setInt(value);
 }
 
 void setLamp(FlightPass& pass, std::uint16_t lamp, bool on) {
@@ -52,8 +57,8 @@ void adfDisplays(FlightPass& pass, std::int32_t powerMode) {
     }
     const std::int32_t active = boundInt<"sim/cockpit2/radios/actuators/adf1_frequency_hz">(b).getInt();
     const std::int32_t standby = boundInt<"sim/cockpit2/radios/actuators/adf1_standby_frequency_hz">(b).getInt();
-    boundInt<"sim/cockpit2/radios/actuators/adf2_frequency_hz">(b).setInt(active);
-    boundInt<"sim/cockpit2/radios/actuators/adf2_standby_frequency_hz">(b).setInt(standby);
+    mirror(boundInt<"sim/cockpit2/radios/actuators/adf2_frequency_hz">(b), active);
+    mirror(boundInt<"sim/cockpit2/radios/actuators/adf2_standby_frequency_hz">(b), standby);
     const bool blanked = adf.shown.blanked != 0;
     if (blanked || adf.shown.first != active) {
         if (showAdfFrequency(pass, active) == 0) adf.shown.first = active;
@@ -156,7 +161,7 @@ DmeReading readDme(FlightPass& pass, std::int32_t mode) {
 }
 
 std::int32_t truncated(float value) {
-    return static_cast<std::int32_t>(std::clamp(static_cast<double>(value), -1.0e9, 1.0e9));
+    return static_cast<std::int32_t>(std::clamp(static_cast<double>(value), -1.0e6, 1.0e6));
 }
 
 void dmeDisplays(FlightPass& pass) {
@@ -178,7 +183,9 @@ void dmeDisplays(FlightPass& pass) {
         setLamp(pass, INDICATOR_DME_KT, !frequencyMode);
         setLamp(pass, INDICATOR_DME_MIN, !frequencyMode);
     }
-    const std::int32_t right = frequencyMode ? r.frequency : dmeRightValue(truncated(r.speed), truncated(r.time), true);
+    // Speed and minutes share the right display (minutes capped at 99).
+    const std::int32_t right =
+        frequencyMode ? r.frequency : truncated(r.speed) * 100 + std::min(truncated(r.time), 99);
     if (dme.shownMode != mode || right != dme.shown.second) {
         const int result = frequencyMode ? showDmeRight(pass, r.frequency, 0, false)
                                          : showDmeRight(pass, truncated(r.speed), truncated(r.time), true);
@@ -341,7 +348,7 @@ void adfHead(FlightPass& pass) {
     PluginBindings& b = pass.bindings();
     AdfState& adf = pass.state.radios.adf;
     SimDataInt& power1 = boundInt<"sim/cockpit2/radios/actuators/adf1_power">(b);
-    boundInt<"sim/cockpit2/radios/actuators/adf2_power">(b).setInt(power1.getInt());
+    mirror(boundInt<"sim/cockpit2/radios/actuators/adf2_power">(b), power1.getInt());
     const bool breaker = nodePower(pass, CB_ADF).powered != 0;
     const bool powered = power1.getInt() != 0 && breaker;
     adfButtons(pass, powered);

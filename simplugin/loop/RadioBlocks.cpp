@@ -4,7 +4,7 @@
 #include "simplugin/loop/PanelBlanking.h"
 #include "simplugin/loop/PassBindings.h"
 #include "simplugin/loop/PassItems.h"
-#include "simplugin/loop/RadioDisplays.h"
+#include "simplugin/loop/DisplayOutputs.h"
 
 namespace axo {
 
