@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -138,13 +139,33 @@ double timedPass(FlightPass& pass) {
     return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
 }
 
+// The pass without the radio, audio-panel and engine blocks: the baseline
+// those blocks are measured against in the same run.
+std::vector<PassBlock> baselineBlocks() {
+    constexpr std::string_view kLater[] = {"ignition and starters", "annunciator and audio-panel tests", "radios",
+                                           "audio panel", "marker beacons"};
+    std::vector<PassBlock> blocks;
+    for (const PassBlock& block : flightPassBlocks())
+        if (std::find(std::begin(kLater), std::end(kLater), block.name) == std::end(kLater)) blocks.push_back(block);
+    return blocks;
+}
+
+// Arg 0: the baseline blocks; 1: the whole pass.
+double timedPass(FlightPass& pass, const benchmark::State& state) {
+    if (state.range(0) == 1) return timedPass(pass);
+    static const std::vector<PassBlock> blocks = baselineBlocks();
+    const auto begin = Clock::now();
+    runFlightPass(pass, 0, blocks);
+    return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+}
+
 void BM_PassNothingChanged(benchmark::State& state) {
     Cockpit cockpit;
     std::vector<double> micros;
-    for (auto _ : state) micros.push_back(timedPass(*cockpit.pass));
+    for (auto _ : state) micros.push_back(timedPass(*cockpit.pass, state));
     report(state, micros);
 }
-BENCHMARK(BM_PassNothingChanged)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_PassNothingChanged)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Arg(0)->Arg(1);
 
 void BM_PassWith50Changes(benchmark::State& state) {
     Cockpit cockpit;
@@ -153,11 +174,11 @@ void BM_PassWith50Changes(benchmark::State& state) {
         state.PauseTiming();
         cockpit.queueChanges(50);
         state.ResumeTiming();
-        micros.push_back(timedPass(*cockpit.pass));
+        micros.push_back(timedPass(*cockpit.pass, state));
     }
     report(state, micros);
 }
-BENCHMARK(BM_PassWith50Changes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PassWith50Changes)->Unit(benchmark::kMicrosecond)->Iterations(200)->Arg(0)->Arg(1);
 
 // A refresh pass re-applies everything and sends the trim settings, whose
 // hand turns wait for the trim unit's acknowledgement.
