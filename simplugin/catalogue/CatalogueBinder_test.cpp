@@ -4,6 +4,7 @@
 
 #include "simhost/Simulator.h"
 #include "simplugin/binding/SimRegistry.h"
+#include "simplugin/catalogue/CataloguePreload.h"
 #include "xplm/DataRefs.h"
 
 #include <gmock/gmock.h>
@@ -38,21 +39,7 @@ protected:
 
     // The simulator knows every dataref and command the catalogue finds,
     // except the GPS add-on's.
-    void preloadSimulator() {
-        for (const CatalogueRow& row : kBindingCatalogue) {
-            if (row.call != BindingCall::kCreate || row.group != BindingGroup::kMandatory) continue;
-            for (const char* name : {row.name, row.nameFrom}) {
-                if (!name) continue;
-                switch (row.bindingClass) {
-                case BindingClass::kInt: sim.datarefs.addInt(name, 0); break;
-                case BindingClass::kFloat: sim.datarefs.addFloat(name, 0); break;
-                case BindingClass::kIntArray: sim.datarefs.addIntArray(name, std::vector<int>(8)); break;
-                case BindingClass::kFloatArray: sim.datarefs.addFloatArray(name, std::vector<float>(8)); break;
-                case BindingClass::kCommand: sim.commands.add(name); break;
-                }
-            }
-        }
-    }
+    void preloadSimulator() { testing::preloadCatalogue(sim, false); }
 
     simhost::Simulator& sim = simhost::simulator();
     std::unique_ptr<PluginBindings> bindings;

@@ -1,0 +1,205 @@
+// One flight-loop pass of the universal plug-in with eight emulated panels
+// in the test simulator: nothing changed, with 50 item changes waiting, a
+// refresh pass (trim settings, acknowledged), and a pass that takes a
+// device arrival (its full report). Per-pass times are collected and
+// reported as median, p99 and maximum in microseconds.
+
+#include "hidcore/config/ConfigurationFile.h"
+#include "hidcore/config/ConfigurationFileTables.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidcore/model/VormelDevices.h"
+#include "hidcore/names/ItemIds.h"
+#include "simhost/Simulator.h"
+#include "simplugin/catalogue/CatalogueBinder.h"
+#include "simplugin/catalogue/CataloguePreload.h"
+#include "simplugin/electrical/ElecNodeNames.h"
+#include "simplugin/loop/DeviceRoleTable.h"
+#include "simplugin/loop/FlightPass.h"
+#include "simplugin/plugin/DeviceItemAdapters.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
+#include "testing/TempAxoDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace axo;
+using testing::EmulatedPanel;
+using testing::PanelItem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint16_t kProductIds[8] = {0xD001, 0xD014, 0xD02A, 0xC200, 0xC201, 0xD000, 0xD00E, 0xD011};
+constexpr std::uint16_t kSwitches[] = {SWITCH_BATTERY_MASTER, SWITCH_AVIONICS_MASTER, SWITCH_BEACON, SWITCH_NAV,
+                                       SWITCH_STROBE, SWITCH_LANDING_LIGHT, SWITCH_TAXI_LIGHT, SWITCH_PITOT_HEAT,
+                                       SWITCH_FUEL_BOOST, SWITCH_INVERTER};
+constexpr std::uint16_t kBreakers[] = {CB_NAV_LTS, CB_BEACON_LTS, CB_ADF, CB_COM_1, CB_FLAPS, CB_PFD};
+constexpr std::uint16_t kSentinel = ENCODER_GMC7XX_SPD_SEL;
+
+std::vector<PanelItem> panelItems(int panel) {
+    std::vector<PanelItem> items;
+    const auto selector = static_cast<std::uint8_t>(panel % 2);
+    for (std::uint16_t item : kSwitches) items.push_back({CLASS_DIGITAL_CONTROL, selector, item, 0});
+    for (std::uint16_t item : kBreakers) items.push_back({CLASS_CIRCUIT_BREAKER, 0, item, 0});
+    if (panel == 1) items.push_back({CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM, 500});
+    if (panel == 2) items.push_back({CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 30000});
+    return items;
+}
+
+struct Cockpit {
+    Cockpit() {
+        ChangeQueue::process().clear();
+        sim.reset();
+        testing::preloadCatalogue(sim);
+        sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
+        sim.datarefs.setInt("sim/aircraft/engine/acf_num_engines", 2);
+        sim.datarefs.setFloat("sim/aircraft/controls/acf_elev_trim_speedrat", 2.0f);
+        for (int i = 0; i < 8; ++i) {
+            testing::PanelSpec spec;
+            spec.productId = kProductIds[i];
+            spec.items = panelItems(i);
+            panelList.push_back(&panels.add(std::move(spec)));
+        }
+        bindCatalogue(bindings, 12000, 1, [](const std::string&) {});
+        devices = std::make_unique<VormelDevices>(kPluginConfiguration);
+        devices->open(50);
+        devices->addAllVormelDevices(1);
+        devices->Create(0);
+        for (int slot = 0; slot < 50; ++slot) {
+            const int productId = devices->getPid(slot);
+            if (productId <= 0) continue;
+            devices->getFullReport(slot);
+            assignDeviceRole(roles, slot, static_cast<std::uint16_t>(productId));
+        }
+        elecItems.attach(devices.get());
+        electrical.Create(&elecItems, &configuration, kUniversalNodeCount);
+        electrical.commitStates();
+        pass = std::make_unique<FlightPass>();
+        pass->context.devices = devices.get();
+        pass->context.bindings = &bindings;
+        pass->context.electrical = &electrical;
+        pass->context.roles = &roles;
+        pass->state.frame.refreshCounter = 1;
+        for (int i = 0; i < 5; ++i) SkelvinFlightLoop(*pass, 0);
+    }
+    ~Cockpit() {
+        pass.reset();
+        devices.reset();
+    }
+
+    // Toggles `count` switches across the panels and waits until every
+    // record is in the item tables.
+    void queueChanges(int count) {
+        for (int i = 0; i < count; ++i) {
+            EmulatedPanel& panel = *panelList[static_cast<std::size_t>(i % 8)];
+            const std::uint16_t item = kSwitches[static_cast<std::size_t>(i / 8) % std::size(kSwitches)];
+            toggle = static_cast<std::uint16_t>(toggle ^ 1);
+            panel.operate({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(i % 8 % 2), item, toggle});
+        }
+        for (EmulatedPanel* panel : panelList) {
+            panel->operate({CLASS_ENCODER, 19, kSentinel, 1});
+            testing::eventually([&] {
+                std::int32_t fine = 0, fast = 0;
+                return devices->getDigitalEncoder(19, kSentinel, fine, fast) == kChanged;
+            });
+        }
+    }
+
+    simhost::Simulator& sim = simhost::simulator();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    std::vector<EmulatedPanel*> panelList;
+    ConfigurationFile configuration{kPluginConfiguration};
+    PluginBindings bindings;
+    std::unique_ptr<VormelDevices> devices;
+    DeviceElecItems elecItems;
+    AXOElecSysMgr electrical;
+    DeviceRoles roles;
+    std::unique_ptr<FlightPass> pass;
+    std::uint16_t toggle = 0;
+};
+
+void report(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["max_us"] = micros.back();
+}
+
+double timedPass(FlightPass& pass) {
+    const auto begin = Clock::now();
+    SkelvinFlightLoop(pass, 0);
+    return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+}
+
+void BM_PassNothingChanged(benchmark::State& state) {
+    Cockpit cockpit;
+    std::vector<double> micros;
+    for (auto _ : state) micros.push_back(timedPass(*cockpit.pass));
+    report(state, micros);
+}
+BENCHMARK(BM_PassNothingChanged)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_PassWith50Changes(benchmark::State& state) {
+    Cockpit cockpit;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cockpit.queueChanges(50);
+        state.ResumeTiming();
+        micros.push_back(timedPass(*cockpit.pass));
+    }
+    report(state, micros);
+}
+BENCHMARK(BM_PassWith50Changes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// A refresh pass re-applies everything and sends the trim settings, whose
+// hand turns wait for the trim unit's acknowledgement.
+void BM_RefreshPass(benchmark::State& state) {
+    Cockpit cockpit;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        cockpit.pass->state.frame.refreshCounter = 1;
+        micros.push_back(timedPass(*cockpit.pass));
+    }
+    report(state, micros);
+}
+BENCHMARK(BM_RefreshPass)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// The pass that takes a device arrival opens the device and waits for its
+// full report.
+void BM_ArrivalPass(benchmark::State& state) {
+    Cockpit cockpit;
+    EmulatedPanel& panel = *cockpit.panelList[7];
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.unplug();
+        testing::eventually([&] {
+            SkelvinFlightLoop(*cockpit.pass, 0);
+            return !panel.isOpen() && cockpit.pass->state.frame.deviceChangeCounter != 0;
+        });
+        panel.plug();
+        // The arrival is queued by the hot-plug thread; the pass that takes it is timed.
+        double longest = 0;
+        testing::eventually([&] {
+            state.ResumeTiming();
+            const double taken = timedPass(*cockpit.pass);
+            state.PauseTiming();
+            longest = std::max(longest, taken);
+            return panel.isOpen();
+        });
+        micros.push_back(longest);
+        state.ResumeTiming();
+    }
+    report(state, micros);
+}
+BENCHMARK(BM_ArrivalPass)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// What the flight-control and trim blocks remember between passes.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace axo {
+
+// The simulator's trim range of one axis; unknown while both are 0.
+struct SimTrimRange {
+    float minimum = 0;
+    float maximum = 0;
+    bool known() const { return minimum != 0 || maximum != 0; }
+    float span() const { return maximum + minimum == 0 ? 1.0f : maximum + minimum; }
+};
+
+// Pitch-trim sources (the priority switch, per selector the yoke switch or
+// its button pair).
+struct PitchTrimRouting {
+    std::vector<int> trimWheel, priority;
+    std::array<std::vector<int>, 2> yokeSwitch, buttonUp, buttonDown;
+    std::uint8_t lastDirection = 0;  // 0 stop, 1 nose down, 2 nose up
+};
+
+struct ControlsState {
+    std::uint16_t elevatorTrimRawMin = 0;
+    std::uint16_t elevatorTrimRawMax = 1023;
+    std::uint16_t trimPositionSent = 0;
+    std::int32_t lastAutopilotMode = 0;
+    std::int32_t autopilotMode = 0;  // read this pass
+    std::int32_t lastTrimTurnsChoice = -1;
+    std::uint8_t trimSpeedLogged = 0;
+    SimTrimRange aileronTrim, rudderTrim, elevatorTrim;
+    PitchTrimRouting pitchTrim;
+
+    std::int32_t flapStep = 500;
+    std::int32_t flapSwitchPasses = 0;
+    std::int32_t lastFlapPosition = 0;  // per mille
+    std::uint8_t flapLamp = 0;          // 0 up, 1 moving, 2 approach, 3 down
+    std::array<float, 2> cowlFlaps{};
+    std::array<std::int32_t, 4> toeBrakes{};  // pilot left, pilot right, copilot left, copilot right
+};
+
+}  // namespace axo

@@ -1,0 +1,38 @@
+#pragma once
+// The device roles by product id, for devices that arrive while the plug-in
+// runs: a removed slot loses its roles and an arriving device takes its
+// role by product id, so a role never names a slot another device reuses.
+
+#include "simplugin/plugin/SkelvinGlobals.h"
+
+#include <cstdint>
+
+namespace axo {
+
+struct DeviceRoleRow {
+    std::uint16_t firstProductId;
+    std::uint16_t lastProductId;
+    std::int32_t DeviceRoles::*index;
+    const char* logLine;  // "%ld" the slot, then the product id; null: none
+};
+
+// First match wins.
+inline constexpr DeviceRoleRow kDeviceRoleTable[] = {
+    {0xC200, 0xC200, &DeviceRoles::vesk_main_device_index, "vesk_main_device_index: %ld with PID 0x%04lx"},
+    {0xC202, 0xC207, &DeviceRoles::vesk_main_device_index, "vesk_main_device_index: %ld with PID 0x%04lx"},
+    {0xC201, 0xC201, &DeviceRoles::second_board_device_index, nullptr},
+    {0xD001, 0xD001, &DeviceRoles::turbo_device_index, "turbo_device_index: %ld"},
+    {0xD00E, 0xD00E, &DeviceRoles::jet_master_panel_device_index, "jet_master_panel_device_index: %ld"},
+    {0xD03C, 0xD03C, &DeviceRoles::skelvin_caravan_master_device_index, "skelvin_caravan_master_device_index: %ld"},
+    {0xD05C, 0xD05C, &DeviceRoles::piston_device_index, "piston_device_index: %ld"},
+    {0xD000, 0xD000, &DeviceRoles::piston_device_index, "piston_device_index: %ld"},
+    {0xD011, 0xD011, &DeviceRoles::piston_device_index, "piston_device_index: %ld"},
+};
+inline constexpr std::uint16_t kPistonD05C = 0xD05C;
+
+// The role of the product id goes to the slot, logged as the table says.
+void assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId);
+// Every role the slot plays becomes -1.
+void releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot);
+
+}  // namespace axo

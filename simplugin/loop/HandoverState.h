@@ -1,0 +1,24 @@
+#pragma once
+// What the start, stop and message routines hand to blocks of the pass
+// (lamps, engines, autopilot, audio panel, GPS), kept until those blocks
+// take them up.
+
+#include <cstdint>
+
+namespace axo {
+
+struct HandoverState {
+    std::uint32_t ignitionLamps = 0xF;  // engine-starting and continuous-ignition lamps lit
+    std::uint8_t powerLampsLit = 0;
+    std::uint8_t hourMeterRunning = 0;
+    std::uint8_t gpsFailureGroupOn = 1;
+    std::uint32_t audioMirrorWord = 0;
+    std::uint8_t markerAudio = 0;
+    std::uint32_t engineFireLamps = 0;
+    std::uint32_t autopilotNavApproach = 0;
+    std::uint32_t autopilotLampLatch = 0;
+    std::uint8_t gyroDriftCleared = 0;
+    std::int32_t autopilotTestState = 0;
+};
+
+}  // namespace axo

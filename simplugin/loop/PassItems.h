@@ -1,0 +1,40 @@
+#pragma once
+// The hardware reads and electrical queries every block makes, in the form
+// the blocks use them.
+
+#include "hidcore/model/VormelDevices.h"
+
+#include <cstdint>
+
+namespace axo {
+
+struct FlightPass;
+
+struct SwitchReading {
+    int result = kAbsent;
+    std::uint8_t position = 0;
+    bool present() const { return result != kAbsent; }
+    bool changed() const { return result == kChanged; }
+};
+
+struct AnalogReading {
+    int result = kAbsent;
+    std::uint16_t value = 0, format = 0, minimum = 0, maximum = 0, centre1 = 0, centre2 = 0;
+    bool present() const { return result != kAbsent; }
+};
+
+struct NodePower {
+    bool changed = false;  // since the last commit
+    std::uint8_t powered = 0;
+};
+
+SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
+AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
+// An odd number of presses since the last read.
+bool pressed(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
+NodePower nodePower(FlightPass& pass, int node);
+// The node's switch: on, and whether that changed since the last commit.
+NodePower nodeSwitch(FlightPass& pass, int node);
+void setNode(FlightPass& pass, int node, bool on);
+
+}  // namespace axo
