@@ -1,6 +1,7 @@
 #include "simplugin/plugin/SkelvinPlugin.h"
 
 #include "hidcore/config/ConfigurationFileTables.h"
+#include "simplugin/loop/SkelvinFlightPass.h"
 #include "simplugin/menus/MenuChoices.h"
 #include "simplugin/plugin/SkelvinStart.h"
 #include "simplugin/plugin/SkelvinStop.h"
@@ -9,6 +10,7 @@
 namespace axo {
 
 SkelvinPlugin::SkelvinPlugin() {
+    globals.flightLoop = std::make_unique<SkelvinFlightPass>(globals);
     globals.airportLoaded = [this] { SkelvinReceiveMessage(globals, XPLM_MSG_AIRPORT_LOADED, nullptr); };
 }
 
