@@ -17,7 +17,7 @@ constexpr Selectors sel0{1, {0}};
 constexpr Selectors sel1{1, {1}};
 constexpr Selectors sel012{3, {0, 1, 2}};
 
-// Both views of a link mask: the row's first item, its second, or both.
+// Link masks: which of the row's items a view is linked to.
 constexpr std::uint8_t firstItem = 1;
 constexpr std::uint8_t bothItems = 3;
 
