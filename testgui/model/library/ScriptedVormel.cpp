@@ -304,9 +304,19 @@ int ScriptedVormel::GetAnalogControl(std::uint8_t selector, std::uint16_t item, 
     return logged("GetAnalogControl", {show(selector), show(item)});
 }
 
-int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* /*minimums*/,
-                                           int* /*maximums*/, int capacity) {
-    return logged("GetAnalogDisplayLimits", {show(selector), show(item), show(capacity)});
+int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums,
+                                           int* maximums, int capacity) {
+    const int result = logged("GetAnalogDisplayLimits", {show(selector), show(item), show(capacity)});
+    auto limits = displayLimits_.find(item);
+    if (limits == displayLimits_.end()) return result;
+    int written = 0;
+    for (const auto& [minimum, maximum] : limits->second) {
+        if (written >= capacity) break;
+        minimums[written] = minimum;
+        maximums[written] = maximum;
+        ++written;
+    }
+    return written;
 }
 
 int ScriptedVormel::GetElevatorTrimLimits(std::uint8_t* /*limits*/) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "testgui/model/library/VormelApi.h"
@@ -39,6 +40,11 @@ public:
     // indicator, 8 illuminator, 9 actuator, 11 analog display, 12 digital display).
     void setSupported(int itemClass, std::uint8_t selector, std::uint16_t item);
     void setResult(const std::string& name, int result) { results_[name] = result; }
+    // The limits of an analog display, one pair per device that carries it
+    // (a limits read then returns the number of pairs written).
+    void setDisplayLimits(std::uint16_t item, std::vector<std::pair<int, int>> limits) {
+        displayLimits_[item] = std::move(limits);
+    }
 
     // The logged calls, getters and capability queries excepted.
     const std::vector<std::string>& calls() const { return calls_; }
@@ -185,6 +191,7 @@ private:
     std::map<Key, Item> items_;
     std::set<Key> supported_;
     std::map<std::string, int> results_;
+    std::map<std::uint16_t, std::vector<std::pair<int, int>>> displayLimits_;
     std::vector<std::string> calls_;
     int reads_ = 0;
 };
