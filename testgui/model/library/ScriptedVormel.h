@@ -1,7 +1,7 @@
 #pragma once
 // A scripted libVormel for the item model's tests. The input getters read a
-// small item table that the test fills, with the library's rules: a switch or
-// breaker read reports a change when the value differs from the one the
+// small item table that the test fills, with the library's rules: a switch,
+// breaker or analog read reports a change when the value differs from the one the
 // previous read returned or when the item's change mark is set, and the read
 // clears the mark and remembers the value; a button read returns and clears
 // the latched presses; an encoder read returns and clears both counts. An

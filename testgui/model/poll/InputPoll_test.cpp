@@ -226,6 +226,20 @@ TEST_F(PollTest, KeyRowsShowTheKeyOnItsGridPlaceAndTheTrimKeyByDirection) {
     }
 }
 
+TEST_F(PollTest, OfTwoRowsOnOneControlTheLaterRowOfThePassWins) {
+    library.setSwitch(1, BUTTON_G1000_TRIM, 1);
+    library.setSwitch(1, BUTTON_G1000_TRIM_UP, 1);
+    library.setSwitch(0, SWITCH_FUEL_SELECT, 1);
+    library.setSwitch(0, SWITCH_TANK_SELECT, 1);
+    library.setSwitch(0, BUTTON_GOVERNOR_RPM_UP, 1);
+    library.setSwitch(0, BUTTON_GOVERNOR_RPM_DN, 0);
+    pass(1);
+    EXPECT_EQ(text(1342), "UP");  // the trim key said "DN" first
+    EXPECT_EQ(text(1040), "ON");
+    EXPECT_EQ(text(2282), "");
+    EXPECT_EQ(colour(2282), offGrey);
+}
+
 TEST_F(PollTest, TheTrimAndBackCourseKeysAreReadOnSelectorOneOnly) {
     library.setSwitch(0, BUTTON_G1000_TRIM, 2);
     library.setSwitch(0, BUTTON_G1000_BC, 1);
