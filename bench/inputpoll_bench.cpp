@@ -103,6 +103,7 @@ void runPasses(benchmark::State& state, VormelApi& library, bool forced) {
     BoundItems items(painter);
     InputPoll poll(library, painter, items, [](std::chrono::milliseconds) {});
     poll.pollInputs();  // takes the first changes
+    painter.paints = 0;
     for (auto _ : state) {
         poll.state().forcedRefreshCount = forced ? 1 : 0;
         poll.pollInputs();
