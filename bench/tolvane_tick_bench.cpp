@@ -15,6 +15,7 @@
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
@@ -44,7 +45,14 @@ void tick(benchmark::State& state, int changes) {
         testgui::CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         dialog.start();
         dialog.pacer().stop();  // the benchmark ticks itself
-        dialog.OnTimer(0);
+        // The records of the start-up's full reports are shown first.
+        testgui::CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
+        for (int quiet = 0, ticks = 0; quiet < 50 && ticks < 5000; ++ticks) {
+            const int before = console ? console->window()->listCount(testgui::IDC_CONSOLE_DATA) : 0;
+            dialog.OnTimer(0);
+            const int after = console ? console->window()->listCount(testgui::IDC_CONSOLE_DATA) : 0;
+            quiet = after == before ? quiet + 1 : 0;
+        }
         std::uint8_t position = 0;
         for (auto _ : state) {
             state.PauseTiming();
