@@ -257,12 +257,12 @@ void CMainAXODlg::applyDeviceSettings() {
     }
     window()->setSliderRange(IDC_BACKLIGHT_SLIDER, 0, 255);
     window()->setSliderPosition(IDC_BACKLIGHT_SLIDER, 255);
-    if (library_.IsAnalogDisplaySupported(1, 0)) {
+    if (library_.IsAnalogDisplaySupported(0, 1)) {
         manager_.setSliderRangeMin(1926, 0);
         manager_.setSliderRangeMax(1926, 1000);
         manager_.setSliderPos(1926, 500);
     }
-    if (library_.IsAnalogDisplaySupported(3, 0)) {
+    if (library_.IsAnalogDisplaySupported(0, 3)) {
         manager_.setSliderRangeMin(2951, 0);
         manager_.setSliderRangeMax(2951, 1000);
         manager_.setSliderPos(2951, 1000);

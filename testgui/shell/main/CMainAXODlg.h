@@ -12,6 +12,7 @@
 
 #include "hidcore/device/HidRecords.h"
 #include "platform/gui/MessageMap.h"
+#include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
 #include "testgui/shell/main/TickPacer.h"
@@ -27,7 +28,7 @@ struct ProgramFiles {
 
 class CMainAXODlg : public CAXODialog, public DeviceInfoList {
 public:
-    static constexpr int kMaxDevices = 50;
+    static constexpr int kMaxDevices = kDeviceSlots;
     static constexpr int kBacklightGroups = 14;
     static constexpr int kEditLineSize = 1000;
     static constexpr int kLegacyVendor = 0x03EB;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "hidcore/base/TextFormat.h"
+#include "hidcore/config/ConfigurationFile.h"
 #include "hidlib/Vormel.h"
 #include "testgui/model/library/ScriptedVormel.h"
 #include "testgui/shell/main/ShellFixture.h"
@@ -62,7 +63,13 @@ TEST(MainDialogTitle, FormsByWhatCanBeRead) {
 // Start-up with no device: the calls in order, illuminators on, blank all,
 // debug level "NO OUTPUT", the backlight groups, and the log with its title.
 TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
-    SlotVormel vormel;
+    {
+        ConfigurationFile config;
+        config.load();
+        ASSERT_TRUE(config.setDoubleById(4003, 1, 12.34));
+        ASSERT_TRUE(config.save());
+    }
+    SlotVormel& vormel = slotVormel;
     start(false, &vormel);
     CMainAXODlg& dialog = *this->dialog;
     const std::vector<std::string>& calls = vormel.calls();
@@ -85,7 +92,7 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
                             "SetIlluminator(1, 2, 1)", "SetIlluminator(0, 3, 1)", "SetIlluminator(1, 3, 1)"));
     EXPECT_EQ(lights[6], "SetIlluminator(0, 1, 255)");
     EXPECT_EQ(lights.back(), "SetIlluminator(13, 1, 255)");
-    EXPECT_LT(at("SetAXODebugLevel(1)"), at("SetElevatorTrimHandTurns("));
+    EXPECT_LT(at("SetAXODebugLevel(1)"), at("SetElevatorTrimHandTurns(1234)"));
     EXPECT_LT(at("SetElevatorTrimTakeoffRange("), at("BlankDevice(14)"));
     EXPECT_TRUE(dialog.window()->isChecked(IDC_LOG_NONE));
     EXPECT_EQ(dialog.window()->listCount(IDC_BACKLIGHT_GROUP), 14);
@@ -100,7 +107,7 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
 
 // A typed backlight level is clamped to 0..255, as the slider's are.
 TEST_F(ShellTest, TypedBacklightLevelsAreClamped) {
-    SlotVormel vormel;
+    SlotVormel& vormel = slotVormel;
     start(false, &vormel);
     gui::RecordingWindow& window = *toolkit.windowOf(kMainDialogId);
     window.userSelect(IDC_BACKLIGHT_GROUP, 4);
@@ -153,7 +160,7 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
 // follow, the console tab stays last, the page of the newly selected tab is
 // shown, and a device in a higher slot than a freed one is still walked.
 TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
-    SlotVormel vormel;
+    SlotVormel& vormel = slotVormel;
     vormel.plug(0xC200);
     vormel.plug(0xD001);
     vormel.plug(0xD02A);
@@ -197,7 +204,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
 // twice-added layout page and the fuel-selector walk), and its removal takes
 // the page away.
 TEST_F(ShellTest, APageHoldsEachDeviceOnce) {
-    SlotVormel vormel;
+    SlotVormel& vormel = slotVormel;
     vormel.plug(0xD001);
     start(false, &vormel);
     CAXODialog* page = manager().pageAt(0);
@@ -212,7 +219,7 @@ TEST_F(ShellTest, APageHoldsEachDeviceOnce) {
 // The layout is read for each device after its own full report: a device
 // without layouts gets 0, whatever the device before it had.
 TEST_F(ShellTest, TheLayoutIsReadPerDevice) {
-    SlotVormel vormel;
+    SlotVormel& vormel = slotVormel;
     vormel.plug(0xD050);
     vormel.plug(0xB201);
     vormel.setResult("GetDeviceLayout", 1);
@@ -225,7 +232,7 @@ TEST_F(ShellTest, TheLayoutIsReadPerDevice) {
 // Joystick and console tabs stay last while device pages come and go; the
 // joystick tab goes with the last joystick device.
 TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
-    SlotVormel vormel;
+    SlotVormel& vormel = slotVormel;
     vormel.plug(0xD014);
     start(true, &vormel);
     EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Joystick Info",
@@ -269,7 +276,7 @@ TEST_F(ShellTest, TicksComeFromThePollThreadOneAtATime) {
 // Closing while the poll thread has handed over a tick: the thread ends, the
 // queued tick does nothing, the library is closed.
 TEST_F(ShellTest, ShutdownInTheMiddleOfATick) {
-    SlotVormel vormel;
+    SlotVormel& vormel = slotVormel;
     vormel.plug(0xD001);
     start(false, &vormel);
     ASSERT_TRUE(testing::eventually([&] { return dialog->pacer().pending() == 1; }));

@@ -112,6 +112,7 @@ protected:
     testing::TempAxoDir axo;
     gui::RecordingToolkit toolkit;
     LinkedVormel library;
+    SlotVormel slotVormel;  // outlives the dialog, which closes it at the end
     CountingRoutines routines;
     std::deque<gui::DialogSpec> specs;
     std::unique_ptr<CMainAXODlg> dialog;
