@@ -22,7 +22,7 @@
 
 namespace axo::testgui {
 
-class ScriptedVormel final : public VormelApi {
+class ScriptedVormel : public VormelApi {
 public:
     // The item table (class codes as the library's: 2 digital control, 3
     // encoder, 10 circuit breaker).
