@@ -2,6 +2,8 @@
 
 #include "simplugin/catalogue/CatalogueBinder.h"
 
+#include "simplugin/catalogue/CatalogueTestSupport.h"
+
 #include "simhost/Simulator.h"
 #include "simplugin/binding/SimRegistry.h"
 #include "xplm/DataRefs.h"
@@ -39,19 +41,9 @@ protected:
     // The simulator knows every dataref and command the catalogue finds,
     // except the GPS add-on's.
     void preloadSimulator() {
-        for (const CatalogueRow& row : kBindingCatalogue) {
-            if (row.call != BindingCall::kCreate || row.group != BindingGroup::kMandatory) continue;
-            for (const char* name : {row.name, row.nameFrom}) {
-                if (!name) continue;
-                switch (row.bindingClass) {
-                case BindingClass::kInt: sim.datarefs.addInt(name, 0); break;
-                case BindingClass::kFloat: sim.datarefs.addFloat(name, 0); break;
-                case BindingClass::kIntArray: sim.datarefs.addIntArray(name, std::vector<int>(8)); break;
-                case BindingClass::kFloatArray: sim.datarefs.addFloatArray(name, std::vector<float>(8)); break;
-                case BindingClass::kCommand: sim.commands.add(name); break;
-                }
-            }
-        }
+        testing::preloadCreatedRows(sim, kBindingCatalogue, [](const CatalogueRow& row, const char*) {
+            return row.group != BindingGroup::kMandatory;
+        });
     }
 
     simhost::Simulator& sim = simhost::simulator();
