@@ -1,23 +1,20 @@
-// The five functions the simulator calls; everything else stays hidden.
+// The entry points of Plovane.xpl: the simulator calls these five, and they
+// forward to the one lifecycle of the module; nothing else leaves it.
+//
+// With AXO_HID=emulated the module plugs the demo cockpit into its own copy
+// of the HID layer. Objects at namespace scope in one file are built in
+// order and destroyed in reverse: the cockpit outlives the plug-in's devices.
 
 #include "aircraftprofile/plugin/PlovanePlugin.h"
+#include "democockpit/DemoCockpit.h"
+#include "simplugin/plugin/PluginEntryPoints.h"
 
-using axo::plovane::plovanePlugin;
+namespace {
 
-extern "C" {
+const std::unique_ptr<axo::demo::DemoCockpit> demoCockpit = axo::demo::plugInDemoCockpit();
+axo::plovane::PlovanePlugin plovane;
+axo::PluginLifecycle lifecycle(plovane);
 
-XPLUGIN_EXPORT int XPluginStart(char* name, char* signature, char* description) {
-    return plovanePlugin().start(name, signature, description);
-}
+}  // namespace
 
-XPLUGIN_EXPORT void XPluginStop(void) { plovanePlugin().stop(); }
-
-XPLUGIN_EXPORT int XPluginEnable(void) { return 1; }
-
-XPLUGIN_EXPORT void XPluginDisable(void) {}
-
-XPLUGIN_EXPORT void XPluginReceiveMessage(XPLMPluginId from, int message, void* param) {
-    plovanePlugin().receiveMessage(from, message, param);
-}
-
-}  // extern "C"
+AXO_PLUGIN_ENTRY_POINTS(lifecycle)

@@ -10,6 +10,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "simhost/Simulator.h"
 #include "simplugin/binding/SimRegistry.h"
+#include "simplugin/plugin/PluginLifecycle.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
@@ -27,6 +28,7 @@ namespace axo::testing {
 namespace {
 
 using plovane::PlovanePlugin;
+using axo::PluginLifecycle;
 
 PanelSpec mainBoard() {
     PanelSpec spec;
@@ -46,7 +48,8 @@ class PlovanePluginTest : public ::testing::Test {
 protected:
     PlovanePluginTest() { sim.reset(); }
     ~PlovanePluginTest() override {
-        if (plugin) plugin->stop();
+        if (lifecycle) lifecycle->stop();
+        lifecycle.reset();
         plugin.reset();
         sim.reset();
         closePluginLogForTest();
@@ -58,9 +61,20 @@ protected:
     }
     int start() {
         plugin = std::make_unique<PlovanePlugin>();
-        return plugin->start(name.data(), signature.data(), description.data());
+        lifecycle = std::make_unique<PluginLifecycle>(*plugin);
+        return lifecycle->start(name.data(), signature.data(), description.data());
     }
-    bool loopRegistered() const { return sim.flightLoops.isRegistered(PlovanePlugin::loopCallback, plugin.get()); }
+    void stop() {
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+    }
+    bool loopRegistered() const {
+        return sim.flightLoops.isRegistered(PluginLifecycle::flightLoopCallback, lifecycle.get());
+    }
+    bool loopScheduled() const {
+        return sim.flightLoops.isScheduled(PluginLifecycle::flightLoopCallback, lifecycle.get());
+    }
     std::string text(const std::array<char, 256>& buffer) const { return buffer.data(); }
     // The lines of the plug-in's own log that hold `line`.
     int logged(const std::string& line) const {
@@ -74,6 +88,7 @@ protected:
     simhost::Simulator& sim = simhost::simulator();
     EmulatedPanels panels;
     std::unique_ptr<PlovanePlugin> plugin;
+    std::unique_ptr<PluginLifecycle> lifecycle;
     std::array<char, 256> name{}, signature{}, description{};
 };
 
@@ -107,7 +122,7 @@ TEST_F(PlovanePluginTest, StartTable) {
         EXPECT_EQ(text(signature), test.signature);
         EXPECT_EQ(text(name), "AXO");
         EXPECT_THAT(text(description), ::testing::StartsWith("AXO Plovane"));
-        EXPECT_EQ(plugin->started(), test.started);
+        EXPECT_EQ(lifecycle->hardwareRunning(), test.started);
         // A failed start keeps the plug-in loaded with its menus, without a flight loop.
         EXPECT_EQ(loopRegistered(), test.started || test.sibling);
         EXPECT_EQ(plugin->menus() != nullptr, test.menus);
@@ -118,8 +133,7 @@ TEST_F(PlovanePluginTest, StartTable) {
         if (!test.started) {
             EXPECT_EQ(plugin->state().roles.mainBoard, -1);
         }
-        plugin->stop();
-        plugin.reset();
+        stop();
         if (board) panels.remove(*board);
         EXPECT_EQ(SimRegistry().capacity(), 0) << "a registry slot was left behind";
     }
@@ -132,7 +146,7 @@ TEST_F(PlovanePluginTest, AStartedPlugInSetsItsRolesNetworkAndAudioPanel) {
     preloadBaronSimulator(sim);
     config("");  // no saved audio status
     ASSERT_EQ(start(), 1);
-    ASSERT_TRUE(plugin->started());
+    ASSERT_TRUE(lifecycle->hardwareRunning());
     const plovane::RoleDevices& roles = plugin->state().roles;
     EXPECT_GE(roles.mainBoard, 0);
     EXPECT_GE(roles.secondBoard, 0);
@@ -140,7 +154,7 @@ TEST_F(PlovanePluginTest, AStartedPlugInSetsItsRolesNetworkAndAudioPanel) {
     EXPECT_EQ(roles.turbo, -1);
     EXPECT_EQ(plugin->objects().network.nodeCount(), 168);
     EXPECT_TRUE(plugin->state().audioPanelPresent);
-    EXPECT_EQ(plugin->state().audioStatus, 0x402u);  // the template has no saved status
+    EXPECT_EQ(plugin->state().audioStatus, 0x402u);  // no saved status
     EXPECT_EQ(plugin->state().audioMemory, 0x400u);
     EXPECT_EQ(sim.datarefs.getInt("AXO/avionics/audio_panel/audio_panel_status"), 0x402);
     EXPECT_EQ(logged("Audio panel present, but there is no saved configuration."), 1);
@@ -151,11 +165,11 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     EmulatedPanel& board = panels.add(mainBoard());
     preloadBaronSimulator(sim);
     ASSERT_EQ(start(), 1);
-    ASSERT_TRUE(plugin->started());
+    ASSERT_TRUE(lifecycle->hardwareRunning());
     const HidCommand lastOfStart = illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 255);
     ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStart.bytes; }));
     board.clearCommands();
-    plugin->stop();
+    lifecycle->stop();
     const HidCommand lastOfStop = circuitBreakerCommand(0, 105, kBreakerClear);
     ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStop.bytes; }));
     std::vector<HidCommand> sent = board.commands();
@@ -196,13 +210,12 @@ TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
         config(std::string("<RemoteConnections IOSIpAddress=\"") + test.address +
                "\" MasterToIOSPortNumber=\"49501\" IOSToMasterPortNumber=\"49502\" />\n");
         ASSERT_EQ(start(), 1);
-        EXPECT_TRUE(plugin->started());
+        EXPECT_TRUE(lifecycle->hardwareRunning());
         EXPECT_FALSE(plugin->state().remoteConnected);
         EXPECT_EQ(plugin->state().bindingFlags, 1u);
         EXPECT_EQ(logged(test.logLine), 1);
         EXPECT_EQ(logged("REMOTE_SIM_DATA_SUCCESS"), 0);
-        plugin->stop();
-        plugin.reset();
+        stop();
     }
     (void)board;
 }
@@ -211,16 +224,16 @@ TEST_F(PlovanePluginTest, MessagesTouchTheIntervalOnlyWhileTheLoopIsRegistered) 
     preloadBaronSimulator(sim);
     ASSERT_EQ(start(), 1);  // no devices: the start fails
     ASSERT_FALSE(loopRegistered());
-    for (int message : {102, 103, 104}) plugin->receiveMessage(0, message, nullptr);
+    for (int message : {102, 103, 104}) lifecycle->receiveMessage(0, message, nullptr);
     EXPECT_FALSE(loopRegistered());
-    EXPECT_FALSE(sim.flightLoops.isScheduled(PlovanePlugin::loopCallback, plugin.get()));
+    EXPECT_FALSE(loopScheduled());
 }
 
 TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadableOne) {
     panels.add(mainBoard());
     preloadBaronSimulator(sim);
     ASSERT_EQ(start(), 1);
-    ASSERT_TRUE(plugin->started());
+    ASSERT_TRUE(lifecycle->hardwareRunning());
     const std::string folder = axo.path().string() + "/Baron/";
     std::filesystem::create_directories(folder);
     axo.write("Baron/Baron_58_AXOSystems.xml",
@@ -228,11 +241,11 @@ TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadabl
               "</EITEM_BATTERY_1></ElectricalSystem></AXOAircraftSystems>");
     sim.aircraftFileName = "Baron_58.acf";
     sim.aircraftPath = folder + "Baron_58.acf";
-    plugin->receiveMessage(0, 102, nullptr);
+    lifecycle->receiveMessage(0, 102, nullptr);
     EXPECT_TRUE(plugin->state().lastSystemsFile.empty());
     EXPECT_EQ(plugin->objects().network.node(CB_BATT_1)->sources.count(), 2);  // the Baron network again
     EXPECT_TRUE(loopRegistered());
-    EXPECT_TRUE(sim.flightLoops.isScheduled(PlovanePlugin::loopCallback, plugin.get()));
+    EXPECT_TRUE(loopScheduled());
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 namespace axo::plovane {
 namespace {
 
-constexpr const char* kPlovaneLogFile = "C:\\AXO\\BaronDebug.txt";
 constexpr int kMaxDevices = 50;
 constexpr int kSecondBoardPid = 0xC201;
 constexpr std::uint8_t kAvionicsBlankGroups[] = {0, 2, 1, 3, 5, 4, 7, 6, 8};
@@ -68,6 +67,7 @@ void assignRole(RoleDevices& roles, int slot, int pid) {
 }
 
 void releaseDevices(PlovaneState& state) {
+    state.elecItems.attach(nullptr);
     state.devices.reset();
     state.roles = RoleDevices{};
 }
@@ -102,8 +102,8 @@ bool openDevices(PlovaneState& state) {
 }
 
 void createNetwork(ConfigurationFile* config, PlovaneObjects& objects, PlovaneState& state) {
-    state.elecItems = std::make_unique<VormelElecItems>(state.devices);
-    const int result = objects.network.Create(state.elecItems.get(), config, kBaronNodeCount);
+    state.elecItems.attach(state.devices.get());
+    const int result = objects.network.Create(&state.elecItems, config, kBaronNodeCount);
     if (result != 0) debugMessage("Electrical system creation failed with error %d\n", result);
     attachFailureDatarefs(objects.network, objects.bindings);
 }

@@ -7,7 +7,7 @@
 #include "aircraftprofile/bindings/BaronBindings.h"
 #include "aircraftprofile/electrical/BaronElecSysMgr.h"
 #include "hidcore/model/VormelDevices.h"
-#include "simplugin/electrical/ElecItemModel.h"
+#include "simplugin/plugin/DeviceItemAdapters.h"
 #include "simplugin/sound/SoundPlayer.h"
 
 #include <array>
@@ -18,23 +18,12 @@
 namespace axo::plovane {
 
 inline constexpr int kSoundPlayerCount = 5;
+inline constexpr const char* kPlovaneLogFile = "C:\\AXO\\BaronDebug.txt";
 
 struct PlovaneObjects {
     BaronElecSysMgr network;
     std::array<SoundPlayer, kSoundPlayerCount> players;
     BaronBindings bindings;
-};
-
-// The item model as the network reads it; nothing is present once the
-// devices are released.
-class VormelElecItems : public ElecItemModel {
-public:
-    explicit VormelElecItems(const std::unique_ptr<VormelDevices>& devices) : devices_(devices) {}
-    bool hasDigitalControl(std::uint8_t selector, std::uint16_t item) override;
-    int getDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t& position) override;
-
-private:
-    const std::unique_ptr<VormelDevices>& devices_;
 };
 
 // Device slots of the five roles; -1 none.
@@ -59,7 +48,7 @@ struct PlovaneSettings {
 
 struct PlovaneState {
     std::unique_ptr<VormelDevices> devices;  // theAXODevices; null unless the start succeeded
-    std::unique_ptr<VormelElecItems> elecItems;
+    DeviceElecItems elecItems;  // the devices as the network reads them
     RoleDevices roles;
     bool remoteConnected = false;
     std::uint32_t bindingFlags = 1;  // 3 once the station is connected

@@ -59,6 +59,7 @@ void SkelvinStop(ConfigurationFile* config, PlovaneState& state) {
     if (config) writeStopSettings(*config, state);
     if (state.devices) {
         cockpitToRest(state);
+        state.elecItems.attach(nullptr);
         state.devices.reset();
     }
     debugMessage("Exit SkelvinStop()");
