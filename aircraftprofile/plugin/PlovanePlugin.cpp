@@ -2,6 +2,7 @@
 
 #include "aircraftprofile/electrical/BaronSystemsFile.h"
 #include "aircraftprofile/start/PlovaneStart.h"
+#include "aircraftprofile/start/BaronThrottleQuadrants.h"
 #include "aircraftprofile/start/PlovaneStop.h"
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/config/ConfigurationFileTables.h"
@@ -21,7 +22,8 @@ void PlovanePlugin::setVersions(int32_t simulator, int32_t, int32_t) { state_.si
 bool PlovanePlugin::start(ConfigurationFile* configuration) { return SkelvinStart(configuration, *objects_, state_); }
 
 void PlovanePlugin::buildMenus(ConfigurationFile* configuration) {
-    menus_ = std::make_unique<PluginMenus>(levers_, [this] { SkelvinReceiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); });
+    menus_ = std::make_unique<PluginMenus>(
+        levers_, [this] { SkelvinReceiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); }, baronStandardQuadrants());
     menus_->build();
     if (configuration) restoreMenuChoices(*menus_, *configuration);
 }
