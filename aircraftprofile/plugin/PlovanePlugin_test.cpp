@@ -227,6 +227,7 @@ TEST_F(PlovanePluginTest, MessagesTouchTheIntervalOnlyWhileTheLoopIsRegistered) 
     for (int message : {102, 103, 104}) lifecycle->receiveMessage(0, message, nullptr);
     EXPECT_FALSE(loopRegistered());
     EXPECT_FALSE(loopScheduled());
+    EXPECT_TRUE(sim.flightLoops.errors.empty()) << sim.flightLoops.errors.front();
 }
 
 TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadableOne) {
@@ -246,6 +247,7 @@ TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadabl
     EXPECT_EQ(plugin->objects().network.node(CB_BATT_1)->sources.count(), 2);  // the Baron network again
     EXPECT_TRUE(loopRegistered());
     EXPECT_TRUE(loopScheduled());
+    EXPECT_TRUE(sim.flightLoops.errors.empty());
 }
 
 }  // namespace
