@@ -1,14 +1,12 @@
 // Loads the test plug-in into the simhost program and checks what the
 // program observed of its entry points, menu and flight loop.
 
-#include "testing/ProgramRun.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testing/ProgramRun.h"
+
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
