@@ -8,6 +8,7 @@
 #include "hidcore/config/ConfigurationFileTables.h"
 #include "simplugin/menus/MenuChoices.h"
 #include "simplugin/plugin/AircraftPaths.h"
+#include "simplugin/plugin/ChannelSpacing.h"
 #include "xplm/Plugins.h"
 
 namespace axo::plovane {
@@ -52,6 +53,17 @@ void PlovanePlugin::moveSoundFolder(const std::string& folder) {
     state_.aircraftFolder = folder;
 }
 
+void PlovanePlugin::probeSpacing() {
+    BaronBindings& b = objects_->bindings;
+    auto probe = [&b](const char* standby, const char* fineUp, const char* fineDown) {
+        return probeFiftyKhzSteps(b.intAt(baronRow(standby)), *b.command(baronRow(fineUp)), *b.command(baronRow(fineDown)));
+    };
+    state_.comIs50kHz = probe("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", "sim/radios/stby_com1_fine_up",
+                              "sim/radios/stby_com1_fine_down");
+    state_.navIs50kHz = probe("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", "sim/radios/stby_nav1_fine_up",
+                              "sim/radios/stby_nav1_fine_down");
+}
+
 void PlovanePlugin::planeLoaded(const char* aircraftPath) {
     const std::string path = aircraftPath;
     if (path.size() > kMaxAircraftFolderPath) return;
@@ -63,6 +75,7 @@ void PlovanePlugin::planeLoaded(const char* aircraftPath) {
         readBaronSystemsFile(objects_->network, *systemsFile, state_.lastSystemsFile);
     }
     BaronBindings& bindings = objects_->bindings;
+    probeSpacing();
     const bool hasHsi = bindings.intAt(baronRow("sim/aircraft/overflow/has_hsi")).getInt() != 0;
     if (hasHsi && !state_.hasHsi) {
         bindings.data(baronRow("sim/cockpit/gyros/dg_drift_vac_deg"))->setFloat(0);

@@ -53,6 +53,7 @@ public:
 private:
     void planeLoaded(const char* aircraftPath);
     void moveSoundFolder(const std::string& folder);
+    void probeSpacing();  // COM1, then NAV1
 
     std::unique_ptr<PlovaneObjects> objects_;
     PlovaneState state_;

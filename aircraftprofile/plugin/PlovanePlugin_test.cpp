@@ -242,7 +242,13 @@ TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadabl
               "</EITEM_BATTERY_1></ElectricalSystem></AXOAircraftSystems>");
     sim.aircraftFileName = "Baron_58.acf";
     sim.aircraftPath = folder + "Baron_58.acf";
+    sim.commands.clearProcessed();
     lifecycle->receiveMessage(0, 102, nullptr);
+    std::vector<std::string> probed;
+    for (const auto& phase : sim.commands.processed())
+        if (phase.phase == XPLM_COMMAND_BEGIN) probed.push_back(phase.name);
+    EXPECT_THAT(probed, ::testing::ElementsAre("sim/radios/stby_com1_fine_up", "sim/radios/stby_com1_fine_down",
+                                               "sim/radios/stby_nav1_fine_up", "sim/radios/stby_nav1_fine_down"));
     EXPECT_TRUE(plugin->state().lastSystemsFile.empty());
     EXPECT_EQ(plugin->objects().network.node(CB_BATT_1)->sources.count(), 2);  // the Baron network again
     EXPECT_TRUE(loopRegistered());

@@ -69,6 +69,8 @@ struct PlovaneState {
     std::string aircraftFolder;
     std::string lastSystemsFile;
     bool hasHsi = false;
+    bool comIs50kHz = false;  // the radios' channel spacing as the last plane load probed it
+    bool navIs50kHz = false;
 };
 
 }  // namespace axo::plovane
