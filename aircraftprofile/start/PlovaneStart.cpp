@@ -85,7 +85,7 @@ bool openDevices(PlovaneState& state) {
     }
     debugMessage("Device count: %ld", static_cast<long>(count));
     debugMessage("Call Create()");
-    if (devices.Create(-1) != 0) {
+    if (devices.Create(0) != 0) {  // the plug-in reads the getters, not the change queue
         debugMessage("theAXODevices FAILED Create()\n");
         releaseDevices(state);
         return false;
