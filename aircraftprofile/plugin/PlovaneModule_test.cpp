@@ -2,6 +2,7 @@
 // demo cockpit (AXO_HID=emulated), with and without the simulator objects it
 // binds, and with the universal plug-in's file whose version it shows.
 
+#include "testing/ModuleExports.h"
 #include "testing/ProgramRun.h"
 #include "testing/TempAxoDir.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+TEST(PlovaneModule, ExportsExactlyTheFiveEntryPoints) {
+    EXPECT_EQ(definedExports(PLOVANE_MODULE),
+              (std::set<std::string>{"XPluginStart", "XPluginStop", "XPluginEnable", "XPluginDisable",
+                                     "XPluginReceiveMessage"}));
+}
 
 class PlovaneModuleTest : public ::testing::Test {
 protected:
