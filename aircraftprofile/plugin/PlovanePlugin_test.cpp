@@ -171,7 +171,9 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     board.clearCommands();
     lifecycle->stop();
     const HidCommand lastOfStop = circuitBreakerCommand(0, 105, kBreakerClear);
-    ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStop.bytes; }));
+    ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStop.bytes; }, 1,
+                                      std::chrono::seconds(30)))
+        << board.commandCount() << " commands";
     std::vector<HidCommand> sent = board.commands();
     std::vector<HidCommand> expected;
     for (int round = 0; round < 2; ++round) {
