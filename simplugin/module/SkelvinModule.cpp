@@ -8,9 +8,8 @@
 // cockpit outlives the plug-in's devices.
 
 #include "democockpit/DemoCockpit.h"
-#include "simplugin/plugin/PluginLifecycle.h"
+#include "simplugin/plugin/PluginEntryPoints.h"
 #include "simplugin/plugin/SkelvinPlugin.h"
-#include "xplm/Plugins.h"
 
 namespace {
 
@@ -20,20 +19,4 @@ axo::PluginLifecycle lifecycle(skelvin);
 
 }  // namespace
 
-extern "C" {
-
-int XPluginStart(char* name, char* signature, char* description) {
-    return lifecycle.start(name, signature, description);
-}
-
-void XPluginStop(void) { lifecycle.stop(); }
-
-int XPluginEnable(void) { return lifecycle.enable(); }
-
-void XPluginDisable(void) { lifecycle.disable(); }
-
-void XPluginReceiveMessage(XPLMPluginId from, int message, void* param) {
-    lifecycle.receiveMessage(from, message, param);
-}
-
-}  // extern "C"
+AXO_PLUGIN_ENTRY_POINTS(lifecycle)

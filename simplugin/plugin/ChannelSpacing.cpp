@@ -10,7 +10,9 @@ namespace {
 
 constexpr int32_t kFiftyKhzRise = 5;
 
-bool stepsFiftyKhz(SimDataInt& standby, SimCommand& fineUp, SimCommand& fineDown) {
+}  // namespace
+
+bool probeFiftyKhzSteps(SimDataInt& standby, SimCommand& fineUp, SimCommand& fineDown) {
     const int32_t before = standby.getInt();
     fineUp.oneTimeCommand();
     const int32_t after = standby.getInt();
@@ -18,17 +20,15 @@ bool stepsFiftyKhz(SimDataInt& standby, SimCommand& fineUp, SimCommand& fineDown
     return after - before >= kFiftyKhzRise;
 }
 
-}  // namespace
-
 void probeChannelSpacing(PluginBindings& b, ChannelSpacing& spacing) {
     constexpr auto kInt = BindingClass::kInt;
     constexpr auto kCommand = BindingClass::kCommand;
     spacing.navIs50kHz =
-        stepsFiftyKhz(b.ints[bindingSlot("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", kInt)],
+        probeFiftyKhzSteps(b.ints[bindingSlot("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", kInt)],
                       b.commands[bindingSlot("sim/radios/stby_nav1_fine_up", kCommand)],
                       b.commands[bindingSlot("sim/radios/stby_nav1_fine_down", kCommand)]);
     spacing.comIs50kHz =
-        stepsFiftyKhz(b.ints[bindingSlot("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", kInt)],
+        probeFiftyKhzSteps(b.ints[bindingSlot("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", kInt)],
                       b.commands[bindingSlot("sim/radios/stby_com1_fine_up", kCommand)],
                       b.commands[bindingSlot("sim/radios/stby_com1_fine_down", kCommand)]);
 }

@@ -6,7 +6,12 @@
 namespace axo {
 
 class PluginBindings;
+class SimCommand;
+class SimDataInt;
 struct ChannelSpacing;
+
+// One probe: true when a fine step up raises the standby frequency by 50 kHz.
+bool probeFiftyKhzSteps(SimDataInt& standby, SimCommand& fineUp, SimCommand& fineDown);
 
 // NAV1 first, then COM1, as the plane-loaded handling does.
 void probeChannelSpacing(PluginBindings& bindings, ChannelSpacing& spacing);

@@ -14,10 +14,16 @@ struct PluginIdentity {
     const char* name;                   // "AXO"
     const char* signature;              // e.g. "AXO.Skelvin"
     const char* standAsideSignature;    // e.g. "AXO.Skelvin (MULTIPLE)"
-    const char* siblingSignatures[2];   // searched in order; the second only when the first is absent
+    const char* siblingSignatures[3];   // searched in order, up to the first found; null entries unused
     const char* descriptionTitle;       // e.g. "AXO Skelvin"
     const char* multipleWarning;        // spoken while standing aside
     const char* logFile;                // e.g. "C:\\AXO\\SkelvinDebug.txt"
+    // The file whose version the description shows (under the simulator's
+    // folder); null: the module's own file.
+    const char* descriptionVersionFile = nullptr;
+    // A failed start keeps the module loaded with its menus, without
+    // hardware and without a flight loop (else the module refuses to load).
+    bool failedStartStaysLoaded = false;
 };
 
 class HostedPlugin {

@@ -2,6 +2,7 @@
 
 #include "hidcore/base/AXODebug.h"
 #include "hidlib/library/VersionInfo.h"
+#include "platform/paths/Paths.h"
 #include "platform/version/OwnFile.h"
 #include "simplugin/plugin/AircraftPaths.h"
 #include "simplugin/plugin/PluginLog.h"
@@ -62,6 +63,10 @@ int PluginLifecycle::start(char* name, char* signature, char* description) {
     copyText(signature, identity.signature);
     createConfiguration();
     hardwareRunning_ = plugin_.start(pluginConfiguration_.get());
+    if (!hardwareRunning_ && identity.failedStartStaysLoaded) {
+        plugin_.buildMenus(pluginConfiguration_.get());
+        return 1;
+    }
     if (!hardwareRunning_) {
         // The host unloads a refusing module: nothing of it may stay behind.
         releaseConfiguration();
@@ -86,8 +91,11 @@ bool PluginLifecycle::findModule(std::string& path) {
 std::string PluginLifecycle::buildDescription(const std::string& modulePath) const {
     char text[XPLM_PLUGIN_TEXT_SIZE];
     VersionInfo info;
-    const char* title = plugin_.identity().descriptionTitle;
-    if (info.readFile(modulePath) == 0 && info.versionText()) {
+    const PluginIdentity& identity = plugin_.identity();
+    const char* title = identity.descriptionTitle;
+    const std::filesystem::path versionFile =
+        identity.descriptionVersionFile ? paths::nativePath(identity.descriptionVersionFile) : std::filesystem::path(modulePath);
+    if (info.readFile(versionFile) == 0 && info.versionText()) {
         std::snprintf(text, sizeof text, "%s Version %s (%s at %s)", title, info.versionText(), __DATE__, __TIME__);
     } else {
         std::snprintf(text, sizeof text, "%s (%s at %s)", title, __DATE__, __TIME__);
@@ -141,9 +149,11 @@ void PluginLifecycle::receiveMessage(int /*from*/, int message, void* /*paramete
         debugMessage("Cur Aircraft Path: \"%s\"", pathBuffer);
         debugMessage("Cur Aircraft Filename: \"%s\"", fileName);
     }
-    XPLMSetFlightLoopCallbackInterval(flightLoopCallback, 0.0f, 1, this);
+    // Only a registered callback has an interval to set (after a start that
+    // failed but stayed loaded there is none).
+    if (loopRegistered_) XPLMSetFlightLoopCallbackInterval(flightLoopCallback, 0.0f, 1, this);
     if (hardwareRunning_) plugin_.receiveMessage(message, message == XPLM_MSG_PLANE_LOADED ? path.c_str() : nullptr);
-    XPLMSetFlightLoopCallbackInterval(flightLoopCallback, -1.0f, 1, this);
+    if (loopRegistered_) XPLMSetFlightLoopCallbackInterval(flightLoopCallback, -1.0f, 1, this);
 }
 
 float PluginLifecycle::flightLoopCallback(float sinceLastCall, float, int, void* reference) {

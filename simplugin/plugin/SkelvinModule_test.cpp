@@ -3,6 +3,7 @@
 // program's exit status on a leak).
 
 #include "platform/version/ElfSection.h"
+#include "testing/ModuleExports.h"
 #include "testing/ProgramRun.h"
 #include "testing/TempAxoDir.h"
 
@@ -23,27 +24,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The defined global functions and objects of the module's dynamic symbol table.
-std::set<std::string> definedExports(const std::filesystem::path& module) {
-    std::vector<uint8_t> symbols, names;
-    constexpr size_t kMaxTable = 16 << 20;
-    if (version::readElfSection(module, ".dynsym", kMaxTable, symbols) != version::SectionStatus::Found ||
-        version::readElfSection(module, ".dynstr", kMaxTable, names) != version::SectionStatus::Found) {
-        return {};
-    }
-    std::set<std::string> exported;
-    for (size_t at = 0; at + sizeof(Elf64_Sym) <= symbols.size(); at += sizeof(Elf64_Sym)) {
-        Elf64_Sym symbol;
-        std::memcpy(&symbol, symbols.data() + at, sizeof symbol);
-        const int binding = ELF64_ST_BIND(symbol.st_info);
-        if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)) continue;
-        if (symbol.st_name >= names.size()) continue;
-        exported.insert(std::string(reinterpret_cast<const char*>(names.data() + symbol.st_name),
-                                    strnlen(reinterpret_cast<const char*>(names.data() + symbol.st_name),
-                                            names.size() - symbol.st_name)));
-    }
-    return exported;
-}
+using testing::definedExports;
 
 TEST(SkelvinModule, ExportsExactlyTheFiveEntryPoints) {
     EXPECT_EQ(definedExports(SKELVIN_MODULE),
