@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hidlib/Vormel.h"
+#include "hidlib/mailbox/PauseOrYield.h"
 #include "platform/shm/SharedWait.h"
 
 namespace axo {
@@ -15,10 +16,11 @@ using Clock = std::chrono::steady_clock;
 // sleep of this length runs out (and only then: the look is a system call).
 constexpr std::chrono::milliseconds kLivenessCheck{100};
 // A reply usually comes within a few microseconds: the caller looks for it
-// this long before it sleeps, which saves both sides a system call. It never
-// yields meanwhile: on a busy machine a spinning caller would only keep the
-// server from the processor.
-constexpr std::chrono::microseconds kReplySpin{10};
+// this long before it sleeps, which saves both sides a system call. It
+// pauses for the first part only and then yields between looks, so that a
+// server that shares its processor can run.
+constexpr std::chrono::microseconds kReplyPauses{10};
+constexpr std::chrono::microseconds kReplyLooks{50};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
     return mailbox.getOwnerId() < 0 || mailbox.isOwnerAlive() != 1;
@@ -38,12 +40,28 @@ int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_poin
     }
 }
 
-bool spinForReply(SharedMailbox& mailbox, int id, MailboxReply& reply) {
-    const Clock::time_point until = Clock::now() + kReplySpin;
-    do {
-        if (mailbox.hasReply(id) && mailbox.takeReply(id, reply) == MAILBOX_OK) return true;
-        shm::pauseProcessor();
-    } while (Clock::now() < until);
+// Watches only the reply word, which a post changes once after its tag is
+// in place: looking at the slots would pull their lines away from a server
+// that is writing them. The slots are looked at when the word moves.
+bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxReply& reply) {
+    thread_local PauseOrYield choice;
+    const auto pauses = choice.pauseFirst() ? kReplyPauses : Clock::duration::zero();
+    const Clock::time_point start = Clock::now();
+    for (Clock::time_point now = start; now - start < kReplyLooks; now = Clock::now()) {
+        std::uint32_t word = mailbox.snapshot(MailboxEvent::ReplyPosted);
+        if (word != seen) {
+            seen = word;
+            if (mailbox.takeReply(id, reply) == MAILBOX_OK) {
+                choice.answered(now - start < pauses);
+                return true;
+            }
+        }
+        if (now - start < pauses)
+            shm::pauseProcessor();
+        else
+            shm::yieldProcessor();
+    }
+    choice.answered(false);
     return false;
 }
 
@@ -69,10 +87,12 @@ int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply
                    std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     int position = -1;
+    // Taken before the post, so that the reply's change of the word is seen.
+    const std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
     int posted = postWithin(mailbox, request, deadline, position);
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();
-    if (spinForReply(mailbox, id, reply) || sleepForReply(mailbox, id, reply, deadline)) {
+    if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline)) {
         mailbox.noteOwnerAnswered();
         return VORMEL_OK;
     }
