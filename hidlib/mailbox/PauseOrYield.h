@@ -1,7 +1,8 @@
 #pragma once
-// Whether a spinning waiter pauses before it yields. A peer that runs on the
-// waiter's own processor can only answer once the waiter yields, so pausing
-// first would only delay the answer by the whole pause. After two answers in
+// Whether a waiter pauses (spins) before it yields or sleeps. A peer that
+// runs on the waiter's own processor can only answer once the waiter lets go
+// of it, so pausing first would only delay the answer by the whole pause.
+// After two answers in
 // a row that came only after a yield the pauses are left out, except on
 // every 16th wait, which looks again whether the peer has moved.
 

@@ -16,11 +16,11 @@ using Clock = std::chrono::steady_clock;
 // sleep of this length runs out (and only then: the look is a system call).
 constexpr std::chrono::milliseconds kLivenessCheck{100};
 // A reply usually comes within a few microseconds: the caller looks for it
-// this long before it sleeps, which saves both sides a system call. It
-// pauses for the first part only and then yields between looks, so that a
-// server that shares its processor can run.
-constexpr std::chrono::microseconds kReplyPauses{10};
-constexpr std::chrono::microseconds kReplyLooks{50};
+// this long before it sleeps, which saves both sides a system call. It never
+// yields meanwhile: on a busy machine a yielding caller loses the processor
+// for a whole time slice, a sleeping one is woken by the reply. A caller
+// whose server shares its processor sleeps at once (PauseOrYield).
+constexpr std::chrono::microseconds kReplySpin{10};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
     return mailbox.getOwnerId() < 0 || mailbox.isOwnerAlive() != 1;
@@ -45,22 +45,19 @@ int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_poin
 // that is writing them. The slots are looked at when the word moves.
 bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxReply& reply) {
     thread_local PauseOrYield choice;
-    const auto pauses = choice.pauseFirst() ? kReplyPauses : Clock::duration::zero();
-    const Clock::time_point start = Clock::now();
-    for (Clock::time_point now = start; now - start < kReplyLooks; now = Clock::now()) {
+    if (!choice.pauseFirst()) return false;
+    const Clock::time_point until = Clock::now() + kReplySpin;
+    do {
         std::uint32_t word = mailbox.snapshot(MailboxEvent::ReplyPosted);
         if (word != seen) {
             seen = word;
             if (mailbox.takeReply(id, reply) == MAILBOX_OK) {
-                choice.answered(now - start < pauses);
+                choice.answered(true);
                 return true;
             }
         }
-        if (now - start < pauses)
-            shm::pauseProcessor();
-        else
-            shm::yieldProcessor();
-    }
+        shm::pauseProcessor();
+    } while (Clock::now() < until);
     choice.answered(false);
     return false;
 }

@@ -2,8 +2,8 @@
 // The client side of a forwarded call: post the request into the mailbox and
 // wait for the reply that carries its request id.
 //
-// The call never waits for ever: it looks for its reply for up to 50 µs
-// (pausing, then yielding between looks), then sleeps on words of the block (the ring's count while the
+// The call never waits for ever: it looks for its reply for a few
+// microseconds (none while its server shares its processor), then sleeps on words of the block (the ring's count while the
 // ring is full, the reply word while its reply is missing), gives up when
 // the time is up, at once when the owner closes, and when a sleep runs out
 // and finds the owner's process gone. A call that gives up while its request
