@@ -66,7 +66,10 @@ void FlightLoops::remove(XPLMFlightLoopCallback callback, void* ref) {
 void FlightLoops::setInterval(XPLMFlightLoopCallback callback, float interval, bool relativeToNow,
                               void* ref) {
     Loop* loop = lookUp(callback, ref);
-    if (!loop) return;
+    if (!loop) {
+        errors.push_back("XPLMSetFlightLoopCallbackInterval: the callback is not registered");
+        return;
+    }
     if (relativeToNow) {
         schedule(*loop, interval, now_, frames_);
     } else {
@@ -108,6 +111,7 @@ void FlightLoops::forgetPlugin(int plugin) {
 
 void FlightLoops::clear() {
     loops_.clear();
+    errors.clear();
     now_ = 0;
     frames_ = 0;
 }

@@ -5,6 +5,7 @@
 #include "xplm/FlightLoop.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace simhost {
@@ -24,6 +25,10 @@ public:
     };
     // Told of every call, after the callback returned.
     std::function<void(const Call&)> onCall;
+
+    // Calls the simulator refuses as errors (an interval set for a callback
+    // that is not registered), oldest first.
+    std::vector<std::string> errors;
 
     // Advances the clock by one frame of `seconds` and calls every callback
     // that is due, in registration order.

@@ -176,6 +176,11 @@ TEST_F(SimulatorTest, FlightLoopsRunAtTheIntervalTheyAskFor) {
     EXPECT_THAT(loopCalls, ElementsAre(107));
     XPLMUnregisterFlightLoopCallback(everyTwoFrames, nullptr);
     EXPECT_FALSE(sim.flightLoops.isRegistered(everyTwoFrames, nullptr));
+    EXPECT_TRUE(sim.flightLoops.errors.empty());
+    XPLMSetFlightLoopCallbackInterval(everyTwoFrames, -1.0f, 1, nullptr);  // no longer registered
+    EXPECT_THAT(sim.flightLoops.errors,
+                ElementsAre("XPLMSetFlightLoopCallbackInterval: the callback is not registered"));
+    EXPECT_FALSE(sim.flightLoops.isScheduled(everyTwoFrames, nullptr));
 }
 
 void noMenuAction(void*, void*) {}

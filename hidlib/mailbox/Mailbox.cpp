@@ -77,12 +77,12 @@ constexpr std::uint8_t kSleeperMask = 0xFE;
 // Counts a posted reply; true when a caller sleeps on the word and must be woken.
 // The counter's change and the sleepers' count meet as in Dekker's pattern:
 // either the poster sees the sleeper, or the sleeper sees the changed count.
+// One add, not a look and an exchange (which would fetch the word's line
+// twice); the rare step past the count's 7 bits is cut back by a second one.
 bool countReply(MailboxBlock& b) {
     std::atomic_ref<std::uint8_t> counter(b.replyCounter);
-    std::uint8_t old = counter.load(std::memory_order_relaxed);
-    while (!counter.compare_exchange_weak(old, static_cast<std::uint8_t>((old + 1) & kReplyCountMask),
-                                          std::memory_order_seq_cst)) {
-    }
+    if (counter.fetch_add(1, std::memory_order_seq_cst) >= kReplyCountMask)
+        counter.fetch_and(kReplyCountMask, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     return (std::atomic_ref<std::uint8_t>(b.wakeFlags).load(std::memory_order_seq_cst) & kSleeperMask) != 0;
 }

@@ -56,6 +56,10 @@ bool SpinRWLock::lockRead() {
 }
 
 bool SpinRWLock::lockWrite() {
+    // A free word is taken in one step: a look first would fetch the line
+    // from the last holder once to read and once more to write.
+    std::uint32_t free = 0;
+    if (word_.compare_exchange_strong(free, mine(), std::memory_order_acquire)) return true;
     int counter = 1;
     Clock::time_point since{};
     for (;;) {

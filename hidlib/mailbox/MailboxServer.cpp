@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "hidlib/mailbox/PauseOrYield.h"
 #include "hidlib/requests/ServerTable.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VormelLibrary.h"
@@ -18,7 +19,7 @@ constexpr std::chrono::seconds kIdleLook{1};
 // How long a server with no free reply slot waits before it tries again.
 constexpr std::chrono::milliseconds kSlotRetry{1};
 constexpr int kLastCode = 110;
-constexpr std::chrono::microseconds kPauseOnly{5};
+constexpr std::chrono::steady_clock::duration kPauseOnly = std::chrono::microseconds(5);
 
 std::chrono::milliseconds longestDeviceWait() {
     int longest = 0;
@@ -99,24 +100,32 @@ void MailboxServer::stop() {
 }
 
 void MailboxServer::serverThread() {
+    PauseOrYield choice;
     auto lastServed = Clock::now();
+    auto pauses = kPauseOnly;
+    bool looking = true;  // within the window after a request
     while (!stopping_) {
+        const auto idle = Clock::now() - lastServed;
         if (mailbox().hasRequest()) {
+            if (looking) choice.answered(idle < pauses);
             dispatchRequest();
             lastServed = Clock::now();
+            pauses = choice.pauseFirst() ? kPauseOnly : Clock::duration::zero();
+            looking = true;
             continue;
         }
         // Looking costs no system call, sleeping and waking cost two; after
         // the first few microseconds the look yields between tries, so that
         // on a busy machine the caller gets the processor.
-        const auto idle = Clock::now() - lastServed;
         if (idle < timing_.busyWindow) {
-            if (idle < kPauseOnly)
+            if (idle < pauses)
                 shm::pauseProcessor();
             else
                 shm::yieldProcessor();
             continue;
         }
+        if (looking) choice.answered(false);
+        looking = false;
         mailbox().waitForRequest(kIdleLook);
     }
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hidlib/Vormel.h"
+#include "hidlib/mailbox/PauseOrYield.h"
 #include "platform/shm/SharedWait.h"
 
 namespace axo {
@@ -16,8 +17,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kLivenessCheck{100};
 // A reply usually comes within a few microseconds: the caller looks for it
 // this long before it sleeps, which saves both sides a system call. It never
-// yields meanwhile: on a busy machine a spinning caller would only keep the
-// server from the processor.
+// yields meanwhile: on a busy machine a yielding caller loses the processor
+// for a whole time slice, a sleeping one is woken by the reply. A caller
+// whose server shares its processor sleeps at once (PauseOrYield).
 constexpr std::chrono::microseconds kReplySpin{10};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
@@ -38,12 +40,25 @@ int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_poin
     }
 }
 
-bool spinForReply(SharedMailbox& mailbox, int id, MailboxReply& reply) {
+// Watches only the reply word, which a post changes once after its tag is
+// in place: looking at the slots would pull their lines away from a server
+// that is writing them. The slots are looked at when the word moves.
+bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxReply& reply) {
+    thread_local PauseOrYield choice;
+    if (!choice.pauseFirst()) return false;
     const Clock::time_point until = Clock::now() + kReplySpin;
     do {
-        if (mailbox.hasReply(id) && mailbox.takeReply(id, reply) == MAILBOX_OK) return true;
+        std::uint32_t word = mailbox.snapshot(MailboxEvent::ReplyPosted);
+        if (word != seen) {
+            seen = word;
+            if (mailbox.takeReply(id, reply) == MAILBOX_OK) {
+                choice.answered(true);
+                return true;
+            }
+        }
         shm::pauseProcessor();
     } while (Clock::now() < until);
+    choice.answered(false);
     return false;
 }
 
@@ -69,10 +84,12 @@ int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply
                    std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     int position = -1;
+    // Taken before the post, so that the reply's change of the word is seen.
+    const std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
     int posted = postWithin(mailbox, request, deadline, position);
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();
-    if (spinForReply(mailbox, id, reply) || sleepForReply(mailbox, id, reply, deadline)) {
+    if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline)) {
         mailbox.noteOwnerAnswered();
         return VORMEL_OK;
     }

@@ -100,6 +100,10 @@ public:
     virtual int tabCount(int id) const = 0;
     virtual int currentTab(int id) const = 0;  // -1 none
     virtual void setCurrentTab(int id, int index) = 0;
+    // A number kept with a tab (0 until set), so that a tab is known by what
+    // it shows rather than by a position that moves; -1 for no such tab.
+    virtual void setTabData(int id, int index, std::intptr_t data) = 0;
+    virtual std::intptr_t tabData(int id, int index) const = 0;
 
     // One handler receives every notification of this window's controls.
     virtual void setNotificationHandler(NotificationHandler handler) = 0;

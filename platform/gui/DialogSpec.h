@@ -16,6 +16,7 @@ enum class ControlKind {
     Radio,        // radios of one non-zero group are mutually exclusive
     GroupBox,     // a framed caption; occupies its cells, holds nothing
     Edit,         // single-line edit
+    MultiLineEdit,  // edit of several lines that takes Return; its text holds '\n' between lines
     ListBox,
     ComboBox,     // drop-down list
     Slider,       // horizontal trackbar

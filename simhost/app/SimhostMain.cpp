@@ -1,16 +1,31 @@
-// simhost PLUGIN.xpl [STEP...]: runs one plug-in in the test simulator (see
-// simhost/Session.h for the steps) and prints what the simulator observed.
+// simhost [--objects FILE] PLUGIN.xpl [STEP...]: runs one plug-in in the
+// test simulator (see simhost/Session.h for the steps) and prints what the
+// simulator observed. FILE lists the simulator's own datarefs and commands
+// (simhost/SimulatorObjects.h).
 
 #include "simhost/Session.h"
 #include "simhost/Simulator.h"
+#include "simhost/SimulatorObjects.h"
 
+#include <fstream>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: simhost PLUGIN.xpl [STEP...]\n";
+    int first = 1;
+    if (argc >= 3 && std::string(argv[1]) == "--objects") {
+        std::ifstream file(argv[2]);
+        std::string error;
+        if (!file || simhost::loadSimulatorObjects(simhost::simulator(), file, error) < 0) {
+            std::cerr << "simhost: cannot read the objects in " << argv[2] << " " << error << "\n";
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc < first + 1) {
+        std::cerr << "usage: simhost [--objects FILE] PLUGIN.xpl [STEP...]\n";
         return 2;
     }
-    const std::vector<std::string> steps(argv + 2, argv + argc);
-    return simhost::runSession(simhost::simulator(), argv[1], steps, std::cout);
+    const std::vector<std::string> steps(argv + first + 1, argv + argc);
+    return simhost::runSession(simhost::simulator(), argv[first], steps, std::cout);
 }

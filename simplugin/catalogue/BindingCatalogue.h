@@ -9,13 +9,16 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace axo {
 
 enum class BindingClass : uint8_t { kInt, kFloat, kIntArray, kFloatArray, kCommand };
 // Make: the plug-in owns the dataref or command; Create: someone else does.
-enum class BindingCall : uint8_t { kMake, kCreate };
+// MakeAfterPrevious: made only when the row before it was bound (a published
+// twin of a simulator command).
+enum class BindingCall : uint8_t { kMake, kCreate, kMakeAfterPrevious };
 // A failure in the GPS receiver-failure group does not fail the start.
 enum class BindingGroup : uint8_t { kMandatory, kGpsReceiverFailure };
 // Always: bound in every version (with `nameFrom` from `threshold` on when
@@ -589,32 +592,43 @@ inline constexpr CatalogueRow kBindingCatalogue[] = {
 
 inline constexpr size_t kCatalogueRowCount = std::size(kBindingCatalogue);
 
-// The rows of one binding class, and a row's place among them (its object).
-constexpr size_t catalogueClassCount(BindingClass bindingClass) {
+// The rows of one binding class in a table, and each row's place among them
+// (its object in the class's array).
+constexpr size_t catalogueClassCount(std::span<const CatalogueRow> rows, BindingClass bindingClass) {
     size_t count = 0;
-    for (const CatalogueRow& row : kBindingCatalogue) count += row.bindingClass == bindingClass ? 1 : 0;
+    for (const CatalogueRow& row : rows) count += row.bindingClass == bindingClass ? 1 : 0;
     return count;
 }
 
-inline constexpr auto kCatalogueSlots = [] {
-    std::array<uint16_t, kCatalogueRowCount> slots{};
+template <size_t N>
+constexpr std::array<uint16_t, N> catalogueSlots(std::span<const CatalogueRow, N> rows) {
+    std::array<uint16_t, N> slots{};
     std::array<uint16_t, 5> next{};
-    for (size_t i = 0; i < kCatalogueRowCount; ++i)
-        slots[i] = next[static_cast<size_t>(kBindingCatalogue[i].bindingClass)]++;
+    for (size_t i = 0; i < N; ++i) slots[i] = next[static_cast<size_t>(rows[i].bindingClass)]++;
     return slots;
-}();
+}
+
+// The row of a table that binds `name` (under either of its names), the
+// `occurrence`-th such row counted from 1; the table's size when none does.
+constexpr size_t catalogueRowIn(std::span<const CatalogueRow> rows, std::string_view name, int occurrence = 1) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CatalogueRow& row = rows[i];
+        if ((name == row.name || (row.nameFrom && name == row.nameFrom)) && --occurrence == 0) return i;
+    }
+    return rows.size();
+}
+
+constexpr size_t catalogueClassCount(BindingClass bindingClass) {
+    return catalogueClassCount(kBindingCatalogue, bindingClass);
+}
+
+inline constexpr auto kCatalogueSlots = catalogueSlots(std::span<const CatalogueRow, kCatalogueRowCount>(kBindingCatalogue));
 
 constexpr size_t catalogueSlot(size_t rowIndex) { return kCatalogueSlots[rowIndex]; }
 
 // The row that binds `name` (under either of its names); the catalogue's
 // size when none does. Used at compile time to reach a binding by name.
-constexpr size_t catalogueRow(std::string_view name) {
-    for (size_t i = 0; i < kCatalogueRowCount; ++i) {
-        const CatalogueRow& row = kBindingCatalogue[i];
-        if (name == row.name || (row.nameFrom && name == row.nameFrom)) return i;
-    }
-    return kCatalogueRowCount;
-}
+constexpr size_t catalogueRow(std::string_view name) { return catalogueRowIn(kBindingCatalogue, name); }
 
 // The name a row binds for `version`, or null when the row is not bound then.
 constexpr const char* catalogueName(const CatalogueRow& row, int32_t version) {

@@ -24,22 +24,4 @@ static_assert(catalogueSlot(catalogueRow("AXO/avionics/audio_panel/buttons/test_
 
 }  // namespace
 
-SimData* PluginBindings::data(size_t row) {
-    if (row >= kCatalogueRowCount) return nullptr;
-    const size_t slot = catalogueSlot(row);
-    switch (kBindingCatalogue[row].bindingClass) {
-    case BindingClass::kInt: return &ints[slot];
-    case BindingClass::kFloat: return &floats[slot];
-    case BindingClass::kIntArray: return &intArrays[slot];
-    case BindingClass::kFloatArray: return &floatArrays[slot];
-    case BindingClass::kCommand: break;
-    }
-    return nullptr;
-}
-
-SimCommand* PluginBindings::command(size_t row) {
-    if (row >= kCatalogueRowCount || kBindingCatalogue[row].bindingClass != BindingClass::kCommand) return nullptr;
-    return &commands[catalogueSlot(row)];
-}
-
 }  // namespace axo

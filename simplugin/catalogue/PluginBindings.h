@@ -6,6 +6,7 @@
 #include "simplugin/binding/SimCommand.h"
 #include "simplugin/binding/SimData.h"
 #include "simplugin/catalogue/BindingCatalogue.h"
+#include "simplugin/catalogue/CatalogueObjectSet.h"
 
 #include <array>
 #include <cstddef>
@@ -13,22 +14,12 @@
 
 namespace axo {
 
-class PluginBindings {
+class PluginBindings : public CatalogueObjectSet<kBindingCatalogue> {
 public:
     static constexpr size_t kFailureDatarefCount = 200;
     static constexpr size_t kAudioPanelCommandCount = 16;
 
-    std::array<SimDataInt, catalogueClassCount(BindingClass::kInt)> ints;
-    std::array<SimDataFloat, catalogueClassCount(BindingClass::kFloat)> floats;
-    std::array<SimDataIntArray, catalogueClassCount(BindingClass::kIntArray)> intArrays;
-    std::array<SimDataFloatArray, catalogueClassCount(BindingClass::kFloatArray)> floatArrays;
-    std::array<SimCommand, catalogueClassCount(BindingClass::kCommand)> commands;
     std::array<SimDataInt, kFailureDatarefCount> failureDatarefs;
-
-    // The object of a dataref row (null for a command row) or of a command
-    // row (null for a dataref row); null past the catalogue.
-    SimData* data(size_t row);
-    SimCommand* command(size_t row);
 
     // The audio-panel command table: entry i serves button item 176 + i.
     std::span<SimCommand, kAudioPanelCommandCount> audioPanelCommands() {

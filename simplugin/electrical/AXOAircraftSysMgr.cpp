@@ -8,9 +8,10 @@ namespace axo {
 AXOAircraftSysMgr::AXOAircraftSysMgr() = default;
 AXOAircraftSysMgr::~AXOAircraftSysMgr() = default;
 
-int AXOAircraftSysMgr::allocate(ElecItemModel* items, ConfigurationFile* configuration, long count) {
+int AXOAircraftSysMgr::allocate(ElecItemModel* items, ConfigurationFile* configuration, long count,
+                                ConfigurationUse use) {
     if (!items) return kElecNoItemModel;
-    if (!configuration) return kElecNoConfiguration;
+    if (!configuration && use == ConfigurationUse::kRequired) return kElecNoConfiguration;
     if (count <= 0) return kElecNoNodes;
     nodes_.reset();
     committedPowered_.reset();

@@ -39,10 +39,15 @@ public:
     const ElecNode* node(int number) const { return isNode(number) ? &nodes_[number] : nullptr; }
 
 protected:
+    // Whether a network needs the configuration to be built.
+    enum class ConfigurationUse { kRequired, kUnused };
+
     // Create's checks and allocation (the caller logs its own entry line and
-    // then builds): -1 no item model, -2 no configuration, -3 a count of 0
-    // or below, -4 out of memory (the manager is then left without nodes).
-    int allocate(ElecItemModel* items, ConfigurationFile* configuration, long count);
+    // then builds): -1 no item model, -2 no configuration (only when the
+    // network requires it), -3 a count of 0 or below, -4 out of memory (the
+    // manager is then left without nodes).
+    int allocate(ElecItemModel* items, ConfigurationFile* configuration, long count,
+                 ConfigurationUse use = ConfigurationUse::kRequired);
 
     bool isNode(int number) const { return number >= 0 && number < nodeCount_; }
     int numberOf(const ElecNode* node) const { return static_cast<int>(node - nodes_.get()); }

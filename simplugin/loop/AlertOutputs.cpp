@@ -59,7 +59,7 @@ void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std:
     AltitudeSelectorOutputs& lamps = outputs.altitudeSelector;
     AltitudeAlerter& alerter = outputs.alerter;
     const float indicated = boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat();
-    const std::int64_t d64 = std::llabs(static_cast<std::int64_t>(selectedAltitude) - static_cast<std::int64_t>(indicated));
+    const std::int64_t d64 = std::llabs(static_cast<std::int64_t>(selectedAltitude) - saturatedInt(indicated));
     const std::int32_t d = static_cast<std::int32_t>(std::min<std::int64_t>(d64, 1 << 30));
 
     if (!(stateBits & kAltitudeHoldCaptured) && release) alerter.captureLatched = 0;
@@ -83,7 +83,7 @@ void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std:
     }
     const bool capture = !alerter.captureLampLock &&
                          boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt() == 2 &&
-                         static_cast<std::int32_t>(boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat()) ==
+                         saturatedInt(boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat()) ==
                              selectedAltitude &&
                          d > 25;
     setLamp(pass, lamps.captureLamp, INDICATOR_ALT_CAPT, capture);

@@ -69,7 +69,7 @@ void flapGaugeAndLamp(FlightPass& pass) {
         return;
     }
     const float ratio = boundFloat<"sim/cockpit2/controls/flap_handle_deploy_ratio">(pass.bindings()).getFloat();
-    const std::int32_t p = static_cast<std::int32_t>(std::clamp(ratio, -2.0f, 2.0f) * 1000.0f);
+    const std::int32_t p = saturatedInt(ratio * 1000.0, -2000, 2000);
     if (p != state.lastFlapPosition) devices.setAnalogDisplay(0, ANALOG_DISPLAY_FLAPS_GAUGE, p);
     const std::uint8_t lamp = nextFlapLamp(state.flapLamp, p, state.lastFlapPosition, state.flapStep);
     state.lastFlapPosition = p;
@@ -237,7 +237,7 @@ std::optional<std::uint16_t> trimTravelTime(float speedRatio) {
 
 namespace {
 
-std::uint16_t toUnit(double value) { return static_cast<std::uint16_t>(std::clamp(value, 0.0, 65535.0)); }
+std::uint16_t toUnit(double value) { return static_cast<std::uint16_t>(saturatedInt(value, 0, 65535)); }
 
 void sendTrimSettings(FlightPass& pass, const SimTrimRange& limits) {
     ControlsState& state = pass.state.controls;
@@ -259,7 +259,7 @@ void sendTrimSettings(FlightPass& pass, const SimTrimRange& limits) {
                      static_cast<double>(speedRatio));
     }
     const float takeoff = boundFloat<"sim/aircraft/controls/acf_takeoff_trim">(b).getFloat();
-    const int t = static_cast<int>(std::clamp((takeoff + limits.minimum) / limits.span() * 1000.0f, -1.0e6f, 1.0e6f));
+    const int t = saturatedInt((takeoff + limits.minimum) / limits.span() * 1000.0, -1.0e6, 1.0e6);
     devices.setElevatorTrimTakeoffRange(t - 45, t + 45);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <vector>
 
 namespace axo {
@@ -75,7 +76,7 @@ TEST(FlightPassRounding, RoundsToTheNearestHundredFeet) {
         std::int32_t rounded;
     };
     const Case cases[] = {{0, 0}, {49.4f, 0}, {49.6f, 100}, {1250, 1300}, {1249.4f, 1200}, {-1250, -1200}, {-1251, -1300},
-                          {-49, 0}, {-151, -200}, {1e12f, 2000000000}};
+                          {-49, 0}, {-151, -200}, {1e12f, 2000000000}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(roundToHundreds(c.value), c.rounded);

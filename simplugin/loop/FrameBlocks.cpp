@@ -48,9 +48,8 @@ void readEngines(FlightPass& pass) {
 }  // namespace
 
 std::int32_t roundToHundreds(float value) {
-    const double truncated = std::trunc(static_cast<double>(value) + 0.5);
-    const double clamped = std::clamp(truncated, -2.0e9, 2.0e9);  // keeps the conversion defined
-    return static_cast<std::int32_t>(std::round(clamped / 100.0) * 100.0);
+    const std::int32_t truncated = saturatedInt(static_cast<double>(value) + 0.5);
+    return static_cast<std::int32_t>(std::round(truncated / 100.0) * 100.0);
 }
 
 PassFlow readAutopilotOwner(FlightPass& pass) {

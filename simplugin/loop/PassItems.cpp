@@ -3,7 +3,15 @@
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/FlightPass.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace axo {
+
+std::int32_t saturatedInt(double value, double minimum, double maximum) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<std::int32_t>(std::clamp(value, minimum, maximum));
+}
 
 SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
     SwitchReading reading;

@@ -28,6 +28,10 @@ struct NodePower {
     std::uint8_t powered = 0;
 };
 
+// A simulator value as an integer: truncated and held within the bounds;
+// a value that is not a number reads 0, so no conversion overflows.
+std::int32_t saturatedInt(double value, double minimum = -2.0e9, double maximum = 2.0e9);
+
 SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
 AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
 // An odd number of presses since the last read.

@@ -64,7 +64,7 @@ bool nameable(const ConfigurationFile& config, int id, int value) {
 
 void restoreMenuChoices(PluginMenus& menus, const ConfigurationFile& config) {
     for (std::size_t i = 0; i < kChoiceRows.size(); ++i) {
-        if (i == kFirstCustomRow && menus.standardThrottleQuadrant() != kStandardCustom) return;
+        if (i == kFirstCustomRow && menus.standardThrottleQuadrant() != menus.customThrottleQuadrant()) return;
         const ChoiceRow& row = kChoiceRows[i];
         int value = 0;
         if (!config.getIntById(row.id, 1, value)) continue;

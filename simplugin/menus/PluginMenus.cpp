@@ -47,7 +47,7 @@ constexpr SingleMenuRow kSingleMenuRows[kSingleMenus] = {
 };
 
 // A null text is a separator; headings carry value 0.
-constexpr MenuItem kStandardLines[] = {
+constexpr StandardMenuLine kStandardLines[] = {
     {nullptr, 0},
     {"Single-Engine (Standard or Vernier):", 0},
     {nullptr, 0},
@@ -166,13 +166,19 @@ int PluginMenus::ValueMenu::append(const char* text, int itemValue) {
     return index;
 }
 
-PluginMenus::PluginMenus(LeverAssignment& levers, std::function<void()> airportLoaded)
-    : levers_(levers), airportLoaded_(std::move(airportLoaded)) {
+const StandardQuadrants& universalStandardQuadrants() {
+    static const StandardQuadrants quadrants{kStandardLines, standardLayoutId, standardLayout, kStandardCustom, 7};
+    return quadrants;
+}
+
+PluginMenus::PluginMenus(LeverAssignment& levers, std::function<void()> airportLoaded,
+                         const StandardQuadrants& quadrants)
+    : levers_(levers), airportLoaded_(std::move(airportLoaded)), quadrants_(quadrants) {
     for (int m = 0; m < kSingleMenus; ++m) {
         single_[static_cast<std::size_t>(m)].value = kSingleMenuRows[m].initial;
         single_[static_cast<std::size_t>(m)].forgetItems();
     }
-    standard_.value = 7;
+    standard_.value = quadrants_.initialId;
     standard_.forgetItems();
     customItems_.fill(-1);
 }
@@ -212,7 +218,7 @@ void PluginMenus::buildSingleMenus() {
 
 void PluginMenus::buildStandardMenu() {
     standard_.menu = XPLMCreateMenu("AXO Standard Throttle Quadrants...", nullptr, 0, standardHandler, reference(1));
-    for (const MenuItem& line : kStandardLines) {
+    for (const StandardMenuLine& line : quadrants_.menuLines) {
         if (!line.text) XPLMAppendMenuSeparator(standard_.menu);
         else if (line.value == 0) appendItem(standard_.menu, line.text, 0, false);
         else standard_.append(line.text, line.value);
@@ -221,7 +227,7 @@ void PluginMenus::buildStandardMenu() {
 
 void PluginMenus::buildCustomMenu() {
     custom_ = XPLMCreateMenu("AXO Custom Throttle Quadrant...", nullptr, 0, customMenuHandler,
-                             reference(kStandardCustom));
+                             reference(quadrants_.customId));
     for (int p = 0; p <= kLeverPositions; ++p) {
         const int index = appendItem(custom_, kCustomPlaceholders[p], p, false);
         customItems_[static_cast<std::size_t>(p)] = index;
@@ -273,12 +279,12 @@ void PluginMenus::chooseSingleValue(SingleMenu which, int value) {
 void PluginMenus::applyStandardLayout(int value) {
     applying_ = true;
     for (int p = 1; p <= kLeverPositions; ++p) chooseCustomPosition(p, kLeverUnassigned);
-    const int id = standardLayoutId(value);
+    const int id = quadrants_.layoutId(value);
     if (id == 0) {  // a heading or an unknown value
         applying_ = false;
         return;
     }
-    const StandardLayout* layout = standardLayout(id);
+    const StandardLayout* layout = quadrants_.layout(id);
     if (layout && layout->aircraftType != 0) {
         chooseCustomPosition(0, layout->aircraftType);
         for (int p = 1; p <= kLeverPositions; ++p)
@@ -324,8 +330,8 @@ void PluginMenus::assign(int position, int code) {
 
 void PluginMenus::showCustom() {
     standard_.check(standard_.value, false);
-    standard_.check(kStandardCustom, true);
-    standard_.value = kStandardCustom;
+    standard_.check(quadrants_.customId, true);
+    standard_.value = quadrants_.customId;
 }
 
 }  // namespace axo

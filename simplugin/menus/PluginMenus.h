@@ -7,6 +7,7 @@
 // only at stop. Built and handled on the simulator's main thread.
 
 #include "simplugin/levers/LeverAssignment.h"
+#include "simplugin/menus/StandardQuadrants.h"
 #include "xplm/Menus.h"
 
 #include <array>
@@ -23,7 +24,9 @@ class PluginMenus {
 public:
     // `airportLoaded` runs the plug-in's handling of the airport-loaded
     // message, which resets the breakers and refreshes every output.
-    PluginMenus(LeverAssignment& levers, std::function<void()> airportLoaded);
+    // `quadrants`: the standard throttle quadrants of this build.
+    PluginMenus(LeverAssignment& levers, std::function<void()> airportLoaded,
+                const StandardQuadrants& quadrants = universalStandardQuadrants());
     ~PluginMenus();
     PluginMenus(const PluginMenus&) = delete;
     PluginMenus& operator=(const PluginMenus&) = delete;
@@ -41,6 +44,7 @@ public:
 
     int value(SingleMenu menu) const { return single_[static_cast<std::size_t>(menu)].value; }
     int standardThrottleQuadrant() const { return standard_.value; }
+    int customThrottleQuadrant() const { return quadrants_.customId; }
     const LeverAssignment& levers() const { return levers_; }
 
     // "%s: %s": the position's name and its function's text.
@@ -73,6 +77,7 @@ private:
 
     LeverAssignment& levers_;
     std::function<void()> airportLoaded_;
+    const StandardQuadrants& quadrants_;
     std::array<ValueMenu, kSingleMenus> single_;
     ValueMenu standard_;
     XPLMMenuId custom_ = nullptr;

@@ -25,10 +25,10 @@ std::FILE*& logFile() {
 
 }  // namespace
 
-bool openPluginLog() {
+bool openPluginLog(const char* file) {
     std::lock_guard lock(logMutex());
     if (logFile()) return true;
-    const std::filesystem::path path = paths::nativePath(kPluginLogFile);
+    const std::filesystem::path path = paths::nativePath(file);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     logFile() = std::fopen(path.c_str(), "w");

@@ -12,8 +12,8 @@ namespace axo {
 inline constexpr const char* kPluginLogFile = "C:\\AXO\\SkelvinDebug.txt";
 
 // Creates the folder and opens (truncates) the log unless it is open;
-// true when it is open afterwards.
-bool openPluginLog();
+// true when it is open afterwards. A plug-in of the family names its own.
+bool openPluginLog(const char* file = kPluginLogFile);
 bool pluginLogOpen();
 
 // The device core's message sink: `text` and a line feed, at most 1,022

@@ -104,7 +104,7 @@ void RecordingWindow::setText(int id, std::string_view text) {
     if (!state) return;
     state->text = text;
     record(line("text", id, std::string(text)));
-    if (state->kind == ControlKind::Edit) notify({id, ControlEvent::EditChanged, 0});
+    if (state->kind == ControlKind::Edit || state->kind == ControlKind::MultiLineEdit) notify({id, ControlEvent::EditChanged, 0});
 }
 
 std::string RecordingWindow::text(int id) const {
@@ -303,6 +303,18 @@ void RecordingWindow::setCurrentTab(int id, int index) {
 
 void RecordingWindow::setNotificationHandler(NotificationHandler handler) {
     handler_ = std::move(handler);
+}
+
+void RecordingWindow::setTabData(int id, int index, std::intptr_t data) {
+    ControlState* state = find(id);
+    if (!state || index < 0 || index >= static_cast<int>(state->list.size())) return;
+    state->list[static_cast<std::size_t>(index)].data = data;
+}
+
+std::intptr_t RecordingWindow::tabData(int id, int index) const {
+    const ControlState* state = control(id);
+    if (!state || index < 0 || index >= static_cast<int>(state->list.size())) return -1;
+    return state->list[static_cast<std::size_t>(index)].data;
 }
 
 }  // namespace axo::gui

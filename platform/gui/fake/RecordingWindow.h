@@ -85,6 +85,8 @@ public:
     int tabCount(int id) const override;
     int currentTab(int id) const override;
     void setCurrentTab(int id, int index) override;
+    void setTabData(int id, int index, std::intptr_t data) override;
+    std::intptr_t tabData(int id, int index) const override;
     void setNotificationHandler(NotificationHandler handler) override;
 
 private:

@@ -10,7 +10,7 @@
 namespace axo::gui {
 namespace {
 
-constexpr std::array<ControlSpec, 8> controls{{
+constexpr std::array<ControlSpec, 9> controls{{
     {10, ControlKind::Lamp, "lamp"},
     {11, ControlKind::Edit, "128"},
     {12, ControlKind::ListBox},
@@ -19,6 +19,7 @@ constexpr std::array<ControlSpec, 8> controls{{
     {20, ControlKind::Radio, "A", 1},
     {21, ControlKind::Radio, "B", 1},
     {22, ControlKind::TabBar},
+    {23, ControlKind::MultiLineEdit},
 }};
 constexpr DialogSpec dialog{102, "Test", controls};
 
@@ -125,6 +126,26 @@ TEST(RecordingWindow, UserActionsReachTheMessageMap) {
     EXPECT_EQ(handled, (std::vector<std::string>{"radio 21", "list 0", "edit", "slider 60"}));
     EXPECT_TRUE(window.isChecked(21));
     EXPECT_EQ(window.text(11), "42");
+}
+
+// A tab's data stays with its tab; a multi-line edit notifies every change.
+TEST(RecordingWindow, TabDataFollowsItsTabAndMultiLineEditsNotify) {
+    RecordingWindow window(dialog);
+    window.addTab(22, "A");
+    window.setTabData(22, 0, 11);
+    window.insertTab(22, 0, "B");
+    EXPECT_EQ(window.tabData(22, 0), 0);
+    EXPECT_EQ(window.tabData(22, 1), 11);
+    window.removeTab(22, 0);
+    EXPECT_EQ(window.tabData(22, 0), 11);
+    EXPECT_EQ(window.tabData(22, 3), -1);
+    int changes = 0;
+    MessageMap map;
+    map.on(23, ControlEvent::EditChanged, [&](const Notification&) { ++changes; });
+    window.setNotificationHandler(map.handler());
+    window.userType(23, "l 2\n");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(window.text(23), "l 2\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -127,6 +128,11 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
     }
     case ControlKind::GroupBox: return plain(new QGroupBox(caption, parent));
     case ControlKind::Edit: return plain(new QLineEdit(caption, parent));
+    case ControlKind::MultiLineEdit: {
+        auto* edit = new QPlainTextEdit(caption, parent);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return plain(edit);
+    }
     case ControlKind::ListBox: return plain(new QListWidget(parent));
     case ControlKind::ComboBox: return plain(new QComboBox(parent));
     case ControlKind::Slider: return plain(makeSlider(Qt::Horizontal, parent));
@@ -170,6 +176,8 @@ void QtWindow::connectNotifications(int id, const Control& control) {
                          fireValue(ControlEvent::SelectionChanged));
     } else if (auto* edit = dynamic_cast<QLineEdit*>(target)) {
         QObject::connect(edit, &QLineEdit::textChanged, widget_, fire(ControlEvent::EditChanged));
+    } else if (auto* lines = dynamic_cast<QPlainTextEdit*>(target)) {
+        QObject::connect(lines, &QPlainTextEdit::textChanged, widget_, fire(ControlEvent::EditChanged));
     } else if (auto* tabs = dynamic_cast<QTabBar*>(target)) {
         QObject::connect(tabs, &QTabBar::currentChanged, widget_,
                          fireValue(ControlEvent::SelectionChanged));
@@ -255,6 +263,7 @@ void QtWindow::setText(int id, std::string_view text) {
     else if (auto* button = as<QAbstractButton>(id)) button->setText(value);
     else if (auto* group = as<QGroupBox>(id)) group->setTitle(value);
     else if (auto* edit = as<QLineEdit>(id)) edit->setText(value);
+    else if (auto* lines = as<QPlainTextEdit>(id)) lines->setPlainText(value);
     else if (auto* combo = as<QComboBox>(id)) {
         QSignalBlocker quiet(combo);
         combo->setCurrentIndex(combo->findText(value));
@@ -268,6 +277,7 @@ std::string QtWindow::text(int id) const {
     if (auto* button = as<QAbstractButton>(id)) return stdText(button->text());
     if (auto* group = as<QGroupBox>(id)) return stdText(group->title());
     if (auto* edit = as<QLineEdit>(id)) return stdText(edit->text());
+    if (auto* lines = as<QPlainTextEdit>(id)) return stdText(lines->toPlainText());
     if (auto* combo = as<QComboBox>(id)) return stdText(combo->currentText());
     return {};
 }
@@ -478,5 +488,18 @@ void QtWindow::setCurrentTab(int id, int index) {
 }
 
 void QtWindow::setNotificationHandler(NotificationHandler handler) { handler_ = std::move(handler); }
+
+void QtWindow::setTabData(int id, int index, std::intptr_t data) {
+    if (auto* tabs = as<QTabBar>(id); tabs && index >= 0 && index < tabs->count()) {
+        tabs->setTabData(index, QVariant::fromValue(static_cast<qlonglong>(data)));
+    }
+}
+
+std::intptr_t QtWindow::tabData(int id, int index) const {
+    auto* tabs = as<QTabBar>(id);
+    if (!tabs || index < 0 || index >= tabs->count()) return -1;
+    const QVariant data = tabs->tabData(index);
+    return data.isValid() ? static_cast<std::intptr_t>(data.toLongLong()) : 0;
+}
 
 }  // namespace axo::gui

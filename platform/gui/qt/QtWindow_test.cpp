@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <array>
@@ -25,7 +26,7 @@ constexpr ColourRef green = rgb(0, 255, 0);
 constexpr ColourRef red = rgb(255, 0, 0);
 constexpr ColourRef blue = rgb(0, 0, 255);
 
-constexpr std::array<ControlSpec, 9> controls{{
+constexpr std::array<ControlSpec, 10> controls{{
     {2076, ControlKind::Lamp, "", 0, 0, 0},
     {2077, ControlKind::Lamp, "", 0, 0, 1},
     {1047, ControlKind::Progress, "", 0, 1, 0, 1, 2},
@@ -35,6 +36,7 @@ constexpr std::array<ControlSpec, 9> controls{{
     {1116, ControlKind::TabBar, "", 0, 4, 0, 1, 2},
     {1048, ControlKind::Radio, "All Devices", 7, 5, 0},
     {1049, ControlKind::Radio, "Current Device", 7, 5, 1},
+    {2186, ControlKind::MultiLineEdit, "", 0, 6, 0, 1, 2},
 }};
 constexpr DialogSpec dialog{130, "Main", controls};
 
@@ -174,6 +176,33 @@ TEST_F(QtWindowTest, ProgramChangesOfListsAndTabsDoNotNotify) {
     ASSERT_EQ(notifications.size(), 1u);
     EXPECT_EQ(notifications[0].event, ControlEvent::SelectionChanged);
     EXPECT_EQ(notifications[0].value, 0);
+}
+
+// A tab's data stays with its tab when tabs are inserted before it or removed.
+TEST_F(QtWindowTest, TabDataFollowsItsTab) {
+    window.addTab(1116, "A");
+    window.setTabData(1116, 0, 11);
+    window.insertTab(1116, 0, "B");
+    window.setTabData(1116, 0, 22);
+    EXPECT_EQ(window.tabData(1116, 1), 11);
+    window.removeTab(1116, 0);
+    EXPECT_EQ(window.tabData(1116, 0), 11);
+    EXPECT_EQ(window.tabData(1116, 5), -1);
+    EXPECT_EQ(window.tabData(999, 0), -1);
+}
+
+// Typing Return in a multi-line edit adds a line and notifies the change.
+TEST_F(QtWindowTest, AMultiLineEditHoldsLinesAndNotifiesTyping) {
+    auto* edit = widget<QPlainTextEdit>(2186);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "l 2");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(window.text(2186), "l 2\n");
+    ASSERT_FALSE(notifications.empty());
+    EXPECT_EQ(notifications.back().controlId, 2186);
+    EXPECT_EQ(notifications.back().event, ControlEvent::EditChanged);
+    window.setText(2186, "a\nb");
+    EXPECT_EQ(window.text(2186), "a\nb");
 }
 
 TEST_F(QtWindowTest, AnIdMissingFromTheWindowIsANoOp) {

@@ -46,6 +46,17 @@ void ScriptedVormel::setBreaker(std::uint8_t selector, std::uint16_t item, std::
     entry.column = column;
 }
 
+void ScriptedVormel::setAnalog(std::uint8_t selector, std::uint16_t item, std::uint16_t value,
+                               std::uint16_t minimum, std::uint16_t maximum, std::uint16_t bandLow,
+                               std::uint16_t bandHigh) {
+    Item& entry = items_[{CLASS_ANALOG_CONTROL, selector, item}];
+    entry.analog = value;
+    entry.minimum = minimum;
+    entry.maximum = maximum;
+    entry.bandLow = bandLow;
+    entry.bandHigh = bandHigh;
+}
+
 void ScriptedVormel::markChanged(int itemClass, std::uint8_t selector, std::uint16_t item) {
     items_[{itemClass, selector, item}].changeMark = true;
 }
@@ -297,16 +308,37 @@ int ScriptedVormel::SetHidCommand(int deviceIndex, const std::uint8_t* /*command
     return logged("SetHidCommand", {show(deviceIndex)});
 }
 
-int ScriptedVormel::GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& /*value*/,
-                                     std::uint16_t& /*kind*/, std::uint16_t& /*minimum*/,
-                                     std::uint16_t& /*maximum*/, std::uint16_t& /*bandLow*/,
-                                     std::uint16_t& /*bandHigh*/) {
-    return logged("GetAnalogControl", {show(selector), show(item)});
+int ScriptedVormel::GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value,
+                                     std::uint16_t& kind, std::uint16_t& minimum, std::uint16_t& maximum,
+                                     std::uint16_t& bandLow, std::uint16_t& bandHigh) {
+    Item* entry = find(CLASS_ANALOG_CONTROL, selector, item);
+    if (!entry) return 0;
+    if (entry->forced) return entry->forced;
+    value = entry->analog;
+    kind = 0;
+    minimum = entry->minimum;
+    maximum = entry->maximum;
+    bandLow = entry->bandLow;
+    bandHigh = entry->bandHigh;
+    bool changed = entry->analog != entry->analogLastRead || entry->changeMark;
+    entry->analogLastRead = entry->analog;
+    entry->changeMark = false;
+    return changed ? 2 : 1;
 }
 
-int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* /*minimums*/,
-                                           int* /*maximums*/, int capacity) {
-    return logged("GetAnalogDisplayLimits", {show(selector), show(item), show(capacity)});
+int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums,
+                                           int* maximums, int capacity) {
+    const int result = logged("GetAnalogDisplayLimits", {show(selector), show(item), show(capacity)});
+    auto limits = displayLimits_.find(item);
+    if (limits == displayLimits_.end()) return result;
+    int written = 0;
+    for (const auto& [minimum, maximum] : limits->second) {
+        if (written >= capacity) break;
+        minimums[written] = minimum;
+        maximums[written] = maximum;
+        ++written;
+    }
+    return written;
 }
 
 int ScriptedVormel::GetElevatorTrimLimits(std::uint8_t* /*limits*/) {

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted libVormel for the item model's tests. The input getters read a
-// small item table that the test fills, with the library's rules: a switch or
-// breaker read reports a change when the value differs from the one the
+// small item table that the test fills, with the library's rules: a switch,
+// breaker or analog read reports a change when the value differs from the one the
 // previous read returned or when the item's change mark is set, and the read
 // clears the mark and remembers the value; a button read returns and clears
 // the latched presses; an encoder read returns and clears both counts. An
@@ -15,13 +15,14 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "testgui/model/library/VormelApi.h"
 
 namespace axo::testgui {
 
-class ScriptedVormel final : public VormelApi {
+class ScriptedVormel : public VormelApi {
 public:
     // The item table (class codes as the library's: 2 digital control, 3
     // encoder, 10 circuit breaker).
@@ -31,6 +32,10 @@ public:
     void turn(std::uint8_t selector, std::uint16_t item, int countA, int countB);
     void setBreaker(std::uint8_t selector, std::uint16_t item, std::uint8_t state, std::uint8_t row = 0,
                     std::uint8_t column = 0);
+    // An analog control (class 1): a read reports a change when the value
+    // differs from the previous read's or the change mark is set.
+    void setAnalog(std::uint8_t selector, std::uint16_t item, std::uint16_t value, std::uint16_t minimum,
+                   std::uint16_t maximum, std::uint16_t bandLow = 0, std::uint16_t bandHigh = 0);
     // The mark a full report or a record of the item leaves.
     void markChanged(int itemClass, std::uint8_t selector, std::uint16_t item);
     // Makes every read of the item return result (a negative library code, say).
@@ -39,6 +44,11 @@ public:
     // indicator, 8 illuminator, 9 actuator, 11 analog display, 12 digital display).
     void setSupported(int itemClass, std::uint8_t selector, std::uint16_t item);
     void setResult(const std::string& name, int result) { results_[name] = result; }
+    // The limits of an analog display, one pair per device that carries it
+    // (a limits read then returns the number of pairs written).
+    void setDisplayLimits(std::uint16_t item, std::vector<std::pair<int, int>> limits) {
+        displayLimits_[item] = std::move(limits);
+    }
 
     // The logged calls, getters and capability queries excepted.
     const std::vector<std::string>& calls() const { return calls_; }
@@ -175,6 +185,12 @@ private:
         std::uint8_t column = 0;
         std::uint8_t extra = 0;
         int forced = 0;  // non-zero: the result of every read
+        std::uint16_t analog = 0;
+        std::uint16_t analogLastRead = 0;
+        std::uint16_t minimum = 0;
+        std::uint16_t maximum = 0;
+        std::uint16_t bandLow = 0;
+        std::uint16_t bandHigh = 0;
     };
 
     Item* find(int itemClass, std::uint8_t selector, std::uint16_t item);
@@ -185,6 +201,7 @@ private:
     std::map<Key, Item> items_;
     std::set<Key> supported_;
     std::map<std::string, int> results_;
+    std::map<std::uint16_t, std::vector<std::pair<int, int>>> displayLimits_;
     std::vector<std::string> calls_;
     int reads_ = 0;
 };

@@ -1,0 +1,87 @@
+#include "aircraftprofile/plugin/PlovanePlugin.h"
+
+#include "aircraftprofile/electrical/BaronSystemsFile.h"
+#include "aircraftprofile/start/PlovaneStart.h"
+#include "aircraftprofile/start/BaronThrottleQuadrants.h"
+#include "aircraftprofile/start/PlovaneStop.h"
+#include "hidcore/base/AXODebug.h"
+#include "hidcore/config/ConfigurationFileTables.h"
+#include "simplugin/menus/MenuChoices.h"
+#include "simplugin/plugin/AircraftPaths.h"
+#include "simplugin/plugin/ChannelSpacing.h"
+#include "xplm/Plugins.h"
+
+namespace axo::plovane {
+
+PlovanePlugin::PlovanePlugin() : objects_(std::make_unique<PlovaneObjects>()) {}
+PlovanePlugin::~PlovanePlugin() = default;
+
+const ConfigurationTables& PlovanePlugin::configurationTables() const { return kPluginConfiguration; }
+
+void PlovanePlugin::setVersions(int32_t simulator, int32_t, int32_t) { state_.simulatorVersion = simulator; }
+
+bool PlovanePlugin::start(ConfigurationFile* configuration) { return SkelvinStart(configuration, *objects_, state_); }
+
+void PlovanePlugin::buildMenus(ConfigurationFile* configuration) {
+    menus_ = std::make_unique<PluginMenus>(
+        levers_, [this] { SkelvinReceiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); }, baronStandardQuadrants());
+    menus_->build();
+    if (configuration) restoreMenuChoices(*menus_, *configuration);
+}
+
+void PlovanePlugin::stop(ConfigurationFile* configuration) { SkelvinStop(configuration, state_); }
+
+void PlovanePlugin::storeChoices(ConfigurationFile& configuration) {
+    if (menus_) storeMenuChoices(*menus_, configuration);
+}
+
+void PlovanePlugin::receiveMessage(int message, const char* aircraftPath) { SkelvinReceiveMessage(message, aircraftPath); }
+
+void PlovanePlugin::runPass(int) {}
+
+void PlovanePlugin::SkelvinReceiveMessage(int message, const char* aircraftPath) {
+    debugMessage("SkelvinReceiveMessage: %d\n", message);
+    if (message != XPLM_MSG_PLANE_LOADED || !aircraftPath) return;
+    planeLoaded(aircraftPath);
+}
+
+void PlovanePlugin::moveSoundFolder(const std::string& folder) {
+    for (SoundPlayer& player : objects_->players) {
+        if (!state_.aircraftFolder.empty()) player.removeSearchPath(state_.aircraftFolder.c_str());
+        player.addSearchPath(folder.c_str());
+    }
+    state_.aircraftFolder = folder;
+}
+
+void PlovanePlugin::probeSpacing() {
+    BaronBindings& b = objects_->bindings;
+    auto probe = [&b](const char* standby, const char* fineUp, const char* fineDown) {
+        return probeFiftyKhzSteps(b.intAt(baronRow(standby)), *b.command(baronRow(fineUp)), *b.command(baronRow(fineDown)));
+    };
+    state_.comIs50kHz = probe("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", "sim/radios/stby_com1_fine_up",
+                              "sim/radios/stby_com1_fine_down");
+    state_.navIs50kHz = probe("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", "sim/radios/stby_nav1_fine_up",
+                              "sim/radios/stby_nav1_fine_down");
+}
+
+void PlovanePlugin::planeLoaded(const char* aircraftPath) {
+    const std::string path = aircraftPath;
+    if (path.size() > kMaxAircraftFolderPath) return;
+    moveSoundFolder(aircraftFolder(path));
+    state_.masterWarning = 0;
+    state_.annunciatorWords = {};
+    if (const auto systemsFile = systemsFilePath(path)) {
+        debugMessage("Potential systems file path: \"%s\"", systemsFile->c_str());
+        readBaronSystemsFile(objects_->network, *systemsFile, state_.lastSystemsFile);
+    }
+    BaronBindings& bindings = objects_->bindings;
+    probeSpacing();
+    const bool hasHsi = bindings.intAt(baronRow("sim/aircraft/overflow/has_hsi")).getInt() != 0;
+    if (hasHsi && !state_.hasHsi) {
+        bindings.data(baronRow("sim/cockpit/gyros/dg_drift_vac_deg"))->setFloat(0);
+        bindings.data(baronRow("sim/cockpit/gyros/dg_drift_vac2_deg"))->setFloat(0);
+    }
+    state_.hasHsi = hasHsi;
+}
+
+}  // namespace axo::plovane

@@ -1,0 +1,262 @@
+// Plovane's entry points in process against the test simulator and the
+// emulated panels: the start table, the stop's outputs and the messages.
+
+#include "aircraftprofile/plugin/PlovanePlugin.h"
+
+#include "aircraftprofile/bindings/BaronTestSupport.h"
+#include "democockpit/PanelRecords.h"
+#include "hidcore/device/HidRecords.h"
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
+#include "simhost/Simulator.h"
+#include "simplugin/binding/SimRegistry.h"
+#include "simplugin/plugin/PluginLifecycle.h"
+#include "simplugin/plugin/PluginLog.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/TempAxoDir.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace axo::testing {
+namespace {
+
+using plovane::PlovanePlugin;
+using axo::PluginLifecycle;
+
+PanelSpec mainBoard() {
+    PanelSpec spec;
+    spec.productId = 0xC200;
+    spec.items.push_back({CLASS_DIGITAL_CONTROL, 0, BUTTON_AUD_NAV1, 0});
+    for (std::uint16_t breaker = 0; breaker <= 110; ++breaker)
+        spec.items.push_back({CLASS_CIRCUIT_BREAKER, 0, breaker, 0});
+    demo::announceItems(spec);
+    demo::announce(spec, {demo::supportedItem(CLASS_ACTUATOR, 0, ACTUATOR_PFD),
+                          demo::supportedItem(CLASS_ACTUATOR, 0, ACTUATOR_MFD),
+                          demo::supportedItem(CLASS_ACTUATOR, 0, ACTUATOR_HOBBS),
+                          demo::supportedItem(CLASS_ILLUMINATOR, 0, ILLUMINATOR_BACKLIGHT)});
+    return spec;
+}
+
+class PlovanePluginTest : public ::testing::Test {
+protected:
+    PlovanePluginTest() { sim.reset(); }
+    ~PlovanePluginTest() override {
+        if (lifecycle) lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+        sim.reset();
+        closePluginLogForTest();
+    }
+
+    void config(const std::string& children) {
+        axo.write("AXOConfiguration.xml",
+                  "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n" + children + "</AXOConfigData>\n");
+    }
+    int start() {
+        plugin = std::make_unique<PlovanePlugin>();
+        lifecycle = std::make_unique<PluginLifecycle>(*plugin);
+        return lifecycle->start(name.data(), signature.data(), description.data());
+    }
+    void stop() {
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+    }
+    bool loopRegistered() const {
+        return sim.flightLoops.isRegistered(PluginLifecycle::flightLoopCallback, lifecycle.get());
+    }
+    bool loopScheduled() const {
+        return sim.flightLoops.isScheduled(PluginLifecycle::flightLoopCallback, lifecycle.get());
+    }
+    std::string text(const std::array<char, 256>& buffer) const { return buffer.data(); }
+    // The lines of the plug-in's own log that hold `line`.
+    int logged(const std::string& line) const {
+        const std::string log = axo.read("BaronDebug.txt");
+        int count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+        return count;
+    }
+
+    TempAxoDir axo;
+    simhost::Simulator& sim = simhost::simulator();
+    EmulatedPanels panels;
+    std::unique_ptr<PlovanePlugin> plugin;
+    std::unique_ptr<PluginLifecycle> lifecycle;
+    std::array<char, 256> name{}, signature{}, description{};
+};
+
+TEST_F(PlovanePluginTest, StartTable) {
+    struct Case {
+        const char* what;
+        bool sibling;
+        bool devices;
+        const char* missing;  // a name the simulator lacks
+        bool started;
+        const char* signature;
+        bool menus;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false, nullptr},
+        {"devices and every binding", false, true, nullptr, true, "AXO.Baron", true, "Successful return from SkelvinStart()"},
+        {"no devices", false, false, nullptr, false, "AXO.Baron", true, "FAILED to find ANY AXO devices.\n"},
+        {"a binding missing", false, true, "sim/cockpit2/controls/flap_ratio", false, "AXO.Baron", true,
+         "Dataref sim/cockpit2/controls/flap_ratio not found!!\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        sim.reset();
+        closePluginLogForTest();
+        if (test.sibling) sim.addPlugin("AXO.Skelvin");
+        std::optional<std::reference_wrapper<EmulatedPanel>> board;
+        if (test.devices) board = panels.add(mainBoard());
+        preloadBaronSimulator(sim, test.missing ? std::set<std::string>{test.missing} : std::set<std::string>{});
+        EXPECT_EQ(start(), 1);
+        EXPECT_EQ(text(signature), test.signature);
+        EXPECT_EQ(text(name), "AXO");
+        EXPECT_THAT(text(description), ::testing::StartsWith("AXO Plovane"));
+        EXPECT_EQ(lifecycle->hardwareRunning(), test.started);
+        // A failed start keeps the plug-in loaded with its menus, without a flight loop.
+        EXPECT_EQ(loopRegistered(), test.started || test.sibling);
+        EXPECT_EQ(plugin->menus() != nullptr, test.menus);
+        EXPECT_EQ(plugin->state().devices != nullptr, test.started);
+        if (test.logLine) {
+            EXPECT_EQ(logged(test.logLine), 1);
+        }
+        if (!test.started) {
+            EXPECT_EQ(plugin->state().roles.mainBoard, -1);
+        }
+        stop();
+        if (board) panels.remove(*board);
+        EXPECT_EQ(SimRegistry().capacity(), 0) << "a registry slot was left behind";
+    }
+}
+
+TEST_F(PlovanePluginTest, AStartedPlugInSetsItsRolesNetworkAndAudioPanel) {
+    panels.add(0xC201);
+    panels.add(mainBoard());
+    panels.add(0xD011);
+    preloadBaronSimulator(sim);
+    config("");  // no saved audio status
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(lifecycle->hardwareRunning());
+    const plovane::RoleDevices& roles = plugin->state().roles;
+    EXPECT_GE(roles.mainBoard, 0);
+    EXPECT_GE(roles.secondBoard, 0);
+    EXPECT_GE(roles.piston, 0);
+    EXPECT_EQ(roles.turbo, -1);
+    EXPECT_EQ(plugin->objects().network.nodeCount(), 168);
+    EXPECT_TRUE(plugin->state().audioPanelPresent);
+    EXPECT_EQ(plugin->state().audioStatus, 0x402u);  // no saved status
+    EXPECT_EQ(plugin->state().audioMemory, 0x400u);
+    EXPECT_EQ(sim.datarefs.getInt("AXO/avionics/audio_panel/audio_panel_status"), 0x402);
+    EXPECT_EQ(logged("Audio panel present, but there is no saved configuration."), 1);
+    EXPECT_TRUE(std::filesystem::exists(axo.file("BaronDebug.txt")));
+}
+
+TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
+    EmulatedPanel& board = panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(lifecycle->hardwareRunning());
+    const HidCommand lastOfStart = illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 255);
+    ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStart.bytes; }));
+    board.clearCommands();
+    lifecycle->stop();
+    const HidCommand lastOfStop = circuitBreakerCommand(0, 105, kBreakerClear);
+    ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStop.bytes; }, 1,
+                                      std::chrono::seconds(30)))
+        << board.commandCount() << " commands";
+    std::vector<HidCommand> sent = board.commands();
+    std::vector<HidCommand> expected;
+    for (int round = 0; round < 2; ++round) {
+        expected.push_back(illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 0));
+        expected.push_back(actuatorCommand(0, ACTUATOR_HOBBS, 0));
+        expected.push_back(actuatorCommand(0, ACTUATOR_MFD, 0));
+        expected.push_back(actuatorCommand(0, ACTUATOR_PFD, 0));
+    }
+    for (std::uint16_t breaker = 0; breaker <= 105; ++breaker)
+        expected.push_back(circuitBreakerCommand(0, breaker, kBreakerClear));
+    // Only the commands of the panel's items, in the order they went out.
+    std::vector<HidCommand> ofItems;
+    for (const HidCommand& command : sent)
+        if (command.itemClass() != CLASS_METADATA) ofItems.push_back(command);
+    ASSERT_EQ(ofItems.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ofItems[i].bytes, expected[i].bytes) << i;
+    EXPECT_EQ(plugin->state().devices, nullptr);
+}
+
+TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
+    struct Case {
+        const char* address;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"127.0.0.1.127.0.0.1.127.0.0.1", "IOS_IP_ADDRESS refused"},  // 29 characters
+        {"station.example", "IOS_IP_ADDRESS refused"},
+        {"127.0.0.1", "IOS_IP_ADDRESS value: 127.0.0.1"},  // nobody answers there
+    };
+    EmulatedPanel& board = panels.add(mainBoard());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.address);
+        sim.reset();
+        closePluginLogForTest();
+        preloadBaronSimulator(sim);
+        config(std::string("<RemoteConnections IOSIpAddress=\"") + test.address +
+               "\" MasterToIOSPortNumber=\"49501\" IOSToMasterPortNumber=\"49502\" />\n");
+        ASSERT_EQ(start(), 1);
+        EXPECT_TRUE(lifecycle->hardwareRunning());
+        EXPECT_FALSE(plugin->state().remoteConnected);
+        EXPECT_EQ(plugin->state().bindingFlags, 1u);
+        EXPECT_EQ(logged(test.logLine), 1);
+        EXPECT_EQ(logged("REMOTE_SIM_DATA_SUCCESS"), 0);
+        stop();
+    }
+    (void)board;
+}
+
+TEST_F(PlovanePluginTest, MessagesTouchTheIntervalOnlyWhileTheLoopIsRegistered) {
+    preloadBaronSimulator(sim);
+    ASSERT_EQ(start(), 1);  // no devices: the start fails
+    ASSERT_FALSE(loopRegistered());
+    for (int message : {102, 103, 104}) lifecycle->receiveMessage(0, message, nullptr);
+    EXPECT_FALSE(loopRegistered());
+    EXPECT_FALSE(loopScheduled());
+    EXPECT_TRUE(sim.flightLoops.errors.empty()) << sim.flightLoops.errors.front();
+}
+
+TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadableOne) {
+    panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(lifecycle->hardwareRunning());
+    const std::string folder = axo.path().string() + "/Baron/";
+    std::filesystem::create_directories(folder);
+    axo.write("Baron/Baron_58_AXOSystems.xml",
+              "<AXOAircraftSystems><ElectricalSystem><EITEM_BATTERY_1><CB_EBUS1><EITEM_BATTERY_1/></CB_EBUS1>"
+              "</EITEM_BATTERY_1></ElectricalSystem></AXOAircraftSystems>");
+    sim.aircraftFileName = "Baron_58.acf";
+    sim.aircraftPath = folder + "Baron_58.acf";
+    sim.commands.clearProcessed();
+    lifecycle->receiveMessage(0, 102, nullptr);
+    std::vector<std::string> probed;
+    for (const auto& phase : sim.commands.processed())
+        if (phase.phase == XPLM_COMMAND_BEGIN) probed.push_back(phase.name);
+    EXPECT_THAT(probed, ::testing::ElementsAre("sim/radios/stby_com1_fine_up", "sim/radios/stby_com1_fine_down",
+                                               "sim/radios/stby_nav1_fine_up", "sim/radios/stby_nav1_fine_down"));
+    EXPECT_TRUE(plugin->state().lastSystemsFile.empty());
+    EXPECT_EQ(plugin->objects().network.node(CB_BATT_1)->sources.count(), 2);  // the Baron network again
+    EXPECT_TRUE(loopRegistered());
+    EXPECT_TRUE(loopScheduled());
+    EXPECT_TRUE(sim.flightLoops.errors.empty());
+}
+
+}  // namespace
+}  // namespace axo::testing

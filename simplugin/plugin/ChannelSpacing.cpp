@@ -1,0 +1,36 @@
+#include "simplugin/plugin/ChannelSpacing.h"
+
+#include "simplugin/catalogue/PluginBindings.h"
+#include "simplugin/plugin/BindingSlots.h"
+#include "simplugin/plugin/SkelvinGlobals.h"
+
+namespace axo {
+
+namespace {
+
+constexpr int32_t kFiftyKhzRise = 5;
+
+}  // namespace
+
+bool probeFiftyKhzSteps(SimDataInt& standby, SimCommand& fineUp, SimCommand& fineDown) {
+    const int32_t before = standby.getInt();
+    fineUp.oneTimeCommand();
+    const int32_t after = standby.getInt();
+    fineDown.oneTimeCommand();
+    return after - before >= kFiftyKhzRise;
+}
+
+void probeChannelSpacing(PluginBindings& b, ChannelSpacing& spacing) {
+    constexpr auto kInt = BindingClass::kInt;
+    constexpr auto kCommand = BindingClass::kCommand;
+    spacing.navIs50kHz =
+        probeFiftyKhzSteps(b.ints[bindingSlot("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", kInt)],
+                      b.commands[bindingSlot("sim/radios/stby_nav1_fine_up", kCommand)],
+                      b.commands[bindingSlot("sim/radios/stby_nav1_fine_down", kCommand)]);
+    spacing.comIs50kHz =
+        probeFiftyKhzSteps(b.ints[bindingSlot("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", kInt)],
+                      b.commands[bindingSlot("sim/radios/stby_com1_fine_up", kCommand)],
+                      b.commands[bindingSlot("sim/radios/stby_com1_fine_down", kCommand)]);
+}
+
+}  // namespace axo

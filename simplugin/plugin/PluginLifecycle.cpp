@@ -1,0 +1,177 @@
+#include "simplugin/plugin/PluginLifecycle.h"
+
+#include "hidcore/base/AXODebug.h"
+#include "hidlib/library/VersionInfo.h"
+#include "platform/paths/Paths.h"
+#include "platform/version/OwnFile.h"
+#include "simplugin/plugin/AircraftPaths.h"
+#include "simplugin/plugin/PluginLog.h"
+#include "xplm/FlightLoop.h"
+#include "xplm/Plugins.h"
+#include "xplm/Utilities.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace axo {
+
+namespace {
+
+constexpr int kDebugLevel = 5;
+
+// Any address inside this module finds the module's file.
+void moduleAnchor() {}
+
+void copyText(char* buffer, const std::string& text) {
+    std::snprintf(buffer, XPLM_PLUGIN_TEXT_SIZE, "%s", text.c_str());
+}
+
+}  // namespace
+
+PluginLifecycle::PluginLifecycle(HostedPlugin& plugin) : plugin_(plugin) {}
+
+PluginLifecycle::~PluginLifecycle() = default;
+
+int PluginLifecycle::start(char* name, char* signature, char* description) {
+    const PluginIdentity& identity = plugin_.identity();
+    if (!pluginLogOpen() && openPluginLog(identity.logFile)) setDebugMessageCallback(writeDebugLog);
+    setDebugLevel(kDebugLevel);
+
+    int simulator = 0, xplm = 0, hostId = 0;
+    XPLMGetVersions(&simulator, &xplm, &hostId);
+    simulator = normalisedSimulatorVersion(simulator);
+    plugin_.setVersions(simulator, xplm, hostId);
+    debugMessage("Versions: X-Plane: %d, XPLM: %d, host_id: %d", simulator, xplm, hostId);
+
+    std::string modulePath;
+    if (!findModule(modulePath)) return 0;
+    description_ = buildDescription(modulePath);
+    debugMessage("%s", description_.c_str());
+    debugMessage("%s", "");
+
+    findSibling();
+    copyText(name, identity.name);
+    copyText(description, description_);
+    if (standingAside()) {
+        copyText(signature, identity.standAsideSignature);
+        XPLMRegisterFlightLoopCallback(flightLoopCallback, 0.0f, this);
+        loopRegistered_ = true;
+        return 1;
+    }
+    copyText(signature, identity.signature);
+    createConfiguration();
+    hardwareRunning_ = plugin_.start(pluginConfiguration_.get());
+    if (!hardwareRunning_ && identity.failedStartStaysLoaded) {
+        plugin_.buildMenus(pluginConfiguration_.get());
+        return 1;
+    }
+    if (!hardwareRunning_) {
+        // The host unloads a refusing module: nothing of it may stay behind.
+        releaseConfiguration();
+        return 0;
+    }
+    XPLMRegisterFlightLoopCallback(flightLoopCallback, 0.0f, this);
+    loopRegistered_ = true;
+    plugin_.buildMenus(pluginConfiguration_.get());
+    return 1;
+}
+
+bool PluginLifecycle::findModule(std::string& path) {
+    path = version::fileContaining(reinterpret_cast<const void*>(&moduleAnchor)).string();
+    if (path.empty()) {
+        debugMessage("GetModuleFileName failed, error = %d\n", errno);
+        return false;
+    }
+    debugMessage("%s", path.c_str());
+    return true;
+}
+
+std::string PluginLifecycle::buildDescription(const std::string& modulePath) const {
+    char text[XPLM_PLUGIN_TEXT_SIZE];
+    VersionInfo info;
+    const PluginIdentity& identity = plugin_.identity();
+    const char* title = identity.descriptionTitle;
+    const std::filesystem::path versionFile =
+        identity.descriptionVersionFile ? paths::nativePath(identity.descriptionVersionFile) : std::filesystem::path(modulePath);
+    if (info.readFile(versionFile) == 0 && info.versionText()) {
+        std::snprintf(text, sizeof text, "%s Version %s (%s at %s)", title, info.versionText(), __DATE__, __TIME__);
+    } else {
+        std::snprintf(text, sizeof text, "%s (%s at %s)", title, __DATE__, __TIME__);
+    }
+    return text;
+}
+
+void PluginLifecycle::findSibling() {
+    for (const char* sibling : plugin_.identity().siblingSignatures) {
+        if (!sibling) continue;
+        siblingPluginId_ = XPLMFindPluginBySignature(sibling);
+        if (siblingPluginId_ != XPLM_NO_PLUGIN) return;
+    }
+}
+
+void PluginLifecycle::createConfiguration() {
+    auto configuration = std::unique_ptr<ConfigurationFile>(new (std::nothrow)
+                                                                ConfigurationFile(plugin_.configurationTables()));
+    if (configuration && configuration->load() == 0) pluginConfiguration_ = std::move(configuration);
+}
+
+void PluginLifecycle::releaseConfiguration() { pluginConfiguration_.reset(); }
+
+void PluginLifecycle::stop() {
+    debugMessage("Enter XPluginStop()\n");
+    if (loopRegistered_) XPLMUnregisterFlightLoopCallback(flightLoopCallback, this);
+    loopRegistered_ = false;
+    plugin_.stop(pluginConfiguration_.get());
+    if (pluginConfiguration_) {
+        plugin_.storeChoices(*pluginConfiguration_);
+        pluginConfiguration_->save();
+        releaseConfiguration();
+    }
+    hardwareRunning_ = false;
+    debugMessage("Exit XPluginStop()");
+}
+
+void PluginLifecycle::receiveMessage(int /*from*/, int message, void* /*parameter*/) {
+    if (message != XPLM_MSG_PLANE_LOADED && message != XPLM_MSG_AIRPORT_LOADED &&
+        message != XPLM_MSG_SCENERY_LOADED) {
+        return;
+    }
+    std::string path;
+    if (message == XPLM_MSG_PLANE_LOADED) {
+        char fileName[XPLM_AIRCRAFT_FILE_NAME_SIZE] = {};
+        char pathBuffer[XPLM_AIRCRAFT_PATH_SIZE] = {};
+        XPLMGetNthAircraftModel(0, fileName, pathBuffer);
+        fileName[sizeof fileName - 1] = '\0';
+        pathBuffer[sizeof pathBuffer - 1] = '\0';
+        path = pathBuffer;
+        debugMessage("Cur Aircraft Path: \"%s\"", pathBuffer);
+        debugMessage("Cur Aircraft Filename: \"%s\"", fileName);
+    }
+    // Only a registered callback has an interval to set (after a start that
+    // failed but stayed loaded there is none).
+    if (loopRegistered_) XPLMSetFlightLoopCallbackInterval(flightLoopCallback, 0.0f, 1, this);
+    if (hardwareRunning_) plugin_.receiveMessage(message, message == XPLM_MSG_PLANE_LOADED ? path.c_str() : nullptr);
+    if (loopRegistered_) XPLMSetFlightLoopCallbackInterval(flightLoopCallback, -1.0f, 1, this);
+}
+
+float PluginLifecycle::flightLoopCallback(float sinceLastCall, float, int, void* reference) {
+    return static_cast<PluginLifecycle*>(reference)->flightLoop(sinceLastCall);
+}
+
+float PluginLifecycle::flightLoop(float sinceLastCall) {
+    elapsedTotal_ += sinceLastCall;
+    if (standingAside()) {
+        if (warningCounter_ == kWarningEvery) {
+            warningCounter_ = 0;
+            XPLMSpeakString(plugin_.identity().multipleWarning);
+        } else {
+            ++warningCounter_;
+        }
+    }
+    if (hardwareRunning_) plugin_.runPass(static_cast<int>(elapsedTotal_));
+    return kPassInterval;
+}
+
+}  // namespace axo

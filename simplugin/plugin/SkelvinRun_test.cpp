@@ -1,0 +1,410 @@
+// Skelvin run in process through its lifecycle, on emulated panels and the
+// test simulator: start, stop and the simulator's messages.
+
+#include "simplugin/plugin/SkelvinPlugin.h"
+
+#include "hidcore/config/ConfigurationFileTables.h"
+#include "hidcore/names/ItemIds.h"
+#include "simhost/Simulator.h"
+#include "simhost/SimulatorObjects.h"
+#include "simplugin/plugin/PluginLifecycle.h"
+#include "simplugin/plugin/PluginLog.h"
+#include "simplugin/plugin/SkelvinStop.h"
+#include "simplugin/remote/RemoteSim.h"
+#include "simplugin/remote/UDPBiDir.h"
+#include "testing/CapturedDebugLog.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
+#include "testing/FakeStation.h"
+#include "testing/PanelItemModelAnswers.h"
+#include "testing/TempAxoDir.h"
+#include "xplm/Commands.h"
+#include "xplm/Plugins.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace axo {
+namespace {
+
+using testing::EmulatedPanel;
+using testing::PanelSpec;
+
+// A panel that carries every output the stop sequence and the airport
+// message drive on selector 0.
+PanelSpec outputPanel(uint16_t productId) {
+    PanelSpec spec;
+    spec.productId = productId;
+    for (uint16_t lamp : {ILLUMINATOR_BACKLIGHT, ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER, ILLUMINATOR_SIMULATOR_POWER})
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ILLUMINATOR, 0, lamp));
+    for (uint16_t actuator : {ACTUATOR_HOBBS, ACTUATOR_PFD, ACTUATOR_MFD})
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ACTUATOR, 0, actuator));
+    spec.firmwareRecords.push_back(testing::supportedItem(CLASS_INDICATOR, 0, INDICATOR_FLAPS_STATUS));
+    for (uint16_t breaker = 0; breaker < kClearedBreakers; ++breaker)
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_CIRCUIT_BREAKER, 0, breaker));
+    return spec;
+}
+
+bool isBreakerClear(const HidCommand& c) { return c.itemClass() == CLASS_CIRCUIT_BREAKER; }
+
+// What a test queues to see that the writer has sent everything before it.
+const HidCommand kMarker = illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 77);
+bool isMarker(const HidCommand& c) { return c.bytes == kMarker.bytes; }
+
+// The panel's output commands, without metadata and markers.
+std::vector<HidCommand> outputJournal(const EmulatedPanel& panel) {
+    std::vector<HidCommand> journal;
+    for (const HidCommand& c : panel.commands())
+        if (c.itemClass() != CLASS_METADATA && !isMarker(c)) journal.push_back(c);
+    return journal;
+}
+
+
+
+class SkelvinRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim.reset();
+        // The log is open already, so the captured log keeps the lines.
+        openPluginLog();
+        log = std::make_unique<testing::CapturedDebugLog>();
+    }
+
+    void TearDown() override {
+        if (lifecycle) lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();  // unregisters its bindings while the simulator knows them
+        log.reset();
+        closePluginLogForTest();
+        sim.reset();
+    }
+
+    // The simulator's objects Skelvin finds, but for `missing`.
+    void preloadSimulator(const std::string& missing = "") {
+        std::ifstream file(SKELVIN_SIMULATOR_OBJECTS);
+        std::stringstream kept;
+        for (std::string line; std::getline(file, line);) {
+            if (missing.empty() || line.find(" " + missing) == std::string::npos) kept << line << "\n";
+        }
+        std::string error;
+        ASSERT_GT(simhost::loadSimulatorObjects(sim, kept, error), 400) << error;
+    }
+
+    void configureStation(const std::string& address, uint16_t toStation, uint16_t fromStation) {
+        ConfigurationFile config(kPluginConfiguration);
+        ASSERT_EQ(config.load(), 0);
+        ASSERT_TRUE(config.setStringById(9001, 1, address));
+        ASSERT_TRUE(config.setIntById(9002, 1, toStation));
+        ASSERT_TRUE(config.setIntById(9003, 1, fromStation));
+        ASSERT_TRUE(config.save());
+    }
+
+    int start() {
+        plugin = std::make_unique<SkelvinPlugin>();
+        lifecycle = std::make_unique<PluginLifecycle>(*plugin);
+        char name[256] = {}, description[256] = {};
+        const int result = lifecycle->start(name, signature, description);
+        EXPECT_STREQ(name, "AXO");
+        EXPECT_NE(std::string(description).find("AXO Skelvin"), std::string::npos) << description;
+        return result;
+    }
+
+    // What the start table checks beside the result.
+    bool loopRegistered() const {
+        return sim.flightLoops.isRegistered(PluginLifecycle::flightLoopCallback, lifecycle.get());
+    }
+    bool menusBuilt() const { return sim.menus.item({"AXO Trim Hand Turns...", "5 Hand Turns"}) != nullptr; }
+    SkelvinGlobals& globals() { return plugin->globals; }
+
+    // Waits until the device's writer has sent everything the start queued:
+    // a marker queued after it has arrived (sent again while the queue was
+    // full), then forgets the commands.
+    void settle(EmulatedPanel& panel) {
+        ASSERT_TRUE(testing::eventually([&] {
+            if (globals().devices()->setIlluminator(0, 0, ILLUMINATOR_BACKLIGHT, 77) != 0) return false;
+            return panel.waitForCommands(isMarker, 1, std::chrono::milliseconds(500));
+        }));
+        panel.clearCommands();
+    }
+
+    simhost::Simulator& sim = simhost::simulator();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    std::unique_ptr<testing::CapturedDebugLog> log;
+    std::unique_ptr<SkelvinPlugin> plugin;
+    std::unique_ptr<PluginLifecycle> lifecycle;
+    char signature[256] = {};
+};
+
+TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
+    struct Case {
+        const char* what;
+        bool sibling;
+        bool devices;
+        const char* missing;
+        int result;
+        const char* signature;
+        bool loop;
+        bool menus;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"devices present", false, true, "", 1, "AXO.Skelvin", true, true, "Successful return from SkelvinStart()"},
+        {"sibling present", true, true, "", 1, "AXO.Skelvin (MULTIPLE)", true, false, "Versions: X-Plane: 12000"},
+        {"no device", false, false, "", 0, "AXO.Skelvin", false, false, "FAILED to find ANY AXO devices.\n"},
+        {"a mandatory name missing", false, true, "sim/time/paused", 0, "AXO.Skelvin", false, false,
+         "Dataref sim/time/paused not found!!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        preloadSimulator(c.missing);
+        if (c.sibling) sim.addPlugin("AXO.b200");
+        EmulatedPanel* panel = c.devices ? &panels.add(0xD001) : nullptr;
+        EXPECT_EQ(start(), c.result);
+        EXPECT_STREQ(signature, c.signature);
+        EXPECT_EQ(loopRegistered(), c.loop);
+        EXPECT_EQ(menusBuilt(), c.menus);
+        EXPECT_EQ(log->count(c.line), 1);
+        EXPECT_EQ(lifecycle->hardwareRunning(), c.result == 1 && !c.sibling);
+        // Only a running link keeps its devices open; a failed start frees the configuration.
+        if (panel) {
+            EXPECT_EQ(panel->isOpen(), lifecycle->hardwareRunning());
+        }
+        EXPECT_EQ(lifecycle->configuration() != nullptr, c.result == 1 && !c.sibling);
+        const int expectedRole = c.result == 1 && !c.sibling ? 0 : -1;
+        EXPECT_EQ(globals().roles.turbo_device_index, expectedRole);
+        if (c.result == 1) lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+        if (panel) panels.remove(*panel);
+        log->clear();
+        sim.reset();
+    }
+}
+
+TEST_F(SkelvinRunTest, StandingAsideSpeaksTheWarningOnTheFirstAndEvery101stCall) {
+    preloadSimulator();
+    sim.addPlugin("AXO.Skelvin");
+    ASSERT_EQ(start(), 1);
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_SCENERY_LOADED, nullptr);  // schedules the loop
+    sim.runFrames(2 + 1, 0.1f);
+    EXPECT_EQ(sim.spoken, std::vector<std::string>{"WARNING: Multiple AXO plug ins present!"});
+    sim.runFrames(100, 0.1f);
+    EXPECT_EQ(sim.spoken.size(), 2u);
+}
+
+TEST_F(SkelvinRunTest, ASilentStationLeavesTheLinkDownAndTheStartGoesOn) {
+    preloadSimulator();
+    panels.add(0xD001);
+    testing::FakeStation station;  // never answers
+    configureStation("127.0.0.1", station.port(), testing::FakeStation::freePort());
+    EXPECT_EQ(start(), 1);
+    EXPECT_FALSE(globals().remote.remoteConnected);
+    EXPECT_EQ(globals().remote.remoteBindingFlags, 1u);
+    EXPECT_FALSE(RemoteSim::sharedLink().isConnected());
+    EXPECT_EQ(log->count("IOS_IP_ADDRESS value: 127.0.0.1"), 1);
+}
+
+TEST_F(SkelvinRunTest, AFailureAfterConnectTakesTheLinkDownAndFreesTheConfiguration) {
+    preloadSimulator("sim/time/paused");
+    panels.add(0xD001);
+    testing::FakeStation station;
+    const uint16_t linkPort = testing::FakeStation::freePort();
+    station.answerTo(linkPort);
+    configureStation("127.0.0.1", station.port(), linkPort);
+    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(log->count("RemoteSim::Connect returns REMOTE_SIM_DATA_SUCCESS"), 1);
+    EXPECT_FALSE(RemoteSim::sharedLink().isConnected());
+    EXPECT_FALSE(globals().remote.remoteConnected);
+    EXPECT_EQ(lifecycle->configuration(), nullptr);
+    EXPECT_EQ(globals().configuration, nullptr);
+}
+
+TEST_F(SkelvinRunTest, AnOverLongStationAddressIsRefusedAndTheStartRunsWithoutStation) {
+    preloadSimulator();
+    panels.add(0xD001);
+    testing::FakeStation station;
+    configureStation(std::string(28, '1'), station.port(), testing::FakeStation::freePort());
+    EXPECT_EQ(start(), 1);
+    EXPECT_EQ(log->count("IOS_IP_ADDRESS is longer than 27 characters: no remote station."), 1);
+    EXPECT_FALSE(globals().remote.remoteConnected);
+    EXPECT_FALSE(station.nextHello(std::chrono::milliseconds(50)).has_value());
+}
+
+TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
+    preloadSimulator();
+    EmulatedPanel& panel = panels.add(outputPanel(0xD001));
+    ASSERT_EQ(start(), 1);
+    settle(panel);
+    lifecycle->stop();
+    lifecycle.reset();
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+
+    std::vector<HidCommand> expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint16_t lamp : {ILLUMINATOR_BACKLIGHT, ILLUMINATOR_SIMULATOR_POWER, ILLUMINATOR_POWER,
+                              ILLUMINATOR_AVI_MASTER})
+            expected.push_back(illuminatorCommand(0, lamp, 0));
+        expected.push_back(actuatorCommand(0, ACTUATOR_HOBBS, 0));
+        expected.push_back(indicatorCommand(0, INDICATOR_FLAPS_STATUS, 0));
+        expected.push_back(actuatorCommand(0, ACTUATOR_MFD, 0));
+        expected.push_back(actuatorCommand(0, ACTUATOR_PFD, 0));
+    }
+    for (uint16_t breaker = 0; breaker < kClearedBreakers; ++breaker)
+        expected.push_back(circuitBreakerCommand(0, breaker, kBreakerClear));
+    const std::vector<HidCommand> journal = outputJournal(panel);
+    ASSERT_EQ(journal.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(journal[i].bytes, expected[i].bytes) << "command " << i;
+    EXPECT_FALSE(panel.isOpen());
+    EXPECT_EQ(log->count("Exit SkelvinStop()"), 1);
+}
+
+TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {
+    preloadSimulator();
+    EmulatedPanel& panel = panels.add(outputPanel(0xD001));
+    ASSERT_EQ(start(), 1);
+    globals().aircraft.aircraftFolder = "kept/";
+    settle(panel);
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_AIRPORT_LOADED, nullptr);
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    const std::vector<HidCommand> journal = outputJournal(panel);
+    ASSERT_EQ(journal.size(), static_cast<size_t>(kClearedBreakers));
+    EXPECT_EQ(journal.back().bytes, circuitBreakerCommand(0, kClearedBreakers - 1, kBreakerClear).bytes);
+    EXPECT_EQ(globals().aircraft.aircraftFolder, "kept/");
+    EXPECT_TRUE(sim.flightLoops.isScheduled(PluginLifecycle::flightLoopCallback, lifecycle.get()));
+}
+
+class SkelvinAircraftTest : public SkelvinRunTest {
+protected:
+    void SetUp() override {
+        SkelvinRunTest::SetUp();
+        preloadSimulator();
+        panels.add(0xD001);
+        ASSERT_EQ(start(), 1);
+        aircraftDir = axo.path() / "Aircraft";
+        std::filesystem::create_directories(aircraftDir);
+    }
+
+    void load(const std::string& path) {
+        sim.aircraftFileName = std::filesystem::path(path).filename().string();
+        sim.aircraftPath = path;
+        lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    }
+
+    std::string copyExample(const std::string& stem) {
+        std::filesystem::copy_file(std::filesystem::path(AXO_SIMPLUGIN_EXAMPLES) / "Cessna_172SP_AXOSystems.xml",
+                                   aircraftDir / (stem + "_AXOSystems.xml"));
+        return (aircraftDir / (stem + ".acf")).string();
+    }
+
+    std::filesystem::path aircraftDir;
+};
+
+TEST_F(SkelvinAircraftTest, TheSameAircraftTwiceReadsItsSystemsFileOnce) {
+    const std::string cessna = copyExample("Cessna_172SP");
+    load(cessna);
+    EXPECT_EQ(globals().aircraft.lastSystemsFileRead, (aircraftDir / "Cessna_172SP_AXOSystems.xml").string());
+    std::filesystem::remove(aircraftDir / "Cessna_172SP_AXOSystems.xml");  // a second read would fail
+    load(cessna);
+    EXPECT_EQ(log->count("Potential systems file path: "), 2);
+    EXPECT_EQ(log->count("Could not load"), 0);
+    EXPECT_EQ(globals().aircraft.aircraftFolder, aircraftDir.string() + "/");
+    EXPECT_EQ(log->count("SkelvinReceiveMessage: 102"), 2);
+}
+
+TEST_F(SkelvinAircraftTest, AnAircraftWithoutReadableSystemsFileGetsTheBuiltInNetworkBack) {
+    load(copyExample("Cessna_172SP"));
+    const int builtBefore = log->count("General purpose Electrical system.");
+    load((aircraftDir / "Other.acf").string());
+    EXPECT_EQ(log->count("General purpose Electrical system."), builtBefore + 1);
+    EXPECT_TRUE(globals().aircraft.lastSystemsFileRead.empty());
+}
+
+TEST_F(SkelvinAircraftTest, ShortNullAndOverLongPathsAreHandledSafely) {
+    struct Case {
+        const char* what;
+        std::string path;
+        bool folderTaken;
+        bool systemsFile;
+    };
+    const std::string longFolder = aircraftDir.string() + "/" + std::string(270, 'x') + "/";
+    const Case cases[] = {
+        {"three characters", "a.b", true, false},
+        {"a folder without extension", aircraftDir.string() + "/plane", true, false},
+        {"a backslash folder", "C:\\X-Plane\\Aircraft\\c172.acf", true, true},
+        {"longer than 260", longFolder + "Long.acf", false, true},
+        {"empty", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        globals().aircraft.aircraftFolder = "before/";
+        log->clear();
+        load(c.path);
+        EXPECT_EQ(globals().aircraft.aircraftFolder != "before/", c.folderTaken);
+        EXPECT_EQ(log->count("Potential systems file path: "), c.systemsFile ? 1 : 0);
+    }
+    EXPECT_EQ(globals().aircraft.aircraftFolder, "");
+
+    // Null: no folder and no systems file, but the probes and the HSI check run.
+    log->clear();
+    globals().aircraft.aircraftFolder = "before/";
+    SkelvinReceiveMessage(globals(), XPLM_MSG_PLANE_LOADED, nullptr);
+    EXPECT_EQ(globals().aircraft.aircraftFolder, "before/");
+    EXPECT_EQ(log->count("Potential systems file path: "), 0);
+    EXPECT_EQ(log->count("SkelvinReceiveMessage: 102"), 1);
+}
+
+// The simulator's fine-step commands raise the standby frequency by `rise`
+// (in the dataref's 10-kHz units) and put it back.
+struct StepHandler {
+    const char* dataref;
+    int rise;
+};
+
+int stepFrequency(XPLMCommandRef, XPLMCommandPhase phase, void* reference) {
+    const auto* step = static_cast<const StepHandler*>(reference);
+    if (phase != XPLM_COMMAND_BEGIN) return 1;
+    simhost::Simulator& sim = simhost::simulator();
+    sim.datarefs.setInt(step->dataref, sim.datarefs.getInt(step->dataref) + step->rise);
+    return 1;
+}
+
+TEST_F(SkelvinAircraftTest, TheSpacingProbesTellFiftyFromTwentyFiveAndEightKilohertz) {
+    constexpr const char* kCom = "sim/cockpit2/radios/actuators/com1_standby_frequency_hz";
+    constexpr const char* kNav = "sim/cockpit2/radios/actuators/nav1_standby_frequency_hz";
+    struct Case {
+        const char* what;
+        int comRise;
+        int navRise;
+        bool com50;
+        bool nav50;
+    };
+    const Case cases[] = {
+        {"COM 25 kHz, NAV 50 kHz", 3, 5, false, true},
+        {"COM 8.33 kHz, NAV 50 kHz", 1, 5, false, true},
+        {"COM 50 kHz, NAV 50 kHz", 5, 5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.datarefs.setInt(kCom, 12345);
+        sim.datarefs.setInt(kNav, 11030);
+        StepHandler handlers[] = {{kCom, c.comRise}, {kCom, -c.comRise}, {kNav, c.navRise}, {kNav, -c.navRise}};
+        const char* commands[] = {"sim/radios/stby_com1_fine_up", "sim/radios/stby_com1_fine_down",
+                                  "sim/radios/stby_nav1_fine_up", "sim/radios/stby_nav1_fine_down"};
+        for (int i = 0; i < 4; ++i) XPLMRegisterCommandHandler(XPLMFindCommand(commands[i]), stepFrequency, 1, &handlers[i]);
+        SkelvinReceiveMessage(globals(), XPLM_MSG_PLANE_LOADED, nullptr);
+        for (int i = 0; i < 4; ++i)
+            XPLMUnregisterCommandHandler(XPLMFindCommand(commands[i]), stepFrequency, 1, &handlers[i]);
+        EXPECT_EQ(globals().spacing.comIs50kHz, c.com50);
+        EXPECT_EQ(globals().spacing.navIs50kHz, c.nav50);
+        EXPECT_EQ(sim.datarefs.getInt(kCom), 12345);  // put back
+    }
+}
+
+}  // namespace
+}  // namespace axo

@@ -1,0 +1,299 @@
+#include "testgui/shell/console/CTestConsoleDlg.h"
+
+#include <algorithm>
+#include <array>
+
+#include "hidcore/base/TextFormat.h"
+#include "hidcore/names/DeviceModelNames.h"
+#include "testgui/shell/main/DeviceSlots.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
+
+namespace axo::testgui {
+namespace {
+
+using gui::ControlKind;
+
+constexpr gui::ControlSpec kConsoleControls[] = {
+    {0, ControlKind::Label, "Data", 0, 0, 0, 1, 2},
+    {IDC_CONSOLE_DATA, ControlKind::ListBox, "", 0, 1, 0, 1, 2},
+    {0, ControlKind::Label, "Commands", 0, 2, 0},
+    {0, ControlKind::Label, "Responses", 0, 2, 1},
+    {IDC_CONSOLE_COMMANDS, ControlKind::MultiLineEdit, "", 0, 3, 0},
+    {IDC_CONSOLE_RESPONSES, ControlKind::ListBox, "", 0, 3, 1},
+    {IDC_CONSOLE_COPY_DATA, ControlKind::Button, "Copy Data to Clipboard", 0, 4, 0},
+    {IDC_CONSOLE_CLEAR_DATA, ControlKind::Button, "Clear Data", 0, 4, 1},
+};
+
+// The text filters of the type command, in the order they are answered.
+struct TypeFilter {
+    int itemClass;
+    const char* name;
+    int (VormelApi::*reset)();
+    int (VormelApi::*set)(int);
+};
+
+constexpr TypeFilter kTypeFilters[] = {
+    {1, "CLASS_ANALOG_CONTROL", &VormelApi::ResetAnalogControlFilter, &VormelApi::SetAnalogControlFilter},
+    {2, "CLASS_DIGITAL_CONTROL", &VormelApi::ResetDigitalControlFilter, &VormelApi::SetDigitalControlFilter},
+    {3, "CLASS_ENCODER", &VormelApi::ResetEncoderFilter, &VormelApi::SetEncoderFilter},
+    {6, "CLASS_ANNUNCIATOR", &VormelApi::ResetAnnunciatorFilter, &VormelApi::SetAnnunciatorFilter},
+    {7, "CLASS_INDICATOR", &VormelApi::ResetIndicatorFilter, &VormelApi::SetIndicatorFilter},
+    {8, "CLASS_ILLUMINATOR", &VormelApi::ResetIlluminatorFilter, &VormelApi::SetIlluminatorFilter},
+    {9, "CLASS_ACTUATOR", &VormelApi::ResetActuatorFilter, &VormelApi::SetActuatorFilter},
+    {10, "CLASS_CIRCUIT_BREAKER", &VormelApi::ResetCircuitBreakerFilter, &VormelApi::SetCircuitBreakerFilter},
+    {12, "CLASS_DIGITAL_DISPLAY", &VormelApi::ResetDigitalDisplayFilter, &VormelApi::SetDigitalDisplayFilter},
+    {11, "CLASS_ANALOG_DISPLAY", &VormelApi::ResetAnalogDisplayFilter, &VormelApi::SetAnalogDisplayFilter},
+    {254, "CLASS_CALIBRATE", &VormelApi::ResetCalibrationFilter, &VormelApi::SetCalibrationFilter},
+    {255, "CLASS_METADATA", &VormelApi::ResetMetadataFilter, &VormelApi::SetMetadataFilter},
+};
+constexpr int kMetadataClass = 255;
+
+constexpr const char* kHelpLines[] = {
+    "---------",
+    "Main Menu",
+    "---------",
+    "Commands:",
+    "  c [<val>]    - Add the item specified by <val> to the Class Filter.",
+    "  class [<val>]",
+    "  cmd [<index] [<byte0>] ... [<byte9>]",
+    "  hidcmd [<index] [<byte0>] ... [<byte9>]",
+    "               - Send the HID command described by the bytes",
+    "                 to the device specified by <index>.",
+    "                 Unspecified bytes will be set to \"0x00",
+    "  d [<index>]  - Disable HID Reports for the device specified by <index>.",
+    "  disable [<index>]",
+    "  e [<index>]  - Enable HID Reports for the device specified by <index>.",
+    "  enable [<index>]",
+    "  f [<index>]  - Get a full report for the device specified by <index>.",
+    "  full [<index>]",
+    "  h            - Generate this help message.",
+    "  ?",
+    "  l [<index>]  - List the device specified by <index>.",
+    "  list [<index>]",
+    "  s [<val>]    - Add the item specified by <val> to the Selector Filter.",
+    "  selector [<val>]",
+    "  t [<val>]    - Add the item specified by <val> to the Type Filter.",
+    "  type [<val>]",
+};
+
+bool firstPoll = true;
+
+int lineCountOf(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1; }
+
+std::string lineOf(const std::string& text, int line) {
+    std::size_t start = 0;
+    for (int i = 0; i < line; ++i) {
+        start = text.find('\n', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+}  // namespace
+
+const gui::DialogSpec kTestConsoleDialog{AXODialogMgr::kConsoleDialog, "Protocol Data", kConsoleControls};
+
+CTestConsoleDlg::CTestConsoleDlg(AXODialogMgr& manager)
+    : CAXODialog(kTestConsoleDialog), manager_(manager), library_(manager.library()) {}
+
+void CTestConsoleDlg::resetFirstPoll() { firstPoll = true; }
+
+bool CTestConsoleDlg::OnInitDialog() {
+    messages_.on(IDC_CONSOLE_COMMANDS, gui::ControlEvent::EditChanged, [this](const auto&) { onCommandChange(); })
+        .on(IDC_CONSOLE_COPY_DATA, gui::ControlEvent::Clicked, [this](const auto&) { copyDataToClipboard(); })
+        .on(IDC_CONSOLE_CLEAR_DATA, gui::ControlEvent::Clicked,
+            [this](const auto&) { resetListBox(IDC_CONSOLE_DATA); });
+    window()->setNotificationHandler(messages_.handler());
+    return true;
+}
+
+bool CTestConsoleDlg::hasDevice(int index) { return library_.GetPid(index) != -1; }
+
+std::string CTestConsoleDlg::deviceText(int index) {
+    const int productId = library_.GetPid(index);
+    return formatText("Index %2d: %s (%02X)", index, deviceModelName(static_cast<std::uint16_t>(productId)).c_str(),
+                      static_cast<unsigned>(productId));
+}
+
+void CTestConsoleDlg::addResponse(const std::string& text) { addListLine(IDC_CONSOLE_RESPONSES, text.c_str(), -1); }
+
+void CTestConsoleDlg::addDataLine(const std::string& text) { addListLine(IDC_CONSOLE_DATA, text.c_str(), -1); }
+
+// A record per device and tick at most; every slot is walked, so a device
+// above a freed slot is still read.
+void CTestConsoleDlg::poll() {
+    if (firstPoll) {
+        firstPoll = false;
+        printDeviceList();
+    }
+    char raw[1024];
+    char decoded[1024];
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        const int productId = library_.GetPid(index);
+        if (productId == -1) continue;
+        raw[0] = decoded[0] = '\0';
+        if (library_.GetInputData(index, raw, decoded) != 0) continue;
+        raw[sizeof raw - 1] = decoded[sizeof decoded - 1] = '\0';
+        addDataLine(" ");
+        addDataLine(formatText("%s Data: %s", deviceModelName(static_cast<std::uint16_t>(productId)).c_str(), raw));
+        addDataLine(decoded);
+    }
+}
+
+void CTestConsoleDlg::printDevice(int index) {
+    if (index < 0 || !hasDevice(index)) return;
+    addResponse(deviceText(index));
+}
+
+void CTestConsoleDlg::printDeviceList() {
+    addResponse("\n********** Current Device List: **********\n");
+    for (int index = 0; index < kDeviceSlots; ++index) printDevice(index);
+}
+
+void CTestConsoleDlg::setReports(int index, bool enable) {
+    if (!hasDevice(index)) {
+        addResponse(formatText("Invalid device index: %d", index));
+        printDeviceList();
+        return;
+    }
+    addResponse((enable ? "ENABLE reports for " : "DISABLE reports for ") + deviceText(index));
+    if (enable) library_.QueueInput(index);
+    else library_.DiscardInput(index);
+}
+
+void CTestConsoleDlg::onCommandChange() {
+    const std::string text = window()->text(IDC_CONSOLE_COMMANDS);
+    const int lines = lineCountOf(text);
+    if (lines <= lastLineCount_) return;
+    const std::string line = lineOf(text, lastLineCount_ - 1).substr(0, kLineLimit);
+    addResponse(line);
+    executeCommand(line);
+    lastLineCount_ = lines;
+}
+
+void CTestConsoleDlg::executeCommand(std::string_view text) {
+    tokens_ = tokenizer_.tokenize(text);
+    if (tokens_.empty()) return;
+    const bool hasArgument = tokens_.size() > 1;
+    if (hasArgument) argumentValue = tokens_[1].value;
+    switch (tokens_.front().kind) {
+    case COMMAND_CLASS_FILTER:
+        if (hasArgument) {
+            addResponse(formatText("Adding a filter for Device Class %d", argumentValue));
+            library_.SetClassFilter(argumentValue);
+        } else {
+            addResponse("Clearing the Device Class filter");
+            library_.ResetClassFilter();
+        }
+        break;
+    case COMMAND_DISABLE_REPORTS: reportsCommand(hasArgument, false); break;
+    case COMMAND_ENABLE_REPORTS: reportsCommand(hasArgument, true); break;
+    case COMMAND_FULL_REPORT: fullReportCommand(hasArgument); break;
+    case COMMAND_HELP: printHelp(); break;
+    case COMMAND_LIST:
+        if (hasArgument) printDevice(argumentValue);
+        else printDeviceList();
+        break;
+    case COMMAND_SELECTOR_FILTER:
+        if (hasArgument) {
+            addResponse(formatText("Adding a filter for Device Selector %d", argumentValue));
+            library_.SetSelectorFilter(argumentValue);
+        } else {
+            addResponse("Clearing the Device Selector filter");
+            library_.ResetSelectorFilter();
+        }
+        break;
+    case COMMAND_TYPE_FILTER: typeFilterCommand(hasArgument); break;
+    case COMMAND_HID_COMMAND: hidCommand(); break;
+    default:
+        addResponse(" Invalid Command: " + tokens_.front().text);
+        printHelp();
+        break;
+    }
+    tokens_.clear();
+}
+
+void CTestConsoleDlg::reportsCommand(bool hasArgument, bool enable) {
+    if (hasArgument) {
+        setReports(argumentValue, enable);
+        return;
+    }
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        if (hasDevice(index)) setReports(index, enable);
+    }
+}
+
+void CTestConsoleDlg::fullReportOf(int index) {
+    const std::string line = "BEGIN Full Report for " + deviceText(index);
+    addResponse(line);
+    addDataLine(line);
+    setReports(index, true);
+    library_.GetFullReportFromDevice(index);
+}
+
+void CTestConsoleDlg::fullReportCommand(bool hasArgument) {
+    if (hasArgument) {
+        if (!hasDevice(argumentValue)) {
+            addResponse(formatText("Invalid device index: %d", argumentValue));
+            printDeviceList();
+            return;
+        }
+        resetListBox(IDC_CONSOLE_DATA);
+        fullReportOf(argumentValue);
+        return;
+    }
+    resetListBox(IDC_CONSOLE_DATA);
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        if (hasDevice(index)) fullReportOf(index);
+    }
+    addResponse("*** ALL full reports completed.");
+}
+
+void CTestConsoleDlg::typeFilterCommand(bool hasArgument) {
+    for (const TypeFilter& filter : kTypeFilters) {
+        if (library_.IsClassOK(filter.itemClass) != 1) continue;
+        if (hasArgument) {
+            addResponse(formatText("Adding a filter for %s Device Type %d", filter.name, argumentValue));
+            (library_.*filter.set)(argumentValue);
+            continue;
+        }
+        if (filter.itemClass == kMetadataClass) (library_.*filter.reset)();
+        addResponse(formatText("Clearing the Device Type filter for %s.", filter.name));
+        if (filter.itemClass != kMetadataClass) (library_.*filter.reset)();
+    }
+}
+
+// A decimal first argument is the device index; anything else starts the
+// bytes of a command for every device. Every byte is a token's low 8 bits.
+void CTestConsoleDlg::hidCommand() {
+    std::array<std::uint8_t, kCommandBytes> bytes{};
+    std::size_t next = 1;
+    if (next < tokens_.size() && tokens_[next].kind == TOKEN_DECIMAL) {
+        argumentValue = tokens_[next].value;
+        ++next;
+    } else {
+        argumentValue = kAllDevices;
+    }
+    for (std::size_t byte = 0; byte < bytes.size() && next < tokens_.size(); ++byte, ++next) {
+        bytes[byte] = static_cast<std::uint8_t>(tokens_[next].value & 0xFF);
+    }
+    if (argumentValue != kAllDevices) {
+        library_.SetHidCommand(argumentValue, bytes.data());
+        return;
+    }
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        if (hasDevice(index)) library_.SetHidCommand(index, bytes.data());
+    }
+}
+
+void CTestConsoleDlg::printHelp() {
+    for (const char* line : kHelpLines) addResponse(line);
+}
+
+void CTestConsoleDlg::copyDataToClipboard() {
+    const std::string text = listTextCrLf(IDC_CONSOLE_DATA);
+    if (!text.empty()) manager_.toolkit().setClipboardText(text);
+}
+
+}  // namespace axo::testgui

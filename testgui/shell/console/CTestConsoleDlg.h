@@ -1,0 +1,72 @@
+#pragma once
+// The page "Protocol Data": the library's text rendering of every input
+// record (the data list), typed commands (the command box) and the answers
+// (the responses list). Commands switch reports, ask for full reports, list
+// devices, set the library's text filters and send raw 10-byte commands.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "consoletester/CommandTokenizer.h"
+#include "platform/gui/MessageMap.h"
+#include "testgui/shell/pages/CAXODialog.h"
+
+namespace axo::testgui {
+
+class AXODialogMgr;
+class VormelApi;
+
+// Dialog resource 189.
+extern const gui::DialogSpec kTestConsoleDialog;
+
+enum ConsoleControlId : int {
+    IDC_CONSOLE_DATA = 2185,
+    IDC_CONSOLE_COMMANDS = 2186,
+    IDC_CONSOLE_RESPONSES = 2187,
+    IDC_CONSOLE_COPY_DATA = 2188,
+    IDC_CONSOLE_CLEAR_DATA = 2189,
+};
+
+class CTestConsoleDlg : public CAXODialog {
+public:
+    static constexpr int kLineLimit = 999;
+    static constexpr int kAllDevices = static_cast<int>(0x80000000u);
+    static constexpr int kCommandBytes = 10;
+
+    explicit CTestConsoleDlg(AXODialogMgr& manager);
+
+    bool OnInitDialog() override;
+    void poll() override;
+    void executeCommand(std::string_view text);
+    void addResponse(const std::string& text);
+    void printDevice(int index);
+    void printDeviceList();
+    void setReports(int index, bool enable);
+    void onCommandChange();
+    void copyDataToClipboard();
+
+    int lastLineCount() const { return lastLineCount_; }
+    // The first poll of the program prints the device list; tests start afresh.
+    static void resetFirstPoll();
+
+private:
+    void reportsCommand(bool hasArgument, bool enable);
+    void fullReportCommand(bool hasArgument);
+    void fullReportOf(int index);
+    void typeFilterCommand(bool hasArgument);
+    void hidCommand();
+    void printHelp();
+    bool hasDevice(int index);
+    std::string deviceText(int index);
+    void addDataLine(const std::string& text);
+
+    AXODialogMgr& manager_;
+    VormelApi& library_;
+    CommandTokenizer tokenizer_;
+    std::vector<CommandToken> tokens_;
+    gui::MessageMap messages_;
+    int lastLineCount_ = 1;
+};
+
+}  // namespace axo::testgui

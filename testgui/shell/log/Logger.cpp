@@ -1,0 +1,86 @@
+#include "testgui/shell/log/Logger.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace axo::testgui {
+
+Logger::~Logger() { close(); }
+
+bool Logger::open(const std::filesystem::path& path) {
+    std::lock_guard guard(lock_);
+    if (file_.is_open()) file_.close();
+    file_.open(path, std::ios::out | std::ios::trunc);
+    return file_.is_open();
+}
+
+void Logger::close() {
+    std::lock_guard guard(lock_);
+    if (file_.is_open()) file_.close();
+}
+
+bool Logger::isOpen() const {
+    std::lock_guard guard(lock_);
+    return file_.is_open();
+}
+
+void Logger::log(std::string_view text) {
+    std::lock_guard guard(lock_);
+    if (!file_.is_open()) return;
+    file_ << timestamp() << " - " << text << '\n';
+    file_.flush();
+}
+
+void Logger::logf(const char* format, ...) {
+    if (!isOpen()) return;
+    va_list arguments;
+    va_start(arguments, format);
+    vlogf(kInitialSize, format, arguments);
+    va_end(arguments);
+}
+
+void Logger::vlogf(int size, const char* format, va_list arguments) {
+    for (;;) {
+        std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 1));
+        va_list copy;
+        va_copy(copy, arguments);
+        const int length = std::vsnprintf(buffer.data(), buffer.size(), format, copy);
+        va_end(copy);
+        if (length < 0) {
+            if (retryCount_ >= 3) {
+                retryCount_ = 0;
+                return;
+            }
+            ++retryCount_;
+            size *= 2;
+            continue;
+        }
+        if (static_cast<std::size_t>(length) >= buffer.size()) {
+            // The whole text is logged: format again into a buffer that holds it.
+            size = length + 1;
+            continue;
+        }
+        retryCount_ = 0;
+        log(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+        return;
+    }
+}
+
+std::string Logger::timestamp(std::chrono::system_clock::time_point now) {
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(millis % 1000));
+    return text;
+}
+
+Logger& theLogger() {
+    static Logger logger;
+    return logger;
+}
+
+}  // namespace axo::testgui

@@ -1,0 +1,46 @@
+#pragma once
+// The test GUI's text log: one line per call, led by the UTC time of day.
+// Best effort: while the file is not open every call does nothing.
+
+#include <chrono>
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace axo::testgui {
+
+class Logger {
+public:
+    static constexpr const char* kFileName = "C:\\AXO\\AXO_Test_GUI_LOG.txt";
+    static constexpr int kInitialSize = 1024;
+
+    Logger() = default;
+    virtual ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    // Opens (truncating) the file; the folder is not created. Whether it is open.
+    bool open(const std::filesystem::path& path);
+    void close();
+    bool isOpen() const;
+
+    void log(std::string_view text);
+    void logf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void vlogf(int size, const char* format, va_list arguments);
+
+    // "HH:MM:SS.mmm" of the time in UTC.
+    static std::string timestamp(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+private:
+    mutable std::mutex lock_;
+    std::ofstream file_;
+    int retryCount_ = 0;
+};
+
+// The program's one log.
+Logger& theLogger();
+
+}  // namespace axo::testgui

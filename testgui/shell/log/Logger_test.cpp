@@ -1,0 +1,54 @@
+#include "testgui/shell/log/Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Logger, TimestampIsUtcWithMilliseconds) {
+    using namespace std::chrono;
+    const auto at = sys_days{2026y / 1 / 2} + 9h + 5min + 3s + 7ms;
+    EXPECT_EQ(Logger::timestamp(at), "09:05:03.007");
+}
+
+TEST(Logger, LinesOfAnyLengthAreLoggedWholeAndTheFileIsTruncatedAtOpen) {
+    testing::TempAxoDir folder;
+    const std::filesystem::path file = folder.path() / "log.txt";
+    { std::ofstream(file) << "old\n"; }
+    Logger logger;
+    ASSERT_TRUE(logger.open(file));
+    for (std::size_t length : {std::size_t{1024}, std::size_t{5000}}) {
+        const std::string text(length, 'x');
+        logger.logf("%s", text.c_str());
+    }
+    logger.log("plain");
+    const std::string log = contents(file);
+    EXPECT_EQ(log.find("old"), std::string::npos);
+    EXPECT_NE(log.find(" - " + std::string(1024, 'x') + "\n"), std::string::npos);
+    EXPECT_NE(log.find(" - " + std::string(5000, 'x') + "\n"), std::string::npos);
+    EXPECT_NE(log.find(" - plain\n"), std::string::npos);
+}
+
+TEST(Logger, AMissingFolderLeavesItClosedAndEveryCallDoesNothing) {
+    testing::TempAxoDir folder;
+    Logger logger;
+    EXPECT_FALSE(logger.open(folder.path() / "missing" / "log.txt"));
+    logger.log("nothing");
+    logger.logf("%d", 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+}  // namespace
+}  // namespace axo::testgui

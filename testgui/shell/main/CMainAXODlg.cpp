@@ -1,0 +1,444 @@
+#include "testgui/shell/main/CMainAXODlg.h"
+
+#include <charconv>
+
+#include "hidcore/base/TextFormat.h"
+#include "hidcore/names/DeviceModelNames.h"
+#include "hidlib/library/VersionInfo.h"
+#include "platform/paths/Paths.h"
+#include "testgui/model/grids/CbInfo.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/main/DeviceSlots.h"
+#include "testgui/shell/main/FirmwareText.h"
+#include "testgui/shell/main/MainDialogSpec.h"
+
+namespace axo::testgui {
+namespace {
+
+constexpr const char* kBuildDate = __DATE__;
+constexpr const char* kBuildTime = __TIME__;
+constexpr const char* kLibraryLogName = "Tolvane.txt";
+constexpr int kTextMode = 2;
+constexpr int kJetMasterPanel = 0xD00E;
+constexpr int kBlankAllDisplays = 14;
+constexpr int kIlluminatorBacklight = 1;
+constexpr int kPowerIlluminators[] = {4, 2, 3};  // simulator power, power, avionics master
+constexpr int kLegacyProducts[] = {0x7307, 0x7308, 0x7316};
+constexpr int kLayoutProducts[] = {0xD050, 0xD04E, 0xD05A, 0xD015, 0xD058, 0xD057, 0xD054};
+constexpr int kLegacyIndexRoom = 20;
+
+constexpr const char* kBacklightGroupNames[CMainAXODlg::kBacklightGroups] = {
+    "GENERAL",          "SW_CB_PANELS",  "STBY_INSTR",       "PEDESTAL",         "AVIONICS",
+    "ANNUNCIATORS",     "G1000_CONTROL", "G1000_PNL_BTN",    "G1000_MONITOR",    "INSTRUMENT_FLOOD",
+    "G1000_CONTROL_X1", "G1000_CONTROL_X2", "OVERHEAD_FLOOD", "CLOCK_BACKLIGHT",
+};
+
+// The debug level each radio selects.
+struct DebugLevelRow {
+    int controlId;
+    int level;
+};
+constexpr DebugLevelRow kDebugLevels[] = {
+    {IDC_LOG_FATAL, 2}, {IDC_LOG_ERRORS, 3}, {IDC_LOG_WARNINGS, 4}, {IDC_LOG_INFO, 5}, {IDC_LOG_NONE, 1},
+};
+
+// Progress bars of the device pages, set up by broadcast at start and after arrivals.
+struct ProgressBand {
+    int controlId;
+    gui::ColourRef colour;
+    int first;
+    int last;
+};
+constexpr gui::ColourRef kWhite = gui::rgb(255, 255, 255);
+constexpr gui::ColourRef kOrange = gui::rgb(255, 165, 0);
+constexpr gui::ColourRef kGreen = gui::rgb(0, 255, 0);
+constexpr gui::ColourRef kBlue = gui::rgb(0, 0, 255);
+constexpr gui::ColourRef kRed = gui::rgb(255, 0, 0);
+constexpr gui::ColourRef kBlack = gui::rgb(0, 0, 0);
+constexpr gui::ColourRef kOffGrey = gui::rgb(235, 235, 210);
+constexpr ProgressBand kProgressBands[] = {
+    {1049, kOrange, 0, 100}, {1055, kOrange, 0, 100}, {1047, kGreen, 0, 100}, {1047, kRed, 20, 35},
+    {1069, kGreen, 0, 100},  {1048, kBlue, 0, 100},   {1071, kBlue, 0, 100},  {1070, kBlack, 0, 100},
+    {1075, kBlack, 0, 100},  {1072, kBlack, 0, 100},  {1076, kBlack, 0, 100}, {1077, kBlack, 0, 100},
+    {1078, kBlack, 0, 100},  {1079, kBlue, 0, 100},   {1080, kBlue, 0, 100},  {1081, kRed, 0, 100},
+    {1082, kRed, 0, 100},    {1068, kOrange, 0, 100}, {2607, kOrange, 0, 100}, {2021, kOrange, 0, 100},
+    {2020, kOrange, 0, 100}, {2019, kOrange, 0, 100}, {2018, kOrange, 0, 100}, {2292, kOrange, 0, 100},
+    {2293, kOrange, 0, 100}, {2294, kOrange, 0, 100}, {2295, kOrange, 0, 100}, {2296, kOrange, 0, 100},
+};
+
+constexpr int kLeverCaptionIds[] = {1298, 1299, 1301, 1303, 1304, 1305};
+
+// A typed level as a decimal number, clamped to what an illuminator takes.
+int typedLevel(const std::string& text) {
+    std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return 0;
+    long long value = 0;
+    const char* first = text.data() + start;
+    if (*first == '+') ++first;
+    std::from_chars_result read = std::from_chars(first, text.data() + text.size(), value);
+    if (read.ec == std::errc::result_out_of_range) value = (*first == '-') ? 0 : 255;
+    else if (read.ec != std::errc()) value = 0;
+    return static_cast<int>(std::clamp(value, 0LL, 255LL));
+}
+
+}  // namespace
+
+CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutines& routines, ProgramFiles files,
+                         Logger& logger)
+    : CAXODialog(kMainDialog),
+      toolkit_(toolkit),
+      library_(library),
+      routines_(routines),
+      files_(std::move(files)),
+      logger_(logger),
+      manager_(toolkit, library, logger),
+      pacer_(toolkit, [this] { OnTimer(0); }) {}
+
+CMainAXODlg::~CMainAXODlg() { pacer_.stop(); }
+
+bool CMainAXODlg::start() { return create(toolkit_); }
+
+int CMainAXODlg::run() {
+    if (!window()) return 0;
+    return toolkit_.run(*window());
+}
+
+void CMainAXODlg::buildMessageMap() {
+    using gui::ControlEvent;
+    messages_.on(IDC_MAIN_CLOSE, ControlEvent::Clicked, [this](const auto&) { OnCancel(); })
+        .on(IDM_ABOUTBOX, ControlEvent::Clicked, [this](const auto&) { OnSysCommand(IDM_ABOUTBOX); })
+        .on(IDC_TABS, ControlEvent::SelectionChanged, [this](const auto&) { manager_.onTabChange(); })
+        .on(IDC_BACKLIGHT_SLIDER, ControlEvent::SliderReleased,
+            [this](const gui::Notification& n) { applyBacklightLevel(n.value); })
+        .on(IDC_BACKLIGHT_SET, ControlEvent::Clicked, [this](const auto&) { onSetBacklight(); })
+        .on(IDC_BACKLIGHT_GROUP, ControlEvent::SelectionChanged,
+            [this](const gui::Notification& n) {
+                routines_.setBacklightGroup(n.value);
+                routines_.refreshPowerCaptions();
+            })
+        .onRange(IDC_LOG_FATAL, IDC_LOG_NONE, ControlEvent::Clicked,
+                 [this](const gui::Notification& n) { onDebugLevel(n.controlId); })
+        .on(IDC_COPY_DEVICE_INFO, ControlEvent::Clicked, [this](const auto&) { copyDeviceInfoToClipboard(); });
+    struct PowerLamp {
+        int id;
+        int (ModelRoutines::*toggle)();
+    };
+    constexpr PowerLamp kPowerLamps[] = {{IDC_POWER, &ModelRoutines::togglePower},
+                                         {IDC_AVIONICS, &ModelRoutines::toggleAvionics},
+                                         {IDC_SIM_POWER, &ModelRoutines::toggleSimPower},
+                                         {IDC_HOT_BUS, &ModelRoutines::toggleHotBus}};
+    for (const PowerLamp& lamp : kPowerLamps) {
+        for (ControlEvent event : {ControlEvent::Clicked, ControlEvent::DoubleClicked}) {
+            messages_.on(lamp.id, event, [this, toggle = lamp.toggle](const auto&) { onPowerLamp(toggle); });
+        }
+    }
+    window()->setNotificationHandler(messages_.handler());
+}
+
+std::string CMainAXODlg::makeTitle() const {
+    const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
+    VersionInfo programVersion;
+    if (programVersion.readFile(program) != 0 || !programVersion.versionText()) {
+        return formatText("AXO Test GUI (%s at %s)", kBuildDate, kBuildTime);
+    }
+    std::filesystem::path library = program.parent_path() / "libVormel.so";
+    VersionInfo libraryVersion;
+    bool read = libraryVersion.readFile(library) == 0 && libraryVersion.versionText();
+    if (!read && !files_.library.empty()) {
+        read = libraryVersion.readFile(files_.library) == 0 && libraryVersion.versionText();
+    }
+    if (!read) {
+        return formatText("AXO Test GUI Version %s (%s at %s)", programVersion.versionText(), kBuildDate, kBuildTime);
+    }
+    return formatText("AXO Test GUI Version %s (%s at %s)  DLL Version %s", programVersion.versionText(), kBuildDate,
+                      kBuildTime, libraryVersion.versionText());
+}
+
+bool CMainAXODlg::OnInitDialog() {
+    buildMessageMap();
+    logger_.open(paths::nativePath(Logger::kFileName));
+    titleText_ = makeTitle();
+    if (!titleText_.empty()) window()->setTitle(titleText_);
+    logger_.log(titleText_);
+    logger_.log("\n");
+
+    library_.SetVormelLogfileName(kLibraryLogName);
+    if (library_.OpenVormel(kTextMode, 1, kMaxDevices) != 0) return true;
+    opened_ = true;
+    manager_.init(this, IDC_TABS, cb_info, this);
+    manager_.setAnnunciatorLayoutHook([this](int layout) { routines_.setAnnunciatorLayoutId(layout); });
+    library_.AddAllVormelDevices(1);
+    for (int product : kLegacyProducts) addLegacyDevice(product, kLegacyVendor);
+    library_.StartPollingDevices();
+    library_.SetAnalogControlClipping(0);
+    routines_.attach(manager_, library_);
+    routines_.bindItemsToControls();
+    addStartupDevices();
+    lightsOn();
+    onDebugLevel(IDC_LOG_NONE);
+    fillBacklightGroups();
+    loadSettings(settings_);
+    applyDeviceSettings();
+    routines_.forceRefresh();
+    pacer_.start();
+    return true;
+}
+
+// The layout id of the device just fully reported, for the products that
+// have layouts; 0 for every other device.
+int CMainAXODlg::layoutOf(int index) {
+    const int productId = library_.GetPid(index);
+    for (int product : kLayoutProducts) {
+        if (product == productId) return library_.GetDeviceLayout();
+    }
+    return 0;
+}
+
+void CMainAXODlg::addStartupDevices() {
+    currentLayoutId_ = 0;
+    countJetMasterPanels();
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        const int productId = library_.GetPid(index);
+        if (productId == -1 || library_.GetFullReportFromDevice(index) != 0) continue;
+        currentLayoutId_ = layoutOf(index);
+        logger_.logf("GetFullReport PID: %d   Layout: %d", productId, currentLayoutId_);
+        manager_.addDialogsForDevice(index, currentLayoutId_);
+    }
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        if (library_.GetPid(index) != -1) manager_.addJoystickAndConsolePages(index);
+    }
+    manager_.addSlavePanels();
+}
+
+void CMainAXODlg::countJetMasterPanels() {
+    jetMasterPanelCount_ = 0;
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        if (library_.GetPid(index) == kJetMasterPanel) ++jetMasterPanelCount_;
+    }
+    routines_.setJetMasterPanelCount(jetMasterPanelCount_);
+}
+
+void CMainAXODlg::lightsOn() {
+    for (int item : kPowerIlluminators) {
+        for (int selector : {0, 1}) {
+            library_.SetIlluminator(static_cast<std::uint8_t>(selector), static_cast<std::uint16_t>(item), 1);
+        }
+    }
+    for (int group = 0; group < kBacklightGroups; ++group) {
+        library_.SetIlluminator(static_cast<std::uint8_t>(group), kIlluminatorBacklight, 255);
+    }
+}
+
+void CMainAXODlg::fillBacklightGroups() {
+    for (const char* name : kBacklightGroupNames) window()->addListItem(IDC_BACKLIGHT_GROUP, name);
+    window()->setListSelection(IDC_BACKLIGHT_GROUP, 0);
+}
+
+void CMainAXODlg::onDebugLevel(int id) {
+    for (const DebugLevelRow& row : kDebugLevels) {
+        if (row.controlId != id) continue;
+        window()->checkRadioButton(IDC_LOG_FATAL, IDC_LOG_NONE, id);
+        library_.SetAXODebugLevel(row.level);
+    }
+}
+
+void CMainAXODlg::applyDeviceSettings() {
+    library_.SetElevatorTrimHandTurns(static_cast<std::uint16_t>(settings_.trimHandTurns));
+    manager_.setControlText(1320, formatText("%.2f", settings_.trimHandTurns / 100.0));
+    library_.SetElevatorTrimTravelTime(static_cast<std::uint16_t>(settings_.trimTravelTime));
+    manager_.setControlText(2040, formatText("%.2f", settings_.trimTravelTime / 100.0));
+    library_.SetElevatorTrimTakeoffRange(settings_.trimTakeoffMin, settings_.trimTakeoffMax);
+    manager_.setControlText(2012, formatText("%.2f", settings_.trimTakeoffMin / 10.0));
+    manager_.setControlText(2013, formatText("%.2f", settings_.trimTakeoffMax / 10.0));
+    library_.GetElevatorTrimLimits(elevatorTrimLimits_.bytes.data());
+    if (elevatorTrimLimits_.takeoffMin() == 0 || elevatorTrimLimits_.takeoffMax() == 0) {
+        library_.SetElevatorTrimTakeoffRange(settings_.trimTakeoffMin, settings_.trimTakeoffMax);
+        library_.GetElevatorTrimLimits(elevatorTrimLimits_.bytes.data());
+    }
+    window()->setSliderRange(IDC_BACKLIGHT_SLIDER, 0, 255);
+    window()->setSliderPosition(IDC_BACKLIGHT_SLIDER, 255);
+    if (library_.IsAnalogDisplaySupported(0, 1)) {
+        manager_.setSliderRangeMin(1926, 0);
+        manager_.setSliderRangeMax(1926, 1000);
+        manager_.setSliderPos(1926, 500);
+    }
+    if (library_.IsAnalogDisplaySupported(0, 3)) {
+        manager_.setSliderRangeMin(2951, 0);
+        manager_.setSliderRangeMax(2951, 1000);
+        manager_.setSliderPos(2951, 1000);
+        manager_.setSliderTicFreq(2951, 125);
+        manager_.setControlColorText(2952, kWhite, std::string_view("0"));
+    }
+    for (const ProgressBand& band : kProgressBands) {
+        manager_.setProgressBkColor(band.controlId, kWhite);
+        manager_.setProgressBarColor(band.controlId, band.colour, band.first, band.last);
+        manager_.setProgressPos(band.controlId, 0);
+    }
+    manager_.pollJoystickPages();
+    routines_.showB200Annunciators();
+    library_.BlankDevice(kBlankAllDisplays);
+    routines_.refreshPowerCaptions();
+    routines_.showClockCaption();
+    routines_.showGearLights();
+    routines_.showFlapIndicators();
+    routines_.refreshAllControlViews();
+}
+
+bool CMainAXODlg::addLegacyDevice(int productId, int vendorId) {
+    int indices[kLegacyIndexRoom] = {};
+    const int added = library_.AddAllVidDevices(vendorId, productId, indices);
+    library_.AddVidEnumerationRequest(vendorId, productId);
+    return added > 0;
+}
+
+// One removal and one arrival at most per tick; the tick never runs inside
+// itself (a page or an error that spins the event loop cannot re-enter it).
+void CMainAXODlg::OnTimer(int id) {
+    if (id != 0 || inTick_ || closed_ || !opened_) return;
+    inTick_ = true;
+    int index = -1;
+    if (library_.CheckForDeviceRemoval(&index) == 0) {
+        deviceUpdateInProgress_ = true;
+        onDeviceRemoval(index);
+        deviceUpdateInProgress_ = false;
+        OnPaint();
+    }
+    int vendor = 0, product = 0, instance = 0;
+    if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
+        deviceUpdateInProgress_ = true;
+        onDeviceArrival(vendor, product, instance);
+        applyDeviceSettings();
+        deviceUpdateInProgress_ = false;
+        OnPaint();
+    }
+    manager_.pollTestConsole();
+    routines_.pollInputs();
+    manager_.pollJoystickPages();
+    inTick_ = false;
+}
+
+void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
+    const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
+    currentLayoutId_ = 0;
+    if (index >= 0) {
+        if (library_.GetPid(index) == kJetMasterPanel) routines_.setJetMasterPanelCount(++jetMasterPanelCount_);
+        if (library_.GetFullReportFromDevice(index) == 0) {
+            currentLayoutId_ = layoutOf(index);
+            manager_.addDialogsForDevice(index, currentLayoutId_);
+            manager_.addSlavePanels();
+            manager_.addJoystickAndConsolePages(index);
+        }
+    }
+    routines_.sendSimPowerLights();
+    routines_.sendPowerLights();
+    routines_.sendAvionicsLights();
+}
+
+void CMainAXODlg::onDeviceRemoval(int index) {
+    manager_.removeDevice(index);
+    library_.RemoveDevice(index);
+    countJetMasterPanels();
+    manager_.addSlavePanels();
+}
+
+void CMainAXODlg::OnPaint() {
+    if (deviceUpdateInProgress_ || !window()) return;
+    manager_.pollJoystickPages();
+    manager_.refreshResourceClusters();
+    routines_.refreshAllControlViews();
+    routines_.refreshPowerCaptions();
+    routines_.showClockCaption();
+    routines_.show737Annunciators();
+    routines_.showB200Annunciators();
+    if (manager_.isAutoTestRunning()) manager_.setControlColorText(4, kOrange, std::string_view("Stop AUTO"));
+    else manager_.setControlColorText(4, kOffGrey, std::string_view("Start AUTO"));
+    for (std::size_t i = 0; i < std::size(kLeverCaptionIds); ++i) {
+        manager_.setControlColorText(kLeverCaptionIds[i], kOffGrey,
+                                     routines_.leverAssignmentName(settings_.leverPositions[i]));
+    }
+    routines_.forceRefresh();
+}
+
+void CMainAXODlg::clearDeviceInfoList() { resetListBox(IDC_DEVICE_INFO); }
+
+bool CMainAXODlg::addDeviceInfoLines(int index) {
+    if (index < 0) return false;
+    const int productId = library_.GetPid(index);
+    FirmwareVersionRecord version;
+    FirmwareDateRecord date;
+    const std::string versionText =
+        library_.GetFwVersion(version.bytes.data(), index) == 0 ? formatFirmwareVersion(version) : "<NO VERSION>";
+    const std::string dateText =
+        library_.GetFwDate(date.bytes.data(), index) == 0 ? formatFirmwareDate(date) : "<NO DATE>";
+    const std::string name = deviceModelName(static_cast<std::uint16_t>(productId));
+    addListLine(IDC_DEVICE_INFO, formatText("%s %s (%s)", name.c_str(), versionText.c_str(), dateText.c_str()).c_str(),
+                0);
+    if (const int selector = library_.GetDeviceSelector(index); selector >= 0) {
+        addListLine(IDC_DEVICE_INFO, formatText("        Device Selector: %d", selector).c_str(), 0);
+    }
+    const int slaves = library_.GetSlaveCount(index);
+    addListLine(IDC_DEVICE_INFO, formatText("        Slave count: %d", slaves).c_str(), 0);
+    bool fuelSelector = false;
+    for (int slave = 1; slave <= std::min(slaves, AXODialogMgr::kMaxSlaves); ++slave) {
+        FirmwareVersionRecord slaveVersion;
+        FirmwareDateRecord slaveDate;
+        if (library_.GetSlaveFwVersion(slaveVersion.bytes.data(), index, slave) != 0 ||
+            library_.GetSlaveFwDate(slaveDate.bytes.data(), index, slave) != 0) {
+            continue;
+        }
+        const std::string slaveName = deviceModelName(slaveVersion.unitId());
+        addListLine(IDC_DEVICE_INFO,
+                    formatText("        %s %s (%s)", slaveName.c_str(), formatFirmwareVersion(slaveVersion).c_str(),
+                               formatFirmwareDate(slaveDate).c_str())
+                        .c_str(),
+                    0);
+        if (slaveVersion.unitId() == AXODialogMgr::kFuelSelectorSlave) fuelSelector = true;
+    }
+    return fuelSelector;
+}
+
+void CMainAXODlg::copyDeviceInfoToClipboard() {
+    const std::string text = listTextCrLf(IDC_DEVICE_INFO);
+    if (!text.empty()) toolkit_.setClipboardText(text);
+}
+
+void CMainAXODlg::applyBacklightLevel(int level) {
+    routines_.setBacklightLevel(level);
+    library_.SetIlluminator(static_cast<std::uint8_t>(routines_.getBacklightGroup()), kIlluminatorBacklight,
+                            static_cast<std::uint8_t>(std::clamp(level, 0, 255)));
+    routines_.refreshPowerCaptions();
+    OnPaint();
+}
+
+void CMainAXODlg::onSetBacklight() {
+    std::string line;
+    manager_.getEditLine(IDC_BACKLIGHT_EDIT, line, kEditLineSize);
+    applyBacklightLevel(typedLevel(line));
+}
+
+void CMainAXODlg::onPowerLamp(int (ModelRoutines::*toggle)()) {
+    (routines_.*toggle)();
+    routines_.refreshPowerCaptions();
+    OnPaint();
+}
+
+void CMainAXODlg::OnSysCommand(int command) {
+    if ((command & 0xFFF0) != IDM_ABOUTBOX) return;
+    std::unique_ptr<gui::Window> about = toolkit_.createWindow(kAboutDialog);
+    gui::MessageMap map;
+    map.on(IDC_ABOUT_OK, gui::ControlEvent::Clicked, [&](const auto&) { about->close(); });
+    about->setNotificationHandler(map.handler());
+    toolkit_.run(*about);
+}
+
+// Stops the poll thread (a tick it handed over and that has not run does
+// nothing), then closes the library for good and ends the dialog.
+void CMainAXODlg::OnCancel() {
+    if (closed_) return;
+    closed_ = true;
+    pacer_.stop();
+    library_.CloseVormel(1);
+    if (window()) window()->close();
+}
+
+}  // namespace axo::testgui

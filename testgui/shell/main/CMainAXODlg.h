@@ -1,0 +1,101 @@
+#pragma once
+// The main dialog of Tolvane: opens the library, finds the devices, makes
+// their pages through the page manager, and then drives everything from a
+// tick every 10 ms (hot-plug, the protocol console's poll, the input poll,
+// the joystick pages). Below the tabs: the device-info list, the power
+// toggles, the backlight control, the library's debug level and the
+// clipboard copy.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "hidcore/device/HidRecords.h"
+#include "platform/gui/MessageMap.h"
+#include "testgui/shell/main/DeviceSlots.h"
+#include "testgui/shell/main/ModelRoutines.h"
+#include "testgui/shell/main/TestGuiSettings.h"
+#include "testgui/shell/main/TickPacer.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
+
+namespace axo::testgui {
+
+// Where the title's versions are read from.
+struct ProgramFiles {
+    std::filesystem::path program;  // empty: not found
+    std::filesystem::path library;  // empty: beside the program, else where the program loaded it
+};
+
+class CMainAXODlg : public CAXODialog, public DeviceInfoList {
+public:
+    static constexpr int kMaxDevices = kDeviceSlots;
+    static constexpr int kBacklightGroups = 14;
+    static constexpr int kEditLineSize = 1000;
+    static constexpr int kLegacyVendor = 0x03EB;
+
+    CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutines& routines, ProgramFiles files,
+                Logger& logger = theLogger());
+    ~CMainAXODlg() override;
+
+    // Makes the window and runs the start-up.
+    bool start();
+    // Runs the dialog until it closes.
+    int run();
+
+    bool OnInitDialog() override;
+    void OnTimer(int id);
+    void OnPaint();
+    void OnCancel();
+    void OnSysCommand(int command);
+    void applyDeviceSettings();
+    void onDeviceArrival(int vendorId, int productId, int instance);
+    void onDeviceRemoval(int index);
+    bool addLegacyDevice(int productId, int vendorId);
+    void copyDeviceInfoToClipboard();
+    void applyBacklightLevel(int level);
+
+    // DeviceInfoList
+    void clearDeviceInfoList() override;
+    bool addDeviceInfoLines(int index) override;
+
+    AXODialogMgr& dialogMgr() { return manager_; }
+    const std::string& titleText() const { return titleText_; }
+    const TestGuiSettings& settings() const { return settings_; }
+    const TrimLimits& elevatorTrimLimits() const { return elevatorTrimLimits_; }
+    bool opened() const { return opened_; }
+    bool deviceUpdateInProgress() const { return deviceUpdateInProgress_; }
+    int jetMasterPanelCount() const { return jetMasterPanelCount_; }
+    TickPacer& pacer() { return pacer_; }
+
+private:
+    void buildMessageMap();
+    std::string makeTitle() const;
+    void addStartupDevices();
+    int layoutOf(int index);
+    void countJetMasterPanels();
+    void lightsOn();
+    void fillBacklightGroups();
+    void onDebugLevel(int id);
+    void onPowerLamp(int (ModelRoutines::*toggle)());
+    void onSetBacklight();
+
+    gui::Toolkit& toolkit_;
+    VormelApi& library_;
+    ModelRoutines& routines_;
+    const ProgramFiles files_;
+    Logger& logger_;
+    AXODialogMgr manager_;
+    gui::MessageMap messages_;
+    TickPacer pacer_;
+    TestGuiSettings settings_;
+    TrimLimits elevatorTrimLimits_;
+    std::string titleText_;
+    bool opened_ = false;
+    bool deviceUpdateInProgress_ = false;
+    bool inTick_ = false;
+    bool closed_ = false;
+    int currentLayoutId_ = 0;
+    int jetMasterPanelCount_ = 0;
+};
+
+}  // namespace axo::testgui

@@ -1,0 +1,77 @@
+// The main dialog on real Qt widgets (offscreen) on the demo cockpit: the
+// poll thread's ticks fill the protocol console, a command typed into its
+// box is answered, and Close ends it. With AXO_SCREENSHOT set, the window is
+// saved there as a PNG (the README's picture).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/version/OwnFile.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/MainDialogSpec.h"
+#include "testing/Eventually.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+namespace {
+
+bool pumpUntil(const std::function<bool()>& condition) {
+    return testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
+}
+
+TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    ModelRoutines routines;
+    {
+        CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog.start());
+        auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+        window.show();
+        window.widget()->resize(1100, 720);
+        EXPECT_THAT(window.title(), ::testing::StartsWith("AXO Test GUI Version 1.2.3.4 ("));
+        ASSERT_EQ(window.tabCount(IDC_TABS), 1);
+        CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
+        ASSERT_NE(console, nullptr);
+        auto& page = dynamic_cast<gui::QtWindow&>(*console->window());
+        EXPECT_TRUE(page.widget()->isVisible());
+        ASSERT_TRUE(pumpUntil([&] { return page.listCount(IDC_CONSOLE_RESPONSES) >= 5; }));
+
+        auto* commands = dynamic_cast<QPlainTextEdit*>(page.controlWidget(IDC_CONSOLE_COMMANDS));
+        ASSERT_NE(commands, nullptr);
+        commands->setFocus();
+        QTest::keyClicks(commands, "l 2");
+        QTest::keyClick(commands, Qt::Key_Return);
+        ASSERT_TRUE(pumpUntil([&] {
+            const int last = page.listCount(IDC_CONSOLE_RESPONSES) - 1;
+            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  2: Cessna Flap and Throttle Console (D02A)";
+        }));
+        EXPECT_EQ(console->lastLineCount(), 2);
+        if (const char* file = std::getenv("AXO_SCREENSHOT")) {
+            EXPECT_TRUE(window.widget()->grab().save(file, "PNG"));
+        }
+        QWidget* close = window.controlWidget(IDC_MAIN_CLOSE);
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        EXPECT_FALSE(dialog.pacer().running());
+    }
+    QCoreApplication::processEvents();
+    theLogger().close();
+}
+
+}  // namespace
+}  // namespace axo::testgui

@@ -1,0 +1,292 @@
+#include "testgui/shell/main/CMainAXODlg.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "hidcore/base/TextFormat.h"
+#include "hidcore/config/ConfigurationFile.h"
+#include "hidlib/Vormel.h"
+#include "testgui/model/library/ScriptedVormel.h"
+#include "testgui/shell/main/ShellFixture.h"
+
+namespace axo::testgui {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The title forms, on a library that does not open (the dialog then stays
+// inert: no device, no page, no poll thread).
+TEST(MainDialogTitle, FormsByWhatCanBeRead) {
+    testing::TempAxoDir axo;
+    struct Case {
+        ProgramFiles files;
+        const char* starts;
+        bool dllVersion;
+    };
+    const std::filesystem::path library = version::fileContaining(reinterpret_cast<const void*>(&OpenVormel));
+    const Case cases[] = {
+        {{axo.path() / "no-such-program", {}}, "AXO Test GUI (", false},
+        {{version::ownExecutable(), axo.path() / "no-such-library"}, "AXO Test GUI Version 1.2.3.4 (", false},
+        {{version::ownExecutable(), library}, "AXO Test GUI Version 1.2.3.4 (", true},
+    };
+    for (const Case& c : cases) {
+        gui::RecordingToolkit toolkit;
+        ScriptedVormel vormel;
+        vormel.setResult("OpenVormel", -1);
+        ModelRoutines routines;
+        CMainAXODlg dialog(toolkit, vormel, routines, c.files);
+        ASSERT_TRUE(dialog.start());
+        EXPECT_THAT(dialog.titleText(), StartsWith(c.starts));
+        EXPECT_EQ(dialog.titleText().find("  DLL Version ") != std::string::npos, c.dllVersion) << dialog.titleText();
+        EXPECT_EQ(toolkit.windowOf(kMainDialogId)->title(), dialog.titleText());
+        EXPECT_FALSE(dialog.opened());
+        EXPECT_FALSE(dialog.pacer().running());
+        EXPECT_EQ(vormel.calls().back(), "OpenVormel(2, 1, 50)");
+        dialog.OnCancel();
+        EXPECT_EQ(vormel.calls().back(), "CloseVormel(1)");
+    }
+    theLogger().close();
+}
+
+// Start-up with no device: the calls in order, illuminators on, blank all,
+// debug level "NO OUTPUT", the backlight groups, and the log with its title.
+TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
+    {
+        ConfigurationFile config;
+        config.load();
+        ASSERT_TRUE(config.setDoubleById(4003, 1, 12.34));
+        ASSERT_TRUE(config.save());
+    }
+    SlotVormel& vormel = slotVormel;
+    start(false, &vormel);
+    CMainAXODlg& dialog = *this->dialog;
+    const std::vector<std::string>& calls = vormel.calls();
+    auto at = [&](const std::string& call) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(call); }) -
+               calls.begin();
+    };
+    EXPECT_LT(at("SetVormelLogfileName("), at("OpenVormel(2, 1, 50)"));
+    EXPECT_LT(at("OpenVormel(2, 1, 50)"), at("AddAllVormelDevices(1)"));
+    EXPECT_LT(at("AddAllVormelDevices(1)"), at("AddVidEnumerationRequest(1003, 29447)"));
+    EXPECT_LT(at("AddVidEnumerationRequest(1003, 29462)"), at("StartPollingDevices()"));
+    EXPECT_LT(at("StartPollingDevices()"), at("SetIlluminator(0, 4, 1)"));
+    std::vector<std::string> lights;
+    for (const std::string& call : calls) {
+        if (call.starts_with("SetIlluminator(")) lights.push_back(call);
+    }
+    ASSERT_EQ(lights.size(), 6u + 14u);
+    EXPECT_THAT(std::vector<std::string>(lights.begin(), lights.begin() + 6),
+                ElementsAre("SetIlluminator(0, 4, 1)", "SetIlluminator(1, 4, 1)", "SetIlluminator(0, 2, 1)",
+                            "SetIlluminator(1, 2, 1)", "SetIlluminator(0, 3, 1)", "SetIlluminator(1, 3, 1)"));
+    EXPECT_EQ(lights[6], "SetIlluminator(0, 1, 255)");
+    EXPECT_EQ(lights.back(), "SetIlluminator(13, 1, 255)");
+    EXPECT_LT(at("SetAXODebugLevel(1)"), at("SetElevatorTrimHandTurns(1234)"));
+    EXPECT_LT(at("SetElevatorTrimTakeoffRange("), at("BlankDevice(14)"));
+    EXPECT_TRUE(dialog.window()->isChecked(IDC_LOG_NONE));
+    EXPECT_EQ(dialog.window()->listCount(IDC_BACKLIGHT_GROUP), 14);
+    EXPECT_EQ(dialog.window()->listItemText(IDC_BACKLIGHT_GROUP, 13), "CLOCK_BACKLIGHT");
+    EXPECT_EQ(dialog.window()->tabCount(IDC_TABS), 0);
+    EXPECT_EQ(dialog.window()->listCount(IDC_DEVICE_INFO), 0);
+    EXPECT_TRUE(dialog.pacer().running());
+    dialog.OnCancel();
+    EXPECT_FALSE(dialog.pacer().running());
+    EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(" - " + dialog.titleText() + "\n"));
+}
+
+// A typed backlight level is clamped to 0..255, as the slider's are.
+TEST_F(ShellTest, TypedBacklightLevelsAreClamped) {
+    SlotVormel& vormel = slotVormel;
+    start(false, &vormel);
+    gui::RecordingWindow& window = *toolkit.windowOf(kMainDialogId);
+    window.userSelect(IDC_BACKLIGHT_GROUP, 4);
+    EXPECT_EQ(routines.group, 4);
+    const std::pair<const char*, const char*> cases[] = {
+        {"300", "SetIlluminator(4, 1, 255)"}, {"-5", "SetIlluminator(4, 1, 0)"},
+        {"128", "SetIlluminator(4, 1, 128)"}, {"99999999999999999999", "SetIlluminator(4, 1, 255)"},
+        {"abc", "SetIlluminator(4, 1, 0)"},
+    };
+    for (const auto& [typed, sent] : cases) {
+        vormel.clearCalls();
+        window.userType(IDC_BACKLIGHT_EDIT, typed);
+        window.fire(IDC_BACKLIGHT_SET, gui::ControlEvent::Clicked);
+        EXPECT_THAT(vormel.calls(), ElementsAre(sent)) << typed;
+    }
+    vormel.clearCalls();
+    window.fire(IDC_BACKLIGHT_SLIDER, gui::ControlEvent::SliderReleased, 77);
+    EXPECT_THAT(vormel.calls(), ElementsAre("SetIlluminator(4, 1, 77)"));
+
+}
+
+// The demo cockpit: a page per row of the device table, the console tab
+// last, the device-info lines with their firmware texts, the clipboard copy,
+// the trim texts on every page.
+TEST_F(ShellTest, StartupOnTheDemoCockpit) {
+    start();
+    EXPECT_TRUE(dialog->opened());
+    EXPECT_EQ(routines.binds, 1);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Joystick with Actuator Switches (0xD014)",
+                                           "Flap and Throttle", "Main Avionics Board (0xC200)", "Protocol Data"));
+    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(1));
+    const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Turbo Master Panel Device 0xD001: Version 1 (Y=2024)");
+    EXPECT_THAT(lines, ::testing::Contains("        Slave count: 0"));
+    mainWindow().fire(IDC_COPY_DEVICE_INFO, gui::ControlEvent::Clicked);
+    std::string expected;
+    for (const std::string& line : lines) expected += line + "\r\n";
+    EXPECT_EQ(toolkit.clipboard(), expected);
+    for (const auto& page : manager().pages()) {
+        if (page->hasControl(1320)) {
+            EXPECT_EQ(page->window()->text(1320), formatText("%.2f", dialog->settings().trimHandTurns / 100.0));
+        }
+    }
+    EXPECT_TRUE(manager().pageAt(0)->window()->isShown());
+    EXPECT_FALSE(manager().pageAt(1)->window()->isShown());
+}
+
+// Removals and arrivals between ticks: one of each per tick, pages and tabs
+// follow, the console tab stays last, the page of the newly selected tab is
+// shown, and a device in a higher slot than a freed one is still walked.
+TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
+    SlotVormel& vormel = slotVormel;
+    vormel.plug(0xC200);
+    vormel.plug(0xD001);
+    vormel.plug(0xD02A);
+    start(false, &vormel);
+    ASSERT_THAT(tabCaptions(), ElementsAre("Main Avionics Board (0xC200)", "Master Turbo", "Flap and Throttle",
+                                           "Protocol Data"));
+    vormel.queueRemoval(0);
+    vormel.queueRemoval(1);
+    dialog->OnTimer(0);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Flap and Throttle", "Protocol Data"));
+    dialog->OnTimer(0);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Flap and Throttle", "Protocol Data"));
+    CAXODialog* shown = manager().selectedPage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->window()->isShown());
+    EXPECT_EQ(manager().pageAt(1), static_cast<CAXODialog*>(manager().consolePage()));
+    EXPECT_EQ(manager().consolePage()->getTabIndex(), 1);
+
+    // Slot 2 is still polled, listed and sent to with slots 0 and 1 free.
+    vormel.clearCalls();
+    dialog->OnTimer(0);
+    EXPECT_THAT(vormel.calls(), ::testing::Contains("GetInputData(2)"));
+    manager().consolePage()->executeCommand("l");
+    EXPECT_EQ(listLines(*manager().consolePage()->window(), IDC_CONSOLE_RESPONSES).back(),
+              "Index  2: Cessna Flap and Throttle Console (D02A)");
+
+    vormel.queueArrival(0xD001);
+    dialog->OnTimer(0);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Flap and Throttle", "Master Turbo", "Protocol Data"));
+    EXPECT_EQ(vormel.GetPid(0), 0xD001);
+
+    vormel.queueRemoval(2);
+    vormel.queueRemoval(0);
+    dialog->OnTimer(0);
+    dialog->OnTimer(0);
+    EXPECT_TRUE(manager().pages().empty()) << "the console page goes with the last device page";
+    EXPECT_EQ(mainWindow().tabCount(IDC_TABS), 0);
+}
+
+// A page's devices are a set: a device added twice stands once (also the
+// twice-added layout page and the fuel-selector walk), and its removal takes
+// the page away.
+TEST_F(ShellTest, APageHoldsEachDeviceOnce) {
+    SlotVormel& vormel = slotVormel;
+    vormel.plug(0xD001);
+    start(false, &vormel);
+    CAXODialog* page = manager().pageAt(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(manager().processDialogAddition(0, "again", page->getDialogId(), -1), page);
+    manager().addSlavePanels();
+    EXPECT_EQ(page->deviceIndices(), std::vector<int>{0});
+    EXPECT_EQ(manager().removeDevice(0), 0);
+    EXPECT_TRUE(manager().pages().empty());
+}
+
+// The layout is read for each device after its own full report: a device
+// without layouts gets 0, whatever the device before it had.
+TEST_F(ShellTest, TheLayoutIsReadPerDevice) {
+    SlotVormel& vormel = slotVormel;
+    vormel.plug(0xD050);
+    vormel.plug(0xB201);
+    vormel.setResult("GetDeviceLayout", 1);
+    start(false, &vormel);
+    EXPECT_THAT(tabCaptions(), ElementsAre("GCU 476", "B200 Main", "B200 Annunciators", "B200 Copilot CB",
+                                           "B200 Environment", "B200 Fuel", "B200 Ignition", "B200 Lights",
+                                           "B200 Pilot CB", "Protocol Data"));
+}
+
+// Joystick and console tabs stay last while device pages come and go; the
+// joystick tab goes with the last joystick device.
+TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
+    SlotVormel& vormel = slotVormel;
+    vormel.plug(0xD014);
+    start(true, &vormel);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Joystick Info",
+                                           "Protocol Data"));
+    vormel.queueArrival(0xD001);
+    dialog->OnTimer(0);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Master Turbo",
+                                           "Joystick Info", "Protocol Data"));
+    mainWindow().userSelect(IDC_TABS, 2);
+    EXPECT_TRUE(manager().joystickPage()->window()->isShown());
+    vormel.queueRemoval(1);
+    dialog->OnTimer(0);
+    EXPECT_EQ(manager().joystickPage()->getTabIndex(), 1);
+    EXPECT_TRUE(manager().joystickPage()->window()->isShown());
+    vormel.queueRemoval(0);
+    dialog->OnTimer(0);
+    EXPECT_TRUE(manager().pages().empty());
+}
+
+// Errors (page families that do not exist yet) go to the log and the status
+// line; no modal box is shown, so no tick runs inside another.
+TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
+    dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
+    ASSERT_TRUE(dialog->start());
+    EXPECT_TRUE(toolkit.messageBoxes().empty());
+    EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));
+    EXPECT_THAT(tabCaptions(), ElementsAre("Protocol Data"));
+    EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr("Error: Could not add dialog 84"));
+}
+
+// The tick is paced by the poll thread, one handed over at a time.
+TEST_F(ShellTest, TicksComeFromThePollThreadOneAtATime) {
+    start();
+    ASSERT_TRUE(testing::eventually([&] {
+        EXPECT_LE(dialog->pacer().pending(), 1);
+        toolkit.runPending();
+        return routines.polls >= 3;
+    }));
+}
+
+// Closing while the poll thread has handed over a tick: the thread ends, the
+// queued tick does nothing, the library is closed.
+TEST_F(ShellTest, ShutdownInTheMiddleOfATick) {
+    SlotVormel& vormel = slotVormel;
+    vormel.plug(0xD001);
+    start(false, &vormel);
+    ASSERT_TRUE(testing::eventually([&] { return dialog->pacer().pending() == 1; }));
+    const int polls = routines.polls;
+    mainWindow().fire(IDC_MAIN_CLOSE, gui::ControlEvent::Clicked);
+    EXPECT_FALSE(dialog->pacer().running());
+    EXPECT_EQ(vormel.calls().back(), "CloseVormel(1)");
+    toolkit.runPending();
+    EXPECT_EQ(routines.polls, polls);
+}
+
+}  // namespace
+}  // namespace axo::testgui

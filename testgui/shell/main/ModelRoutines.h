@@ -1,0 +1,55 @@
+#pragma once
+// What the shell calls of the item model's routines: the binding of items to
+// controls at start-up, the input poll of every tick, and the output
+// routines that the main dialog's handlers, refresh and device settings
+// use. Every routine does nothing here; the program hands the shell the
+// model's own implementation.
+
+#include <string>
+
+namespace axo::testgui {
+
+class AXODialogMgr;
+class VormelApi;
+
+class ModelRoutines {
+public:
+    virtual ~ModelRoutines() = default;
+
+    // Once, before bindItemsToControls: the manager the views paint through
+    // and the library the routines call.
+    virtual void attach(AXODialogMgr& /*manager*/, VormelApi& /*library*/) {}
+
+    virtual void bindItemsToControls() {}
+    virtual void pollInputs() {}
+    // The next input poll repaints every input.
+    virtual void forceRefresh() {}
+    // Devices with product id 0xD00E, counted by the main dialog.
+    virtual void setJetMasterPanelCount(int /*count*/) {}
+    virtual void setAnnunciatorLayoutId(int /*layoutId*/) {}
+
+    virtual void refreshAllControlViews() {}
+    virtual void refreshPowerCaptions() {}
+    virtual void showClockCaption() {}
+    virtual void show737Annunciators() {}
+    virtual void showB200Annunciators() {}
+    virtual void showGearLights() {}
+    virtual void showFlapIndicators() {}
+
+    virtual void sendPowerLights() {}
+    virtual void sendAvionicsLights() {}
+    virtual void sendSimPowerLights() {}
+    virtual int togglePower() { return 0; }
+    virtual int toggleAvionics() { return 0; }
+    virtual int toggleSimPower() { return 0; }
+    virtual int toggleHotBus() { return 0; }
+
+    // The backlight group chosen in the main dialog, and its stored level.
+    virtual void setBacklightGroup(int /*group*/) {}
+    virtual int getBacklightGroup() { return 0; }
+    virtual void setBacklightLevel(int /*level*/) {}
+
+    virtual std::string leverAssignmentName(int /*code*/) { return "U"; }
+};
+
+}  // namespace axo::testgui

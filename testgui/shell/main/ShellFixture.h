@@ -1,0 +1,121 @@
+#pragma once
+// For the shell's tests: the main dialog on the recording GUI layer in a
+// temporary AXO folder, on the linked library (which serves the demo
+// cockpit: AXO_HID=emulated) or on a library with a scripted device table. Every page
+// family is made by a plain test page (a list control that the broadcasts
+// reach, named by its dialog id), so the manager's page logic shows before
+// the device pages exist.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "democockpit/DemoCockpit.h"
+#include "platform/gui/fake/RecordingToolkit.h"
+#include "platform/version/OwnFile.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/main/SlotVormel.h"
+#include "testing/Eventually.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+
+// Control 1320 (a trim text the main dialog broadcasts) stands on every test page.
+inline constexpr gui::ControlSpec kTestPageControls[] = {{1320, gui::ControlKind::Label, ""}};
+
+class TestPage : public CAXODialog {
+public:
+    explicit TestPage(const gui::DialogSpec& spec) : CAXODialog(spec) {}
+};
+
+class JoystickTestPage : public CAXODialog {
+public:
+    explicit JoystickTestPage(const gui::DialogSpec& spec) : CAXODialog(spec) {}
+    void addJoystickDevice(int index) override {
+        if (std::find(devices.begin(), devices.end(), index) == devices.end()) devices.push_back(index);
+    }
+    int removeJoystickDevice(int index) override {
+        std::erase(devices, index);
+        return static_cast<int>(devices.size());
+    }
+    std::vector<int> devices;
+};
+
+// Counts the calls of the model's routines the shell makes.
+class CountingRoutines : public ModelRoutines {
+public:
+    void bindItemsToControls() override { ++binds; }
+    void pollInputs() override { ++polls; }
+    void forceRefresh() override { ++refreshes; }
+    int getBacklightGroup() override { return group; }
+    void setBacklightGroup(int chosen) override { group = chosen; }
+    int binds = 0, polls = 0, refreshes = 0, group = 0;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    ~ShellTest() override {
+        if (dialog) dialog->OnCancel();
+        dialog.reset();
+        CTestConsoleDlg::resetFirstPoll();
+        theLogger().close();
+    }
+
+    // Makes pages for every dialog id (and a joystick page when asked).
+    void start(bool joystickPages = false, VormelApi* vormel = nullptr) {
+        dialog = std::make_unique<CMainAXODlg>(toolkit, vormel ? *vormel : library, routines,
+                                               ProgramFiles{version::ownExecutable(), {}});
+        dialog->dialogMgr().setPageMakers(
+            [this](int dialogId) -> std::unique_ptr<CAXODialog> {
+                return std::make_unique<TestPage>(specFor(dialogId));
+            },
+            [this, joystickPages]() -> std::unique_ptr<CAXODialog> {
+                if (!joystickPages) return nullptr;
+                return std::make_unique<JoystickTestPage>(specFor(AXODialogMgr::kJoystickDialog));
+            });
+        ASSERT_TRUE(dialog->start());
+    }
+
+    const gui::DialogSpec& specFor(int dialogId) {
+        return specs.emplace_back(gui::DialogSpec{dialogId, "page", kTestPageControls});
+    }
+
+    gui::RecordingWindow& mainWindow() { return *toolkit.windowOf(kMainDialogId); }
+    AXODialogMgr& manager() { return dialog->dialogMgr(); }
+
+    std::vector<std::string> tabCaptions() {
+        std::vector<std::string> captions;
+        for (int i = 0; i < mainWindow().tabCount(IDC_TABS); ++i) {
+            captions.push_back(mainWindow().listItemText(IDC_TABS, i));
+        }
+        return captions;
+    }
+    std::vector<std::string> listLines(gui::Window& window, int id) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < window.listCount(id); ++i) lines.push_back(window.listItemText(id, i));
+        return lines;
+    }
+    // Ticks until the condition holds (each tick handles at most one removal and one arrival).
+    bool tickUntil(const std::function<bool()>& condition) {
+        return testing::eventually([&] {
+            dialog->OnTimer(0);
+            return condition();
+        });
+    }
+
+    testing::TempAxoDir axo;
+    gui::RecordingToolkit toolkit;
+    LinkedVormel library;
+    SlotVormel slotVormel;  // outlives the dialog, which closes it at the end
+    CountingRoutines routines;
+    std::deque<gui::DialogSpec> specs;
+    std::unique_ptr<CMainAXODlg> dialog;
+};
+
+}  // namespace axo::testgui

@@ -1,0 +1,32 @@
+#pragma once
+// The trim and lever settings the test GUI reads from the configuration at
+// start and sends to the devices.
+
+#include <array>
+
+namespace axo {
+class ConfigurationFile;
+}
+
+namespace axo::testgui {
+
+inline constexpr std::array<int, 6> kDefaultLeverPositions = {2, 3, 10, 11, 18, 19};
+
+struct TestGuiSettings {
+    int trimHandTurns = 1000;   // hundredths of a turn
+    int trimTravelTime = 500;   // hundredths of a second
+    int trimTakeoffMin = 500;   // permille
+    int trimTakeoffMax = 550;   // permille
+    // Lever assignment codes of throttle-quadrant positions 1 to 6: their
+    // defaults whether the file lacks them or cannot be loaded at all.
+    std::array<int, 6> leverPositions = kDefaultLeverPositions;
+};
+
+// Settings 4001-4003 (real numbers, scaled) and 1001-1006 of a loaded
+// configuration; a missing number leaves its setting, a missing lever
+// position takes its default.
+void readSettings(const ConfigurationFile& config, TestGuiSettings& settings);
+// Loads the configuration file and reads it; without one, the settings stay.
+void loadSettings(TestGuiSettings& settings);
+
+}  // namespace axo::testgui

@@ -1,0 +1,412 @@
+#include "testgui/shell/manager/AXODialogMgr.h"
+
+#include <algorithm>
+#include <set>
+
+#include "hidcore/base/TextFormat.h"
+#include "hidcore/names/DeviceModelNames.h"
+#include "testgui/model/grids/BreakerGrids.h"
+#include "testgui/model/views/GuiControlView.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+
+namespace axo::testgui {
+namespace {
+
+constexpr int kGridDialogs[] = {186, 188, 192, 196, 205, 206, 244, 245, 247, 248, 254, 255, 256};
+constexpr int kEditTextLimit = 100;
+
+bool isGridDialog(int dialogId) {
+    return std::find(std::begin(kGridDialogs), std::end(kGridDialogs), dialogId) != std::end(kGridDialogs);
+}
+
+}  // namespace
+
+AXODialogMgr::AXODialogMgr(gui::Toolkit& toolkit, VormelApi& library, Logger& logger)
+    : toolkit_(toolkit), library_(library), logger_(logger) {}
+
+// Every page goes exactly once, its grid (and the grid's views) with it.
+AXODialogMgr::~AXODialogMgr() {
+    consolePage_ = nullptr;
+    joystickPage_ = secondJoystickPage_ = autoTestPage_ = nullptr;
+    while (!pages_.empty()) pages_.pop_back();
+}
+
+int AXODialogMgr::init(CAXODialog* mainDialog, int tabControlId, std::span<const CbInfo> cbInfo,
+                       DeviceInfoList* infoList) {
+    mainDialog_ = mainDialog;
+    tabControlId_ = tabControlId;
+    cbInfo_ = cbInfo;
+    infoList_ = infoList;
+    return 0;
+}
+
+void AXODialogMgr::setPageMakers(PageMaker pages, JoystickPageMaker joystick) {
+    pageMaker_ = std::move(pages);
+    joystickPageMaker_ = std::move(joystick);
+}
+
+void AXODialogMgr::pollTestConsole() {
+    if (consolePage_) consolePage_->poll();
+}
+
+void AXODialogMgr::pollJoystickPages() {
+    if (joystickPage_) joystickPage_->poll();
+    if (secondJoystickPage_) secondJoystickPage_->poll();
+}
+
+bool AXODialogMgr::isAutoTestRunning() const { return autoTestPage_ && autoTestPage_->isAutoTestRunning(); }
+
+void AXODialogMgr::refreshResourceClusters() {
+    for (const auto& page : pages_) {
+        if (page->grid()) page->grid()->refresh();
+    }
+}
+
+int AXODialogMgr::registerView(int controlId, GuiControlView* view) {
+    if (controlId < 0 || controlId >= kViewCount) return -1;
+    viewsById_[static_cast<std::size_t>(controlId)] = view;
+    return 0;
+}
+
+GuiControlView* AXODialogMgr::viewOf(int controlId) const {
+    if (controlId < 0 || controlId >= kViewCount) return nullptr;
+    return viewsById_[static_cast<std::size_t>(controlId)];
+}
+
+void AXODialogMgr::registerControlView(int controlId, GuiControlView* view) { registerView(controlId, view); }
+
+void AXODialogMgr::unregisterControlView(GuiControlView* view) {
+    std::replace(viewsById_.begin(), viewsById_.end(), view, static_cast<GuiControlView*>(nullptr));
+}
+
+// ---- tabs
+
+gui::Window* AXODialogMgr::tabWindow() const { return mainDialog_ ? mainDialog_->window() : nullptr; }
+
+int AXODialogMgr::tabOf(const CAXODialog* page) const {
+    gui::Window* tabs = tabWindow();
+    if (!tabs || !page) return -1;
+    const int count = tabs->tabCount(tabControlId_);
+    for (int i = 0; i < count; ++i) {
+        if (tabs->tabData(tabControlId_, i) == reinterpret_cast<std::intptr_t>(page)) return i;
+    }
+    return -1;
+}
+
+CAXODialog* AXODialogMgr::pageAt(int tabIndex) const {
+    gui::Window* tabs = tabWindow();
+    if (!tabs || tabIndex < 0) return nullptr;
+    const std::intptr_t data = tabs->tabData(tabControlId_, tabIndex);
+    for (const auto& page : pages_) {
+        if (reinterpret_cast<std::intptr_t>(page.get()) == data) return page.get();
+    }
+    return nullptr;
+}
+
+CAXODialog* AXODialogMgr::selectedPage() const {
+    gui::Window* tabs = tabWindow();
+    return tabs ? pageAt(tabs->currentTab(tabControlId_)) : nullptr;
+}
+
+void AXODialogMgr::syncTabIndices() {
+    for (const auto& page : pages_) page->setTabIndex(tabOf(page.get()));
+}
+
+// The page of the selected tab is shown, every other page hidden.
+void AXODialogMgr::showSelectedPage() {
+    syncTabIndices();
+    CAXODialog* selected = selectedPage();
+    for (const auto& page : pages_) {
+        if (gui::Window* window = page->window(); window && page.get() != selected) window->hide();
+    }
+    if (selected && selected->window()) selected->window()->show();
+}
+
+void AXODialogMgr::onTabChange() { showSelectedPage(); }
+
+void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
+    logger_.logf("setTabbedDialog: %.*s", static_cast<int>(caption.size()), caption.data());
+    gui::Window* tabs = tabWindow();
+    if (!page || !tabs) return;
+    // Device pages go before the joystick and console tabs, which stay last.
+    int position = tabs->tabCount(tabControlId_);
+    if (page != joystickPage_ && page != consolePage_) {
+        for (const CAXODialog* last : {joystickPage_, static_cast<CAXODialog*>(consolePage_)}) {
+            if (tabOf(last) >= 0) --position;
+        }
+    }
+    position = std::max(position, 0);
+    const bool first = tabs->tabCount(tabControlId_) == 0;
+    tabs->insertTab(tabControlId_, position, caption);
+    tabs->setTabData(tabControlId_, position, reinterpret_cast<std::intptr_t>(page));
+    if (first) tabs->setCurrentTab(tabControlId_, 0);
+    if (page->window()) page->window()->hide();
+    showSelectedPage();
+}
+
+CAXODialog* AXODialogMgr::appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId) {
+    CAXODialog* made = page.get();
+    if (!made->create(toolkit_, tabWindow(), tabControlId_)) {
+        reportError(formatText("Could not add dialog %X", static_cast<unsigned>(dialogId)));
+        return nullptr;
+    }
+    pages_.push_back(std::move(page));
+    setTabbedDialog(made, caption);
+    return made;
+}
+
+void AXODialogMgr::deletePage(CAXODialog* page) {
+    if (const int tab = tabOf(page); tab >= 0) tabWindow()->removeTab(tabControlId_, tab);
+    if (page == consolePage_) consolePage_ = nullptr;
+    if (page == joystickPage_) joystickPage_ = nullptr;
+    if (page == secondJoystickPage_) secondJoystickPage_ = nullptr;
+    if (page == autoTestPage_) autoTestPage_ = nullptr;
+    std::erase_if(pages_, [&](const std::unique_ptr<CAXODialog>& held) { return held.get() == page; });
+    showSelectedPage();
+}
+
+// ---- pages
+
+std::unique_ptr<CAXODialog> AXODialogMgr::NewDialogWithID(int dialogId) {
+    logger_.logf("NewDialogWithID: IDD ID = %d", dialogId);
+    if (pageMaker_) return pageMaker_(dialogId);
+    return nullptr;
+}
+
+CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_view caption, int dialogId,
+                                                int selector) {
+    CAXODialog* page = nullptr;
+    for (const auto& held : pages_) {
+        if (held->getDialogId() == dialogId && (held->getSelector() == -1 || held->getSelector() == selector)) {
+            page = held.get();
+            break;
+        }
+    }
+    const std::string captionText(caption);
+    logger_.logf("processDialogAddition: ptr = %p Dev Index = %d   tab_string = %s   dialogID = %d   selector = %d",
+                 static_cast<void*>(page), deviceIndex, captionText.c_str(), dialogId, selector);
+    if (!page) {
+        std::unique_ptr<CAXODialog> made = NewDialogWithID(dialogId);
+        if (!made) {
+            logger_.log("ERROR:  NewDialogWithID returns NULL");
+            reportError(formatText("Could not add dialog %X", static_cast<unsigned>(dialogId)));
+            return nullptr;
+        }
+        page = appendPage(std::move(made), caption, dialogId);
+        if (!page) return nullptr;
+    }
+    page->setDialogMgr(this);
+    if (!cbInfo_.empty() && isGridDialog(dialogId)) {
+        addDeviceToGridPage(page->grid(), *page, dialogId, deviceIndex, library_, cbInfo_,
+                            [this](const std::string& line) { logger_.log(line); });
+    }
+    page->addDeviceIndex(deviceIndex);
+    page->setSelector(selector);
+    page->setDialogId(dialogId);
+    return page;
+}
+
+int AXODialogMgr::selectorOf(const SelectorRef& ref, int deviceIndex) {
+    switch (ref.source) {
+    case SelectorSource::None: return -1;
+    case SelectorSource::Constant: return ref.value;
+    case SelectorSource::Device: return library_.GetDeviceSelector(deviceIndex);
+    case SelectorSource::Item: return library_.GetSelectorForItem(deviceIndex, ref.itemClass, ref.item);
+    }
+    return -1;
+}
+
+bool AXODialogMgr::testHolds(const DevicePageRow& row, int deviceIndex, int layoutId) {
+    switch (row.test) {
+    case PageTest::Always: return true;
+    case PageTest::LayoutIs: return layoutId == row.value;
+    case PageTest::LayoutIsNot: return layoutId != row.value;
+    case PageTest::SelectorIs: return selectorOf(row.tested, deviceIndex) == row.value;
+    case PageTest::SelectorIsNot: return selectorOf(row.tested, deviceIndex) != row.value;
+    case PageTest::SelectorOther: {
+        const int selector = selectorOf(row.tested, deviceIndex);
+        return selector != 0 && selector != 1;
+    }
+    }
+    return false;
+}
+
+CAXODialog* AXODialogMgr::addRowPage(const DevicePageRow& row, int deviceIndex, int productId) {
+    const std::string caption = row.caption ? std::string(row.caption)
+                                            : deviceModelName(static_cast<std::uint16_t>(productId));
+    return processDialogAddition(deviceIndex, caption, row.dialogId, selectorOf(row.selector, deviceIndex));
+}
+
+CAXODialog* AXODialogMgr::addAvionicsGroup(int deviceIndex, int productId, bool autoTest) {
+    const bool has128 = hasSlaveOfKind(deviceIndex, 128);
+    const bool has144 = hasSlaveOfKind(deviceIndex, 144);
+    CAXODialog* last = nullptr;
+    for (const DevicePageRow& row : avionicsGroupRows()) {
+        if ((row.slaveKind == 128 && !has128) || (row.slaveKind == 144 && !has144)) continue;
+        if (!testHolds(row, deviceIndex, 0)) continue;
+        last = addRowPage(row, deviceIndex, productId);
+        if (autoTest && row.dialogId == 134) autoTestPage_ = last;
+    }
+    return last;
+}
+
+int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
+    const int productId = library_.GetPid(deviceIndex);
+    if (productId < 0) return productId;
+    logger_.logf("Add Dialog:  PID = %4.3X   DevIndex = %d  LayoutID = %d", static_cast<unsigned>(productId),
+                 deviceIndex, layoutId);
+    CAXODialog* last = nullptr;
+    bool known = false;
+    for (const DevicePageRow& row : devicePageRows()) {
+        if (row.productId != productId) continue;
+        known = true;
+        if (!testHolds(row, deviceIndex, layoutId)) continue;
+        switch (row.action) {
+        case PageAction::AvionicsGroup: last = addAvionicsGroup(deviceIndex, productId, row.autoTest); break;
+        case PageAction::AnnunciatorPanel:
+            if (annunciatorLayout_) annunciatorLayout_(layoutId);
+            last = addRowPage(row, deviceIndex, productId);
+            break;
+        case PageAction::SecondJoystick:
+            last = addRowPage(row, deviceIndex, productId);
+            secondJoystickPage_ = last;
+            if (last) last->addJoystickDevice(deviceIndex);
+            break;
+        case PageAction::AddPage: last = addRowPage(row, deviceIndex, productId); break;
+        }
+    }
+    if (!known) reportError(formatText("Switch: Could not add dialog for device %X", static_cast<unsigned>(productId)));
+    if (!last && !secondJoystickPage_ && !autoTestPage_) {
+        reportError(formatText("Could not add dialog for device %X %p", static_cast<unsigned>(productId),
+                               static_cast<void*>(last)));
+        return 1;
+    }
+    return 0;
+}
+
+void AXODialogMgr::addJoystickAndConsolePages(int deviceIndex) {
+    if (library_.GetJoystickAxisCount(deviceIndex) > 0 || library_.GetJoystickButtonCount(deviceIndex) > 0) {
+        if (!joystickPage_ && joystickPageMaker_) {
+            if (std::unique_ptr<CAXODialog> made = joystickPageMaker_()) {
+                joystickPage_ = made.get();
+                if (!appendPage(std::move(made), "Joystick Info", kJoystickDialog)) joystickPage_ = nullptr;
+            }
+        }
+        if (joystickPage_) joystickPage_->addJoystickDevice(deviceIndex);
+    }
+    if (!consolePage_) {
+        auto made = std::make_unique<CTestConsoleDlg>(*this);
+        consolePage_ = made.get();
+        if (!appendPage(std::move(made), "Protocol Data", kConsoleDialog)) consolePage_ = nullptr;
+    }
+}
+
+void AXODialogMgr::addSlavePanels() {
+    if (!mainDialog_ || !infoList_) return;
+    infoList_->clearDeviceInfoList();
+    std::set<int> seen;
+    const std::size_t walked = pages_.size();
+    for (std::size_t i = 0; i < walked && i < pages_.size(); ++i) {
+        const std::vector<int> indices = pages_[i]->deviceIndices();
+        for (int index : indices) {
+            if (!seen.insert(index).second) continue;
+            if (infoList_->addDeviceInfoLines(index)) {
+                processDialogAddition(index, "Fuel Selector", kFuelSelectorDialog, -1);
+            }
+        }
+    }
+}
+
+bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {
+    if (deviceIndex < 0) return false;
+    const int count = std::min(library_.GetSlaveCount(deviceIndex), kMaxSlaves);
+    for (int slave = 1; slave <= count; ++slave) {
+        std::uint8_t record[32] = {};
+        if (library_.GetSlaveFwVersion(record, deviceIndex, slave) != 0) continue;
+        if ((record[2] | (record[3] << 8)) == kind) return true;
+    }
+    return false;
+}
+
+int AXODialogMgr::removeDevice(int deviceIndex) {
+    bool removedPage = false;
+    std::vector<CAXODialog*> emptied;
+    for (const auto& page : pages_) {
+        if (page->deviceIndices().empty()) continue;  // the joystick and console pages
+        if (page->removeDeviceIndex(deviceIndex) && page->deviceIndices().empty()) emptied.push_back(page.get());
+    }
+    for (CAXODialog* page : emptied) {
+        deletePage(page);
+        removedPage = true;
+    }
+    if (joystickPage_ && joystickPage_->removeJoystickDevice(deviceIndex) <= 0) deletePage(joystickPage_);
+    if (consolePage_ && pages_.size() == 1) deletePage(consolePage_);
+    return removedPage ? 0 : -1;
+}
+
+// ---- broadcasts
+
+template <class Operation>
+void AXODialogMgr::broadcast(Operation operation) {
+    if (mainDialog_) operation(*mainDialog_);
+    for (const auto& page : pages_) operation(*page);
+}
+
+void AXODialogMgr::enableControl(int id) {
+    broadcast([&](CAXODialog& d) { d.enableControl(id); });
+}
+void AXODialogMgr::disableControl(int id) {
+    broadcast([&](CAXODialog& d) { d.disableControl(id); });
+}
+void AXODialogMgr::setSliderRangeMin(int id, int minimum) {
+    SliderRange& range = sliderRanges_[id];
+    range.minimum = minimum;
+    broadcast([&](CAXODialog& d) { d.controls().setSliderRange(id, range.minimum, range.maximum); });
+}
+void AXODialogMgr::setSliderRangeMax(int id, int maximum) {
+    SliderRange& range = sliderRanges_[id];
+    range.maximum = maximum;
+    broadcast([&](CAXODialog& d) { d.controls().setSliderRange(id, range.minimum, range.maximum); });
+}
+void AXODialogMgr::setSliderTicFreq(int id, int frequency) {
+    broadcast([&](CAXODialog& d) { d.controls().setSliderTickFrequency(id, frequency); });
+}
+void AXODialogMgr::setSliderPos(int id, int position) {
+    broadcast([&](CAXODialog& d) { d.controls().setSliderPosition(id, position); });
+}
+void AXODialogMgr::setProgressBkColor(int id, gui::ColourRef colour) {
+    broadcast([&](CAXODialog& d) { d.setProgressBkColor(id, colour); });
+}
+void AXODialogMgr::setProgressBarColor(int id, gui::ColourRef colour, int first, int last) {
+    broadcast([&](CAXODialog& d) { d.setProgressBarColor(id, colour, first, last); });
+}
+void AXODialogMgr::setProgressPos(int id, int position) {
+    broadcast([&](CAXODialog& d) { d.setProgressPos(id, position); });
+}
+// The fill keeps the control's text (its first 100 characters).
+void AXODialogMgr::setControlColor(int id, gui::ColourRef colour) {
+    broadcast([&](CAXODialog& d) {
+        if (!d.hasControl(id)) return;
+        d.setControlColorText(id, colour, d.controls().text(id).substr(0, kEditTextLimit));
+    });
+}
+void AXODialogMgr::setControlColorText(int id, gui::ColourRef colour, std::string_view text) {
+    broadcast([&](CAXODialog& d) { d.setControlColorText(id, colour, text); });
+}
+void AXODialogMgr::setControlColorText(int id, gui::ColourRef colour, const char* text) {
+    setControlColorText(id, colour, std::string_view(text ? text : ""));
+}
+// The last window that has the control decides.
+void AXODialogMgr::getEditLine(int id, std::string& buffer, int size) {
+    broadcast([&](CAXODialog& d) { d.getEditLine(id, buffer, size); });
+}
+void AXODialogMgr::setControlText(int id, std::string_view text) {
+    broadcast([&](CAXODialog& d) { d.setControlText(id, text); });
+}
+
+void AXODialogMgr::reportError(const std::string& text, std::string_view caption) {
+    logger_.logf("%.*s: %s", static_cast<int>(caption.size()), caption.data(), text.c_str());
+    setControlText(kStatusLineId, text);
+}
+
+}  // namespace axo::testgui

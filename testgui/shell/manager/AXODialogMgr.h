@@ -1,0 +1,161 @@
+#pragma once
+// The page manager: which pages each device gets (the device-to-pages
+// table), the pages themselves with their tabs, and the broadcasts of
+// control changes to the main dialog and then every page in list order.
+// Every control view paints through it.
+//
+// A tab knows its page by the tab's data, so tab positions are always read
+// from the tab bar, whichever tab moves or goes.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/Toolkit.h"
+#include "testgui/model/grids/CbInfo.h"
+#include "testgui/model/library/VormelApi.h"
+#include "testgui/model/views/ViewPainter.h"
+#include "testgui/shell/log/Logger.h"
+#include "testgui/shell/manager/DevicePages.h"
+#include "testgui/shell/pages/CAXODialog.h"
+
+namespace axo::testgui {
+
+class CTestConsoleDlg;
+
+// What the manager asks of the main dialog's device-info list.
+class DeviceInfoList {
+public:
+    virtual ~DeviceInfoList() = default;
+    virtual void clearDeviceInfoList() = 0;
+    // True when one of the device's slave units is a fuel selector.
+    virtual bool addDeviceInfoLines(int deviceIndex) = 0;
+};
+
+class AXODialogMgr : public ViewPainter {
+public:
+    static constexpr int kViewCount = 3355;
+    static constexpr int kFuelSelectorDialog = 146;
+    static constexpr int kConsoleDialog = 189;
+    static constexpr int kJoystickDialog = 160;
+    static constexpr int kFuelSelectorSlave = 142;
+    // Slave numbers are read up to this many, whatever a device reports.
+    static constexpr int kMaxSlaves = 255;
+    // The main dialog's status line, where errors are shown without a modal box.
+    static constexpr int kStatusLineId = 3390;
+
+    using PageMaker = std::function<std::unique_ptr<CAXODialog>(int dialogId)>;
+    using JoystickPageMaker = std::function<std::unique_ptr<CAXODialog>()>;
+
+    AXODialogMgr(gui::Toolkit& toolkit, VormelApi& library, Logger& logger = theLogger());
+    ~AXODialogMgr() override;
+    AXODialogMgr(const AXODialogMgr&) = delete;
+    AXODialogMgr& operator=(const AXODialogMgr&) = delete;
+
+    int init(CAXODialog* mainDialog, int tabControlId, std::span<const CbInfo> cbInfo,
+             DeviceInfoList* infoList = nullptr);
+    // The page classes by dialog id (NewDialogWithID) and the joystick page;
+    // until a page family exists its ids make no page.
+    void setPageMakers(PageMaker pages, JoystickPageMaker joystick);
+    // Where the layout id of the annunciator panel goes (the output routines keep it).
+    void setAnnunciatorLayoutHook(std::function<void(int)> hook) { annunciatorLayout_ = std::move(hook); }
+
+    void pollTestConsole();
+    void pollJoystickPages();
+    bool isAutoTestRunning() const;
+    void refreshResourceClusters();
+    int registerView(int controlId, GuiControlView* view);  // 0, or -1 beyond the ids
+    GuiControlView* viewOf(int controlId) const;
+
+    int addDialogsForDevice(int deviceIndex, int layoutId);
+    CAXODialog* processDialogAddition(int deviceIndex, std::string_view caption, int dialogId, int selector);
+    std::unique_ptr<CAXODialog> NewDialogWithID(int dialogId);
+    void setTabbedDialog(CAXODialog* page, std::string_view caption);
+    void addJoystickAndConsolePages(int deviceIndex);
+    void addSlavePanels();
+    bool hasSlaveOfKind(int deviceIndex, int kind);
+    int removeDevice(int deviceIndex);
+    void onTabChange();
+
+    // Broadcasts: the main dialog, then every page in list order.
+    void enableControl(int controlId);
+    void disableControl(int controlId);
+    void setSliderRangeMin(int controlId, int minimum);
+    void setSliderRangeMax(int controlId, int maximum);
+    void setSliderTicFreq(int controlId, int frequency);
+    void setSliderPos(int controlId, int position);
+    void setProgressBkColor(int controlId, gui::ColourRef colour);
+    void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last);
+    void setProgressPos(int controlId, int position);
+    void setControlColor(int controlId, gui::ColourRef colour);
+    void setControlColorText(int controlId, gui::ColourRef colour, std::string_view text);
+    void getEditLine(int controlId, std::string& buffer, int size);
+    void setControlText(int controlId, std::string_view text);
+
+    // An error: to the log and the status line (never a modal box, which
+    // would let the tick run again inside the one that failed).
+    void reportError(const std::string& text, std::string_view caption = "Error");
+
+    // ViewPainter
+    void setControlColorText(int controlId, gui::ColourRef colour, const char* text) override;
+    void registerControlView(int controlId, GuiControlView* view) override;
+    void unregisterControlView(GuiControlView* view) override;
+
+    // Inspection.
+    const std::vector<std::unique_ptr<CAXODialog>>& pages() const { return pages_; }
+    CAXODialog* pageAt(int tabIndex) const;  // the page of a tab, null for none
+    CAXODialog* selectedPage() const;
+    CTestConsoleDlg* consolePage() const { return consolePage_; }
+    CAXODialog* joystickPage() const { return joystickPage_; }
+    CAXODialog* secondJoystickPage() const { return secondJoystickPage_; }
+    CAXODialog* autoTestPage() const { return autoTestPage_; }
+    VormelApi& library() { return library_; }
+    Logger& logger() { return logger_; }
+    gui::Toolkit& toolkit() { return toolkit_; }
+    CAXODialog* mainDialog() const { return mainDialog_; }
+    int tabControlId() const { return tabControlId_; }
+
+private:
+    template <class Operation>
+    void broadcast(Operation operation);
+    gui::Window* tabWindow() const;
+    int tabOf(const CAXODialog* page) const;  // -1 without a tab
+    void syncTabIndices();
+    void showSelectedPage();
+    CAXODialog* appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId);
+    void deletePage(CAXODialog* page);
+    bool testHolds(const DevicePageRow& row, int deviceIndex, int layoutId);
+    int selectorOf(const SelectorRef& ref, int deviceIndex);
+    CAXODialog* addRowPage(const DevicePageRow& row, int deviceIndex, int productId);
+    CAXODialog* addAvionicsGroup(int deviceIndex, int productId, bool autoTest);
+
+    struct SliderRange {
+        int minimum = 0;
+        int maximum = 100;
+    };
+
+    gui::Toolkit& toolkit_;
+    VormelApi& library_;
+    Logger& logger_;
+    std::vector<std::unique_ptr<CAXODialog>> pages_;
+    CAXODialog* mainDialog_ = nullptr;
+    DeviceInfoList* infoList_ = nullptr;
+    int tabControlId_ = 0;
+    std::span<const CbInfo> cbInfo_;
+    CTestConsoleDlg* consolePage_ = nullptr;
+    CAXODialog* joystickPage_ = nullptr;
+    CAXODialog* secondJoystickPage_ = nullptr;
+    CAXODialog* autoTestPage_ = nullptr;
+    std::array<GuiControlView*, kViewCount> viewsById_{};
+    PageMaker pageMaker_;
+    JoystickPageMaker joystickPageMaker_;
+    std::function<void(int)> annunciatorLayout_;
+    std::map<int, SliderRange> sliderRanges_;
+};
+
+}  // namespace axo::testgui

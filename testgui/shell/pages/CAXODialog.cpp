@@ -1,0 +1,103 @@
+#include "testgui/shell/pages/CAXODialog.h"
+
+#include <algorithm>
+
+#include "testgui/shell/manager/AXODialogMgr.h"
+
+namespace axo::testgui {
+CAXODialog::CAXODialog(const gui::DialogSpec& resource) : resource_(resource) {}
+
+CAXODialog::~CAXODialog() = default;
+
+bool CAXODialog::create(gui::Toolkit& toolkit, gui::Window* parent, int tabBarId) {
+    window_ = toolkit.createWindow(resource_, parent, tabBarId);
+    return window_ && OnInitDialog();
+}
+
+bool CAXODialog::hasDevice(int index) const {
+    return std::find(deviceIndices_.begin(), deviceIndices_.end(), index) != deviceIndices_.end();
+}
+
+void CAXODialog::addDeviceIndex(int index) {
+    if (!hasDevice(index)) deviceIndices_.insert(deviceIndices_.begin(), index);
+}
+
+bool CAXODialog::removeDeviceIndex(int index) { return std::erase(deviceIndices_, index) > 0; }
+
+void CAXODialog::addProgressControl(int controlId) {
+    if (!findProgressEntry(controlId)) progressEntries_.push_back(controlId);
+}
+
+const int* CAXODialog::findProgressEntry(int controlId) const {
+    auto found = std::find(progressEntries_.begin(), progressEntries_.end(), controlId);
+    return found == progressEntries_.end() ? nullptr : &*found;
+}
+
+// Grids are made only on pages whose window exists.
+gui::ControlSurface& CAXODialog::controls() { return *window_; }
+
+ViewPainter* CAXODialog::dialogManager() const { return dialogMgr_; }
+
+bool CAXODialog::hasControl(int controlId) const { return window_ && window_->hasControl(controlId); }
+
+void CAXODialog::setControlColorText(int controlId, gui::ColourRef colour, std::string_view text) {
+    if (window_) window_->setControlColorText(controlId, colour, text);
+}
+
+void CAXODialog::setControlColor(int controlId, gui::ColourRef colour) {
+    if (window_) window_->setControlColor(controlId, colour);
+}
+
+void CAXODialog::enableControl(int controlId) {
+    if (window_) window_->setEnabled(controlId, true);
+}
+
+void CAXODialog::disableControl(int controlId) {
+    if (window_) window_->setEnabled(controlId, false);
+}
+
+// The layer's bars carry colour bands themselves, so a registered bar and a
+// plain one take the same operations.
+void CAXODialog::setProgressBkColor(int controlId, gui::ColourRef colour) {
+    if (window_) window_->setProgressBackground(controlId, colour);
+}
+
+void CAXODialog::setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last) {
+    if (window_) window_->setProgressBarColour(controlId, colour, first, last);
+}
+
+void CAXODialog::setProgressPos(int controlId, int position) {
+    if (window_) window_->setProgressPosition(controlId, position);
+}
+
+int CAXODialog::getEditLine(int controlId, std::string& line, int size) const {
+    if (!hasControl(controlId) || size <= 0) return -1;
+    std::string text = window_->text(controlId);
+    text = text.substr(0, text.find('\n'));
+    line = text.substr(0, static_cast<std::size_t>(size - 1));
+    return static_cast<int>(line.size());
+}
+
+void CAXODialog::setControlText(int controlId, std::string_view text) {
+    if (window_) window_->setText(controlId, text);
+}
+
+void CAXODialog::resetListBox(int controlId) {
+    if (window_) window_->clearList(controlId);
+}
+
+void CAXODialog::addListLine(int controlId, const char* text, std::intptr_t itemData) {
+    if (text == nullptr || !hasControl(controlId)) return;
+    const int line = window_->addListItem(controlId, text, itemData >= 0 ? itemData : 0);
+    if (itemData < 0 && line >= 0) window_->setListSelection(controlId, line);
+}
+
+std::string CAXODialog::listTextCrLf(int controlId) const {
+    std::string text;
+    if (!window_) return text;
+    const int count = window_->listCount(controlId);
+    for (int i = 0; i < count; ++i) text += window_->listItemText(controlId, i) + "\r\n";
+    return text;
+}
+
+}  // namespace axo::testgui

@@ -1,0 +1,103 @@
+#pragma once
+// The base of the main dialog and of every page: which devices the page
+// shows, the dialog resource and selector it was made for, its tab, its
+// breaker grid, and the control operations the page manager broadcasts (a
+// page without the control ignores them; getters then return -1).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/Toolkit.h"
+#include "testgui/model/grids/GridPage.h"
+#include "testgui/model/grids/ResourceCluster.h"
+
+namespace axo::testgui {
+
+class AXODialogMgr;
+
+class CAXODialog : public GridPage {
+public:
+    explicit CAXODialog(const gui::DialogSpec& resource);
+    ~CAXODialog() override;
+    CAXODialog(const CAXODialog&) = delete;
+    CAXODialog& operator=(const CAXODialog&) = delete;
+
+    // Makes the window from the resource (a page in the page area of
+    // parent's tab bar tabBarId, or a top-level dialog), then OnInitDialog.
+    bool create(gui::Toolkit& toolkit, gui::Window* parent = nullptr, int tabBarId = 0);
+    virtual bool OnInitDialog() { return true; }
+    gui::Window* window() const { return window_.get(); }
+    const gui::DialogSpec& resource() const { return resource_; }
+
+    // The page's devices, newest first; each index at most once.
+    const std::vector<int>& deviceIndices() const { return deviceIndices_; }
+    bool hasDevice(int index) const;
+    void addDeviceIndex(int index);     // at the front, unless present
+    bool removeDeviceIndex(int index);  // whether it was there
+
+    // The page's breaker grid (at most one), owned by the page.
+    std::unique_ptr<ResourceCluster>& grid() { return grid_; }
+
+    // Progress bars the page draws with colour bands.
+    void addProgressControl(int controlId);
+    const int* findProgressEntry(int controlId) const;
+    void clearProgressEntries() { progressEntries_.clear(); }
+    int progressEntryCount() const { return static_cast<int>(progressEntries_.size()); }
+
+    // Control operations.
+    void setControlColorText(int controlId, gui::ColourRef colour, std::string_view text);
+    void setControlColor(int controlId, gui::ColourRef colour);
+    void enableControl(int controlId);
+    void disableControl(int controlId);
+    void setProgressBkColor(int controlId, gui::ColourRef colour);
+    void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last);
+    void setProgressPos(int controlId, int position);
+    // Line 0 of an edit, at most size - 1 characters; -1 without the control.
+    int getEditLine(int controlId, std::string& line, int size) const;
+    void setControlText(int controlId, std::string_view text);
+    void resetListBox(int controlId);
+    // itemData >= 0 is kept with the line; negative selects the new line (and scrolls to it).
+    void addListLine(int controlId, const char* text, std::intptr_t itemData);
+    bool hasControl(int controlId) const;
+    // Every line of a list box followed by CR LF, as the clipboard copies take it.
+    std::string listTextCrLf(int controlId) const;
+
+    // What the manager polls and asks of the pages that have such work.
+    virtual void poll() {}
+    virtual void addJoystickDevice(int /*deviceIndex*/) {}
+    // The joystick devices left after the removal.
+    virtual int removeJoystickDevice(int /*deviceIndex*/) { return 0; }
+    virtual bool isAutoTestRunning() const { return false; }
+
+    bool autoTestRunning = false;
+    int argumentValue = -1;
+
+    int getTabIndex() const { return tabIndex_; }
+    void setTabIndex(int index) { tabIndex_ = index; }
+    int getSelector() const { return selector_; }
+    void setSelector(int selector) { selector_ = selector; }
+    int getDialogId() const { return dialogId_; }
+    void setDialogId(int id) { dialogId_ = id; }
+    AXODialogMgr* getDialogMgr() const { return dialogMgr_; }
+    void setDialogMgr(AXODialogMgr* manager) { dialogMgr_ = manager; }
+
+    // GridPage
+    gui::ControlSurface& controls() override;
+    ViewPainter* dialogManager() const override;
+
+private:
+    const gui::DialogSpec resource_;
+    std::unique_ptr<gui::Window> window_;
+    std::vector<int> deviceIndices_;
+    std::unique_ptr<ResourceCluster> grid_;
+    std::vector<int> progressEntries_;
+    int dialogId_ = -1;
+    int selector_ = -1;
+    int tabIndex_ = -1;
+    AXODialogMgr* dialogMgr_ = nullptr;
+};
+
+}  // namespace axo::testgui
