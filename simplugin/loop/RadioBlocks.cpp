@@ -206,14 +206,6 @@ void comNavHead(FlightPass& pass, int side) {
     headDisplays(pass, items, head, side);
 }
 
-void probeSpacing(SimData& standby, SimCommand& up, SimCommand& down, std::uint8_t& is50kHz) {
-    const std::int32_t before = standby.getInt();
-    up.oneTimeCommand();
-    const std::int32_t after = standby.getInt();
-    down.oneTimeCommand();
-    is50kHz = after - before >= 5 ? 1 : 0;
-}
-
 }  // namespace
 
 Knob readKnob(FlightPass& pass, std::uint16_t item) {
@@ -235,18 +227,6 @@ void forgetRadioDisplay(RadioState& radios, std::uint8_t group) {
     case kGroupTransponder: radios.transponder = TransponderState{}; break;
     default: break;
     }
-}
-
-void probeComSpacing(PluginBindings& bindings, RadioSpacing& spacing) {
-    probeSpacing(boundInt<"sim/cockpit2/radios/actuators/com1_standby_frequency_hz">(bindings),
-                 boundCommand<"sim/radios/stby_com1_fine_up">(bindings),
-                 boundCommand<"sim/radios/stby_com1_fine_down">(bindings), spacing.comIs50kHz);
-}
-
-void probeNavSpacing(PluginBindings& bindings, RadioSpacing& spacing) {
-    probeSpacing(boundInt<"sim/cockpit2/radios/actuators/nav1_standby_frequency_hz">(bindings),
-                 boundCommand<"sim/radios/stby_nav1_fine_up">(bindings),
-                 boundCommand<"sim/radios/stby_nav1_fine_down">(bindings), spacing.navIs50kHz);
 }
 
 void comNavHeads(FlightPass& pass) {

@@ -1,6 +1,6 @@
 #pragma once
 // The radio heads of the avionics stack: COM and NAV tuning, power and
-// displays, ADF, DME and transponder, and the channel-spacing probes.
+// displays, ADF, DME and transponder.
 
 #include "hidcore/model/VormelDevices.h"
 #include "simplugin/loop/FlightPass.h"
@@ -8,10 +8,6 @@
 #include <cstdint>
 
 namespace axo {
-
-// Each probes the simulator's standby fine step once (up, then back down).
-void probeComSpacing(PluginBindings& bindings, RadioSpacing& spacing);
-void probeNavSpacing(PluginBindings& bindings, RadioSpacing& spacing);
 
 // The one radio block of the pass, in the head order the pass uses.
 PassFlow radios(FlightPass& pass);

@@ -22,6 +22,9 @@ void SkelvinFlightPass::refreshContext() {
     context.audioPanelStatus = &globals_.audioPanel.audioPanelStatus;
     if (!context.random) context.random = [] { return std::rand() & 0x7FFF; };
     context.simulatorVersion = globals_.versions.simulator;
+    // The steppers follow the spacing the last aircraft load probed.
+    pass_.state.radios.spacing = {static_cast<std::uint8_t>(globals_.spacing.comIs50kHz),
+                                  static_cast<std::uint8_t>(globals_.spacing.navIs50kHz)};
 }
 
 void SkelvinFlightPass::runPass(int wholeSeconds) {

@@ -21,6 +21,13 @@ TEST(SkelvinFlightPass, RunsOnTheGlobalsAndTakesWhatTheStartAndMessagesHandOver)
         EXPECT_EQ(loop.pass().wholeSeconds, 3);
         EXPECT_EQ(loop.pass().context.bindings, &globals.bindings);
 
+        // The plane-loaded probes' spacing reaches the radio steppers.
+        globals.spacing.comIs50kHz = true;
+        loop.runPass(4);
+        EXPECT_EQ(loop.pass().state.radios.spacing.comIs50kHz, 1);
+        EXPECT_EQ(loop.pass().state.radios.spacing.navIs50kHz, 0);
+        EXPECT_EQ(passes, 2);
+
         loop.setCheckedControls(0xFF);
         loop.setBacklightLevel(300);
         EXPECT_EQ(loop.pass().state.frame.checkedControls, 0x7F);
