@@ -15,7 +15,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::set<int> paintedControls(const RecordingPainter& painter) {
+std::set<int> paintedControls(const PollRecordingPainter& painter) {
     std::set<int> ids;
     for (const auto& [id, shown] : painter.controls) ids.insert(id);
     return ids;

@@ -21,7 +21,8 @@ TEST(PollTable, ListsEveryPolledItemOnceWithTheKnobsAndBreakerThatWereLeftOut) {
                                    PolledItemRef{PolledKind::Encoder, ENCODER_CABIN_ALT},
                                    PolledItemRef{PolledKind::Encoder, ENCODER_430_530_FINE_SELECT},
                                    PolledItemRef{PolledKind::Switch, SWITCH_RMI_2},
-                                   PolledItemRef{PolledKind::Button, BUTTON_AUD_SENS}}) {
+                                   PolledItemRef{PolledKind::Switch, BUTTON_AUD_SENS},
+                                   PolledItemRef{PolledKind::Button, BUTTON_RMI_1}}) {
         EXPECT_TRUE(unique.contains(expected)) << expected.itemId;
     }
 }

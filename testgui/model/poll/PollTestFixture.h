@@ -19,7 +19,7 @@
 
 namespace axo::testgui {
 
-class RecordingPainter : public PollPainter, public ViewPainter {
+class PollRecordingPainter : public PollPainter, public ViewPainter {
 public:
     struct Shown {
         gui::ColourRef colour = 0;
@@ -66,7 +66,7 @@ public:
 // (captions "rest" and "moved", so a repaint shows).
 class FixtureItems : public PolledItems {
 public:
-    explicit FixtureItems(RecordingPainter& painter) : painter_(painter) {}
+    explicit FixtureItems(PollRecordingPainter& painter) : painter_(painter) {}
 
     GuiEncoderItem& addEncoder(std::uint16_t id, int selector, int control) {
         return bind(encoderStore_, encoders_[id], id, selector, control, 3);
@@ -115,7 +115,7 @@ private:
         return item;
     }
 
-    RecordingPainter& painter_;
+    PollRecordingPainter& painter_;
     std::deque<GuiControlView> views_;
     std::deque<GuiEncoderItem> encoderStore_;
     std::deque<GuiSwitchItem> switchStore_;
@@ -138,7 +138,7 @@ struct PollRig {
     gui::ColourRef colour(int control) { return painter.at(control).colour; }
 
     ScriptedVormel library;
-    RecordingPainter painter;
+    PollRecordingPainter painter;
     FixtureItems items{painter};
     int pauses = 0;
     InputPoll poll{library, painter, items, [this](std::chrono::milliseconds) { ++pauses; }};

@@ -6,12 +6,12 @@
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
 
 int main() {
     axo::gui::QtToolkit toolkit;
     axo::testgui::LinkedVormel library;
-    // The model's routines are handed in here once they exist; until then they do nothing.
-    axo::testgui::ModelRoutines routines;
+    axo::testgui::ItemModelRoutines routines;
     axo::testgui::CMainAXODlg dialog(
         toolkit, library, routines,
         {axo::version::ownExecutable(), axo::version::fileContaining(reinterpret_cast<const void*>(&OpenVormel))});

@@ -1,4 +1,4 @@
-// The main dialog on real Qt widgets (offscreen) on the demo cockpit: the
+// The main dialog with the model's routines on real Qt widgets (offscreen) on the demo cockpit: the
 // poll thread's ticks fill the protocol console, a command typed into its
 // box is answered, and Close ends it. With AXO_SCREENSHOT set, the window is
 // saved there as a PNG (the README's picture).
@@ -19,6 +19,7 @@
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
@@ -37,7 +38,7 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     LinkedVormel library;
-    ModelRoutines routines;
+    ItemModelRoutines routines;
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());

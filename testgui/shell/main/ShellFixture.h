@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,10 @@ protected:
         theLogger().close();
     }
 
-    // Makes pages for every dialog id (and a joystick page when asked).
-    void start(bool joystickPages = false, VormelApi* vormel = nullptr) {
-        dialog = std::make_unique<CMainAXODlg>(toolkit, vormel ? *vormel : library, routines,
+    // Makes pages for every dialog id (and a joystick page when asked); the
+    // model's routines are the counting ones unless others are given.
+    void start(bool joystickPages = false, VormelApi* vormel = nullptr, ModelRoutines* model = nullptr) {
+        dialog = std::make_unique<CMainAXODlg>(toolkit, vormel ? *vormel : library, model ? *model : routines,
                                                ProgramFiles{version::ownExecutable(), {}});
         dialog->dialogMgr().setPageMakers(
             [this](int dialogId) -> std::unique_ptr<CAXODialog> {
@@ -83,7 +85,7 @@ protected:
     }
 
     const gui::DialogSpec& specFor(int dialogId) {
-        return specs.emplace_back(gui::DialogSpec{dialogId, "page", kTestPageControls});
+        return specs.emplace_back(gui::DialogSpec{dialogId, "page", pageControls});
     }
 
     gui::RecordingWindow& mainWindow() { return *toolkit.windowOf(kMainDialogId); }
@@ -114,6 +116,7 @@ protected:
     LinkedVormel library;
     SlotVormel slotVormel;  // outlives the dialog, which closes it at the end
     CountingRoutines routines;
+    std::span<const gui::ControlSpec> pageControls = kTestPageControls;  // of every test page
     std::deque<gui::DialogSpec> specs;
     std::unique_ptr<CMainAXODlg> dialog;
 };

@@ -403,6 +403,9 @@ void AXODialogMgr::getEditLine(int id, std::string& buffer, int size) {
 void AXODialogMgr::setControlText(int id, std::string_view text) {
     broadcast([&](CAXODialog& d) { d.setControlText(id, text); });
 }
+void AXODialogMgr::setControlText(int id, const char* text) {
+    setControlText(id, std::string_view(text ? text : ""));
+}
 
 void AXODialogMgr::reportError(const std::string& text, std::string_view caption) {
     logger_.logf("%.*s: %s", static_cast<int>(caption.size()), caption.data(), text.c_str());

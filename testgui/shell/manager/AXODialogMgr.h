@@ -2,7 +2,7 @@
 // The page manager: which pages each device gets (the device-to-pages
 // table), the pages themselves with their tabs, and the broadcasts of
 // control changes to the main dialog and then every page in list order.
-// Every control view paints through it.
+// Every control view, output routine and the input poll paint through it.
 //
 // A tab knows its page by the tab's data, so tab positions are always read
 // from the tab bar, whichever tab moves or goes.
@@ -19,7 +19,8 @@
 #include "platform/gui/Toolkit.h"
 #include "testgui/model/grids/CbInfo.h"
 #include "testgui/model/library/VormelApi.h"
-#include "testgui/model/views/ViewPainter.h"
+#include "testgui/model/outputs/OutputPainter.h"
+#include "testgui/model/poll/PollPainter.h"
 #include "testgui/shell/log/Logger.h"
 #include "testgui/shell/manager/DevicePages.h"
 #include "testgui/shell/pages/CAXODialog.h"
@@ -37,7 +38,7 @@ public:
     virtual bool addDeviceInfoLines(int deviceIndex) = 0;
 };
 
-class AXODialogMgr : public ViewPainter {
+class AXODialogMgr : public OutputPainter, public PollPainter {
 public:
     static constexpr int kViewCount = 3355;
     static constexpr int kFuelSelectorDialog = 146;
@@ -88,10 +89,10 @@ public:
     void setSliderRangeMin(int controlId, int minimum);
     void setSliderRangeMax(int controlId, int maximum);
     void setSliderTicFreq(int controlId, int frequency);
-    void setSliderPos(int controlId, int position);
+    void setSliderPos(int controlId, int position) override;
     void setProgressBkColor(int controlId, gui::ColourRef colour);
-    void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last);
-    void setProgressPos(int controlId, int position);
+    void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last) override;
+    void setProgressPos(int controlId, int position) override;
     void setControlColor(int controlId, gui::ColourRef colour);
     void setControlColorText(int controlId, gui::ColourRef colour, std::string_view text);
     void getEditLine(int controlId, std::string& buffer, int size);
@@ -101,8 +102,9 @@ public:
     // would let the tick run again inside the one that failed).
     void reportError(const std::string& text, std::string_view caption = "Error");
 
-    // ViewPainter
+    // ViewPainter, OutputPainter and PollPainter (a null text is taken as empty).
     void setControlColorText(int controlId, gui::ColourRef colour, const char* text) override;
+    void setControlText(int controlId, const char* text) override;
     void registerControlView(int controlId, GuiControlView* view) override;
     void unregisterControlView(GuiControlView* view) override;
 

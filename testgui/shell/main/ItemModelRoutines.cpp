@@ -1,0 +1,86 @@
+#include "testgui/shell/main/ItemModelRoutines.h"
+
+#include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/outputs/AnnunciatorPanels.h"
+#include "testgui/model/outputs/GearLights.h"
+#include "testgui/model/outputs/LeverNames.h"
+#include "testgui/model/outputs/PowerLamps.h"
+#include "testgui/model/outputs/ViewRefresh.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
+
+namespace axo::testgui {
+
+ItemModelRoutines::ItemModelRoutines(OutputState& state) : state_(state) {}
+
+void ItemModelRoutines::attach(AXODialogMgr& manager, VormelApi& library) {
+    manager_ = &manager;
+    context_.emplace(OutputContext{library, manager, state_});
+    poll_ = std::make_unique<InputPoll>(library, manager, items_);
+}
+
+// The table links global items to global views, so binding twice would link
+// every view twice: a later main dialog in the same process (as in the
+// tests) only moves the views over to its own manager.
+void ItemModelRoutines::bindItemsToControls() {
+    if (!manager_) return;
+    static bool bound = false;
+    if (!bound) {
+        testgui::bindItemsToControls(*manager_);
+        bound = true;
+        return;
+    }
+    for (GuiControlView& view : boundViews()) view.set(view.controlId(), manager_);
+}
+
+void ItemModelRoutines::pollInputs() {
+    if (poll_) poll_->pollInputs();
+}
+
+void ItemModelRoutines::forceRefresh() {
+    if (poll_) poll_->state().forcedRefreshCount = 1;
+}
+
+void ItemModelRoutines::setJetMasterPanelCount(int count) {
+    if (poll_) poll_->state().jetMasterPanelCount = count;
+}
+
+void ItemModelRoutines::setAnnunciatorLayoutId(int layoutId) { state_.annunciatorLayoutId = layoutId; }
+
+PollState* ItemModelRoutines::pollState() { return poll_ ? &poll_->state() : nullptr; }
+
+void ItemModelRoutines::runOutput(void (*routine)(OutputContext&)) {
+    if (context_) routine(*context_);
+}
+
+int ItemModelRoutines::runOutput(int (*routine)(OutputContext&)) { return context_ ? routine(*context_) : 0; }
+
+void ItemModelRoutines::refreshAllControlViews() {
+    if (context_) testgui::refreshAllControlViews();
+}
+
+void ItemModelRoutines::refreshPowerCaptions() { runOutput(&testgui::refreshPowerCaptions); }
+void ItemModelRoutines::showClockCaption() { runOutput(&testgui::showClockCaption); }
+void ItemModelRoutines::show737Annunciators() { runOutput(&testgui::show737Annunciators); }
+void ItemModelRoutines::showB200Annunciators() { runOutput(&testgui::showB200Annunciators); }
+void ItemModelRoutines::showGearLights() { runOutput(&testgui::showGearLights); }
+void ItemModelRoutines::showFlapIndicators() { runOutput(&testgui::showFlapIndicators); }
+
+void ItemModelRoutines::sendPowerLights() { runOutput(&testgui::sendPowerLights); }
+void ItemModelRoutines::sendAvionicsLights() { runOutput(&testgui::sendAvionicsLights); }
+void ItemModelRoutines::sendSimPowerLights() { runOutput(&testgui::sendSimPowerLights); }
+int ItemModelRoutines::togglePower() { return runOutput(&testgui::togglePower); }
+int ItemModelRoutines::toggleAvionics() { return runOutput(&testgui::toggleAvionics); }
+int ItemModelRoutines::toggleSimPower() { return runOutput(&testgui::toggleSimPower); }
+int ItemModelRoutines::toggleHotBus() { return runOutput(&testgui::toggleHotBus); }
+
+void ItemModelRoutines::setBacklightGroup(int group) { state_.backlightGroup = group; }
+int ItemModelRoutines::getBacklightGroup() { return testgui::getBacklightGroup(state_); }
+
+// The main dialog hands over 0..255 (its slider's range, the typed level clamped).
+void ItemModelRoutines::setBacklightLevel(int level) {
+    testgui::setBacklightLevel(state_, static_cast<std::uint8_t>(level));
+}
+
+std::string ItemModelRoutines::leverAssignmentName(int code) { return testgui::leverAssignmentName(code); }
+
+}  // namespace axo::testgui
