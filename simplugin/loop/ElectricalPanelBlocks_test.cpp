@@ -16,7 +16,8 @@ using testing::FlightPassScenario;
 using testing::switchItem;
 using ::testing::ElementsAre;
 
-constexpr std::uint16_t kPanel = 0xD001;
+// A board without a console role: no role pinning silences its shared switches.
+constexpr std::uint16_t kPanel = 0xC201;
 
 class ElectricalPanelTest : public FlightPassScenario {
 protected:

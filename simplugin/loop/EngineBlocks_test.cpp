@@ -13,6 +13,8 @@ using testing::FlightPassScenario;
 using testing::switchItem;
 
 constexpr std::uint16_t kTurboMaster = 0xD001;
+// A board without a console role: no role pinning silences its shared switches.
+constexpr std::uint16_t kRolelessBoard = 0xC201;
 
 class EngineBlocksTest : public FlightPassScenario {
 protected:
@@ -52,7 +54,7 @@ TEST_F(EngineBlocksTest, MagnetoKeysSetTheirSideAndStartOnlyThere) {
         TearDown();
         SetUp();
         EmulatedPanel& console = startEngines(
-            kTurboMaster, {switchItem(SWITCH_MAGNETO, 3, 0), switchItem(SWITCH_MAGNETO, 2, 1)}, c.engines, 0);
+            kRolelessBoard, {switchItem(SWITCH_MAGNETO, 3, 0), switchItem(SWITCH_MAGNETO, 2, 1)}, c.engines, 0);
         inject(console, switchItem(SWITCH_MAGNETO, 4, 0));
         runPasses(1);
         EXPECT_EQ(intArray("sim/cockpit/engine/ignition_on", static_cast<int>(c.magnetos.size())), c.magnetos);
@@ -66,7 +68,7 @@ TEST_F(EngineBlocksTest, MagnetoKeysSetTheirSideAndStartOnlyThere) {
 
 TEST_F(EngineBlocksTest, AStartButtonLatchesUntilN2PassesThirtyOnePercent) {
     EmulatedPanel& console = startEngines(
-        kTurboMaster, {switchItem(BUTTON_ENGINE_START, 0, 0), switchItem(BUTTON_ENGINE_START, 0, 1)}, 2, 2);
+        kRolelessBoard, {switchItem(BUTTON_ENGINE_START, 0, 0), switchItem(BUTTON_ENGINE_START, 0, 1)}, 2, 2);
     sim.datarefs.setIntArray("sim/cockpit/electrical/generator_on", {1, 1});
     inject(console, switchItem(BUTTON_ENGINE_START, 1, 0));
     runPasses(1);

@@ -7,6 +7,7 @@
 #include "simplugin/loop/ElectricalPanelBlocks.h"
 #include "simplugin/loop/EngineBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
+#include "simplugin/loop/LampBlocks.h"
 #include "simplugin/loop/RadioBlocks.h"
 
 namespace axo {
@@ -26,12 +27,17 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"simulator power", simulatorPower},
     {"refresh housekeeping", refreshHousekeeping},
     {"pass count", countPass},
+    {"backlight, rudder pedals, Hobbs meter and ELT", backlightPedalsHobbsAndElt},
     {"power distribution", powerDistribution},
+    {"master warning and caution flashing", masterLampsFlashing},
     {"ignition and starters", engineStart},
+    {"bus lamps", busLamps},
     {"circuit breakers", circuitBreakers},
     {"fire extinguishers", fireExtinguishers},
     {"breaker-gated switches", breakerGatedSwitches},
+    {"master warning and caution buttons, engine fire", masterButtonsAndEngineFire},
     {"fuel pumps and tanks", fuelPumpsAndTanks},
+    {"landing-gear lights", landingGearLights},
     {"flaps, cowl flaps and go-around", flapsAndCowlFlaps},
     {"flight controls and trim", flightControlsAndTrim},
     {"annunciator and audio-panel tests", lampTests},
@@ -57,6 +63,7 @@ void FlightPassState::resetToStartValues() {
     radios.spacing = spacing;
     audio = AudioState{};
     engines = EngineState{};
+    lamps = LampState{};
 }
 
 bool FlightPass::acts(int getterResult) const {

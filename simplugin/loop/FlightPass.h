@@ -13,6 +13,7 @@
 #include "simplugin/loop/EngineState.h"
 #include "simplugin/loop/FrameState.h"
 #include "simplugin/loop/HandoverState.h"
+#include "simplugin/loop/LampState.h"
 #include "simplugin/loop/OutputsState.h"
 #include "simplugin/loop/RadioState.h"
 #include "simplugin/plugin/SkelvinGlobals.h"
@@ -66,6 +67,7 @@ struct FlightPassState {
     RadioState radios;
     AudioState audio;
     EngineState engines;
+    LampState lamps;
 
     // Every family's state back to its start values (the add-on bindings
     // are bound again by the next first pass).

@@ -141,6 +141,8 @@ TEST_F(FlightPassFrameTest, EngineCountIsClampedAndHalfEnginesDerivedFromIt) {
 }
 
 TEST_F(FlightPassFrameTest, SimulatorPowerFollowsTheBusVoltsAndHoldsAcrossAReload) {
+    // Avionics on without a stack would blank the preselector, which sets the refresh to 1.
+    sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", 0);
     addPanel(kTurboMaster);
     start();
     runPasses(2);

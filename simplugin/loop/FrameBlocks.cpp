@@ -1,4 +1,5 @@
 #include "simplugin/loop/FrameBlocks.h"
+#include "simplugin/loop/DeviceRolePinning.h"
 
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/names/ItemIds.h"
@@ -153,6 +154,9 @@ PassFlow refreshHousekeeping(FlightPass& pass) {
     if (!pass.refreshing()) return PassFlow::kContinue;
     writeComAudioSelections(pass);
     readEngines(pass);
+    if (const DeviceRoles* r = pass.context.roles)
+        updateRoleDevices(pass, r->piston_device_index, r->turbo_device_index, r->jet_master_panel_device_index,
+                          r->vesk_main_device_index, r->skelvin_caravan_master_device_index);
     return PassFlow::kContinue;
 }
 

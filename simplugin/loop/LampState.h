@@ -1,0 +1,42 @@
+#pragma once
+// The state of the lamp and warning blocks and of the device roles'
+// pinning that outlives a pass.
+
+#include <array>
+#include <cstdint>
+
+namespace axo {
+
+// The console whose copy of the shared switches the item model listens to.
+enum class ActiveRole : std::uint8_t { kNone, kMain, kPiston, kTurbo, kCaravan, kJet };
+
+// One flashing master lamp: the counter runs 1..5 while its dataref is set.
+struct FlashingLamp {
+    std::int32_t counter = 0;
+    std::uint8_t lit = 0;
+};
+
+// A published state word and the copy the last acknowledgement left.
+struct WarningWord {
+    std::uint32_t state = 0;
+    std::uint32_t acknowledged = 0;
+};
+
+inline constexpr std::uint32_t kUnacknowledged = 0x80000000u;
+
+struct LampState {
+    ActiveRole activeRole = ActiveRole::kNone;
+    FlashingLamp masterWarningLamp;
+    FlashingLamp masterCautionLamp;
+    WarningWord masterWarning;
+    WarningWord masterCaution;
+    std::int32_t engineFireBits = 0;  // the fire bits of the last pass
+    std::uint8_t hobbsRunning = 0;
+    std::uint8_t powerLampLit = 0;
+    std::uint8_t avionicsLampLit = 0;
+    // The leg codes last sent (d1, d2, d0 order as sent); none sent yet.
+    std::array<std::int32_t, 3> gearCodes{};
+    std::uint8_t gearCodesSent = 0;
+};
+
+}  // namespace axo
