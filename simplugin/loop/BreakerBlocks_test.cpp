@@ -19,12 +19,7 @@ constexpr std::uint16_t kBreakerPanel = 0xD001;
 
 class BreakerBlocksTest : public FlightPassScenario {
 protected:
-    EmulatedPanel& startWith(std::vector<testing::PanelItem> items) {
-        EmulatedPanel& panel = addPanel(kBreakerPanel, std::move(items));
-        start();
-        runPasses(2);
-        return panel;
-    }
+    EmulatedPanel& startWith(std::vector<testing::PanelItem> items) { return startWithPanel(kBreakerPanel, std::move(items)); }
     SimDataInt& attach(std::uint16_t node) {
         SimDataInt& failure = boundInt<"sim/operation/failures/rel_nav1">(*bindings);
         electrical->addInfo(node, &failure);

@@ -21,12 +21,7 @@ constexpr std::uint16_t kConsole = 0xD02A;
 
 class ControlsBlocksTest : public FlightPassScenario {
 protected:
-    EmulatedPanel& startWith(std::vector<testing::PanelItem> items) {
-        EmulatedPanel& panel = addPanel(kConsole, std::move(items));
-        start();
-        runPasses(2);
-        return panel;
-    }
+    EmulatedPanel& startWith(std::vector<testing::PanelItem> items) { return startWithPanel(kConsole, std::move(items)); }
 };
 
 TEST(TrimTravelTime, ARatioOfZeroOrLessLeavesTheUnitsTravelTime) {

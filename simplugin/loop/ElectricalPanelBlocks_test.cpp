@@ -22,10 +22,7 @@ constexpr std::uint16_t kPanel = 0xC201;
 class ElectricalPanelTest : public FlightPassScenario {
 protected:
     EmulatedPanel& startWith(std::vector<testing::PanelItem> items, const std::vector<testing::OutputItem>& outputs = {}) {
-        EmulatedPanel& panel = addPanel(kPanel, std::move(items), outputs);
-        start();
-        runPasses(2);
-        return panel;
+        return startWithPanel(kPanel, std::move(items), outputs);
     }
     std::vector<int> firstTwo(const char* name) const {
         const auto values = sim.datarefs.getIntArray(name);

@@ -123,6 +123,16 @@ protected:
         for (int i = 0; i < count; ++i) SkelvinFlightLoop(*pass, i);
     }
 
+    // The usual start of a block's test: one panel, opened and wired, and
+    // the given passes run (the first is a refresh pass).
+    EmulatedPanel& startWithPanel(std::uint16_t productId, std::vector<PanelItem> items,
+                                  const std::vector<OutputItem>& outputs = {}, int passes = 2) {
+        EmulatedPanel& panel = addPanel(productId, std::move(items), outputs);
+        start();
+        runPasses(passes);
+        return panel;
+    }
+
     // The record reaches the item tables before this returns.
     void injectRecord(EmulatedPanel& panel, const InputRecord& record) {
         ASSERT_TRUE(panel.sendRecord(record));

@@ -110,9 +110,7 @@ TEST_F(RolePinningTest, ALonePistonConsoleIsPinnedOnceUntilAnotherRoleWasActive)
 class LampTest : public FlightPassScenario {
 protected:
     EmulatedPanel& startWith(std::vector<testing::PanelItem> items, const std::vector<OutputItem>& outputs = {}) {
-        EmulatedPanel& panel = addPanel(kMainAvionics, std::move(items), outputs);
-        start();
-        return panel;
+        return startWithPanel(kMainAvionics, std::move(items), outputs, 0);
     }
     using Bytes = std::vector<decltype(HidCommand::bytes)>;
     static Bytes bytesOf(const std::vector<HidCommand>& commands) {

@@ -37,10 +37,7 @@ TEST(EncoderBank, WrapsIntoItsModuloFromItsBase) {
 class OutputsTest : public FlightPassScenario {
 protected:
     EmulatedPanel& startWith(std::vector<OutputItem> outputs, std::vector<testing::PanelItem> items = {}) {
-        EmulatedPanel& panel = addPanel(kAvionics, std::move(items), outputs);
-        start();
-        runPasses(2);
-        return panel;
+        return startWithPanel(kAvionics, std::move(items), outputs);
     }
     int commandsFor(EmulatedPanel& panel, std::uint8_t itemClass, std::uint16_t item) {
         return static_cast<int>(receivedFor(panel, itemClass, item).size());
