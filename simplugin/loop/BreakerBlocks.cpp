@@ -3,7 +3,7 @@
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 #include "xplm/DataRefs.h"
 

@@ -3,7 +3,7 @@
 #include "simplugin/loop/BreakerBlocks.h"
 
 #include "simplugin/loop/FlightPassScenario.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>
 

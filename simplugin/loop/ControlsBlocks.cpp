@@ -5,7 +5,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/levers/EngineLevers.h"
 #include "simplugin/levers/LeverScaling.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 #include "simplugin/menus/PluginMenus.h"
 

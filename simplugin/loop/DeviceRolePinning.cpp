@@ -2,7 +2,7 @@
 
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/names/ItemIds.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 
 #include <algorithm>
 #include <array>

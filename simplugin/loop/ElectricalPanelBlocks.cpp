@@ -5,7 +5,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/loop/BreakerBlocks.h"
 #include "simplugin/loop/EngineArrays.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 
 #include <algorithm>

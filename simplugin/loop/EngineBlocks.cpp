@@ -2,7 +2,7 @@
 
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/loop/EngineArrays.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/loop/EngineBlocks.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 
 namespace axo {

@@ -8,7 +8,7 @@
 #include "simplugin/levers/LeverAssignment.h"
 #include "simplugin/loop/DeviceRoleTable.h"
 #include "simplugin/loop/EngineArrays.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "simplugin/loop/DisplayOutputs.h"
 
 #include "simplugin/loop/FlightPassScenario.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>
 

@@ -8,7 +8,7 @@
 #include "simplugin/loop/BreakerBlocks.h"
 #include "simplugin/loop/FrameBlocks.h"
 #include "simplugin/loop/PanelBlanking.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/PassItems.h"
 
 namespace axo {

@@ -6,7 +6,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/loop/FrameBlocks.h"
-#include "simplugin/loop/PassBindings.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "xplm/Utilities.h"
 
 #include <array>

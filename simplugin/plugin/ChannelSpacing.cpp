@@ -1,7 +1,7 @@
 #include "simplugin/plugin/ChannelSpacing.h"
 
 #include "simplugin/catalogue/PluginBindings.h"
-#include "simplugin/plugin/BindingSlots.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/plugin/SkelvinGlobals.h"
 
 namespace axo {
@@ -21,16 +21,14 @@ bool probeFiftyKhzSteps(SimDataInt& standby, SimCommand& fineUp, SimCommand& fin
 }
 
 void probeChannelSpacing(PluginBindings& b, ChannelSpacing& spacing) {
-    constexpr auto kInt = BindingClass::kInt;
-    constexpr auto kCommand = BindingClass::kCommand;
     spacing.navIs50kHz =
-        probeFiftyKhzSteps(b.ints[bindingSlot("sim/cockpit2/radios/actuators/nav1_standby_frequency_hz", kInt)],
-                      b.commands[bindingSlot("sim/radios/stby_nav1_fine_up", kCommand)],
-                      b.commands[bindingSlot("sim/radios/stby_nav1_fine_down", kCommand)]);
+        probeFiftyKhzSteps(boundInt<"sim/cockpit2/radios/actuators/nav1_standby_frequency_hz">(b),
+                                boundCommand<"sim/radios/stby_nav1_fine_up">(b),
+                           boundCommand<"sim/radios/stby_nav1_fine_down">(b));
     spacing.comIs50kHz =
-        probeFiftyKhzSteps(b.ints[bindingSlot("sim/cockpit2/radios/actuators/com1_standby_frequency_hz", kInt)],
-                      b.commands[bindingSlot("sim/radios/stby_com1_fine_up", kCommand)],
-                      b.commands[bindingSlot("sim/radios/stby_com1_fine_down", kCommand)]);
+        probeFiftyKhzSteps(boundInt<"sim/cockpit2/radios/actuators/com1_standby_frequency_hz">(b),
+                           boundCommand<"sim/radios/stby_com1_fine_up">(b),
+                           boundCommand<"sim/radios/stby_com1_fine_down">(b));
 }
 
 }  // namespace axo

@@ -7,7 +7,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/catalogue/CatalogueBinder.h"
 #include "simplugin/plugin/AircraftPaths.h"
-#include "simplugin/plugin/BindingSlots.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/plugin/BreakerFailureLinks.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "simplugin/plugin/SkelvinGlobals.h"
@@ -228,7 +228,7 @@ void findAudioPanel(SkelvinGlobals& g, bool statusSaved) {
         debugMessage("NO BUTTON_AUD_NAV1, SO THE PLUGIN THINKS THERE'S NO AUDIO PANEL!!!");
         panel.audioPanelStatus = kNoAudioPanel;
     }
-    g.bindings.ints[bindingSlot("AXO/avionics/audio_panel/audio_panel_status", BindingClass::kInt)].setInt(
+    boundInt<"AXO/avionics/audio_panel/audio_panel_status">(g.bindings).setInt(
         static_cast<int32_t>(panel.audioPanelStatus));
     g.loop().setMarkerAudio((panel.audioPanelStatus & 0x1) == 0);
 }

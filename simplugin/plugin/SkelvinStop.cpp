@@ -5,7 +5,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/electrical/AircraftSystemsReader.h"
 #include "simplugin/plugin/AircraftPaths.h"
-#include "simplugin/plugin/BindingSlots.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/plugin/ChannelSpacing.h"
 #include "simplugin/plugin/SkelvinGlobals.h"
 #include "simplugin/remote/RemoteSim.h"
@@ -127,15 +127,15 @@ void loadSystemsFile(SkelvinGlobals& g, const char* path) {
 }
 
 void checkHsi(SkelvinGlobals& g) {
-    SimDataInt& hasHsi = g.bindings.ints[bindingSlot("sim/aircraft/overflow/has_hsi", BindingClass::kInt)];
+    SimDataInt& hasHsi = boundInt<"sim/aircraft/overflow/has_hsi">(g.bindings);
     if (hasHsi.getInt() == 0) {
         g.aircraft.hsiFlag = false;
         return;
     }
     if (g.aircraft.hsiFlag) return;
     g.loop().clearGyroDrift();
-    g.bindings.floats[bindingSlot("sim/cockpit/gyros/dg_drift_vac_deg", BindingClass::kFloat)].setFloat(0.0f);
-    g.bindings.floats[bindingSlot("sim/cockpit/gyros/dg_drift_vac2_deg", BindingClass::kFloat)].setFloat(0.0f);
+    boundFloat<"sim/cockpit/gyros/dg_drift_vac_deg">(g.bindings).setFloat(0.0f);
+    boundFloat<"sim/cockpit/gyros/dg_drift_vac2_deg">(g.bindings).setFloat(0.0f);
     g.aircraft.hsiFlag = true;
 }
 

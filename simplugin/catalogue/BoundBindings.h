@@ -1,7 +1,7 @@
 #pragma once
-// The pass reaches the catalogue's bindings by name: the name is looked up
-// at compile time, so a misspelt or missing name, or one of another class,
-// does not build.
+// The plug-in reaches the catalogue's bindings by name: the name is looked
+// up at compile time, so a misspelt or missing name, or one of another
+// class, does not build.
 
 #include "simplugin/catalogue/BindingCatalogue.h"
 #include "simplugin/catalogue/PluginBindings.h"
