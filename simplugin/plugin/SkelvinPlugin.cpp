@@ -1,7 +1,7 @@
 #include "simplugin/plugin/SkelvinPlugin.h"
 
 #include "hidcore/config/ConfigurationFileTables.h"
-#include "simplugin/loop/SkelvinFlightPass.h"
+#include "simplugin/loop/pass/SkelvinFlightPass.h"
 #include "simplugin/menus/MenuChoices.h"
 #include "simplugin/plugin/SkelvinStart.h"
 #include "simplugin/plugin/SkelvinStop.h"

@@ -1,0 +1,149 @@
+#include "simplugin/loop/avionics/PanelBlanking.h"
+
+#include "hidcore/model/VormelDevices.h"
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
+
+#include <array>
+#include <span>
+
+namespace axo {
+
+namespace {
+
+constexpr std::uint16_t kDmeLamps[] = {INDICATOR_DME_NM, INDICATOR_DME_KT, INDICATOR_DME_MHZ, INDICATOR_DME_MIN};
+constexpr std::uint16_t kAdfLamps[] = {INDICATOR_ADF_ADF, INDICATOR_ADF_ANT, INDICATOR_ADF_BFO};
+constexpr std::uint16_t kAutopilotLamps[] = {
+    INDICATOR_AUTOPILOT_AP,  INDICATOR_AUTOPILOT_FD,  INDICATOR_AUTOPILOT_ALT, INDICATOR_AUTOPILOT_HDG,
+    INDICATOR_AUTOPILOT_BC,  INDICATOR_AUTOPILOT_GS,  INDICATOR_AUTOPILOT_NAV, INDICATOR_AUTOPILOT_APR,
+    INDICATOR_AUTOPILOT_TRIM, INDICATOR_AUTOPILOT_YD,
+};
+constexpr std::uint16_t kTransponderLamps[] = {INDICATOR_TRANSPONDER_IDENT};
+constexpr std::uint16_t kAltitudeSelectorLamps[] = {INDICATOR_ALT_VS,         INDICATOR_ALT_ALERT,
+                                                    INDICATOR_ALT_ARM,        INDICATOR_ALT_CAPT,
+                                                    INDICATOR_ALT_FT_PER_MIN, INDICATOR_ALT_UP_ARROW,
+                                                    INDICATOR_ALT_DN_ARROW};
+// What the lamp test of group 8 lights besides the feet-per-minute value.
+constexpr std::uint16_t kAltitudeSelectorTestLamps[] = {INDICATOR_ALT_VS, INDICATOR_ALT_ALERT, INDICATOR_ALT_ARM,
+                                                        INDICATOR_ALT_CAPT, INDICATOR_ALT_UP_ARROW,
+                                                        INDICATOR_ALT_DN_ARROW};
+
+// The lamps a group switches itself without the device's help, by group id.
+constexpr std::array<std::span<const std::uint16_t>, 9> kGroupLamps = {{
+    {}, {}, {}, {}, kDmeLamps, kAdfLamps, kAutopilotLamps, kTransponderLamps, kAltitudeSelectorLamps,
+}};
+
+// The audio panel's lamps that its blanking turns off, in order.
+constexpr std::uint16_t kAudioPanelLamps[] = {
+    INDICATOR_AUD_PILOT,   INDICATOR_AUD_COPILOT,  INDICATOR_AUD_SPKR,    INDICATOR_AUD_COM1_COM2_SPLIT,
+    INDICATOR_AUD_COM2_MIC, INDICATOR_AUD_COM1_MIC, INDICATOR_AUD_ADF,     INDICATOR_AUD_DME,
+    INDICATOR_AUD_NAV2,    INDICATOR_AUD_NAV1,     INDICATOR_AUD_COM2,    INDICATOR_AUD_COM1,
+    INDICATOR_AUD_MKR_MUTE, INDICATOR_AUD_COM3,    INDICATOR_AUD_COM3_MIC, INDICATOR_AUD_VOLSQ_VOL,
+    INDICATOR_AUD_VOLSQ_SQ, INDICATOR_AUD_TEL,     INDICATOR_AUD_PA,      INDICATOR_AUD_AUX,
+    INDICATOR_AUD_MAN_SQ,  INDICATOR_AUD_PLAY,     INDICATOR_AUD_HI,      INDICATOR_AUD_LO,
+};
+
+// The audio panel's lamp test without the device's help: 38-45 and 47-55.
+constexpr auto kAudioPanelTestLamps = [] {
+    std::array<std::uint16_t, 17> lamps{};
+    std::size_t n = 0;
+    for (std::uint16_t id = INDICATOR_AUD_MKR_MUTE; id <= INDICATOR_AUD_LO; ++id)
+        if (id != INDICATOR_AUD_SENS) lamps[n++] = id;
+    return lamps;
+}();
+
+struct AudioLampBit {
+    std::uint32_t bit;
+    std::uint16_t lamp;
+};
+constexpr AudioLampBit kAudioLampBits[] = {
+    {0x1, INDICATOR_AUD_MKR_MUTE},          {0x2, INDICATOR_AUD_COM1},       {0x4, INDICATOR_AUD_COM2},
+    {0x8, INDICATOR_AUD_NAV1},              {0x10, INDICATOR_AUD_NAV2},      {0x20, INDICATOR_AUD_DME},
+    {0x40, INDICATOR_AUD_ADF},              {0x100, INDICATOR_AUD_HI},       {0x200, INDICATOR_AUD_LO},
+    {0x400, INDICATOR_AUD_COM1_MIC},        {0x800, INDICATOR_AUD_COM2_MIC}, {0x1000, INDICATOR_AUD_COM1_COM2_SPLIT},
+    {0x2000, INDICATOR_AUD_SPKR},           {0x4000, INDICATOR_AUD_PILOT},   {0x8000, INDICATOR_AUD_COPILOT},
+    {0x10000, INDICATOR_AUD_COM3},          {0x20000, INDICATOR_AUD_COM3_MIC}, {0x40000, INDICATOR_AUD_TEL},
+    {0x80000, INDICATOR_AUD_PA},            {0x100000, INDICATOR_AUD_AUX},   {0x200000, INDICATOR_AUD_MAN_SQ},
+    {0x400000, INDICATOR_AUD_PLAY},
+};
+constexpr std::uint32_t kVolumeBit = 0x800000;
+
+void switchLamps(FlightPass& pass, std::span<const std::uint16_t> lamps, bool on, std::uint8_t selectors = 1) {
+    VormelDevices& devices = pass.devices();
+    for (std::uint8_t selector = 0; selector < selectors; ++selector)
+        for (std::uint16_t lamp : lamps) {
+            if (on) {
+                devices.turnOnIndicator(0, selector, lamp);
+            } else {
+                devices.turnOffIndicator(0, selector, lamp);
+            }
+        }
+}
+
+// What a blanked group must send again on the next pass.
+void forgetShown(FlightPass& pass, std::uint8_t group) {
+    OutputsState& outputs = pass.state.outputs;
+    if (group == kGroupAutopilot) {
+        pass.state.frame.refreshCounter = 1;
+        outputs.modeLampCount = 0;
+        outputs.autopilotTest = AutopilotTest{};
+        AutopilotFlags& autopilot = outputs.autopilot;
+        autopilot.autopilotMode = -1;
+    } else if (group == kGroupAltitudeSelector) {
+        outputs.altitudeSelector = AltitudeSelectorOutputs{};
+        pass.state.frame.refreshCounter = 1;
+    }
+}
+
+}  // namespace
+
+void blankGroup(FlightPass& pass, std::uint8_t group) {
+    VormelDevices& devices = pass.devices();
+    if (group == kGroupAudioPanel) {
+        showAudioPanelLamps(pass, 0);
+        return;
+    }
+    if (group >= kGroupLamps.size()) return;
+    if (devices.isBlankingSupported(group)) {
+        devices.blankDevice(0, group);
+    } else {
+        switchLamps(pass, kGroupLamps[group], false);
+    }
+    forgetShown(pass, group);
+}
+
+void testGroup(FlightPass& pass, std::uint8_t group) {
+    VormelDevices& devices = pass.devices();
+    const bool supported = devices.isTestingSupported(group);
+    if (supported) devices.testDevice(0, group);
+    if (group == kGroupAudioPanel) {
+        if (!supported) switchLamps(pass, kAudioPanelTestLamps, true, 2);
+        devices.setMarkerBeaconIndicators(0, 4);
+        return;
+    }
+    if (supported || group >= kGroupLamps.size()) return;
+    if (group == kGroupAltitudeSelector) {
+        switchLamps(pass, kAltitudeSelectorTestLamps, true);
+        devices.setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, 1);
+        return;
+    }
+    switchLamps(pass, kGroupLamps[group], true);
+    if (group == kGroupTransponder) devices.encodeDigitalDisplay(0, 0, DIGITAL_DISPLAY_TRANSPONDER, 8888, 4, -1, 0);
+}
+
+void showAudioPanelLamps(FlightPass& pass, std::uint32_t bits) {
+    VormelDevices& devices = pass.devices();
+    if (devices.isBlankingSupported(kGroupAudioPanel)) {
+        devices.blankDevice(0, kGroupAudioPanel);
+    } else {
+        switchLamps(pass, kAudioPanelLamps, false, 2);
+    }
+    for (std::uint8_t selector = 0; selector <= 1; ++selector) {
+        for (const AudioLampBit& lamp : kAudioLampBits)
+            if (bits & lamp.bit) devices.turnOnIndicator(0, selector, lamp.lamp);
+        devices.turnOnIndicator(0, selector, (bits & kVolumeBit) ? INDICATOR_AUD_VOLSQ_VOL : INDICATOR_AUD_VOLSQ_SQ);
+    }
+    devices.setMarkerBeaconIndicators(0, 0);
+}
+
+}  // namespace axo

@@ -1,0 +1,32 @@
+#pragma once
+// Group blanking and lamp tests of the avionics panels: a device that
+// supports blanking or testing a group does it itself; otherwise the
+// group's lamps are switched one by one. Also the audio-panel lamps.
+
+#include "simplugin/loop/pass/FlightPass.h"
+
+#include <cstdint>
+
+namespace axo {
+
+enum PanelGroup : std::uint8_t {
+    kGroupCom1 = 0,
+    kGroupCom2 = 1,
+    kGroupNav1 = 2,
+    kGroupNav2 = 3,
+    kGroupDme = 4,
+    kGroupAdf = 5,
+    kGroupAutopilot = 6,
+    kGroupTransponder = 7,
+    kGroupAltitudeSelector = 8,
+    kGroupAudioPanel = 9,
+};
+
+// Blanks the group and marks it for rewriting on the next pass.
+void blankGroup(FlightPass& pass, std::uint8_t group);
+void testGroup(FlightPass& pass, std::uint8_t group);
+// Every audio-panel lamp off, then the lamps of the set bits on, on both
+// selectors; the marker-beacon lamps 0.
+void showAudioPanelLamps(FlightPass& pass, std::uint32_t bits);
+
+}  // namespace axo

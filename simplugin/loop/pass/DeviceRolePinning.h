@@ -1,0 +1,20 @@
+#pragma once
+// Which console's copy of the shared switches (battery, bus tie, avionics,
+// magnetos, alternators, starters) the item model listens to: the role's
+// device takes its items, the others' copies are silenced.
+
+#include "hidcore/model/ItemTables.h"
+#include "simplugin/loop/pass/FlightPass.h"
+
+namespace axo {
+
+// The owner of a silenced item: never a slot, and not the model's
+// "any device" either, so a hole left by a removal cannot make a live
+// device the owner.
+inline constexpr int kNobody = -2;
+static_assert(kNobody != kNoOwner && kNobody < 0);
+
+// Run on refresh passes with the role indices (-1: absent).
+void updateRoleDevices(FlightPass& pass, int piston, int turbo, int jet, int main, int caravan);
+
+}  // namespace axo

@@ -1,0 +1,27 @@
+#pragma once
+// Flight controls and trim: flaps and cowl flaps, the yoke, pedal, brake
+// and two-lever quadrant axes, the aileron and rudder trims, the motorised
+// elevator trim and the routing of the pitch-trim switches.
+
+#include "simplugin/loop/pass/FlightPass.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace axo {
+
+PassFlow flapsAndCowlFlaps(FlightPass& pass);
+PassFlow flightControlsAndTrim(FlightPass& pass);
+
+// Hand turns x 100 of the trim-turns menu choice, or -1 when the choice did
+// not change since the last call.
+std::int32_t getChangedTrimHandTurns(FlightPass& pass);
+std::uint16_t trimHandTurnsOf(int choice);
+// The two device lists share a slot that is not -1.
+bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b);
+// The trim unit's travel time for a speed ratio; none for a ratio of 0 or
+// less (the unit keeps its own).
+std::optional<std::uint16_t> trimTravelTime(float speedRatio);
+
+}  // namespace axo

@@ -1,0 +1,131 @@
+// Flaps, levers and the pitch trim.
+
+#include "simplugin/loop/systems/ControlsBlocks.h"
+
+#include "simplugin/loop/pass/FlightPassScenario.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+namespace axo {
+namespace {
+
+using testing::analogItem;
+using testing::EmulatedPanel;
+using testing::FlightPassScenario;
+using testing::switchItem;
+
+constexpr std::uint16_t kConsole = 0xD02A;
+
+class ControlsBlocksTest : public FlightPassScenario {
+protected:
+    EmulatedPanel& startWith(std::vector<testing::PanelItem> items) { return startWithPanel(kConsole, std::move(items)); }
+};
+
+TEST(TrimTravelTime, ARatioOfZeroOrLessLeavesTheUnitsTravelTime) {
+    struct Case {
+        float ratio;
+        std::optional<std::uint16_t> travel;
+    };
+    const Case cases[] = {{2.0f, 1000},
+                          {1.0f, 2000},
+                          {0.0f, std::nullopt},
+                          {-1.0f, std::nullopt},
+                          {std::numeric_limits<float>::quiet_NaN(), std::nullopt},
+                          {1e-9f, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_EQ(trimTravelTime(c.ratio), c.travel);
+    }
+}
+
+TEST(TrimHandTurns, MenuChoicesMapToHandTurns) {
+    const int turns[] = {200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 250, 250};
+    for (int choice = 0; choice < 11; ++choice) EXPECT_EQ(trimHandTurnsOf(choice), turns[choice]) << choice;
+    EXPECT_EQ(trimHandTurnsOf(-1), 250);
+}
+
+TEST(PitchTrimLists, IntersectOnASharedSlotOnly) {
+    EXPECT_TRUE(listsIntersect({3, 1}, {1}));
+    EXPECT_FALSE(listsIntersect({-1}, {-1}));
+    EXPECT_FALSE(listsIntersect({}, {1}));
+    EXPECT_FALSE(listsIntersect({2}, {}));
+}
+
+TEST_F(ControlsBlocksTest, ATrimSpeedRatioOfZeroSendsNoTravelTimeAndIsLoggedOnce) {
+    startWith({analogItem(CONTROLS_ELEVATOR_TRIM, 500)});
+    std::uint16_t before = 0, after = 0;
+    devices->getElevatorTrimTravelTime(before);
+    const int setsBefore = log.count("Set travel time");
+    for (int i = 0; i < 3; ++i) {
+        pass->state.frame.refreshCounter = 1;
+        runPasses(1);
+    }
+    devices->getElevatorTrimTravelTime(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(log.count("the trim unit keeps its travel time"), 1);
+    EXPECT_EQ(log.count("Set travel time"), setsBefore + 3);
+}
+
+TEST_F(ControlsBlocksTest, AHeldFlapSwitchRepeatsItsCommandAfterTenPasses) {
+    EmulatedPanel& panel = startWith({switchItem(SWITCH_FLAPS, 2)});
+    inject(panel, switchItem(SWITCH_FLAPS, 1));
+    const char* down = "sim/flight_controls/flaps_down";
+    runPasses(1);
+    EXPECT_EQ(processed(down, XPLM_COMMAND_BEGIN), 1);
+    runPasses(10);
+    EXPECT_EQ(processed(down, XPLM_COMMAND_BEGIN), 1);
+    runPasses(3);
+    EXPECT_EQ(processed(down, XPLM_COMMAND_BEGIN), 4);
+}
+
+// Without calibration a lever spans its converter's 16 bits.
+TEST_F(ControlsBlocksTest, TwoLeverThrottlesGiveRatiosOfTheirTravel) {
+    EmulatedPanel& panel = startWith({analogItem(CONTROLS_THROTTLES, 0, 0), analogItem(CONTROLS_THROTTLES, 0, 1)});
+    struct Case {
+        std::uint16_t left, right;
+        float ratioLeft, ratioRight;
+    };
+    const Case cases[] = {{0, 65535, 0.0f, 1.0f}, {32768, 16384, 0.5f, 0.25f}};
+    for (const Case& c : cases) {
+        inject(panel, analogItem(CONTROLS_THROTTLES, c.left, 0));
+        inject(panel, analogItem(CONTROLS_THROTTLES, c.right, 1));
+        runPasses(1);
+        const auto ratios = sim.datarefs.getFloatArray("sim/cockpit2/engine/actuators/throttle_ratio");
+        EXPECT_FLOAT_EQ(ratios[0], c.ratioLeft);
+        EXPECT_FLOAT_EQ(ratios[1], c.ratioRight);
+    }
+}
+
+TEST_F(ControlsBlocksTest, AYokeTrimSwitchWithoutATrimUnitHoldsTheSimulatorsTrimCommand) {
+    EmulatedPanel& panel = startWith({switchItem(SWITCH_PITCH_TRIM, 0)});
+    const char* up = "sim/flight_controls/pitch_trim_up";
+    inject(panel, switchItem(SWITCH_PITCH_TRIM, 2));
+    runPasses(3);
+    EXPECT_EQ(processed(up, XPLM_COMMAND_BEGIN), 1);
+    EXPECT_TRUE(sim.commands.isHeld(up));
+    inject(panel, switchItem(SWITCH_PITCH_TRIM, 0));
+    runPasses(1);
+    EXPECT_EQ(processed(up, XPLM_COMMAND_END), 1);
+    EXPECT_FALSE(sim.commands.isHeld(up));
+}
+
+TEST_F(ControlsBlocksTest, AYokeTrimSwitchDrivesAnOpenTrimUnitsMotor) {
+    EmulatedPanel* trimUnit = &addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500)},
+                                        {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}});
+    EmulatedPanel& yoke = startWith({switchItem(SWITCH_PITCH_TRIM, 0)});
+    pass->state.frame.refreshCounter = 1;  // takes the device lists
+    runPasses(1);
+    inject(yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+    runPasses(1);
+    EmulatedPanel& unit = *trimUnit;
+    const auto commands = receivedFor(unit, CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().bytes, actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes);
+    EXPECT_EQ(processed("sim/flight_controls/pitch_trim_down", XPLM_COMMAND_BEGIN), 0);
+}
+
+}  // namespace
+}  // namespace axo

@@ -1,0 +1,256 @@
+// Lamps, warnings and device roles on emulated panels: which console's copy
+// of a shared switch the model listens to (also after a removal leaves a
+// hole in the device table), the flashing master lamps and their buttons,
+// engine fire in the warning word, the Hobbs meter, the ELT loop, the
+// backlight and the landing-gear leg codes.
+
+#include "simplugin/loop/pass/DeviceRolePinning.h"
+#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/loop/systems/LampBlocks.h"
+#include "simplugin/sound/SoundPlayer.h"
+#include "platform/sound/SilentOutput.h"
+
+#include <filesystem>
+
+namespace axo {
+namespace {
+
+using testing::analogItem;
+using testing::EmulatedPanel;
+using testing::eventually;
+using testing::FlightPassScenario;
+using testing::OutputItem;
+using testing::switchItem;
+
+constexpr std::uint16_t kMainAvionics = 0xC200;
+constexpr std::uint16_t kSecondBoard = 0xC201;
+constexpr std::uint16_t kPiston = 0xD000;
+constexpr std::uint16_t kTurbo = 0xD001;
+
+class RolePinningTest : public FlightPassScenario {
+protected:
+    void SetUp() override {
+        FlightPassScenario::SetUp();
+        sim.datarefs.setIntArray("sim/aircraft/prop/acf_en_type", {0, 0});
+    }
+    // Whether the model took the switch's new position from this panel.
+    bool moves(EmulatedPanel& panel, std::uint16_t item, std::uint8_t position) {
+        std::uint8_t ignored = 0;
+        devices->getDigitalControlAsASwitch(0, item, ignored);  // clears an older change
+        inject(panel, switchItem(item, position));
+        std::uint8_t now = 0;
+        return devices->getDigitalControlAsASwitch(0, item, now) == kChanged && now == position;
+    }
+    void passesUntilLogged(const std::string& line) {
+        ASSERT_TRUE(eventually([&] {
+            runPasses(1);
+            return log.count(line) > 0;
+        }));
+    }
+};
+
+// Two turbo consoles of one product id: the role names one of them, the
+// other's copy is as silent as the main console's.
+TEST_F(RolePinningTest, APistonAircraftWithSeveralConsolesGivesTheSharedSwitchesToTheTurboConsole) {
+    EmulatedPanel& main = addPanel(kMainAvionics, {switchItem(SWITCH_BATTERY_MASTER, 0), switchItem(SWITCH_MAGNETO, 0)});
+    EmulatedPanel& first = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0), switchItem(SWITCH_MAGNETO, 0)});
+    EmulatedPanel& second = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    start();
+    runPasses(1);
+    EXPECT_EQ(pass->state.lamps.activeRole, ActiveRole::kTurbo);
+    EXPECT_FALSE(moves(main, SWITCH_BATTERY_MASTER, 1));
+    EXPECT_NE(moves(first, SWITCH_BATTERY_MASTER, 1), moves(second, SWITCH_BATTERY_MASTER, 1))
+        << "only the console the role names";
+    EXPECT_FALSE(moves(main, SWITCH_MAGNETO, 1)) << "silenced by the turbo role";
+    EXPECT_FALSE(moves(first, SWITCH_MAGNETO, 1));
+}
+
+// The open-device count after a removal is the slot of the last device; the
+// silenced switches must still belong to nobody.
+TEST_F(RolePinningTest, SilencedSwitchesStaySilentAfterARemovalLeftAHole) {
+    sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", 0);
+    // Ignition is silenced by the piston and the turbo roles alike, so
+    // whichever device leaves, the remaining role silences it.
+    const std::uint16_t productIds[] = {kPiston, kSecondBoard, kTurbo};
+    std::vector<EmulatedPanel*> byProduct;
+    for (std::uint16_t productId : productIds) byProduct.push_back(&addPanel(productId, {switchItem(SWITCH_IGNITION, 0)}));
+    start();
+    EmulatedPanel* atSlot[3] = {};
+    for (int slot = 0; slot < 3; ++slot)
+        for (std::size_t i = 0; i < 3; ++i)
+            if (devices->getPid(slot) == productIds[i]) atSlot[slot] = byProduct[i];
+    ASSERT_TRUE(atSlot[0] && atSlot[1] && atSlot[2]);
+    pass->state.frame.refreshCounter = 0;
+    atSlot[0]->unplug();
+    passesUntilLogged("Device Removal: idx: 0");
+    ASSERT_EQ(pass->state.lamps.activeRole, ActiveRole::kNone);
+    pass->state.frame.refreshCounter = 1;
+    runPasses(1);
+    EXPECT_NE(pass->state.lamps.activeRole, ActiveRole::kNone);
+    EXPECT_FALSE(moves(*atSlot[2], SWITCH_IGNITION, 1)) << "pinned to the live device in the open count's slot";
+    EXPECT_FALSE(moves(*atSlot[1], SWITCH_IGNITION, 1));
+}
+
+TEST_F(RolePinningTest, ALonePistonConsoleIsPinnedOnceUntilAnotherRoleWasActive) {
+    EmulatedPanel& piston = addPanel(kPiston, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    start();
+    runPasses(1);
+    EXPECT_EQ(pass->state.lamps.activeRole, ActiveRole::kPiston);
+    EXPECT_TRUE(moves(piston, SWITCH_BATTERY_MASTER, 1));
+    devices->setItemOwner(CLASS_DIGITAL_CONTROL, 0, SWITCH_BATTERY_MASTER, kNobody);
+    pass->state.frame.refreshCounter = 1;
+    runPasses(1);
+    EXPECT_FALSE(moves(piston, SWITCH_BATTERY_MASTER, 0)) << "pinned again while already active";
+    pass->state.lamps.activeRole = ActiveRole::kTurbo;
+    pass->state.frame.refreshCounter = 1;
+    runPasses(1);  // the full report puts the model back at the panel's 0
+    EXPECT_TRUE(moves(piston, SWITCH_BATTERY_MASTER, 1));
+}
+
+class LampTest : public FlightPassScenario {
+protected:
+    EmulatedPanel& startWith(std::vector<testing::PanelItem> items, const std::vector<OutputItem>& outputs = {}) {
+        return startWithPanel(kMainAvionics, std::move(items), outputs, 0);
+    }
+    using Bytes = std::vector<decltype(HidCommand::bytes)>;
+    static Bytes bytesOf(const std::vector<HidCommand>& commands) {
+        Bytes bytes;
+        for (const HidCommand& c : commands) bytes.push_back(c.bytes);
+        return bytes;
+    }
+    Bytes lampCommands(EmulatedPanel& panel, std::uint16_t lamp) {
+        return bytesOf(receivedFor(panel, CLASS_ANNUNCIATOR, lamp));
+    }
+    static Bytes onOff(std::uint16_t lamp, std::initializer_list<bool> states) {
+        std::vector<HidCommand> commands;
+        for (bool on : states) commands.push_back(annunciatorCommand(0, lamp, on));
+        return bytesOf(commands);
+    }
+    int warningWord() { return sim.datarefs.getInt("AXO/cockpit/warnings/annunciators/master_warning_state"); }
+};
+
+
+TEST_F(LampTest, TheMasterWarningFlashesFivePassesOnAndOffUntilItsButtonClearsIt) {
+    EmulatedPanel& panel = startWith({switchItem(BUTTON_MAST_WARN, 0)}, {{CLASS_ANNUNCIATOR, ANN_MAST_WARN}});
+    runPasses(1);  // the refresh pass, on which a present button acknowledges
+    sim.datarefs.setInt("AXO/cockpit/warnings/annunciators/master_warning", 1);
+    runPasses(1);
+    EXPECT_EQ(lampCommands(panel, ANN_MAST_WARN), onOff(ANN_MAST_WARN, {true}));
+    runPasses(5);
+    EXPECT_EQ(lampCommands(panel, ANN_MAST_WARN), onOff(ANN_MAST_WARN, {true, false}));
+    runPasses(5);
+    EXPECT_EQ(lampCommands(panel, ANN_MAST_WARN), onOff(ANN_MAST_WARN, {true, false, true}));
+    inject(panel, switchItem(BUTTON_MAST_WARN, 1));
+    runPasses(2);
+    EXPECT_EQ(sim.datarefs.getInt("AXO/cockpit/warnings/annunciators/master_warning"), 0);
+    EXPECT_EQ(lampCommands(panel, ANN_MAST_WARN), onOff(ANN_MAST_WARN, {true, false, true, false}));
+    EXPECT_EQ(pass->state.lamps.masterWarningLamp.counter, 0);
+}
+
+TEST_F(LampTest, EngineFireSetsTheWarningWordUntilAcknowledgedAndClearsWithTheFire) {
+    EmulatedPanel& panel = startWith({switchItem(BUTTON_MAST_WARN, 0)}, {{CLASS_ANNUNCIATOR, ANN_ENGINE_FIRE_RIGHT}});
+    runPasses(1);
+    struct Step {
+        int fire;
+        bool press;
+        std::uint32_t word;
+        std::uint32_t acknowledged;
+    };
+    const Step steps[] = {{2, false, 0x80000200u, 0}, {2, false, 0x80000200u, 0}, {2, true, 0x200u, 0x200u},
+                          {3, false, 0x80000300u, 0x200u}, {0, false, 0x80000000u, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "fire " << s.fire << " press " << s.press);
+        sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", s.fire);
+        if (s.press) inject(panel, switchItem(BUTTON_MAST_WARN, 1));
+        runPasses(1);
+        EXPECT_EQ(static_cast<std::uint32_t>(warningWord()), s.word);
+        EXPECT_EQ(pass->state.lamps.masterWarning.acknowledged, s.acknowledged);
+    }
+    EXPECT_EQ(lampCommands(panel, ANN_ENGINE_FIRE_RIGHT), onOff(ANN_ENGINE_FIRE_RIGHT, {true, false}));
+}
+
+TEST_F(LampTest, TheHobbsMeterFollowsPauseOncePerTransition) {
+    EmulatedPanel& panel = startWith({}, {{CLASS_ACTUATOR, ACTUATOR_HOBBS}});
+    runPasses(2);
+    sim.datarefs.setInt("sim/time/paused", 1);
+    runPasses(2);
+    sim.datarefs.setInt("sim/time/paused", 0);
+    runPasses(2);
+    const auto commands = bytesOf(receivedFor(panel, CLASS_ACTUATOR, ACTUATOR_HOBBS));
+    EXPECT_EQ(commands, bytesOf({actuatorCommand(0, ACTUATOR_HOBBS, 1), actuatorCommand(0, ACTUATOR_HOBBS, 0),
+                                                 actuatorCommand(0, ACTUATOR_HOBBS, 1)}));
+}
+
+TEST_F(LampTest, TheBacklightOfSelectorTwoSetsTheInstrumentBrightness) {
+    sim.datarefs.setFloatArray("sim/cockpit2/switches/instrument_brightness_ratio", {0.25f, 0.75f, 0});
+    EmulatedPanel& panel = startWith({analogItem(CONTROLS_BACKLIGHT, 0, 2)}, {{CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT, 2}});
+    runPasses(1);
+    inject(panel, analogItem(CONTROLS_BACKLIGHT, 128, 2));
+    runPasses(1);
+    const auto ratios = sim.datarefs.getFloatArray("sim/cockpit2/switches/instrument_brightness_ratio");
+    ASSERT_GE(ratios.size(), 3u);
+    EXPECT_FLOAT_EQ(ratios[0], 0.25f);
+    EXPECT_FLOAT_EQ(ratios[1], 0.75f);
+    EXPECT_FLOAT_EQ(ratios[2], 0.5f);
+    EXPECT_EQ(pass->state.frame.backlightLevel, 128);
+}
+
+TEST_F(LampTest, TheLandingGearLegsShowTheirCodes) {
+    EmulatedPanel& panel = startWith({switchItem(SWITCH_LANDING_GEAR, 1), testing::breakerItem(CB_LDG_GR_POS_LTS, 0)});
+    struct Case {
+        int retractable, warning, failure;
+        std::uint8_t handle;
+        std::vector<float> ratios;
+        std::array<std::int32_t, 3> sent;  // d1, d2, d0
+    };
+    const Case cases[] = {
+        {1, 0, 0, 1, {0.5f, 1, 1}, {4, 16, 514}},  {1, 0, 0, 1, {0, 0, 0}, {8, 32, 2}},
+        {1, 0, 0, 0, {1, 1, 1}, {8, 32, 2}},       {1, 0, 0, 0, {0, 0.3f, 0}, {2056, 0, 0}},
+        {1, 1, 0, 0, {0, 0, 0}, {8, 32, 2}},       {1, 0, 6, 1, {1, 1, 1}, {0, 0, 0}},
+        {0, 0, 0, 1, {1, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "retract " << c.retractable << " warning " << c.warning << " handle "
+                                          << int(c.handle) << " d0 " << c.ratios[0]);
+        sim.datarefs.setInt("sim/aircraft/gear/acf_gear_retract", c.retractable);
+        sim.datarefs.setInt("sim/cockpit2/annunciators/gear_warning", c.warning);
+        sim.datarefs.setInt("sim/operation/failures/rel_gear_ind", c.failure);
+        sim.datarefs.setFloatArray("sim/flightmodel2/gear/deploy_ratio", c.ratios);
+        inject(panel, switchItem(SWITCH_LANDING_GEAR, c.handle));
+        runPasses(1);
+        EXPECT_EQ(pass->state.lamps.gearCodes, c.sent);
+    }
+}
+
+class EltTest : public LampTest {
+protected:
+    void SetUp() override {
+        LampTest::SetUp();
+        std::filesystem::create_directories(axo.file("sounds/alert"));
+        axo.write("sounds/alert/Artex_ELT_sound.wav", "wav");
+        player.addSearchPath((axo.path().string() + "\\").c_str());
+    }
+    void TearDown() override {
+        player.stop();
+        LampTest::TearDown();
+    }
+    std::shared_ptr<sound::SilentOutput> output = std::make_shared<sound::SilentOutput>();
+    SoundPlayer player{output};
+};
+
+TEST_F(EltTest, TheEltSwitchLoopsItsSoundOnPlayerFourUntilTurnedOff) {
+    EmulatedPanel& panel = startWith({switchItem(SWITCH_ARTEX_ELT, 0)});
+    pass->context.soundPlayers[kEltPlayer - 1] = &player;
+    runPasses(1);
+    EXPECT_TRUE(player.isIdle());
+    inject(panel, switchItem(SWITCH_ARTEX_ELT, 1));
+    runPasses(1);
+    ASSERT_TRUE(eventually([&] { return output->requests().size() >= 2; })) << "played again and again";
+    EXPECT_EQ(output->requests().front().path.filename().string(), "Artex_ELT_sound.wav");
+    inject(panel, switchItem(SWITCH_ARTEX_ELT, 0));
+    runPasses(1);
+    EXPECT_TRUE(player.isIdle());
+}
+
+}  // namespace
+}  // namespace axo
