@@ -353,7 +353,8 @@ bool SharedMailbox::sessionIsLive(const Membership& member) {
 std::uint32_t SharedMailbox::snapshot(MailboxEvent event) {
     MailboxBlock* b = block();
     if (!b) return 0;
-    return event == MailboxEvent::ReplyPosted ? readyWordValue(*b)
+    // Sleepers coming and going change only the wake byte, which is left out.
+    return event == MailboxEvent::ReplyPosted ? readyWordValue(*b) & kEventBits
                                               : static_cast<std::uint32_t>(loadShared(b->requestCount));
 }
 

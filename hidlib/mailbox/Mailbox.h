@@ -199,6 +199,8 @@ public:
 
     // Waiting without spinning: snapshot() before looking, then waitFor()
     // sleeps until the event may have happened since, or the time is up.
+    // The snapshot of ReplyPosted moves with every posted reply and every
+    // change of the owner's state, not when callers fall asleep or wake.
     // Posting and taking make a system call only when someone sleeps.
     std::uint32_t snapshot(MailboxEvent event);
     shm::WaitResult waitFor(MailboxEvent event, std::uint32_t seen, std::chrono::nanoseconds timeout);

@@ -16,11 +16,15 @@ using Clock = std::chrono::steady_clock;
 // sleep of this length runs out (and only then: the look is a system call).
 constexpr std::chrono::milliseconds kLivenessCheck{100};
 // A reply usually comes within a few microseconds: the caller looks for it
-// this long before it sleeps, which saves both sides a system call. It never
-// yields meanwhile: on a busy machine a yielding caller loses the processor
-// for a whole time slice, a sleeping one is woken by the reply. A caller
-// whose server shares its processor sleeps at once (PauseOrYield).
+// before it sleeps, which saves both sides a system call. It looks on while
+// the server is seen posting other callers' replies (its own turn is near),
+// and sleeps once none came for kReplySpin: a caller that sleeps in a queue
+// costs the server a wake for its reply, which slows every caller behind it.
+// It never yields meanwhile: on a busy machine a yielding caller loses the
+// processor for a whole time slice, a sleeping one is woken by the reply. A
+// caller whose server shares its processor sleeps at once (PauseOrYield).
 constexpr std::chrono::microseconds kReplySpin{10};
+constexpr std::chrono::microseconds kQueueSpinLimit{250};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
     return mailbox.getOwnerId() < 0 || mailbox.isOwnerAlive() != 1;
@@ -42,22 +46,28 @@ int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_poin
 
 // Watches only the reply word, which a post changes once after its tag is
 // in place: looking at the slots would pull their lines away from a server
-// that is writing them. The slots are looked at when the word moves.
+// that is writing them. The tags are looked at (without a lock) when the
+// word moves, and the reply is taken only when its tag is there, so that
+// callers in a queue do not crowd the server's lock for others' replies.
 bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxReply& reply) {
     thread_local PauseOrYield choice;
     if (!choice.pauseFirst()) return false;
-    const Clock::time_point until = Clock::now() + kReplySpin;
+    Clock::time_point now = Clock::now();
+    const Clock::time_point limit = now + kQueueSpinLimit;
+    Clock::time_point quietUntil = now + kReplySpin;
     do {
         std::uint32_t word = mailbox.snapshot(MailboxEvent::ReplyPosted);
         if (word != seen) {
             seen = word;
-            if (mailbox.takeReply(id, reply) == MAILBOX_OK) {
+            if (mailbox.hasReply(id) && mailbox.takeReply(id, reply) == MAILBOX_OK) {
                 choice.answered(true);
                 return true;
             }
+            quietUntil = std::min(now + kReplySpin, limit);
         }
         shm::pauseProcessor();
-    } while (Clock::now() < until);
+        now = Clock::now();
+    } while (now < quietUntil);
     choice.answered(false);
     return false;
 }
