@@ -139,11 +139,14 @@ double timedPass(FlightPass& pass) {
     return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
 }
 
-// The pass without the radio, audio-panel and engine blocks: the baseline
-// those blocks are measured against in the same run.
+// The pass without the radio, audio-panel, engine and cockpit-control
+// blocks: the baseline those blocks are measured against in the same run.
 std::vector<PassBlock> baselineBlocks() {
     constexpr std::string_view kLater[] = {"ignition and starters", "annunciator and audio-panel tests", "radios",
-                                           "audio panel", "marker beacons"};
+                                           "audio panel", "marker beacons", "simulator buttons and flight director",
+                                           "parking brake and alternate air", "landing gear",
+                                           "cabin pressurisation and push-to-talk", "instrument switches and gauge knobs",
+                                           "GPS bezels and receiver failures"};
     std::vector<PassBlock> blocks;
     for (const PassBlock& block : flightPassBlocks())
         if (std::find(std::begin(kLater), std::end(kLater), block.name) == std::end(kLater)) blocks.push_back(block);

@@ -208,10 +208,10 @@ void comNavHead(FlightPass& pass, int side) {
 
 }  // namespace
 
-Knob readKnob(FlightPass& pass, std::uint16_t item) {
+Knob readKnob(FlightPass& pass, std::uint16_t item, std::uint8_t selector) {
     Knob knob;
     std::int32_t fine = 0, fast = 0;
-    knob.result = pass.devices().getDigitalEncoder(0, item, fine, fast);
+    knob.result = pass.devices().getDigitalEncoder(selector, item, fine, fast);
     knob.step = knobStep(fine, fast);
     return knob;
 }

@@ -24,7 +24,7 @@ struct Knob {
     bool changed() const { return result == kChanged; }
     bool present() const { return result != kAbsent; }
 };
-Knob readKnob(FlightPass& pass, std::uint16_t item);
+Knob readKnob(FlightPass& pass, std::uint16_t item, std::uint8_t selector = 0);
 
 // The reply lamp's chance per pass: a draw of 0-32767 below this lights it.
 inline constexpr int kReplyChance = 2979;

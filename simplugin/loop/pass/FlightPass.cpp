@@ -3,10 +3,13 @@
 
 #include "simplugin/loop/avionics/AudioPanelBlocks.h"
 #include "simplugin/loop/systems/BreakerBlocks.h"
+#include "simplugin/loop/systems/CockpitSwitches.h"
 #include "simplugin/loop/systems/ControlsBlocks.h"
 #include "simplugin/loop/systems/ElectricalPanelBlocks.h"
 #include "simplugin/loop/systems/EngineBlocks.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "simplugin/loop/avionics/GaugeKnobs.h"
+#include "simplugin/loop/avionics/GpsBezels.h"
 #include "simplugin/loop/systems/LampBlocks.h"
 #include "simplugin/loop/avionics/RadioBlocks.h"
 
@@ -28,6 +31,7 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"refresh housekeeping", refreshHousekeeping},
     {"pass count", countPass},
     {"backlight, rudder pedals, Hobbs meter and ELT", backlightPedalsHobbsAndElt},
+    {"simulator buttons and flight director", simulatorButtons},
     {"power distribution", powerDistribution},
     {"master warning and caution flashing", masterLampsFlashing},
     {"ignition and starters", engineStart},
@@ -35,15 +39,21 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"circuit breakers", circuitBreakers},
     {"fire extinguishers", fireExtinguishers},
     {"breaker-gated switches", breakerGatedSwitches},
+    {"parking brake and alternate air", parkingBrakeAndAlternateAir},
     {"master warning and caution buttons, engine fire", masterButtonsAndEngineFire},
     {"fuel pumps and tanks", fuelPumpsAndTanks},
+    // Before the gear lights, which read the same handle.
+    {"landing gear", landingGear},
     {"landing-gear lights", landingGearLights},
     {"flaps, cowl flaps and go-around", flapsAndCowlFlaps},
     {"flight controls and trim", flightControlsAndTrim},
+    {"cabin pressurisation and push-to-talk", cabinAndPushToTalk},
+    {"instrument switches and gauge knobs", instrumentKnobs},
     {"annunciator and audio-panel tests", lampTests},
     {"radios", radios},
     {"audio panel", audioPanel},
     {"marker beacons", markerBeacons},
+    {"GPS bezels and receiver failures", gpsBezels},
     {"caravan switches", caravanSwitches},
     {"electrical commit", commitElectricalStates},
     {"refresh countdown", countDownRefresh},
@@ -64,6 +74,8 @@ void FlightPassState::resetToStartValues() {
     audio = AudioState{};
     engines = EngineState{};
     lamps = LampState{};
+    cockpitSwitches = CockpitSwitchState{};
+    gaugeKnobs = GaugeKnobState{};
 }
 
 bool FlightPass::acts(int getterResult) const {

@@ -8,10 +8,12 @@
 #include "simplugin/loop/pass/AddOnBindings.h"
 #include "simplugin/loop/avionics/AudioState.h"
 #include "simplugin/loop/systems/BreakerState.h"
+#include "simplugin/loop/systems/CockpitSwitchState.h"
 #include "simplugin/loop/systems/ControlsState.h"
 #include "simplugin/loop/systems/ElectricalPanelState.h"
 #include "simplugin/loop/systems/EngineState.h"
 #include "simplugin/loop/pass/FrameState.h"
+#include "simplugin/loop/avionics/GaugeKnobState.h"
 #include "simplugin/loop/pass/HandoverState.h"
 #include "simplugin/loop/systems/LampState.h"
 #include "simplugin/loop/avionics/OutputsState.h"
@@ -44,6 +46,7 @@ struct FlightPassContext {
     // Players 1 to 5 at 0 to 4; a null player stays silent.
     std::array<SoundPlayer*, kSoundPlayers> soundPlayers{};
     const PluginMenus* menus = nullptr;  // the trim hand-turns choice
+    const HardwareSettings* settings = nullptr;  // the course selectors, the cabin altitudes
     LeverAssignment* levers = nullptr;   // updateLeverMasks on a new engine count
     EngineLevers* engineLevers = nullptr;
     // The next free entry of the bindings' failure-dataref array, shared
@@ -68,6 +71,8 @@ struct FlightPassState {
     AudioState audio;
     EngineState engines;
     LampState lamps;
+    CockpitSwitchState cockpitSwitches;
+    GaugeKnobState gaugeKnobs;
 
     // Every family's state back to its start values (the add-on bindings
     // are bound again by the next first pass).

@@ -17,6 +17,7 @@ void SkelvinFlightPass::refreshContext() {
     context.roles = &globals_.roles;
     for (std::size_t i = 0; i < kSoundPlayerCount; ++i) context.soundPlayers[i] = &globals_.soundPlayers[i];
     context.menus = &globals_.menus;
+    context.settings = &globals_.settings;
     context.levers = &globals_.levers;
     context.failureBindingsUsed = &failureBindingsUsed_;
     context.audioPanelStatus = &globals_.audioPanel.audioPanelStatus;
