@@ -2,6 +2,8 @@
 #include "hidcore/model/VormelDevices.h"
 
 #include "simplugin/loop/avionics/AudioPanelBlocks.h"
+#include "simplugin/loop/avionics/AltitudePreselector.h"
+#include "simplugin/loop/avionics/AutopilotBlocks.h"
 #include "simplugin/loop/systems/BreakerBlocks.h"
 #include "simplugin/loop/systems/ControlsBlocks.h"
 #include "simplugin/loop/systems/ElectricalPanelBlocks.h"
@@ -33,6 +35,7 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"ignition and starters", engineStart},
     {"bus lamps", busLamps},
     {"circuit breakers", circuitBreakers},
+    {"autopilot power", readAutopilotPower},
     {"fire extinguishers", fireExtinguishers},
     {"breaker-gated switches", breakerGatedSwitches},
     {"master warning and caution buttons, engine fire", masterButtonsAndEngineFire},
@@ -40,8 +43,11 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"landing-gear lights", landingGearLights},
     {"flaps, cowl flaps and go-around", flapsAndCowlFlaps},
     {"flight controls and trim", flightControlsAndTrim},
+    {"yoke autopilot buttons", yokeAutopilotButtons},
     {"annunciator and audio-panel tests", lampTests},
     {"radios", radios},
+    {"autopilot panel", autopilotPanel},
+    {"trim rocker and altitude preselector", trimRockerAndPreselector},
     {"audio panel", audioPanel},
     {"marker beacons", markerBeacons},
     {"caravan switches", caravanSwitches},
@@ -64,6 +70,7 @@ void FlightPassState::resetToStartValues() {
     audio = AudioState{};
     engines = EngineState{};
     lamps = LampState{};
+    autopilot = AutopilotState{};
 }
 
 bool FlightPass::acts(int getterResult) const {
