@@ -1,8 +1,8 @@
-// One flight-loop pass of the universal plug-in with eight emulated panels
-// in the test simulator: nothing changed, with 50 item changes waiting, a
-// refresh pass (trim settings, acknowledged), and a pass that takes a
-// device arrival (its full report). Per-pass times are collected and
-// reported as median, p99 and maximum in microseconds.
+// One flight-loop pass of the universal plug-in with eight (or 32) emulated
+// panels in the test simulator: nothing changed, with 50 item changes
+// waiting, a refresh pass (trim settings, acknowledged), and a pass that
+// takes a device arrival (its full report). Per-pass times are collected
+// and reported as median, p99 and maximum in microseconds.
 
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidcore/config/ConfigurationFileTables.h"
@@ -41,6 +41,13 @@ constexpr std::uint16_t kSwitches[] = {SWITCH_BATTERY_MASTER, SWITCH_AVIONICS_MA
                                        SWITCH_FUEL_BOOST, SWITCH_INVERTER};
 constexpr std::uint16_t kBreakers[] = {CB_NAV_LTS, CB_BEACON_LTS, CB_ADF, CB_COM_1, CB_FLAPS, CB_PFD};
 constexpr std::uint16_t kSentinel = ENCODER_GMC7XX_SPD_SEL;
+// The autopilot panel and preselector on the avionics board.
+constexpr std::uint16_t kAutopilotButtons[] = {BUTTON_AP_FD,  BUTTON_AP_ENGAGE, BUTTON_AP_ALTITUDE, BUTTON_AP_HDG,
+                                               BUTTON_AP_NAV, BUTTON_AP_APR,    BUTTON_AP_BC,       BUTTON_AP_YAW_DAMPER,
+                                               SWITCH_AP_TRIM, BUTTON_CWS,      SWITCH_ALT_PRESELECT_ALT_VS};
+constexpr std::uint16_t kAutopilotOutputs[] = {INDICATOR_AUTOPILOT_AP,  INDICATOR_AUTOPILOT_FD, INDICATOR_AUTOPILOT_ALT,
+                                               INDICATOR_AUTOPILOT_HDG, INDICATOR_AUTOPILOT_NAV, INDICATOR_ALT_ARM};
+constexpr int kAvionicsPanel = 3;
 
 std::vector<PanelItem> panelItems(int panel) {
     std::vector<PanelItem> items;
@@ -49,21 +56,37 @@ std::vector<PanelItem> panelItems(int panel) {
     for (std::uint16_t item : kBreakers) items.push_back({CLASS_CIRCUIT_BREAKER, 0, item, 0});
     if (panel == 1) items.push_back({CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM, 500});
     if (panel == 2) items.push_back({CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 30000});
+    if (panel % 8 == kAvionicsPanel) {
+        for (std::uint16_t item : kAutopilotButtons) items.push_back({CLASS_DIGITAL_CONTROL, 0, item, 0});
+        items.push_back({CLASS_ENCODER, 0, ENCODER_ALT_PRESELECT_SET_ALT, 0});
+    }
     return items;
 }
 
+std::vector<InputRecord> panelOutputs(int panel) {
+    std::vector<InputRecord> records;
+    if (panel % 8 != kAvionicsPanel) return records;
+    for (std::uint16_t item : kAutopilotOutputs)
+        records.push_back(pack(SupportedReport{.announcedClass = CLASS_INDICATOR, .selector = 0, .itemId = item}));
+    return records;
+}
+
 struct Cockpit {
-    Cockpit() {
+    explicit Cockpit(int panelCount = 8) {
         ChangeQueue::process().clear();
         sim.reset();
         testing::preloadCatalogue(sim);
         sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
         sim.datarefs.setInt("sim/aircraft/engine/acf_num_engines", 2);
         sim.datarefs.setFloat("sim/aircraft/controls/acf_elev_trim_speedrat", 2.0f);
-        for (int i = 0; i < 8; ++i) {
+        // The autopilot engaged on a state with lamps to follow.
+        sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2);
+        sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_state", 0x4000 | 0x2 | 0x20);
+        for (int i = 0; i < panelCount; ++i) {
             testing::PanelSpec spec;
-            spec.productId = kProductIds[i];
+            spec.productId = kProductIds[i % 8];
             spec.items = panelItems(i);
+            spec.firmwareRecords = panelOutputs(i);
             panelList.push_back(&panels.add(std::move(spec)));
         }
         bindCatalogue(bindings, 12000, 1, [](const std::string&) {});
@@ -85,6 +108,7 @@ struct Cockpit {
         pass->context.bindings = &bindings;
         pass->context.electrical = &electrical;
         pass->context.roles = &roles;
+        pass->state.handover.autopilotTestState = 1;  // as the start routine leaves it
         pass->state.frame.refreshCounter = 1;
         for (int i = 0; i < 5; ++i) SkelvinFlightLoop(*pass, 0);
     }
@@ -97,7 +121,7 @@ struct Cockpit {
     // record is in the item tables.
     void queueChanges(int count) {
         for (int i = 0; i < count; ++i) {
-            EmulatedPanel& panel = *panelList[static_cast<std::size_t>(i % 8)];
+            EmulatedPanel& panel = *panelList[static_cast<std::size_t>(i) % panelList.size()];
             const std::uint16_t item = kSwitches[static_cast<std::size_t>(i / 8) % std::size(kSwitches)];
             toggle = static_cast<std::uint16_t>(toggle ^ 1);
             panel.operate({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(i % 8 % 2), item, toggle});
@@ -139,21 +163,21 @@ double timedPass(FlightPass& pass) {
     return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
 }
 
-// The pass without the radio, audio-panel, engine and cockpit-control
+// The pass without the cockpit-control, GPS, autopilot and preselector
 // blocks: the baseline those blocks are measured against in the same run.
 std::vector<PassBlock> baselineBlocks() {
-    constexpr std::string_view kLater[] = {"ignition and starters", "annunciator and audio-panel tests", "radios",
-                                           "audio panel", "marker beacons", "simulator buttons and flight director",
-                                           "parking brake and alternate air", "landing gear",
-                                           "cabin pressurisation and push-to-talk", "instrument switches and gauge knobs",
-                                           "GPS bezels and receiver failures"};
+    constexpr std::string_view kLater[] = {"simulator buttons and flight director", "parking brake and alternate air",
+                                           "landing gear", "cabin pressurisation and push-to-talk",
+                                           "instrument switches and gauge knobs", "GPS bezels and receiver failures",
+                                           "autopilot power", "yoke autopilot buttons", "autopilot panel",
+                                           "trim rocker and altitude preselector"};
     std::vector<PassBlock> blocks;
     for (const PassBlock& block : flightPassBlocks())
         if (std::find(std::begin(kLater), std::end(kLater), block.name) == std::end(kLater)) blocks.push_back(block);
     return blocks;
 }
 
-// Arg 0: the baseline blocks; 1: the whole pass.
+// First argument 0: the baseline blocks; 1: the whole pass. Second: panels.
 double timedPass(FlightPass& pass, const benchmark::State& state) {
     if (state.range(0) == 1) return timedPass(pass);
     static const std::vector<PassBlock> blocks = baselineBlocks();
@@ -163,15 +187,18 @@ double timedPass(FlightPass& pass, const benchmark::State& state) {
 }
 
 void BM_PassNothingChanged(benchmark::State& state) {
-    Cockpit cockpit;
+    Cockpit cockpit(static_cast<int>(state.range(1)));
     std::vector<double> micros;
     for (auto _ : state) micros.push_back(timedPass(*cockpit.pass, state));
     report(state, micros);
 }
-BENCHMARK(BM_PassNothingChanged)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Arg(0)->Arg(1);
+BENCHMARK(BM_PassNothingChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->ArgsProduct({{0, 1}, {8, 32}});
 
 void BM_PassWith50Changes(benchmark::State& state) {
-    Cockpit cockpit;
+    Cockpit cockpit(static_cast<int>(state.range(1)));
     std::vector<double> micros;
     for (auto _ : state) {
         state.PauseTiming();
@@ -181,7 +208,10 @@ void BM_PassWith50Changes(benchmark::State& state) {
     }
     report(state, micros);
 }
-BENCHMARK(BM_PassWith50Changes)->Unit(benchmark::kMicrosecond)->Iterations(200)->Arg(0)->Arg(1);
+BENCHMARK(BM_PassWith50Changes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->ArgsProduct({{0, 1}, {8, 32}});
 
 // A refresh pass re-applies everything and sends the trim settings, whose
 // hand turns wait for the trim unit's acknowledgement.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "democockpit/DemoCockpitControl.h"
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/names/ItemIds.h"
@@ -17,13 +18,25 @@ constexpr PanelItem digital(std::uint16_t item, std::uint16_t value) {
 constexpr PanelItem encoder(std::uint16_t item) { return {CLASS_ENCODER, 0, item, 0}; }
 constexpr PanelItem analog(std::uint16_t item, std::uint16_t value) { return {CLASS_ANALOG_CONTROL, 0, item, value}; }
 
+constexpr PanelItem output(std::uint8_t itemClass, std::uint16_t item) { return {itemClass, 0, item, 0}; }
+
 // COM1 and NAV1 radios (frequency encoders, active/standby buttons),
-// heading and altitude knobs.
+// heading and altitude knobs, the autopilot's engage and heading buttons
+// and the altitude preselector's selector and knob.
 constexpr PanelItem kAvionicsBoard[] = {
     encoder(ENCODER_COM1_COARSE_FREQUENCY), encoder(ENCODER_COM1_FINE_FREQUENCY),
     encoder(ENCODER_NAV1_COARSE_FREQUENCY), encoder(ENCODER_NAV1_FINE_FREQUENCY),
     encoder(ENCODER_HDG),                   encoder(ENCODER_ALT),
     digital(BUTTON_COM1_ACTIVE_STANDBY, 0), digital(BUTTON_NAV1_ACTIVE_STANDBY, 0),
+    digital(BUTTON_AP_ENGAGE, 0),           digital(BUTTON_AP_HDG, 0),
+    digital(SWITCH_ALT_PRESELECT_ALT_VS, 0), encoder(ENCODER_ALT_PRESELECT_SET_ALT),
+};
+// Its COM1 displays, the autopilot's AP and HDG lamps and the preselector's
+// displays.
+constexpr PanelItem kAvionicsBoardOutputs[] = {
+    output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_COM1_LEFT), output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_COM1_RIGHT),
+    output(CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP),          output(CLASS_INDICATOR, INDICATOR_AUTOPILOT_HDG),
+    output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_ALT),       output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_ALT_VS_COMBO),
 };
 
 // Battery, alternator, avionics and light switches.
@@ -31,6 +44,11 @@ constexpr PanelItem kSwitchPanel[] = {
     digital(SWITCH_BATTERY_MASTER, 1), digital(SWITCH_ALTERNATOR, 1), digital(SWITCH_AVIONICS_MASTER, 0),
     digital(SWITCH_NAV, 1),            digital(SWITCH_STROBE, 0),     digital(SWITCH_BEACON, 1),
     digital(SWITCH_LANDING_LIGHT, 0),  digital(SWITCH_TAXI_LIGHT, 0),
+};
+// Its bus lamp and master warning.
+constexpr PanelItem kSwitchPanelOutputs[] = {
+    output(CLASS_ILLUMINATOR, ILLUMINATOR_POWER),
+    output(CLASS_ANNUNCIATOR, ANN_MAST_WARN),
 };
 
 // A yoke: elevator trim, pitch trim switch, autopilot disconnect button.
@@ -63,8 +81,8 @@ std::vector<InputRecord> flapThrottleCalibration() {
 }
 
 constexpr DemoPanelRow kRows[] = {
-    {0xC200, kAvionicsBoard, {2024, 3, 18, 2, 7}, false},  // Main Avionics Board
-    {0xD001, kSwitchPanel, {2024, 3, 18, 1, 12}, false},   // Turbo Master Panel
+    {0xC200, kAvionicsBoard, {2024, 3, 18, 2, 7}, false, nullptr, kAvionicsBoardOutputs},  // Main Avionics Board
+    {0xD001, kSwitchPanel, {2024, 3, 18, 1, 12}, false, nullptr, kSwitchPanelOutputs},     // Turbo Master Panel
     {0xD014, kYoke, {2024, 3, 18, 3, 1}, true},            // Joystick with Actuator Switches
     {0xD02A, kFlapThrottleConsole, {2024, 5, 6, 1, 4}, false, flapThrottleCalibration},  // Cessna Flap and Throttle Console
 };
@@ -103,6 +121,7 @@ PanelSpec panelSpecOf(const DemoPanelRow& row) {
     spec.selector = 0;
     spec.items.assign(row.items.begin(), row.items.end());
     announceItems(spec);
+    for (const PanelItem& out : row.outputs) spec.firmwareRecords.push_back(supportedItem(out.itemClass, out.selector, out.item));
     const FirmwareStamp& f = row.firmware;
     addFirmwareUnit(spec, row.productId, f.year, f.month, f.day, f.major, f.minor);
     return spec;
@@ -120,9 +139,11 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend) : backen
     }
     if (!sweeping_.empty()) sweepThread_ = std::jthread([this](std::stop_token stop) { sweepJoysticks(stop); });
     if (!levers_.empty()) leverThread_ = std::jthread([this](std::stop_token stop) { moveLevers(stop); });
+    announceDemoCockpit(this);
 }
 
 DemoCockpit::~DemoCockpit() {
+    announceDemoCockpit(nullptr);
     for (std::jthread* thread : {&sweepThread_, &leverThread_}) {
         thread->request_stop();
         if (thread->joinable()) thread->join();

@@ -44,6 +44,8 @@ struct DemoPanelRow {
     // (descriptor records, PanelCalibrationAnswers.h); null for none. While
     // it is in calibration mode its analog items move, as levers a user works.
     std::vector<InputRecord> (*calibrationItems)() = nullptr;
+    // Output items it announces (lamps, displays); their values are unused.
+    std::span<const PanelItem> outputs = {};
 };
 
 // Every panel, in the order they are plugged in.

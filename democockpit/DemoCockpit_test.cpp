@@ -1,10 +1,22 @@
 #include "democockpit/DemoCockpit.h"
+#include "democockpit/DemoCockpitControl.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
 #include "hidcore/device/HidDevice.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/hid/EmulatedBackend.h"
+
+// This test program is a host that takes the cockpit's hand.
+namespace {
+const AXODemoCockpitControl* attached = nullptr;
+int attachCalls = 0;
+}  // namespace
+extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) {
+    attached = control;
+    ++attachCalls;
+}
 
 namespace axo::demo {
 namespace {
@@ -36,9 +48,31 @@ TEST(DemoCockpitTest, RowsHaveDistinctProductIdsAndItems) {
         EXPECT_TRUE(ids.insert(row.productId).second) << row.productId;
         EXPECT_FALSE(row.items.empty());
         const PanelSpec spec = panelSpecOf(row);
-        // Every item announced, plus the firmware date and version.
-        EXPECT_EQ(spec.firmwareRecords.size(), row.items.size() + 2);
+        // Every item and output announced, plus the firmware date and version.
+        EXPECT_EQ(spec.firmwareRecords.size(), row.items.size() + row.outputs.size() + 2);
     }
+}
+
+TEST(DemoCockpitTest, AHostMovesItsItemsAndWatchesItsCommandsUntilItIsUnplugged) {
+    const int callsBefore = attachCalls;
+    {
+        auto backend = std::make_shared<hid::EmulatedBackend>();
+        DemoCockpit cockpit(backend);
+        ASSERT_NE(attached, nullptr);
+        // A record is taken only while the system holds the panel open.
+        const hid::OpenResult open = backend->open(cockpit.panel(1).path());
+        ASSERT_TRUE(open.handle) << open.error;
+        const PanelItem nav{CLASS_DIGITAL_CONTROL, 0, SWITCH_NAV, 0};
+        EXPECT_EQ(attached->operate(attached->cockpit, 0xD001, nav.itemClass, 0, nav.item, nav.value), 1);
+        const auto items = cockpit.panel(1).items();
+        EXPECT_NE(std::find(items.begin(), items.end(), nav), items.end());
+        EXPECT_EQ(attached->operate(attached->cockpit, 0x1234, nav.itemClass, 0, nav.item, 0), 0) << "no such panel";
+        // Nothing was sent to it; a negative wait is no wait.
+        EXPECT_EQ(attached->awaitCommand(attached->cockpit, 0xD001, CLASS_ANNUNCIATOR, ANN_MAST_WARN, 1, -5), 0);
+        EXPECT_EQ(attached->awaitCommand(attached->cockpit, 0x1234, CLASS_ANNUNCIATOR, ANN_MAST_WARN, 1, 0), 0);
+    }
+    EXPECT_EQ(attached, nullptr);
+    EXPECT_EQ(attachCalls, callsBefore + 2);
 }
 
 }  // namespace

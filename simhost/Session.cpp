@@ -3,13 +3,30 @@
 #include "simhost/PluginModule.h"
 #include "simhost/Simulator.h"
 
+#include "democockpit/DemoCockpitControl.h"
+
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <thread>
+
+namespace {
+
+// The demo cockpit of the loaded module, while it is plugged in.
+const AXODemoCockpitControl* demoCockpit = nullptr;
+
+}  // namespace
+
+extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) { demoCockpit = control; }
 
 namespace simhost {
 
 namespace {
+
+constexpr int kMaxAwaitFrames = 10000;
+constexpr float kFrameSeconds = 0.1f;
+constexpr int kLampWaitMs = 5000;
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -26,6 +43,17 @@ bool parse(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+// A whole number in decimal or, with 0x, in hex.
+template <class Number>
+bool parseNumber(const std::string& text, Number& value) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data() + 2, end, value, 16);
+        return ec == std::errc() && ptr == end;
+    }
+    return parse(text, value);
 }
 
 std::string formatSeconds(double seconds) {
@@ -57,6 +85,14 @@ public:
         if (verb == "choose") ok = choose(argument);
         if (verb == "menus") ok = menus();
         if (verb == "geti") ok = getInt(argument);
+        if (verb == "getf") ok = getFloat(argument);
+        if (verb == "seti") ok = setInt(argument);
+        if (verb == "setf") ok = setFloat(argument);
+        if (verb == "setfa") ok = setFloatArray(argument);
+        if (verb == "awaiti") ok = await(argument, false);
+        if (verb == "awaitf") ok = await(argument, true);
+        if (verb == "operate") ok = operate(argument);
+        if (verb == "lamp") ok = lamp(argument);
         if (verb == "aircraft") ok = aircraft(argument);
         printNewSpeech();
         return ok;
@@ -91,6 +127,99 @@ private:
 
     bool getInt(const std::string& name) {
         out_ << name << " = " << simulator_.datarefs.getInt(name) << "\n";
+        return true;
+    }
+
+    bool getFloat(const std::string& name) {
+        out_ << name << " = " << simulator_.datarefs.getFloat(name) << "\n";
+        return true;
+    }
+
+    bool setInt(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        int value;
+        if (parts.size() != 2 || !parse(parts[1], value)) return false;
+        simulator_.datarefs.setInt(parts[0], value);
+        return true;
+    }
+
+    bool setFloat(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        float value;
+        if (parts.size() != 2 || !parse(parts[1], value)) return false;
+        simulator_.datarefs.setFloat(parts[0], value);
+        return true;
+    }
+
+    bool setFloatArray(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        if (parts.size() != 2) return false;
+        std::vector<float> values;
+        for (const std::string& text : split(parts[1], ',')) {
+            float value;
+            if (!parse(text, value)) return false;
+            values.push_back(value);
+        }
+        simulator_.datarefs.setFloatArray(parts[0], values);
+        return true;
+    }
+
+    // One frame at a time; while the value is not there yet the device
+    // threads get a moment before the next frame.
+    bool await(const std::string& argument, bool isFloat) {
+        const auto parts = split(argument, ':');
+        float wanted;
+        int most;
+        if (parts.size() != 3 || !parse(parts[1], wanted) || !parse(parts[2], most) || most < 1 ||
+            most > kMaxAwaitFrames)
+            return false;
+        const std::string& name = parts[0];
+        const auto read = [&] {
+            return isFloat ? simulator_.datarefs.getFloat(name) : static_cast<float>(simulator_.datarefs.getInt(name));
+        };
+        int frames = 0;
+        for (; frames < most && read() != wanted; ++frames) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            simulator_.runFrames(1, kFrameSeconds);
+        }
+        if (read() == wanted) {
+            out_ << name << " = " << parts[1] << " after " << frames << " frames\n";
+        } else {
+            out_ << name << " = " << read() << ", not " << parts[1] << ", after " << frames << " frames\n";
+        }
+        return true;
+    }
+
+    bool operate(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        std::uint16_t productId, item, value;
+        std::uint8_t itemClass, selector;
+        if (parts.size() != 5 || !parseNumber(parts[0], productId) || !parseNumber(parts[1], itemClass) ||
+            !parseNumber(parts[2], selector) || !parseNumber(parts[3], item) || !parseNumber(parts[4], value))
+            return false;
+        if (!demoCockpit) {
+            out_ << "no demo cockpit\n";
+        } else {
+            const int sent = demoCockpit->operate(demoCockpit->cockpit, productId, itemClass, selector, item, value);
+            out_ << (sent ? "operated\n" : "no such panel\n");
+        }
+        return true;
+    }
+
+    bool lamp(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        std::uint16_t productId, item;
+        std::uint8_t itemClass, value;
+        if (parts.size() != 4 || !parseNumber(parts[0], productId) || !parseNumber(parts[1], itemClass) ||
+            !parseNumber(parts[2], item) || !parseNumber(parts[3], value))
+            return false;
+        if (!demoCockpit) {
+            out_ << "no demo cockpit\n";
+        } else {
+            const int seen =
+                demoCockpit->awaitCommand(demoCockpit->cockpit, productId, itemClass, item, value, kLampWaitMs);
+            out_ << "lamp " << argument << (seen ? " seen\n" : " not seen\n");
+        }
         return true;
     }
 

@@ -6,6 +6,10 @@
 
 #include "testing/ProgramRun.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +19,24 @@ using ::testing::HasSubstr;
 
 using axo::testing::ProgramRun;
 using axo::testing::runProgram;
+
+// A file of simulator objects in a folder of its own, removed at the end.
+class ObjectsFile {
+public:
+    explicit ObjectsFile(const std::string& contents) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "simhost_objects_XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+        std::ofstream(path()) << contents;
+    }
+    ~ObjectsFile() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string path() const { return (folder_ / "objects.txt").string(); }
+
+private:
+    std::filesystem::path folder_;
+};
 
 ProgramRun session(std::vector<std::string> steps) {
     steps.insert(steps.begin(), {SIMHOST_PROGRAM, SIMHOST_TEST_PLUGIN});
@@ -58,6 +80,38 @@ TEST(SimhostSession, RunsTheFlightLoopOnlyOnceScheduledAndAtTheIntervalItReturns
                                       "spoken: \"first flight loop\"\n"
                                       "> geti:simhost/test/flight_loop_calls\n"
                                       "simhost/test/flight_loop_calls = 3\n"));
+}
+
+TEST(SimhostSession, SetsReadsAndAwaitsDataRefsWithinTheirBound) {
+    const ObjectsFile objects("int simhost/own/int\nfloat simhost/own/float\nfloatarray simhost/own/floats 2\n");
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--objects", objects.path(),
+                                       SIMHOST_TEST_PLUGIN, "seti:simhost/own/int:7", "geti:simhost/own/int", "setf:simhost/own/float:2.5",
+                                       "getf:simhost/own/float", "setfa:simhost/own/floats:1,2", "message:103",
+                                       "awaiti:simhost/test/flight_loop_calls:2:100", "awaiti:simhost/own/int:8:3",
+                                       "awaitf:simhost/own/float:2.5:1"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("simhost/own/int = 7\n"));
+    EXPECT_THAT(run.output, HasSubstr("simhost/own/float = 2.5\n"));
+    EXPECT_THAT(run.output, HasSubstr("simhost/test/flight_loop_calls = 2 after "));
+    EXPECT_THAT(run.output, HasSubstr("simhost/own/int = 7, not 8, after 3 frames\n"));
+    EXPECT_THAT(run.output, HasSubstr("simhost/own/float = 2.5 after 0 frames\n"));
+}
+
+// A plug-in without the demo cockpit leaves nothing to move or look at.
+TEST(SimhostSession, WithoutADemoCockpitTheItemStepsSaySo) {
+    const ProgramRun run = session({"operate:0xD001:2:0:5:1", "lamp:0xD001:8:2:1"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("> operate:0xD001:2:0:5:1\nno demo cockpit\n> lamp:0xD001:8:2:1\nno demo cockpit\n"));
+}
+
+TEST(SimhostSession, RefusesStepsOutsideTheirBounds) {
+    for (const char* step : {"awaiti:simhost/own/int:1:0", "awaiti:simhost/own/int:1:10001", "awaitf:x:1",
+                             "operate:0xD001:2:0:5", "operate:0xD001:256:0:5:1", "lamp:pid:8:2:1", "seti:x:one",
+                             "setfa:x:1,,2"}) {
+        const ProgramRun bad = session({step});
+        EXPECT_EQ(bad.status, 2) << step;
+        EXPECT_THAT(bad.output, HasSubstr(std::string("bad step: ") + step + "\n"));
+    }
 }
 
 TEST(SimhostSession, RefusesABadStepAndAMissingPlugin) {

@@ -1,7 +1,9 @@
-// The built Skelvin.xpl: what it exports, and a whole session in the
-// simhost program on the demo cockpit (the sanitizer build fails the
-// program's exit status on a leak).
+// The built Skelvin.xpl: what it exports, a whole session in the simhost
+// program on the demo cockpit, and a scripted flight on it (the sanitizer
+// build fails the program's exit status on a leak or a report).
 
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/version/ElfSection.h"
 #include "testing/ModuleExports.h"
 #include "testing/ProgramRun.h"
@@ -15,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,93 @@ TEST(SkelvinModule, RunsASessionInTheSimhostProgramOnTheDemoCockpit) {
     EXPECT_THAT(log, HasSubstr("Cur Aircraft Path: \"" + aircraft + "\""));
     EXPECT_THAT(log, HasSubstr("Potential systems file path: \"" + (axo.path() / "Cessna_172SP_AXOSystems.xml").string()));
     EXPECT_THAT(log, HasSubstr("Exit XPluginStop()"));
+}
+
+// The demo cockpit's panels.
+constexpr const char* kAvionicsBoard = "0xC200";
+constexpr const char* kSwitchPanel = "0xD001";
+constexpr const char* kFlapConsole = "0xD02A";
+
+std::string operate(const char* panel, int itemClass, int item, int value) {
+    return "operate:" + std::string(panel) + ":" + std::to_string(itemClass) + ":0:" + std::to_string(item) + ":" +
+           std::to_string(value);
+}
+std::string lamp(const char* panel, int itemClass, int item, int value) {
+    return "lamp:" + std::string(panel) + ":" + std::to_string(itemClass) + ":" + std::to_string(item) + ":" +
+           std::to_string(value);
+}
+
+// One step of the flight: from the pass (at least; a wait runs more), what
+// is moved or set, what is looked at and the line that shows it worked.
+struct FlightStep {
+    int pass;
+    std::vector<std::string> actions;
+    std::string check;
+    std::string shows;
+};
+
+TEST(SkelvinModule, FliesAScriptedFlightOnTheDemoCockpitWithoutRepeatingItsLog) {
+    constexpr int kPasses = 300;
+    const FlightStep flight[] = {
+        // The refresh after loading applies the switch panel's positions.
+        {10, {}, "geti:sim/cockpit/electrical/nav_lights_on", "nav_lights_on = 1"},
+        {10, {}, lamp(kSwitchPanel, CLASS_ILLUMINATOR, ILLUMINATOR_POWER, 1), "seen"},
+        {20, {operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_NAV, 0)},
+         "awaiti:sim/cockpit/electrical/nav_lights_on:0:50", "nav_lights_on = 0 after"},
+        {30, {operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, 1)},
+         "awaiti:sim/cockpit/electrical/avionics_on:1:50", "avionics_on = 1 after"},
+        {50, {"seti:sim/cockpit2/radios/actuators/com1_standby_frequency_hz:11800",
+              operate(kAvionicsBoard, CLASS_ENCODER, ENCODER_COM1_FINE_FREQUENCY, 1)},
+         "awaiti:sim/cockpit2/radios/actuators/com1_standby_frequency_hz:11802:50", "= 11802 after"},
+        {70, {operate(kFlapConsole, CLASS_ANALOG_CONTROL, CONTROLS_FLAPS, 65535)},
+         "awaitf:sim/cockpit2/controls/flap_ratio:1:50", "flap_ratio = 1 after"},
+        {90, {"seti:sim/cockpit/autopilot/autopilot_mode:1", "frames:2:0.1",
+              operate(kAvionicsBoard, CLASS_DIGITAL_CONTROL, BUTTON_AP_ENGAGE, 1),
+              operate(kAvionicsBoard, CLASS_DIGITAL_CONTROL, BUTTON_AP_ENGAGE, 0)},
+         "awaiti:sim/cockpit/autopilot/autopilot_mode:2:50", "autopilot_mode = 2 after"},
+        {95, {}, lamp(kAvionicsBoard, CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP, 1), "seen"},
+        {100, {"seti:sim/cockpit/autopilot/autopilot_state:2", "frames:2:0.1"},
+         lamp(kAvionicsBoard, CLASS_INDICATOR, INDICATOR_AUTOPILOT_HDG, 1), "seen"},
+        {120, {"setf:sim/cockpit2/autopilot/altitude_dial_ft:5000", "frames:3:0.1",
+               operate(kAvionicsBoard, CLASS_ENCODER, ENCODER_ALT_PRESELECT_SET_ALT, 1)},
+         "awaitf:sim/cockpit2/autopilot/altitude_dial_ft:5100:50", "altitude_dial_ft = 5100 after"},
+        {150, {"message:103"}, "geti:sim/cockpit/autopilot/autopilot_mode", "autopilot_mode = 2"},
+    };
+    testing::TempAxoDir axo;
+    ScopedEnv hid("AXO_HID", "emulated");
+    const std::string aircraft = (axo.path() / "Cessna_172SP.acf").string();
+    std::vector<std::string> command = {SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE,
+                                        "aircraft:Cessna_172SP.acf|" + aircraft,
+                                        "setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28", "message:102"};
+    int at = 0;
+    for (const FlightStep& step : flight) {
+        if (step.pass > at) command.push_back("frames:" + std::to_string(step.pass - at) + ":0.1");
+        at = std::max(at, step.pass);
+        command.insert(command.end(), step.actions.begin(), step.actions.end());
+        command.push_back(step.check);
+    }
+    command.push_back("frames:" + std::to_string(kPasses - at) + ":0.1");
+    const testing::ProgramRun run = testing::runProgram(command);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::size_t from = 0;
+    for (const FlightStep& step : flight) {
+        const std::size_t checked = run.output.find("> " + step.check + "\n", from);
+        ASSERT_NE(checked, std::string::npos) << step.check;
+        const std::size_t next = run.output.find("\n> ", checked + 1);
+        const std::string answer = run.output.substr(checked, next - checked);
+        EXPECT_THAT(answer, HasSubstr(step.shows)) << "pass " << step.pass;
+        from = checked + 1;
+    }
+
+    // No line of the log comes back pass after pass.
+    const std::string log = axo.read("SkelvinDebug.txt");
+    EXPECT_THAT(log, HasSubstr("--------------- REFRESHED!!! ---------------"));
+    std::map<std::string, int> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) ++lines[line];
+    for (const auto& [line, count] : lines) EXPECT_LT(count, kPasses / 2) << line;
 }
 
 }  // namespace

@@ -17,18 +17,6 @@ void play(FlightPass& pass, int player, const char* file) {
     if (SoundPlayer* sound = pass.player(player)) sound->playOnce(file);
 }
 
-// Sends the lamp only when its flag changes; true when it went on.
-bool setLamp(FlightPass& pass, std::uint8_t& flag, std::uint16_t lamp, bool on) {
-    if ((flag != 0) == on) return false;
-    flag = on ? 1 : 0;
-    if (on) {
-        pass.devices().turnOnIndicator(0, 0, lamp);
-    } else {
-        pass.devices().turnOffIndicator(0, 0, lamp);
-    }
-    return on;
-}
-
 void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
     OutputsState& outputs = pass.state.outputs;
     AltitudeAlerter& alerter = outputs.alerter;
@@ -52,6 +40,17 @@ void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
 
 }  // namespace
 
+bool setLamp(FlightPass& pass, std::uint8_t& flag, std::uint16_t lamp, bool on) {
+    if ((flag != 0) == on) return false;
+    flag = on ? 1 : 0;
+    if (on) {
+        pass.devices().turnOnIndicator(0, 0, lamp);
+    } else {
+        pass.devices().turnOffIndicator(0, 0, lamp);
+    }
+    return on;
+}
+
 void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
                            std::int32_t stateBits, bool showingAltitude, bool release, std::int32_t mute) {
     PluginBindings& b = pass.bindings();
@@ -63,16 +62,11 @@ void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std:
     const std::int32_t d = static_cast<std::int32_t>(std::min<std::int64_t>(d64, 1 << 30));
 
     if (!(stateBits & kAltitudeHoldCaptured) && release) alerter.captureLatched = 0;
-    if (stateBits & kAltitudeArmed) {
-        if (setLamp(pass, lamps.armLamp, INDICATOR_ALT_ARM, true)) {
-            ++outputs.modeLampCount;
-            alerter.captureLatched = 0;
-            alerter.captureLampLock = 0;
-        }
-    } else {
-        setLamp(pass, lamps.armLamp, INDICATOR_ALT_ARM, false);
+    if (setLamp(pass, lamps.armLamp, INDICATOR_ALT_ARM, (stateBits & kAltitudeArmed) != 0)) {
+        alerter.captureLatched = 0;
+        alerter.captureLampLock = 0;
     }
-    if (setLamp(pass, lamps.vsLamp, INDICATOR_ALT_VS, (stateBits & kVerticalSpeedMode) != 0)) ++outputs.modeLampCount;
+    setLamp(pass, lamps.vsLamp, INDICATOR_ALT_VS, (stateBits & kVerticalSpeedMode) != 0);
     const bool arrows = selectedVerticalSpeed != 0 && (!showingAltitude || lamps.vsLamp);
     setLamp(pass, lamps.upArrow, INDICATOR_ALT_UP_ARROW, arrows && selectedVerticalSpeed > 0);
     setLamp(pass, lamps.downArrow, INDICATOR_ALT_DN_ARROW, arrows && selectedVerticalSpeed < 0);
@@ -92,23 +86,26 @@ void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std:
 
 int autopilotDisconnect(FlightPass& pass, bool engage, bool tone) {
     PluginBindings& b = pass.bindings();
+    const bool owned = pass.state.frame.autopilotOwner == 0;
+    // Dropping from the autopilot to the flight director is a disconnect
+    // too, so the tone plays on either path.
+    if (owned && tone) play(pass, 2, sounds::kAutopilotDisconnect);
     if (engage) {
         boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(1);
         return 1;
     }
-    if (pass.state.frame.autopilotOwner != 0) return engage ? 1 : 0;
-    AutopilotFlags& flags = pass.state.outputs.autopilot;
-    if (flags.navArmed) boundCommand<"sim/autopilot/NAV">(b).oneTimeCommand();
-    if (flags.approachArmed) boundCommand<"sim/autopilot/approach">(b).oneTimeCommand();
-    if (flags.altitudeHoldActive) boundCommand<"sim/autopilot/altitude_hold">(b).oneTimeCommand();
-    flags.navArmed = flags.approachArmed = 0;
+    if (!owned) return 0;
+    std::uint32_t& armed = pass.state.handover.autopilotArmedModes;
+    if (armed & kNavArmed) boundCommand<"sim/autopilot/NAV">(b).oneTimeCommand();
+    if (armed & kApproachArmed) boundCommand<"sim/autopilot/approach">(b).oneTimeCommand();
+    if (pass.state.outputs.autopilot.altitudeHoldActive) boundCommand<"sim/autopilot/altitude_hold">(b).oneTimeCommand();
+    armed = 0;
     SimDataInt& state = boundInt<"sim/cockpit/autopilot/autopilot_state">(b);
     const std::int32_t before = state.getInt();
     state.setInt(4);
     boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(0);
     if (pass.state.outputs.altitudeSelector.armLamp || (before & kAltitudeArmed))
         boundCommand<"sim/autopilot/altitude_arm">(b).oneTimeCommand();
-    if (tone) play(pass, 2, sounds::kAutopilotDisconnect);
     return 0;
 }
 
@@ -183,20 +180,13 @@ std::int32_t finishTest(FlightPass& pass) {
     struct ModeLamp {
         std::uint8_t flag;
         std::uint16_t item;
-        bool counted;
     };
-    const ModeLamp modes[] = {{flags.altitudeMode, INDICATOR_AUTOPILOT_ALT, true},
-                              {flags.headingMode, INDICATOR_AUTOPILOT_HDG, true},
-                              {flags.glideSlopeMode, INDICATOR_AUTOPILOT_GS, false},
-                              {flags.navMode, INDICATOR_AUTOPILOT_NAV, true},
-                              {flags.approachMode, INDICATOR_AUTOPILOT_APR, true},
-                              {flags.backCourseMode, INDICATOR_AUTOPILOT_BC, false},
-                              {flags.yawDamperMode, INDICATOR_AUTOPILOT_YD, false}};
-    for (const ModeLamp& mode : modes) {
-        if (!mode.flag) continue;
-        lamp(pass, mode.item, true);
-        if (mode.counted) ++pass.state.outputs.modeLampCount;
-    }
+    const ModeLamp modes[] = {{flags.altitudeMode, INDICATOR_AUTOPILOT_ALT}, {flags.headingMode, INDICATOR_AUTOPILOT_HDG},
+                              {flags.glideSlopeMode, INDICATOR_AUTOPILOT_GS}, {flags.navMode, INDICATOR_AUTOPILOT_NAV},
+                              {flags.approachMode, INDICATOR_AUTOPILOT_APR}, {flags.backCourseMode, INDICATOR_AUTOPILOT_BC},
+                              {flags.yawDamperMode, INDICATOR_AUTOPILOT_YD}};
+    for (const ModeLamp& mode : modes)
+        if (mode.flag) lamp(pass, mode.item, true);
     if (flags.autopilotMode == 1 || (flags.autopilotMode == 2 && flags.flightDirectorPresent))
         lamp(pass, INDICATOR_AUTOPILOT_FD, true);
     return kTestFinished;
@@ -286,7 +276,6 @@ std::int32_t runAutopilotTest(FlightPass& pass, std::int32_t state) {
     if (state == 0 || state == 1) {
         if (!pressed(pass, 0, BUTTON_AP_TEST)) return state;
         test.tick = test.flashOn = test.trimSeen = 0;
-        pass.state.outputs.modeLampCount = 0;
         trimLamp(pass, false);
         state = 2;
     }

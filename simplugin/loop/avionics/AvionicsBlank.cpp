@@ -29,10 +29,13 @@ void avionicsBlank(FlightPass& pass) {
         forgetRadioDisplay(pass.state.radios, group);
     }
     OutputsState& outputs = pass.state.outputs;
-    outputs.modeLampCount = 0;
     outputs.autopilotTestWord = -1;
     outputs.altitudeSelector = AltitudeSelectorOutputs{};
     outputs.autopilotTest = AutopilotTest{};
+    clearAutopilotLampFlags(outputs.autopilot);
+    pass.state.handover.apLampHeld = 0;
+    pass.state.handover.autopilotTestState = 0;
+    pass.state.autopilot.blank();
     showAudioPanelLamps(pass, 0);
     frame.avionicsBlanked = 1;
     frame.passCounter = 0;

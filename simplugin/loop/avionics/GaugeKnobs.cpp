@@ -212,7 +212,7 @@ bool handledApart(FlightPass& pass, const GaugeKnob& knob) {
     switch (knob.rule) {
     case KnobRule::kAttitudeReference:
         // The knob is free only while the menu asks for it or there is no flight director.
-        return menuChoice(pass, SingleMenu::AiReference) != 1 && pass.state.cockpitSwitches.flightDirectorPresent != 0;
+        return menuChoice(pass, SingleMenu::AiReference) != 1 && pass.state.outputs.autopilot.flightDirectorPresent != 0;
     case KnobRule::kAirspeed: airspeedKnob(pass); return true;
     case KnobRule::kCourse:
         if (!courseSelectorSet(pass, kPilot) && !courseSelectorSet(pass, kCopilot)) return false;

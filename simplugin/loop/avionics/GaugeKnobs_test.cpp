@@ -106,7 +106,7 @@ TEST_F(GaugeKnobsTest, TheAttitudeReferenceStopsAtFiveAndIsLockedByAFlightDirect
     runPasses(1);
     EXPECT_EQ(writesOf("sim/cockpit/misc/ah_adjust"), 0) << "at the stop nothing is written";
 
-    pass->state.cockpitSwitches.flightDirectorPresent = 1;
+    pass->state.outputs.autopilot.flightDirectorPresent = 1;
     inject(panel, encoderTurn(ENCODER_ATTITUDE_REFERENCE, -2));
     runPasses(1);
     EXPECT_FLOAT_EQ(value("sim/cockpit/misc/ah_adjust"), 5.0f) << "locked by the flight director";

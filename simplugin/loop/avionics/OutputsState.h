@@ -28,16 +28,29 @@ struct AutopilotTest {
 
 // The autopilot state the pass keeps for the disconnect and the test's end.
 struct AutopilotFlags {
-    std::uint8_t navArmed = 0, approachArmed = 0, altitudeHoldActive = 0;
-    std::uint8_t altitudeMode = 0, headingMode = 0, glideSlopeMode = 0, navMode = 0, approachMode = 0,
+    std::uint8_t altitudeHoldActive = 0;
+    // The on-flags of the mode lamps.
+    std::uint8_t flightDirectorLamp = 0, altitudeMode = 0, headingMode = 0, glideSlopeMode = 0, navMode = 0, approachMode = 0,
                  backCourseMode = 0, yawDamperMode = 0;
     std::int32_t autopilotMode = -1;  // the mode memory: 0 off, 1 flight director, 2 on; -1 unknown
     std::uint8_t flightDirectorPresent = 1;
     std::uint8_t powered = 0;  // the autopilot's power, set by the pass
 };
 
+// The lamp flags back to dark, as a blank leaves the lamps.
+inline void clearAutopilotLampFlags(AutopilotFlags& flags) {
+    flags.flightDirectorLamp = flags.altitudeMode = flags.headingMode = flags.glideSlopeMode = flags.navMode = 0;
+    flags.approachMode = flags.backCourseMode = flags.yawDamperMode = 0;
+}
+
 struct OutputsState {
-    std::int32_t modeLampCount = 0;  // lit autopilot and preselector mode lamps, shared with the pass
+    // The lit ALT, HDG, NAV and APR lamps and the preselector's ARM and VS
+    // lamps, counted from their flags so that no blank or test can leave
+    // the count apart from the lamps.
+    std::int32_t modeLampCount() const {
+        return autopilot.altitudeMode + autopilot.headingMode + autopilot.navMode + autopilot.approachMode +
+               altitudeSelector.armLamp + altitudeSelector.vsLamp;
+    }
     std::int32_t autopilotTestWord = -1;  // the self-test's state word
     AltitudeSelectorOutputs altitudeSelector;
     AltitudeAlerter alerter;

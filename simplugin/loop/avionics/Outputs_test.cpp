@@ -93,7 +93,7 @@ TEST_F(OutputsTest, TheDisconnectActsOnlyWhileNoOtherOwnerFliesTheAutopilot) {
         sim.commands.clearProcessed();
         sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2);
         pass->state.frame.autopilotOwner = c.owner;
-        pass->state.outputs.autopilot.navArmed = 1;
+        pass->state.handover.autopilotArmedModes = 0x1;
         EXPECT_EQ(autopilotDisconnect(*pass, c.engage, false), c.result);
         EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/autopilot/autopilot_mode"), c.mode);
         EXPECT_EQ(processed("sim/autopilot/NAV", XPLM_COMMAND_BEGIN), c.navCommands);

@@ -85,10 +85,9 @@ void forgetShown(FlightPass& pass, std::uint8_t group) {
     OutputsState& outputs = pass.state.outputs;
     if (group == kGroupAutopilot) {
         pass.state.frame.refreshCounter = 1;
-        outputs.modeLampCount = 0;
         outputs.autopilotTest = AutopilotTest{};
-        AutopilotFlags& autopilot = outputs.autopilot;
-        autopilot.autopilotMode = -1;
+        clearAutopilotLampFlags(outputs.autopilot);
+        outputs.autopilot.autopilotMode = -1;
     } else if (group == kGroupAltitudeSelector) {
         outputs.altitudeSelector = AltitudeSelectorOutputs{};
         pass.state.frame.refreshCounter = 1;

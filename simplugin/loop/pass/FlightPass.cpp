@@ -2,6 +2,8 @@
 #include "hidcore/model/VormelDevices.h"
 
 #include "simplugin/loop/avionics/AudioPanelBlocks.h"
+#include "simplugin/loop/avionics/AltitudePreselector.h"
+#include "simplugin/loop/avionics/AutopilotBlocks.h"
 #include "simplugin/loop/systems/BreakerBlocks.h"
 #include "simplugin/loop/systems/CockpitSwitches.h"
 #include "simplugin/loop/systems/ControlsBlocks.h"
@@ -37,6 +39,7 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"ignition and starters", engineStart},
     {"bus lamps", busLamps},
     {"circuit breakers", circuitBreakers},
+    {"autopilot power", readAutopilotPower},
     {"fire extinguishers", fireExtinguishers},
     {"breaker-gated switches", breakerGatedSwitches},
     {"parking brake and alternate air", parkingBrakeAndAlternateAir},
@@ -48,9 +51,12 @@ constexpr PassBlock kFlightPassBlocks[] = {
     {"flaps, cowl flaps and go-around", flapsAndCowlFlaps},
     {"flight controls and trim", flightControlsAndTrim},
     {"cabin pressurisation and push-to-talk", cabinAndPushToTalk},
+    {"yoke autopilot buttons", yokeAutopilotButtons},
     {"instrument switches and gauge knobs", instrumentKnobs},
     {"annunciator and audio-panel tests", lampTests},
     {"radios", radios},
+    {"autopilot panel", autopilotPanel},
+    {"trim rocker and altitude preselector", trimRockerAndPreselector},
     {"audio panel", audioPanel},
     {"marker beacons", markerBeacons},
     {"GPS bezels and receiver failures", gpsBezels},
@@ -76,6 +82,7 @@ void FlightPassState::resetToStartValues() {
     lamps = LampState{};
     cockpitSwitches = CockpitSwitchState{};
     gaugeKnobs = GaugeKnobState{};
+    autopilot = AutopilotState{};
 }
 
 bool FlightPass::acts(int getterResult) const {

@@ -7,6 +7,7 @@
 
 #include "simplugin/loop/pass/AddOnBindings.h"
 #include "simplugin/loop/avionics/AudioState.h"
+#include "simplugin/loop/avionics/AutopilotState.h"
 #include "simplugin/loop/systems/BreakerState.h"
 #include "simplugin/loop/systems/CockpitSwitchState.h"
 #include "simplugin/loop/systems/ControlsState.h"
@@ -57,6 +58,7 @@ struct FlightPassContext {
     // Draws 0-32767 for the transponder's reply lamp (null: it never lights).
     std::function<int()> random;
     int32_t simulatorVersion = 12000;
+    int32_t g1000Type = 0;  // the G1000 type setting
 };
 
 struct FlightPassState {
@@ -73,6 +75,7 @@ struct FlightPassState {
     LampState lamps;
     CockpitSwitchState cockpitSwitches;
     GaugeKnobState gaugeKnobs;
+    AutopilotState autopilot;
 
     // Every family's state back to its start values (the add-on bindings
     // are bound again by the next first pass).

@@ -58,7 +58,7 @@ TEST_F(FlightPassFrameTest, TheFirstPassInitialisesOnceAndThenClearsFirstPass) {
     EXPECT_EQ(sim.datarefs.getInt("sim/cockpit2/radios/actuators/audio_selection_com1"), 1);  // 0x402
     EXPECT_EQ(sim.datarefs.getInt("sim/cockpit2/radios/actuators/audio_selection_com2"), 0);
     EXPECT_EQ(sim.datarefs.getFloat("sim/cockpit2/autopilot/altitude_dial_ft"), 5000.0f);
-    EXPECT_EQ(pass->state.frame.preselectedVerticalSpeed, -700);  // -749.5 truncates to -749
+    EXPECT_EQ(pass->state.frame.lastVsShown, -700);  // -749.5 truncates to -749
     EXPECT_EQ(sim.datarefs.getFloat("sim/cockpit2/autopilot/vvi_dial_fpm"), -750.0f);  // not written back
     EXPECT_EQ(log.count("NAV1 audio initially OFF."), 1);
     EXPECT_EQ(log.count("flygx1000/brightness/mode not found!!"), 1);

@@ -119,9 +119,9 @@ PassFlow initialiseFirstPass(FlightPass& pass) {
     boundInt<"sim/cockpit2/radios/actuators/adf2_power">(b).setInt(2);
     boundInt<"sim/cockpit2/radios/actuators/audio_selection_adf1">(b).setInt(0);
     SimDataFloat& altitude = boundFloat<"sim/cockpit2/autopilot/altitude_dial_ft">(b);
-    frame.preselectedAltitude = roundToHundreds(altitude.getFloat());
-    altitude.setFloat(static_cast<float>(frame.preselectedAltitude));
-    frame.preselectedVerticalSpeed = roundToHundreds(boundFloat<"sim/cockpit2/autopilot/vvi_dial_fpm">(b).getFloat());
+    frame.lastAltShown = roundToHundreds(altitude.getFloat());
+    altitude.setFloat(static_cast<float>(frame.lastAltShown));
+    frame.lastVsShown = roundToHundreds(boundFloat<"sim/cockpit2/autopilot/vvi_dial_fpm">(b).getFloat());
     frame.simPowerAvailable = 1;
     pass.electrical().setStateCallback(EITEM_SIM_PROG_POWER, readNodeArgument);
     pass.electrical().setStateCallbackArg(EITEM_SIM_PROG_POWER, &frame.simPowerAvailable);

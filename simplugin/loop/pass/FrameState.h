@@ -46,9 +46,10 @@ struct FrameState {
     std::int32_t autopilotOwner = 0;
     // The backlight level last read from the hardware (panel lights use it).
     std::uint8_t backlightLevel = 0;
-    // The preselected altitude and vertical speed, rounded on the first pass.
-    std::int32_t preselectedAltitude = 0;
-    std::int32_t preselectedVerticalSpeed = 0;
+    // The altitude and vertical speed last shown on the preselector, the
+    // rounded dials at first.
+    std::int32_t lastAltShown = 0;
+    std::int32_t lastVsShown = 0;
     // The bus voltages read this pass (the first kHeldBuses).
     std::array<float, kHeldBuses> busVolts{};
 

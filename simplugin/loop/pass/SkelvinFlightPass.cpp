@@ -23,6 +23,7 @@ void SkelvinFlightPass::refreshContext() {
     context.audioPanelStatus = &globals_.audioPanel.audioPanelStatus;
     if (!context.random) context.random = [] { return std::rand() & 0x7FFF; };
     context.simulatorVersion = globals_.versions.simulator;
+    context.g1000Type = globals_.settings.g1000Type;
     // The steppers follow the spacing the last aircraft load probed.
     pass_.state.radios.spacing = {static_cast<std::uint8_t>(globals_.spacing.comIs50kHz),
                                   static_cast<std::uint8_t>(globals_.spacing.navIs50kHz)};
@@ -74,11 +75,8 @@ void SkelvinFlightPass::requestRefresh() {
     if (frame.simPowerAvailable) frame.heldBusVolts.hold = 1;
 }
 
-void SkelvinFlightPass::clearAutopilotNavApproach() {
-    pass_.state.handover.autopilotNavApproach = 0;
-    pass_.state.outputs.autopilot.navArmed = pass_.state.outputs.autopilot.approachArmed = 0;
-}
-void SkelvinFlightPass::clearAutopilotLampLatch() { pass_.state.handover.autopilotLampLatch = 0; }
+void SkelvinFlightPass::clearAutopilotNavApproach() { pass_.state.handover.autopilotArmedModes = 0; }
+void SkelvinFlightPass::clearAutopilotLampLatch() { pass_.state.handover.apLampHeld = 0; }
 void SkelvinFlightPass::clearGyroDrift() { pass_.state.handover.gyroDriftCleared = 1; }
 
 }  // namespace axo

@@ -49,7 +49,7 @@ void flightDirector(FlightPass& pass) {
     PluginBindings& b = pass.bindings();
     const bool present = boundInt<"sim/aircraft/view/acf_has_SC_fd">(b).getInt() != 0 ||
                          boundInt<"sim/aircraft/overflow/acf_has_DC_fd">(b).getInt() != 0;
-    pass.state.cockpitSwitches.flightDirectorPresent = present ? 1 : 0;
+    pass.state.outputs.autopilot.flightDirectorPresent = present ? 1 : 0;
     if (present) boundFloat<"sim/cockpit/misc/ah_adjust">(b).setFloat(0.0f);
 }
 

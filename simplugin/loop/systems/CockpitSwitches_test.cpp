@@ -40,13 +40,13 @@ TEST_F(CockpitSwitchesTest, TheFlightDirectorIsProbedOnRefreshPassesOnly) {
     sim.datarefs.setInt("sim/aircraft/overflow/acf_has_DC_fd", 0);
     sim.datarefs.setFloat("sim/cockpit/misc/ah_adjust", 3.0f);
     startCockpit({});
-    EXPECT_EQ(pass->state.cockpitSwitches.flightDirectorPresent, 0);
+    EXPECT_EQ(pass->state.outputs.autopilot.flightDirectorPresent, 0);
     sim.datarefs.setInt("sim/aircraft/overflow/acf_has_DC_fd", 1);
     runPasses(2);
-    EXPECT_EQ(pass->state.cockpitSwitches.flightDirectorPresent, 0) << "not a refresh pass";
+    EXPECT_EQ(pass->state.outputs.autopilot.flightDirectorPresent, 0) << "not a refresh pass";
     pass->state.frame.refreshCounter = 1;
     runPasses(1);
-    EXPECT_EQ(pass->state.cockpitSwitches.flightDirectorPresent, 1);
+    EXPECT_EQ(pass->state.outputs.autopilot.flightDirectorPresent, 1);
     EXPECT_FLOAT_EQ(sim.datarefs.getFloat("sim/cockpit/misc/ah_adjust"), 0.0f);
 }
 

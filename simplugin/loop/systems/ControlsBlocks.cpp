@@ -283,6 +283,7 @@ void elevatorTrim(FlightPass& pass) {
         rawSpan = wheel.maximum == wheel.minimum ? 1 : wheel.maximum - wheel.minimum;
     }
     const std::uint16_t target = toUnit(rawMin + std::trunc(rawSpan * static_cast<double>(trimRatio) + 0.5));
+    state.trimTarget = target;
     const std::int32_t position = wheel.present() ? wheel.value : target;
     if (state.autopilotMode == 2 || !wheel.present()) {
         const std::int32_t error = position != target ? position - target : state.trimPositionSent - target;
@@ -376,6 +377,7 @@ void pitchTrimRouting(FlightPass& pass) {
     const TrimSource* active = priority.active ? &priority : yoke[0].active ? &yoke[0] : yoke[1].active ? &yoke[1] : nullptr;
     const bool useMotor = breaker.powered && wheelOpen && (commandActivity || (active && !active->onTrimUnit));
     const std::uint8_t direction = active ? active->direction : commandActivity ? commandDirection : r.lastDirection;
+    r.actedThisPass = active || commandActivity ? 1 : 0;
     if (!active && !commandActivity) return;
     if (useSimulator) {
         driveSimulatorTrim(pass, direction);

@@ -21,12 +21,14 @@ struct PitchTrimRouting {
     std::vector<int> trimWheel, priority;
     std::array<std::vector<int>, 2> yokeSwitch, buttonUp, buttonDown;
     std::uint8_t lastDirection = 0;  // 0 stop, 1 nose down, 2 nose up
+    std::uint8_t actedThisPass = 0;  // a source or the published commands acted
 };
 
 struct ControlsState {
     std::uint16_t elevatorTrimRawMin = 0;
     std::uint16_t elevatorTrimRawMax = 1023;
     std::uint16_t trimPositionSent = 0;
+    std::uint16_t trimTarget = 0;  // this pass's target from the simulator's trim
     std::int32_t lastAutopilotMode = 0;
     std::int32_t autopilotMode = 0;  // read this pass
     std::int32_t lastTrimTurnsChoice = -1;

@@ -195,6 +195,56 @@ TEST_F(LampTest, TheBacklightOfSelectorTwoSetsTheInstrumentBrightness) {
     EXPECT_EQ(pass->state.frame.backlightLevel, 128);
 }
 
+TEST_F(LampTest, TheRudderPedalsSpeakAndCertifyAsTheyComeAndGo) {
+    EmulatedPanel& panel = startWith({});
+    runPasses(2);
+    struct Step {
+        std::uint8_t status;  // as the device reports the pedals
+        const char* spoken;
+        int certified;
+    };
+    const Step steps[] = {{kEquipmentAdded, "Rudder Pedals reconnected.", 1},
+                          {kEquipmentRemoved, "Rudder Pedals disconnected. Training not approved.", 0},
+                          {kEquipmentAdded, "Rudder Pedals reconnected.", 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.spoken);
+        InputRecord pedals = metadataRecord(METADATA_EQUIP_ADDED_REMOVED, kEquipmentRudderPedals);
+        pedals.bytes[3] = s.status;
+        sim.spoken.clear();
+        injectRecord(panel, pedals);
+        runPasses(2);
+        EXPECT_EQ(sim.spoken, std::vector<std::string>{s.spoken}) << "spoken once per change";
+        EXPECT_EQ(sim.datarefs.getInt("sim/joystick/has_certified_heading"), s.certified);
+        EXPECT_EQ(sim.datarefs.getInt("sim/joystick/has_certified_brakes"), s.certified);
+    }
+}
+
+TEST_F(LampTest, TheBusLampsFollowTheBusesOnBothSelectors) {
+    EmulatedPanel& panel = startWith({}, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}, {CLASS_ILLUMINATOR, ILLUMINATOR_AVI_MASTER},
+                                          {CLASS_ILLUMINATOR, ILLUMINATOR_POWER, 1}});
+    // The network's second buses feed themselves; switched off, only the buses
+    // behind the simulator's power are left.
+    for (int bus : {EITEM_MAIN_BUS_2, EITEM_EMERGENCY_BUS_1, EITEM_AVIONICS_BUS_2}) electrical->setSwitchOff(bus);
+    runPasses(2);
+    const LampState& lamps = pass->state.lamps;
+    struct Step {
+        float volts;
+        std::uint8_t lit;  // both lamps
+    };
+    const Step steps[] = {{28, 1}, {0, 0}, {0, 0}, {28, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.volts);
+        sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {s.volts, s.volts, s.volts, s.volts});
+        runPasses(3);
+        EXPECT_EQ(lamps.powerLampLit, s.lit);
+        EXPECT_EQ(lamps.avionicsLampLit, s.lit);
+    }
+    const auto sent = receivedFor(panel, CLASS_ILLUMINATOR, ILLUMINATOR_POWER);
+    ASSERT_EQ(sent.size(), 6u) << "on, off, on; each on selectors 0 and 1";
+    EXPECT_EQ(sent[0].bytes, illuminatorCommand(0, ILLUMINATOR_POWER, 1).bytes);
+    EXPECT_EQ(sent[1].bytes, illuminatorCommand(1, ILLUMINATOR_POWER, 1).bytes);
+}
+
 TEST_F(LampTest, TheLandingGearLegsShowTheirCodes) {
     EmulatedPanel& panel = startWith({switchItem(SWITCH_LANDING_GEAR, 1), testing::breakerItem(CB_LDG_GR_POS_LTS, 0)});
     struct Case {

@@ -1,0 +1,49 @@
+#include "democockpit/DemoCockpitControl.h"
+
+#include "democockpit/DemoCockpit.h"
+#include "hidcore/device/HidRecords.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace axo::demo {
+
+namespace {
+
+constexpr int32_t kMaxWaitMs = 60000;
+constexpr std::size_t kValueByte = 4;  // a lamp or illuminator command's value
+
+EmulatedPanel* panelOf(void* cockpit, uint16_t productId) {
+    auto* demo = static_cast<DemoCockpit*>(cockpit);
+    for (std::size_t i = 0; i < demo->panelCount(); ++i)
+        if (demo->panel(i).productId() == productId) return &demo->panel(i);
+    return nullptr;
+}
+
+int operate(void* cockpit, uint16_t productId, uint8_t itemClass, uint8_t selector, uint16_t item, uint16_t value) {
+    EmulatedPanel* panel = panelOf(cockpit, productId);
+    return panel && panel->operate(PanelItem{itemClass, selector, item, value}) ? 1 : 0;
+}
+
+int awaitCommand(void* cockpit, uint16_t productId, uint8_t itemClass, uint16_t item, uint8_t value,
+                 int32_t timeoutMs) {
+    EmulatedPanel* panel = panelOf(cockpit, productId);
+    if (!panel) return 0;
+    const auto matches = [=](const HidCommand& c) {
+        return c.itemClass() == itemClass && c.itemId() == item && c.bytes[kValueByte] == value;
+    };
+    const auto wait = std::chrono::milliseconds(std::clamp(timeoutMs, 0, kMaxWaitMs));
+    return panel->waitForCommands(matches, 1, wait) ? 1 : 0;
+}
+
+AXODemoCockpitControl control{nullptr, operate, awaitCommand};
+
+}  // namespace
+
+void announceDemoCockpit(DemoCockpit* cockpit) {
+    if (!AXODemoCockpitAttached) return;
+    control.cockpit = cockpit;
+    AXODemoCockpitAttached(cockpit ? &control : nullptr);
+}
+
+}  // namespace axo::demo

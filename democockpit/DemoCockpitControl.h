@@ -1,0 +1,37 @@
+#pragma once
+// The hand a host program can take on the demo cockpit of a module it
+// loads (the module compiles its own device core and cockpit in, so the
+// host cannot reach the panels otherwise). The cockpit calls the weak hook
+// `AXODemoCockpitAttached` once it is plugged in, and with null before it
+// is unplugged; a host that does not define the hook changes nothing.
+// Plain C, so that both sides agree whatever they were built with.
+
+#include <stdint.h>
+
+extern "C" {
+
+struct AXODemoCockpitControl {
+    void* cockpit;
+    // Sends the item's record from the panel of the product id, as an
+    // operated control: 1 sent, 0 no such panel or not taken.
+    int (*operate)(void* cockpit, uint16_t productId, uint8_t itemClass, uint8_t selector, uint16_t item,
+                   uint16_t value);
+    // Waits at most `timeoutMs` (held to 0..60000) until the panel has
+    // received a command for the item whose value byte is `value`: 1 seen,
+    // 0 not (or no such panel).
+    int (*awaitCommand)(void* cockpit, uint16_t productId, uint8_t itemClass, uint16_t item, uint8_t value,
+                        int32_t timeoutMs);
+};
+
+// Defined by the host program, if at all.
+__attribute__((weak)) void AXODemoCockpitAttached(const AXODemoCockpitControl* control);
+}
+
+namespace axo::demo {
+
+class DemoCockpit;
+
+// Hands the cockpit to the host (null: it is going away).
+void announceDemoCockpit(DemoCockpit* cockpit);
+
+}  // namespace axo::demo
