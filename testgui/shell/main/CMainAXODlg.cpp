@@ -11,6 +11,7 @@
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/FirmwareText.h"
 #include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/manager/DevicePageFactory.h"
 
 namespace axo::testgui {
 namespace {
@@ -92,7 +93,9 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
       files_(std::move(files)),
       logger_(logger),
       manager_(toolkit, library, logger),
-      pacer_(toolkit, [this] { OnTimer(0); }) {}
+      pacer_(toolkit, [this] { OnTimer(0); }) {
+    manager_.setPageMakers(devicePageMaker({manager_, routines_}), joystickInfoPageMaker(manager_));
+}
 
 CMainAXODlg::~CMainAXODlg() { pacer_.stop(); }
 

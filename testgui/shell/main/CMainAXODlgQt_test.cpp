@@ -46,9 +46,12 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         window.show();
         window.widget()->resize(1100, 720);
         EXPECT_THAT(window.title(), ::testing::StartsWith("AXO Test GUI Version 1.2.3.4 ("));
-        ASSERT_EQ(window.tabCount(IDC_TABS), 1);
         CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
         ASSERT_NE(console, nullptr);
+        const int consoleTab = window.tabCount(IDC_TABS) - 1;
+        ASSERT_EQ(dialog.dialogMgr().pageAt(consoleTab), console);
+        window.setCurrentTab(IDC_TABS, consoleTab);
+        dialog.dialogMgr().onTabChange();
         auto& page = dynamic_cast<gui::QtWindow&>(*console->window());
         EXPECT_TRUE(page.widget()->isVisible());
         ASSERT_TRUE(pumpUntil([&] { return page.listCount(IDC_CONSOLE_RESPONSES) >= 5; }));

@@ -256,6 +256,7 @@ TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
 // line; no modal box is shown, so no tick runs inside another.
 TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
+    dialog->dialogMgr().setPageMakers({}, {});
     ASSERT_TRUE(dialog->start());
     EXPECT_TRUE(toolkit.messageBoxes().empty());
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));

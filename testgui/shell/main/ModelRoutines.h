@@ -5,6 +5,7 @@
 // use. Every routine does nothing here; the program hands the shell the
 // model's own implementation.
 
+#include <cstdint>
 #include <string>
 
 namespace axo::testgui {
@@ -29,6 +30,9 @@ public:
     virtual void setAnnunciatorLayoutId(int /*layoutId*/) {}
 
     virtual void refreshAllControlViews() {}
+    // The input poll's blanking of every display, once until its next pass.
+    virtual void blankAllDisplays(int /*deviceIndex*/) {}
+    virtual void resetAvionicsStackItems(std::uint8_t /*noRepaint*/) {}
     virtual void refreshPowerCaptions() {}
     virtual void showClockCaption() {}
     virtual void show737Annunciators() {}
