@@ -1,10 +1,10 @@
 #include "testgui/shell/devicepages/CAXO1000AudioDialog.h"
 
 #include <array>
+#include <chrono>
+#include <utility>
 
 #include "testgui/model/instances/GlobalItems.h"
-#include "testgui/shell/main/ModelRoutines.h"
-#include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
 namespace {
@@ -59,35 +59,35 @@ constexpr std::array<ControlSpec, kLampCount + 2> audioControls() {
 
 constexpr auto kAudioControls = audioControls();
 
+void lampTestAction(const CommandAction&, const ActionScope& scope) {
+    static_cast<CAXO1000AudioDialog&>(scope.page).runLampTest();
+}
+
+void resetAction(const CommandAction&, const ActionScope& scope) {
+    static_cast<CAXO1000AudioDialog&>(scope.page).reset();
+}
+
+// Each lamp cycles its item (shape E), then the two buttons.
+template <std::size_t... Lamp>
+constexpr std::array<PageCommand, kLampCount + 2> audioCommands(std::index_sequence<Lamp...>) {
+    using enum PageEvents;
+    return {{
+        {kAudioLamps[Lamp].controlId, ClickAndDouble, indicatorCycling(*kAudioLamps[Lamp].item)}...,
+        {IDC_AUDIO_AUTO, Click, pageAction(lampTestAction)},
+        {IDC_AUDIO_RESET, Click, pageAction(resetAction)},
+    }};
+}
+
+constexpr auto kAudioCommands = audioCommands(std::make_index_sequence<kLampCount>());
+
 }  // namespace
 
 std::span<const AudioLamp> audioLamps() { return kAudioLamps; }
 
 const gui::DialogSpec kAudioPanelDialog{161, "Audio Panel", kAudioControls};
 
-CAXO1000AudioDialog::CAXO1000AudioDialog(AXODialogMgr& manager, ModelRoutines& routines, Pause pause)
-    : CAXODialog(kAudioPanelDialog),
-      manager_(manager),
-      library_(manager.library()),
-      routines_(routines),
-      pause_(std::move(pause)) {}
-
-bool CAXO1000AudioDialog::OnInitDialog() {
-    for (const AudioLamp& lamp : kAudioLamps) {
-        for (gui::ControlEvent event : {gui::ControlEvent::Clicked, gui::ControlEvent::DoubleClicked}) {
-            messages_.on(lamp.controlId, event, [this, &lamp](const auto&) { cycleLamp(*lamp.item); });
-        }
-    }
-    messages_.on(IDC_AUDIO_AUTO, gui::ControlEvent::Clicked, [this](const auto&) { runLampTest(); })
-        .on(IDC_AUDIO_RESET, gui::ControlEvent::Clicked, [this](const auto&) { reset(); });
-    window()->setNotificationHandler(messages_.handler());
-    return true;
-}
-
-void CAXO1000AudioDialog::cycleLamp(GuiIndicatorItem& item) {
-    item.cycle(library_);
-    routines_.refreshAllControlViews();
-}
+CAXO1000AudioDialog::CAXO1000AudioDialog(PageServices& services)
+    : DevicePage(kAudioPanelDialog, services, kAudioCommands) {}
 
 // The page's own buttons (the avionics stack page has a 1730 of its own).
 void CAXO1000AudioDialog::disableButtons() {
@@ -101,35 +101,35 @@ void CAXO1000AudioDialog::enableButtons() {
 }
 
 void CAXO1000AudioDialog::setAll(void (GuiIndicatorItem::*state)(VormelApi&)) {
-    for (const AudioLamp& lamp : kAudioLamps) (lamp.item->*state)(library_);
-    routines_.refreshAllControlViews();
+    for (const AudioLamp& lamp : kAudioLamps) (lamp.item->*state)(services().library);
+    services().routines.refreshAllControlViews();
 }
 
 void CAXO1000AudioDialog::sweep(void (GuiIndicatorItem::*state)(VormelApi&)) {
     for (const AudioLamp& lamp : kAudioLamps) {
-        (lamp.item->*state)(library_);
-        routines_.refreshAllControlViews();
-        pause_(std::chrono::milliseconds(lamp.pauseMs));
+        (lamp.item->*state)(services().library);
+        services().routines.refreshAllControlViews();
+        services().pause(std::chrono::milliseconds(lamp.pauseMs));
     }
 }
 
-// Every lamp off, then each lit in turn, then each off in turn, then all lit.
 void CAXO1000AudioDialog::runLampTest() {
+    VormelApi& library = services().library;
     disableButtons();
     setAll(&GuiIndicatorItem::setFirstState);
-    if (library_.IsBlankingSupported(kAudioPanelUnit) != 0) library_.BlankDevice(kAudioPanelUnit);
-    pause_(kAfterBlank);
+    if (library.IsBlankingSupported(kAudioPanelUnit) != 0) library.BlankDevice(kAudioPanelUnit);
+    services().pause(kAfterBlank);
     sweep(&GuiIndicatorItem::setLastState);
     sweep(&GuiIndicatorItem::setFirstState);
-    if (library_.IsTestingSupported(kAudioPanelUnit) != 0) library_.TestDevice(kAudioPanelUnit);
+    if (library.IsTestingSupported(kAudioPanelUnit) != 0) library.TestDevice(kAudioPanelUnit);
     setAll(&GuiIndicatorItem::setLastState);
     enableButtons();
 }
 
 void CAXO1000AudioDialog::reset() {
     disableButtons();
-    routines_.blankAllDisplays(0);
-    routines_.resetAvionicsStackItems(autoTestRunning ? 1 : 0);
+    services().routines.blankAllDisplays(0);
+    services().routines.resetAvionicsStackItems(autoTestRunning ? 1 : 0);
     enableButtons();
 }
 

@@ -3,19 +3,12 @@
 // each cycle their indicator item (the same global items the avionics stack
 // page shows where the ids agree), a timed lamp test and a reset.
 
-#include <chrono>
 #include <span>
 
-#include "platform/gui/MessageMap.h"
 #include "testgui/model/items/GuiItem.h"
-#include "testgui/model/outputs/OutputState.h"
-#include "testgui/shell/pages/CAXODialog.h"
+#include "testgui/shell/devicepages/DevicePage.h"
 
 namespace axo::testgui {
-
-class AXODialogMgr;
-class ModelRoutines;
-class VormelApi;
 
 enum AudioControlId : int {
     IDC_AUDIO_AUTO = 1730,
@@ -34,13 +27,12 @@ struct AudioLamp {
 std::span<const AudioLamp> audioLamps();
 extern const gui::DialogSpec kAudioPanelDialog;
 
-class CAXO1000AudioDialog : public CAXODialog {
+class CAXO1000AudioDialog : public DevicePage {
 public:
-    // The test's pauses run on the GUI thread (about 6.6 s in all).
-    CAXO1000AudioDialog(AXODialogMgr& manager, ModelRoutines& routines, Pause pause = sleepPause);
+    explicit CAXO1000AudioDialog(PageServices& services);
 
-    bool OnInitDialog() override;
-    void cycleLamp(GuiIndicatorItem& item);
+    // Every lamp dark, then each lit in turn, then each dark in turn, then
+    // all lit: about 6.6 s of pauses on the GUI thread.
     void runLampTest();
     void reset();
 
@@ -49,12 +41,6 @@ private:
     void enableButtons();
     void setAll(void (GuiIndicatorItem::*state)(VormelApi&));
     void sweep(void (GuiIndicatorItem::*state)(VormelApi&));
-
-    AXODialogMgr& manager_;
-    VormelApi& library_;
-    ModelRoutines& routines_;
-    Pause pause_;
-    gui::MessageMap messages_;
 };
 
 }  // namespace axo::testgui

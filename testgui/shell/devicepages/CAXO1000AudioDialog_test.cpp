@@ -12,28 +12,16 @@
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/devicepages/DevicePageFixture.h"
-#include "testgui/shell/main/ItemModelRoutines.h"
-#include "testgui/shell/manager/DevicePageFactory.h"
 
 namespace axo::testgui {
 namespace {
 
 using ::testing::ElementsAreArray;
 
-class AudioPageTest : public DevicePageTest<SlotVormel> {
+class AudioPageTest : public DevicePageTest {
 protected:
     void SetUp() override {
-        vormel.plug(0xD00F);
-        dialog = std::make_unique<CMainAXODlg>(toolkit, vormel, model, ProgramFiles{version::ownExecutable(), {}});
-        dialog->dialogMgr().setPageMakers(
-            devicePageMaker({manager(), model, [this](std::chrono::milliseconds pause) {
-                                 pauses.push_back(static_cast<int>(pause.count()));
-                                 if (onPause) onPause();
-                             }}),
-            {});
-        ASSERT_TRUE(dialog->start());
-        page = findPage(161);
-        ASSERT_NE(page, nullptr);
+        startWith({0xD00F});
         // The items are the program's own (set up by the first start), so
         // each test starts them dark.
         for (const AudioLamp& lamp : audioLamps()) {
@@ -44,21 +32,10 @@ protected:
         vormel.clearCalls();
     }
 
-    CAXODialog* findPage(int dialogId) {
-        for (const auto& held : manager().pages()) {
-            if (held->getDialogId() == dialogId) return held.get();
-        }
-        return nullptr;
-    }
-    gui::RecordingWindow& window() { return windowOf(page); }
-    std::string setIndicator(std::uint16_t item, int value) {
+    gui::RecordingWindow& window() { return page(161); }
+    static std::string setIndicator(std::uint16_t item, int value) {
         return "SetIndicator(0, " + std::to_string(item) + ", " + std::to_string(value) + ")";
     }
-
-    ItemModelRoutines model;
-    CAXODialog* page = nullptr;
-    std::vector<int> pauses;
-    std::function<void()> onPause;
 };
 
 TEST_F(AudioPageTest, EachKeyLampCyclesItsItem) {
@@ -103,12 +80,12 @@ TEST_F(AudioPageTest, LampTestLightsEachLampInTurnWithItsPauses) {
         vormel.clearCalls();
         pauses.clear();
         bool buttonsDisabled = true;
-        onPause = [&] {
+        dialog->pageServices().pause = [&](std::chrono::milliseconds pause) {
+            pauses.push_back(static_cast<int>(pause.count()));
             buttonsDisabled = buttonsDisabled && !window().control(IDC_AUDIO_AUTO)->enabled &&
                               !window().control(IDC_AUDIO_RESET)->enabled;
         };
         window().fire(IDC_AUDIO_AUTO, gui::ControlEvent::Clicked);
-        onPause = nullptr;
         EXPECT_EQ(pauses, expectedPauses);
         EXPECT_TRUE(buttonsDisabled);
         EXPECT_TRUE(window().control(IDC_AUDIO_AUTO)->enabled);

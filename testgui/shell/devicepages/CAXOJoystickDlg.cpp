@@ -19,10 +19,24 @@ int effectiveAxisSize(int axisSize) { return axisSize == 1 || axisSize == 4 ? ax
 
 int shownCount(int count, int slots) { return std::clamp(count, 0, slots); }
 
+void hobbsAction(const CommandAction&, const ActionScope& scope) {
+    static_cast<CAXOJoystickDlg&>(scope.page).toggleHobbs();
+}
+
+void clockAction(const CommandAction&, const ActionScope& scope) {
+    static_cast<CAXOJoystickDlg&>(scope.page).toggleClock();
+}
+
+using enum PageEvents;
+constexpr PageCommand kCommands[] = {
+    {IDC_JOYSTICK_HOBBS, Click, pageAction(hobbsAction)},
+    {IDC_JOYSTICK_CLOCK, Click, pageAction(clockAction)},
+};
+
 }  // namespace
 
-CAXOJoystickDlg::CAXOJoystickDlg(AXODialogMgr& manager, const gui::DialogSpec& resource)
-    : CAXODialog(resource), manager_(manager), library_(manager.library()) {
+CAXOJoystickDlg::CAXOJoystickDlg(PageServices& services, const gui::DialogSpec& resource)
+    : DevicePage(resource, services, kCommands), manager_(services.manager), library_(services.library) {
     lowest_.fill(kInitialLowest);
     highest_.fill(kInitialHighest);
     addProgressControl(IDC_JOYSTICK_ELEVATOR);
@@ -30,19 +44,18 @@ CAXOJoystickDlg::CAXOJoystickDlg(AXODialogMgr& manager, const gui::DialogSpec& r
 }
 
 bool CAXOJoystickDlg::OnInitDialog() {
-    messages_
-        .on(IDC_JOYSTICK_DEVICES, gui::ControlEvent::SelectionChanged,
-            [this](const gui::Notification&) {
-                const int entry = window()->listSelection(IDC_JOYSTICK_DEVICES);
-                selectDevice(static_cast<int>(window()->listItemData(IDC_JOYSTICK_DEVICES, entry)));
-            })
-        .on(IDC_JOYSTICK_HOBBS, gui::ControlEvent::Clicked, [this](const auto&) { toggleHobbs(); })
-        .on(IDC_JOYSTICK_CLOCK, gui::ControlEvent::Clicked, [this](const auto&) { toggleClock(); });
-    window()->setNotificationHandler(messages_.handler());
+    DevicePage::OnInitDialog();
     hobbsOn_ = clockOn_ = true;
     toggleHobbs();
     toggleClock();
     return true;
+}
+
+void CAXOJoystickDlg::addHandlers(gui::MessageMap& messages) {
+    messages.on(IDC_JOYSTICK_DEVICES, gui::ControlEvent::SelectionChanged, [this](const gui::Notification&) {
+        const int entry = window()->listSelection(IDC_JOYSTICK_DEVICES);
+        selectDevice(static_cast<int>(window()->listItemData(IDC_JOYSTICK_DEVICES, entry)));
+    });
 }
 
 // ---- the device list

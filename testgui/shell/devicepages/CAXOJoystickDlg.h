@@ -10,22 +10,18 @@
 #include <string_view>
 
 #include "hidcore/device/HidRecords.h"
-#include "platform/gui/MessageMap.h"
+#include "testgui/shell/devicepages/DevicePage.h"
 #include "testgui/shell/devicepages/JoystickResources.h"
-#include "testgui/shell/pages/CAXODialog.h"
 
 namespace axo::testgui {
 
-class AXODialogMgr;
-class VormelApi;
-
-class CAXOJoystickDlg : public CAXODialog {
+class CAXOJoystickDlg : public DevicePage {
 public:
     // The range every axis starts with; it only widens.
     static constexpr int kInitialLowest = 50;
     static constexpr int kInitialHighest = 500;
 
-    CAXOJoystickDlg(AXODialogMgr& manager, const gui::DialogSpec& resource);
+    CAXOJoystickDlg(PageServices& services, const gui::DialogSpec& resource);
 
     // Switches both actuators off, so each new page starts from "OFF".
     bool OnInitDialog() override;
@@ -41,6 +37,9 @@ public:
     // Bar position of a value in an axis range: 100 - (value - lowest) x 100
     // / (highest - lowest + 1), in 64 bits so that 4-byte axes cannot overflow.
     static int barPosition(std::int32_t value, std::int32_t lowest, std::int32_t highest);
+
+protected:
+    void addHandlers(gui::MessageMap& messages) override;
 
 private:
     void clearShownControls();
@@ -58,7 +57,6 @@ private:
 
     AXODialogMgr& manager_;
     VormelApi& library_;
-    gui::MessageMap messages_;
     int axisCount_ = 0;
     int buttonCount_ = 0;
     int axisSize_ = 0;

@@ -1,7 +1,7 @@
-// The joystick pages on the recording layer with a scripted library: the
-// model page shows its device from the start, records paint bars, numbers
-// and lamps (4-byte axes at their extremes included), "Joystick Info" lists
-// and switches devices, and the actuator switches.
+// The joystick pages with a scripted library: a new pair of pages switches
+// the actuators off and the model page shows its device at once; records
+// paint bars, numbers and lamps (4-byte axes at their extremes included);
+// "Joystick Info" lists and switches devices; the actuator switches.
 
 #include "testgui/shell/devicepages/CAXOJoystickDlg.h"
 
@@ -12,36 +12,32 @@
 
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/devicepages/DevicePageFixture.h"
-#include "testgui/shell/devicepages/JoystickVormel.h"
 
 namespace axo::testgui {
 namespace {
 
 using ::testing::ElementsAre;
 
-class JoystickPageTest : public DevicePageTest<JoystickVormel> {
+class JoystickPageTest : public DevicePageTest {
 protected:
-    // The main dialog with the program's own page classes.
-    void startWithPages() {
-        dialog = std::make_unique<CMainAXODlg>(toolkit, vormel, routines, ProgramFiles{version::ownExecutable(), {}});
-        ASSERT_TRUE(dialog->start());
+    gui::RecordingWindow& windowOf(CAXODialog* page) { return dynamic_cast<gui::RecordingWindow&>(*page->window()); }
+    int paintsOf(const gui::RecordingWindow& window, int firstId, int lastId) const {
+        return static_cast<int>(std::ranges::count_if(window.paints(), [&](const gui::Paint& paint) {
+            return paint.controlId >= firstId && paint.controlId <= lastId;
+        }));
     }
+    void tick() { dialog->OnTimer(0); }
 };
 
-int paintsOf(const gui::RecordingWindow& window, int firstId, int lastId) {
-    return static_cast<int>(std::ranges::count_if(window.paints(), [&](const gui::Paint& paint) {
-        return paint.controlId >= firstId && paint.controlId <= lastId;
-    }));
-}
-
 TEST_F(JoystickPageTest, ModelPageShowsItsDeviceFromTheStart) {
-    const int index = vormel.plug(0xD014);
-    vormel.setLayout(index, {4, 2, 10});
-    startWithPages();
+    startWith({});
+    vormel.setJoystick(0, {4, 2, 10});
+    vormel.queueArrival(0xD014);
+    tick();
     EXPECT_THAT(tabCaptions(),
                 ElementsAre("Joystick with Actuator Switches (0xD014)", "Joystick Info", "Protocol Data"));
     // Each new joystick page switches both actuators off; the model page then shows its device.
-    EXPECT_THAT(callsStartingWith("SetActuator"),
+    EXPECT_THAT(callsStartingWith("SetActuator(0, "),
                 ElementsAre("SetActuator(0, 3, 0)", "SetActuator(0, 14, 0)", "SetActuator(0, 3, 0)",
                             "SetActuator(0, 14, 0)"));
     EXPECT_THAT(callsStartingWith("QueueJoystickInput"), ElementsAre("QueueJoystickInput(0)"));
@@ -58,9 +54,7 @@ TEST_F(JoystickPageTest, ModelPageShowsItsDeviceFromTheStart) {
     EXPECT_EQ(window.control(axisBarId(3))->bands[50], cyan);
 
     // Four axes of two bytes, then the button bits: button 9 is bit 0 of byte 9.
-    const JoystickRecord pressed = vormel.record(index, {50, 500, 275, 7}, {8});
-    ASSERT_EQ(pressed.bytes[9], 0x01);
-    vormel.queueRecord(index, pressed);
+    ASSERT_EQ(vormel.queueJoystickRecord(0, {50, 500, 275, 7}, {8}).bytes[9], 0x01);
     tick();
     const struct {
         int axis;
@@ -78,18 +72,18 @@ TEST_F(JoystickPageTest, ModelPageShowsItsDeviceFromTheStart) {
 
     // Only what changed is painted again.
     window.clearRecords();
-    vormel.queueRecord(index, vormel.record(index, {50, 500, 275, 7}));
+    vormel.queueJoystickRecord(0, {50, 500, 275, 7});
     tick();
     EXPECT_EQ(paintsOf(window, IDC_JOYSTICK_NUMBER, IDC_JOYSTICK_NUMBER + kJoystickAxisSlots - 1), 0);
-    EXPECT_THAT(window.paints(), ElementsAre(gui::Paint{buttonLampId(8), offGrey, "B 9"}));
+    EXPECT_EQ(paintsOf(window, IDC_JOYSTICK_BUTTON, IDC_JOYSTICK_BUTTON + kJoystickButtonSlots - 1), 1);
+    EXPECT_EQ(window.control(buttonLampId(8))->colour, offGrey);
 }
 
 // The span of a 4-byte axis at its extremes exceeds 32 bits; axes 6 and 7
 // show on each other's controls.
 TEST_F(JoystickPageTest, FourByteAxesAtTheirExtremes) {
-    const int index = vormel.plug(0xD04F);
-    vormel.setLayout(index, {8, 4, 8});
-    startWithPages();
+    vormel.setJoystick(0, {8, 4, 8});
+    startWith({0xD04F});
     gui::RecordingWindow& window = windowOf(manager().secondJoystickPage());
     const struct {
         std::int32_t axis6, axis7;
@@ -101,7 +95,7 @@ TEST_F(JoystickPageTest, FourByteAxesAtTheirExtremes) {
         {0, -1, 50, 51, "0", "-1"},
     };
     for (const auto& step : steps) {
-        vormel.queueRecord(index, vormel.record(index, {0, 0, 0, 0, 0, 0, step.axis6, step.axis7}, {7}));
+        vormel.queueJoystickRecord(0, {0, 0, 0, 0, 0, 0, step.axis6, step.axis7}, {7});
         tick();
         EXPECT_EQ(window.control(1748)->position, step.bar6) << step.number6;
         EXPECT_EQ(window.control(1905)->text, step.number6);
@@ -113,12 +107,11 @@ TEST_F(JoystickPageTest, FourByteAxesAtTheirExtremes) {
 }
 
 TEST_F(JoystickPageTest, InfoPageListsDevicesAndShowsThePickedOne) {
-    const int avionics = vormel.plug(0xC200);
-    const int console = vormel.plug(0xD02A);
-    const int plain = vormel.plug(0xD001);
-    vormel.setLayout(avionics, {2, 1, 0});
-    vormel.setLayout(console, {3, 2, 4});
-    startWithPages();
+    const int avionics = 0, console = 1, plain = 2;
+    vormel.setJoystick(avionics, {2, 1, 0});
+    vormel.setJoystick(console, {3, 2, 4});
+    vormel.setJoystick(plain, {-700, -700, -700});  // the library's failure code
+    startWith({0xC200, 0xD02A, 0xD001});
     CAXODialog* info = manager().joystickPage();
     ASSERT_NE(info, nullptr);
     gui::RecordingWindow& window = windowOf(info);
@@ -129,7 +122,7 @@ TEST_F(JoystickPageTest, InfoPageListsDevicesAndShowsThePickedOne) {
     EXPECT_EQ(window.listCount(IDC_JOYSTICK_DEVICES), 2);
 
     window.userSelect(IDC_JOYSTICK_DEVICES, 1);
-    vormel.queueRecord(console, vormel.record(console, {700, 800, 900}));
+    vormel.queueJoystickRecord(console, {700, 800, 900});
     tick();
     EXPECT_EQ(window.control(axisNumberId(2))->text, "900");
 
@@ -140,15 +133,15 @@ TEST_F(JoystickPageTest, InfoPageListsDevicesAndShowsThePickedOne) {
     EXPECT_EQ(window.control(axisNumberId(2))->text, "");
     EXPECT_EQ(window.control(axisBarId(2))->bands[0], white);
     EXPECT_TRUE(window.control(axisNumberId(1))->enabled);
-    vormel.queueRecord(avionics, vormel.record(avionics, {255, 3}));
+    vormel.queueJoystickRecord(avionics, {255, 3});
     tick();
     EXPECT_EQ(window.control(axisNumberId(0))->text, "255");
     EXPECT_EQ(window.control(axisNumberId(1))->text, "3");
 
-    // A device without joystick data enables and shows nothing.
+    // A failed count query enables and shows nothing.
     info->selectDevice(plain);
     window.clearRecords();
-    vormel.queueRecord(plain, vormel.record(avionics, {1, 2}));
+    vormel.queueJoystickRecord(plain, {1, 2});
     tick();
     EXPECT_EQ(paintsOf(window, IDC_JOYSTICK_BAR, IDC_JOYSTICK_NUMBER + kJoystickAxisSlots), 0);
 
@@ -162,8 +155,8 @@ TEST_F(JoystickPageTest, InfoPageListsDevicesAndShowsThePickedOne) {
 }
 
 TEST_F(JoystickPageTest, ActuatorSwitchesToggle) {
-    vormel.setLayout(vormel.plug(0xD065), {2, 2, 2});
-    startWithPages();
+    vormel.setJoystick(0, {2, 2, 2});
+    startWith({0xD065});
     gui::RecordingWindow& window = windowOf(manager().secondJoystickPage());
     const struct {
         int button, state, actuator;
