@@ -1,16 +1,19 @@
 #include "testgui/shell/main/CMainAXODlg.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
 #include "testgui/model/grids/CbInfo.h"
+#include "testgui/model/outputs/OutputState.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/FirmwareText.h"
 #include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/pages/TypedNumbers.h"
 
 namespace axo::testgui {
 namespace {
@@ -68,18 +71,8 @@ constexpr ProgressBand kProgressBands[] = {
 
 constexpr int kLeverCaptionIds[] = {1298, 1299, 1301, 1303, 1304, 1305};
 
-// A typed level as a decimal number, clamped to what an illuminator takes.
-int typedLevel(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0;
-    long long value = 0;
-    const char* first = text.data() + start;
-    if (*first == '+') ++first;
-    std::from_chars_result read = std::from_chars(first, text.data() + text.size(), value);
-    if (read.ec == std::errc::result_out_of_range) value = (*first == '-') ? 0 : 255;
-    else if (read.ec != std::errc()) value = 0;
-    return static_cast<int>(std::clamp(value, 0LL, 255LL));
-}
+// A typed level as the C rule reads it, clamped to what an illuminator takes.
+int typedLevel(const std::string& text) { return static_cast<int>(std::clamp(typedInteger(text), 0LL, 255LL)); }
 
 }  // namespace
 
@@ -92,7 +85,11 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
       files_(std::move(files)),
       logger_(logger),
       manager_(toolkit, library, logger),
-      pacer_(toolkit, [this] { OnTimer(0); }) {}
+      pacer_(toolkit, [this] { OnTimer(0); }),
+      pageServices_{library, manager_, routines, settings_, elevatorTrimLimits_, pageState_, sleepPause} {
+    manager_.setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, pageServices_); },
+                           [this] { return makeJoystickInfoPage(pageServices_); });
+}
 
 CMainAXODlg::~CMainAXODlg() { pacer_.stop(); }
 

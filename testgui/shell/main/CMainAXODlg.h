@@ -12,6 +12,7 @@
 
 #include "hidcore/device/HidRecords.h"
 #include "platform/gui/MessageMap.h"
+#include "testgui/shell/devicepages/PageServices.h"
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
@@ -66,6 +67,8 @@ public:
     bool deviceUpdateInProgress() const { return deviceUpdateInProgress_; }
     int jetMasterPanelCount() const { return jetMasterPanelCount_; }
     TickPacer& pacer() { return pacer_; }
+    // What the device pages work with (the pause of their timed keys and tests can be replaced).
+    PageServices& pageServices() { return pageServices_; }
 
 private:
     void buildMessageMap();
@@ -89,6 +92,8 @@ private:
     TickPacer pacer_;
     TestGuiSettings settings_;
     TrimLimits elevatorTrimLimits_;
+    DevicePageState pageState_;
+    PageServices pageServices_;
     std::string titleText_;
     bool opened_ = false;
     bool deviceUpdateInProgress_ = false;

@@ -15,6 +15,7 @@
 
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
+#include "testgui/shell/main/QtEvents.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
@@ -26,13 +27,6 @@
 
 namespace axo::testgui {
 namespace {
-
-bool pumpUntil(const std::function<bool()>& condition) {
-    return testing::eventually([&] {
-        QCoreApplication::processEvents();
-        return condition();
-    });
-}
 
 TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
@@ -46,9 +40,14 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         window.show();
         window.widget()->resize(1100, 720);
         EXPECT_THAT(window.title(), ::testing::StartsWith("AXO Test GUI Version 1.2.3.4 ("));
-        ASSERT_EQ(window.tabCount(IDC_TABS), 1);
+        // The console's tab is the last; the device pages stand before it.
+        const int tabs = window.tabCount(IDC_TABS);
+        ASSERT_GE(tabs, 1);
         CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
         ASSERT_NE(console, nullptr);
+        EXPECT_EQ(dialog.dialogMgr().pageAt(tabs - 1), console);
+        window.setCurrentTab(IDC_TABS, tabs - 1);
+        dialog.dialogMgr().onTabChange();
         auto& page = dynamic_cast<gui::QtWindow&>(*console->window());
         EXPECT_TRUE(page.widget()->isVisible());
         ASSERT_TRUE(pumpUntil([&] { return page.listCount(IDC_CONSOLE_RESPONSES) >= 5; }));

@@ -254,14 +254,15 @@ TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
     EXPECT_TRUE(manager().pages().empty());
 }
 
-// Errors (page families that do not exist yet) go to the log and the status
-// line; no modal box is shown, so no tick runs inside another.
+// Errors (page families that do not exist yet, such as the Master Turbo
+// panel's) go to the log and the status line; no modal box is shown, so no
+// tick runs inside another.
 TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
     ASSERT_TRUE(dialog->start());
     EXPECT_TRUE(toolkit.messageBoxes().empty());
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));
-    EXPECT_THAT(tabCaptions(), ElementsAre("Protocol Data"));
+    EXPECT_THAT(tabCaptions(), ::testing::Contains("Protocol Data"));
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr("Error: Could not add dialog 84"));
 }
 

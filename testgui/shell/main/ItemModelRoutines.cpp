@@ -48,6 +48,8 @@ void ItemModelRoutines::setAnnunciatorLayoutId(int layoutId) { state_.annunciato
 
 PollState* ItemModelRoutines::pollState() { return poll_ ? &poll_->state() : nullptr; }
 
+OutputContext* ItemModelRoutines::outputContext() { return context_ ? &*context_ : nullptr; }
+
 void ItemModelRoutines::runOutput(void (*routine)(OutputContext&)) {
     if (context_) routine(*context_);
 }

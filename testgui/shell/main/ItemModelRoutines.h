@@ -55,8 +55,9 @@ public:
 
     std::string leverAssignmentName(int code) override;
 
-    // The poll's state, once attached (null before).
-    PollState* pollState();
+    // Both null before attach.
+    OutputContext* outputContext() override;
+    PollState* pollState() override;
 
 private:
     // An output routine on the context; nothing (0) before attach.

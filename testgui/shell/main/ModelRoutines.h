@@ -12,6 +12,8 @@ namespace axo::testgui {
 
 class AXODialogMgr;
 class VormelApi;
+struct OutputContext;
+struct PollState;
 
 class ModelRoutines {
 public:
@@ -58,6 +60,11 @@ public:
     virtual void setBacklightLevel(int /*level*/) {}
 
     virtual std::string leverAssignmentName(int /*code*/) { return "U"; }
+
+    // For the device pages' handlers: the output routines' context and the
+    // input poll's state; null where the model has none (nothing is sent then).
+    virtual OutputContext* outputContext() { return nullptr; }
+    virtual PollState* pollState() { return nullptr; }
 };
 
 }  // namespace axo::testgui

@@ -1,0 +1,54 @@
+#include "testgui/shell/manager/PageFactory.h"
+
+#include <algorithm>
+#include <span>
+
+#include "testgui/shell/devicepages/CMainDeviceDialog.h"
+#include "testgui/shell/devicepages/CMfdCbPanelDlg.h"
+
+namespace axo::testgui {
+namespace {
+
+template <class Ids>
+bool holds(const Ids& ids, int dialogId) {
+    return std::find(std::begin(ids), std::end(ids), dialogId) != std::end(ids);
+}
+
+constexpr int kMainDeviceIds[] = {133, 136, 158, 159, 165, 166, 176, 178, 179, 181, 183, 187, 190, 194, 195,
+                                  197, 198, 200, 201, 202, 210, 212, 213, 214, 231, 233, 241, 257, 259};
+// On the other main device pages the position bars are plain progress controls.
+constexpr int kMainDeviceProgressIds[] = {133, 136, 158, 159, 181};
+constexpr int kBreakerPanelIds[] = {155, 184, 185, 186, 188, 192, 193, 196, 205, 206, 244, 245, 247, 248};
+
+std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
+    auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
+    if (!holds(kMainDeviceProgressIds, dialogId)) page->clearProgressEntries();
+    return page;
+}
+
+std::unique_ptr<CAXODialog> makeBreakerPanelPage(int dialogId, PageServices& services) {
+    return std::make_unique<CMfdCbPanelDlg>(services, dialogId);
+}
+
+struct PageClassRow {
+    std::span<const int> dialogIds;
+    std::unique_ptr<CAXODialog> (*make)(int dialogId, PageServices& services);
+};
+
+const PageClassRow kPageClasses[] = {
+    {kMainDeviceIds, makeMainDevicePage},
+    {kBreakerPanelIds, makeBreakerPanelPage},
+};
+
+}  // namespace
+
+std::unique_ptr<CAXODialog> makeDevicePage(int dialogId, PageServices& services) {
+    for (const PageClassRow& row : kPageClasses) {
+        if (holds(row.dialogIds, dialogId)) return row.make(dialogId, services);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CAXODialog> makeJoystickInfoPage(PageServices& /*services*/) { return nullptr; }
+
+}  // namespace axo::testgui
