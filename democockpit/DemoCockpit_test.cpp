@@ -36,9 +36,20 @@ TEST(DemoCockpitTest, RowsHaveDistinctProductIdsAndItems) {
         EXPECT_TRUE(ids.insert(row.productId).second) << row.productId;
         EXPECT_FALSE(row.items.empty());
         const PanelSpec spec = panelSpecOf(row);
-        // Every item announced, plus the firmware date and version.
-        EXPECT_EQ(spec.firmwareRecords.size(), row.items.size() + 2);
+        // Every item and output announced, plus the firmware date and version.
+        EXPECT_EQ(spec.firmwareRecords.size(), row.items.size() + row.outputs.size() + 2);
     }
+}
+
+// A breaker reports where it sits on its panel; a breaker without a place
+// reports none.
+TEST(DemoCockpitTest, BreakersReportTheirRowAndColumn) {
+    const CircuitBreakerRecord placed = unpackCircuitBreaker(itemRecord({CLASS_CIRCUIT_BREAKER, 0, 7, 2, 3, 9}));
+    EXPECT_TRUE(placed.hasRowColumn());
+    EXPECT_EQ(placed.state, 2);
+    EXPECT_EQ(placed.row, 3);
+    EXPECT_EQ(placed.column, 9);
+    EXPECT_FALSE(unpackCircuitBreaker(itemRecord({CLASS_CIRCUIT_BREAKER, 0, 7, 2})).hasRowColumn());
 }
 
 }  // namespace

@@ -136,9 +136,11 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     start();
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Joystick with Actuator Switches (0xD014)",
-                                           "Flap and Throttle", "Main Avionics Board (0xC200)", "Protocol Data"));
-    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(1));
+    EXPECT_THAT(tabCaptions(),
+                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
+                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
+                            "Protocol Data"));
+    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Turbo Master Panel Device 0xD001: Version 1 (Y=2024)");

@@ -42,6 +42,13 @@ public:
     virtual void showGearLights() {}
     virtual void showFlapIndicators() {}
 
+    // The avionics stack's: the displays and marker lamps blanked once until
+    // the next poll, the ALT/VS mode, and its lamps back to their first states.
+    virtual void blankAllDisplays(int /*deviceIndex*/) {}
+    virtual void showAltVsMode(int /*mode*/) {}
+    virtual int getAltVsMode() { return 0; }
+    virtual void resetAvionicsStackItems(std::uint8_t /*noRepaint*/) {}
+
     virtual void sendPowerLights() {}
     virtual void sendAvionicsLights() {}
     virtual void sendSimPowerLights() {}
