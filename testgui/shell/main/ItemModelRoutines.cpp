@@ -60,14 +60,6 @@ void ItemModelRoutines::refreshAllControlViews() {
     if (context_) testgui::refreshAllControlViews();
 }
 
-void ItemModelRoutines::blankAllDisplays(int deviceIndex) {
-    if (poll_) poll_->blankAllDisplays(deviceIndex);
-}
-
-void ItemModelRoutines::resetAvionicsStackItems(std::uint8_t noRepaint) {
-    if (context_) testgui::resetAvionicsStackItems(context_->library, noRepaint);
-}
-
 void ItemModelRoutines::refreshPowerCaptions() { runOutput(&testgui::refreshPowerCaptions); }
 void ItemModelRoutines::showClockCaption() { runOutput(&testgui::showClockCaption); }
 void ItemModelRoutines::show737Annunciators() { runOutput(&testgui::show737Annunciators); }

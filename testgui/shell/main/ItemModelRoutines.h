@@ -29,8 +29,6 @@ public:
     void setAnnunciatorLayoutId(int layoutId) override;
 
     void refreshAllControlViews() override;
-    void blankAllDisplays(int deviceIndex) override;
-    void resetAvionicsStackItems(std::uint8_t noRepaint) override;
     void refreshPowerCaptions() override;
     void showClockCaption() override;
     void show737Annunciators() override;

@@ -32,9 +32,6 @@ public:
     virtual void setAnnunciatorLayoutId(int /*layoutId*/) {}
 
     virtual void refreshAllControlViews() {}
-    // The input poll's blanking of every display, once until its next pass.
-    virtual void blankAllDisplays(int /*deviceIndex*/) {}
-    virtual void resetAvionicsStackItems(std::uint8_t /*noRepaint*/) {}
     virtual void refreshPowerCaptions() {}
     virtual void showClockCaption() {}
     virtual void show737Annunciators() {}
