@@ -12,6 +12,7 @@
 #include "testgui/shell/devicepages/AvionicsStackResource.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/manager/PageFactory.h"
 
 namespace axo::testgui {
 namespace {
@@ -135,12 +136,8 @@ class AvionicsStackTest : public ShellTest {
 protected:
     void SetUp() override {
         start(false, &vormel, &model);
-        manager().setPageMakers(
-            [this](int dialogId) -> std::unique_ptr<CAXODialog> {
-                if (dialogId != kAvionicsStackDialogId) return nullptr;
-                return std::make_unique<CAvionicsStackDlg>(vormel, model, manager());
-            },
-            nullptr);
+        manager().setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, dialog->pageServices()); },
+                                nullptr);
         vormel.queueArrival(0xD02F);
         dialog->OnTimer(0);
         page = dynamic_cast<CAvionicsStackDlg*>(manager().pageAt(0));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "testgui/shell/devicepages/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/CMainDeviceDialog.h"
 #include "testgui/shell/devicepages/CMfdCbPanelDlg.h"
 
@@ -19,6 +20,7 @@ constexpr int kMainDeviceIds[] = {133, 136, 158, 159, 165, 166, 176, 178, 179, 1
 // On the other main device pages the position bars are plain progress controls.
 constexpr int kMainDeviceProgressIds[] = {133, 136, 158, 159, 181};
 constexpr int kBreakerPanelIds[] = {155, 184, 185, 186, 188, 192, 193, 196, 205, 206, 244, 245, 247, 248};
+constexpr int kAvionicsStackIds[] = {134};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -30,6 +32,10 @@ std::unique_ptr<CAXODialog> makeBreakerPanelPage(int dialogId, PageServices& ser
     return std::make_unique<CMfdCbPanelDlg>(services, dialogId);
 }
 
+std::unique_ptr<CAXODialog> makeAvionicsStackPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<CAvionicsStackDlg>(services);
+}
+
 struct PageClassRow {
     std::span<const int> dialogIds;
     std::unique_ptr<CAXODialog> (*make)(int dialogId, PageServices& services);
@@ -38,6 +44,7 @@ struct PageClassRow {
 const PageClassRow kPageClasses[] = {
     {kMainDeviceIds, makeMainDevicePage},
     {kBreakerPanelIds, makeBreakerPanelPage},
+    {kAvionicsStackIds, makeAvionicsStackPage},
 };
 
 }  // namespace
