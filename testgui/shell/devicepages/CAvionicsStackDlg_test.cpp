@@ -443,7 +443,8 @@ TEST_F(AvionicsStackTest, StartAndStopAuto) {
     EXPECT_EQ(vormel.otherThreadCalls, 0);
 }
 
-// A round runs the units in their order and starts again.
+// A round runs the units in their order and starts again; meanwhile no
+// unit gives its buttons back.
 TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
     supportEveryLamp();
     support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
@@ -464,6 +465,7 @@ TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
     };
     for (int step = 0; step < 20000 && scan() <= firsts.size(); ++step) ASSERT_TRUE(nextStep());
     EXPECT_THAT(started, ElementsAreArray(firsts + Trace{"BlankDevice(8)"}));
+    for (int id : kUnitButtons) EXPECT_FALSE(enabled(id)) << id << ": the units leave their buttons alone";
     click(4);
     runToEnd();
     EXPECT_FALSE(page->isAutoTestRunning());
