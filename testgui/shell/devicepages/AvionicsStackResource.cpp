@@ -7,14 +7,14 @@ using gui::ControlKind;
 constexpr ControlKind L = ControlKind::Lamp;
 constexpr ControlKind E = ControlKind::Edit;
 constexpr ControlKind B = ControlKind::Button;
-constexpr ControlKind G = ControlKind::GroupBox;
+constexpr ControlKind T = ControlKind::Label;
 constexpr int kMarkerGroup = 1;
 
 // One row per unit; the inputs the poll paints (knobs, keys, selectors)
 // stand at the right of their unit.
 constexpr gui::ControlSpec kControls[] = {
     // Altitude preselect.
-    {0, G, "Altitude Preselect", 0, 0, 0, 1, 2},
+    {0, T, "Altitude Preselect", 0, 0, 0, 1, 2},
     {1124, L, "", 0, 0, 2},
     {1132, L, "vs", 0, 0, 3},
     {1137, L, "alert", 0, 0, 4},
@@ -30,14 +30,14 @@ constexpr gui::ControlSpec kControls[] = {
     {1120, L, "", 0, 0, 14},
     {1253, L, "", 0, 0, 15},
     // Marker lamps.
-    {0, G, "Markers", 0, 1, 0, 1, 2},
+    {0, T, "Markers", 0, 1, 0, 1, 2},
     {1141, ControlKind::Radio, "A", kMarkerGroup, 1, 2},
     {1139, ControlKind::Radio, "O", kMarkerGroup, 1, 3},
     {1140, ControlKind::Radio, "M", kMarkerGroup, 1, 4},
     {1142, B, "Set", 0, 1, 11},
     {1098, B, "Auto", 0, 1, 12},
     // Audio panel, in two rows.
-    {0, G, "Audio Panel", 0, 2, 0, 2, 2},
+    {0, T, "Audio Panel", 0, 2, 0, 2, 2},
     {1254, L, "Mute", 0, 2, 2},
     {1255, L, "Com1", 0, 2, 3},
     {1256, L, "Com2", 0, 2, 4},
@@ -58,28 +58,28 @@ constexpr gui::ControlSpec kControls[] = {
     {1269, L, "Annun", 0, 3, 10},
     {1730, B, "Auto", 0, 2, 12},
     // COM1, COM2, NAV1, NAV2: left and right frequency.
-    {0, G, "COM1", 0, 4, 0, 1, 2},
+    {0, T, "COM1", 0, 4, 0, 1, 2},
     {1144, E, "", 0, 4, 2, 1, 4},
     {1160, E, "", 0, 4, 6, 1, 4},
     {1167, B, "Set", 0, 4, 11},
     {1168, B, "Auto", 0, 4, 12},
     {1162, L, "", 0, 4, 13},
     {1163, L, "", 0, 4, 14},
-    {0, G, "COM2", 0, 5, 0, 1, 2},
+    {0, T, "COM2", 0, 5, 0, 1, 2},
     {1179, E, "", 0, 5, 2, 1, 4},
     {1091, E, "", 0, 5, 6, 1, 4},
     {1184, B, "Set", 0, 5, 11},
     {1185, B, "Auto", 0, 5, 12},
     {1182, L, "", 0, 5, 13},
     {1186, L, "", 0, 5, 14},
-    {0, G, "NAV1", 0, 6, 0, 1, 2},
+    {0, T, "NAV1", 0, 6, 0, 1, 2},
     {1169, E, "", 0, 6, 2, 1, 4},
     {1170, E, "", 0, 6, 6, 1, 4},
     {1174, B, "Set", 0, 6, 11},
     {1175, B, "Auto", 0, 6, 12},
     {1172, L, "", 0, 6, 13},
     {1176, L, "", 0, 6, 14},
-    {0, G, "NAV2", 0, 7, 0, 1, 2},
+    {0, T, "NAV2", 0, 7, 0, 1, 2},
     {1187, E, "", 0, 7, 2, 1, 4},
     {1188, E, "", 0, 7, 6, 1, 4},
     {1191, B, "Set", 0, 7, 11},
@@ -87,7 +87,7 @@ constexpr gui::ControlSpec kControls[] = {
     {1190, L, "", 0, 7, 13},
     {1193, L, "", 0, 7, 14},
     // DME.
-    {0, G, "DME", 0, 8, 0, 1, 2},
+    {0, T, "DME", 0, 8, 0, 1, 2},
     {1210, E, "", 0, 8, 2, 1, 2},
     {1211, E, "", 0, 8, 4, 1, 2},
     {1219, L, "nm", 0, 8, 6},
@@ -100,7 +100,7 @@ constexpr gui::ControlSpec kControls[] = {
     {1217, L, "", 0, 8, 14},
     {1218, L, "", 0, 8, 15},
     // ADF.
-    {0, G, "ADF", 0, 9, 0, 1, 2},
+    {0, T, "ADF", 0, 9, 0, 1, 2},
     {1196, E, "", 0, 9, 2, 1, 2},
     {1197, E, "", 0, 9, 4, 1, 2},
     {1173, L, "BFO", 0, 9, 6},
@@ -112,7 +112,7 @@ constexpr gui::ControlSpec kControls[] = {
     {1200, L, "", 0, 9, 14},
     {1204, L, "", 0, 9, 15},
     // Transponder: the code's four digits.
-    {0, G, "Transponder", 0, 10, 0, 1, 2},
+    {0, T, "Transponder", 0, 10, 0, 1, 2},
     {1223, E, "", 0, 10, 2},
     {1225, E, "", 0, 10, 3},
     {1224, E, "", 0, 10, 4},
@@ -127,7 +127,7 @@ constexpr gui::ControlSpec kControls[] = {
     {1231, L, "", 0, 11, 4},
     {1233, L, "", 0, 11, 5},
     // Autopilot.
-    {0, G, "Autopilot", 0, 12, 0, 2, 2},
+    {0, T, "Autopilot", 0, 12, 0, 2, 2},
     {1236, L, "FD", 0, 12, 2},
     {1237, L, "ALT", 0, 12, 3},
     {1238, L, "HDG", 0, 12, 4},

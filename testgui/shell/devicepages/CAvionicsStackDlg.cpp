@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/outputs/DigitalDisplays.h"
 #include "testgui/shell/devicepages/AvionicsStackResource.h"
+#include "testgui/shell/devicepages/PageCommands.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
+#include "testgui/shell/pages/TypedNumbers.h"
 
 namespace axo::testgui {
 namespace {
@@ -20,26 +24,52 @@ constexpr gui::ColourRef kNeutral = gui::rgb(235, 235, 210);
 constexpr int kUnitButtons[] = {1098, 1142, 1166, 1165, 1168, 1167, 1175, 1174, 1185, 1184,
                                 1192, 1191, 1730, 1202, 1201, 1216, 1215, 1229, 1228, 1270};
 
-struct LampControl {
-    int controlId;
-    GuiIndicatorItem* lamp;
-};
-const LampControl kLamps[] = {
-    {1132, &indicatorAltVs},       {1137, &indicatorAltAlert},      {1128, &indicatorAltUpArrow},
-    {1130, &indicatorAltDnArrow},  {1134, &indicatorAltArm},        {1136, &indicatorAltCapt},
-    {1138, &indicatorAltFtPerMin}, {1254, &indicatorAudMkrMute},    {1255, &indicatorAudCom1},
-    {1256, &indicatorAudCom2},     {1257, &indicatorAudNav1},       {1258, &indicatorAudNav2},
-    {1259, &indicatorAudDme},      {1260, &indicatorAudAdf},        {1261, &indicatorAudTest},
-    {1262, &indicatorAudPilot},    {1263, &indicatorAudSens},       {1264, &indicatorAudCom1Mic},
-    {1265, &indicatorAudCom2Mic},  {1266, &indicatorAudCom1Com2Split}, {1267, &indicatorAudSpkr},
-    {1268, &indicatorAudCopilot},  {1269, &indicatorAudTestAll},    {1288, &indicatorAudHi},
-    {1289, &indicatorAudLo},       {1219, &indicatorDmeNm},         {1220, &indicatorDmeKt},
-    {1221, &indicatorDmeMhz},      {1222, &indicatorDmeMin},        {1173, &indicatorAdfBfo},
-    {1207, &indicatorAdfAdf},      {1208, &indicatorAdfAnt},        {1235, &indicatorTransponderIdent},
-    {1236, &indicatorAutopilotFd}, {1237, &indicatorAutopilotAlt},  {1238, &indicatorAutopilotHdg},
-    {1239, &indicatorAutopilotGs}, {1240, &indicatorAutopilotNav},  {1241, &indicatorAutopilotApr},
-    {1242, &indicatorAutopilotBc}, {1243, &indicatorAutopilotAp},   {1306, &indicatorAutopilotTrim},
-    {1692, &indicatorAutopilotYd},
+// The lamps: each cycles its indicator item (shape E).
+constexpr PageEvents kBoth = PageEvents::ClickAndDouble;
+const PageCommand kLampCommands[] = {
+    {1132, kBoth, indicatorCycling(indicatorAltVs)},
+    {1137, kBoth, indicatorCycling(indicatorAltAlert)},
+    {1128, kBoth, indicatorCycling(indicatorAltUpArrow)},
+    {1130, kBoth, indicatorCycling(indicatorAltDnArrow)},
+    {1134, kBoth, indicatorCycling(indicatorAltArm)},
+    {1136, kBoth, indicatorCycling(indicatorAltCapt)},
+    {1138, kBoth, indicatorCycling(indicatorAltFtPerMin)},
+    {1254, kBoth, indicatorCycling(indicatorAudMkrMute)},
+    {1255, kBoth, indicatorCycling(indicatorAudCom1)},
+    {1256, kBoth, indicatorCycling(indicatorAudCom2)},
+    {1257, kBoth, indicatorCycling(indicatorAudNav1)},
+    {1258, kBoth, indicatorCycling(indicatorAudNav2)},
+    {1259, kBoth, indicatorCycling(indicatorAudDme)},
+    {1260, kBoth, indicatorCycling(indicatorAudAdf)},
+    {1261, kBoth, indicatorCycling(indicatorAudTest)},
+    {1262, kBoth, indicatorCycling(indicatorAudPilot)},
+    {1263, kBoth, indicatorCycling(indicatorAudSens)},
+    {1264, kBoth, indicatorCycling(indicatorAudCom1Mic)},
+    {1265, kBoth, indicatorCycling(indicatorAudCom2Mic)},
+    {1266, kBoth, indicatorCycling(indicatorAudCom1Com2Split)},
+    {1267, kBoth, indicatorCycling(indicatorAudSpkr)},
+    {1268, kBoth, indicatorCycling(indicatorAudCopilot)},
+    {1269, kBoth, indicatorCycling(indicatorAudTestAll)},
+    {1288, kBoth, indicatorCycling(indicatorAudHi)},
+    {1289, kBoth, indicatorCycling(indicatorAudLo)},
+    {1219, kBoth, indicatorCycling(indicatorDmeNm)},
+    {1220, kBoth, indicatorCycling(indicatorDmeKt)},
+    {1221, kBoth, indicatorCycling(indicatorDmeMhz)},
+    {1222, kBoth, indicatorCycling(indicatorDmeMin)},
+    {1173, kBoth, indicatorCycling(indicatorAdfBfo)},
+    {1207, kBoth, indicatorCycling(indicatorAdfAdf)},
+    {1208, kBoth, indicatorCycling(indicatorAdfAnt)},
+    {1235, kBoth, indicatorCycling(indicatorTransponderIdent)},
+    {1236, kBoth, indicatorCycling(indicatorAutopilotFd)},
+    {1237, kBoth, indicatorCycling(indicatorAutopilotAlt)},
+    {1238, kBoth, indicatorCycling(indicatorAutopilotHdg)},
+    {1239, kBoth, indicatorCycling(indicatorAutopilotGs)},
+    {1240, kBoth, indicatorCycling(indicatorAutopilotNav)},
+    {1241, kBoth, indicatorCycling(indicatorAutopilotApr)},
+    {1242, kBoth, indicatorCycling(indicatorAutopilotBc)},
+    {1243, kBoth, indicatorCycling(indicatorAutopilotAp)},
+    {1306, kBoth, indicatorCycling(indicatorAutopilotTrim)},
+    {1692, kBoth, indicatorCycling(indicatorAutopilotYd)},
 };
 
 // COM1, COM2, NAV1 and NAV2: the display that must be there, the blank id,
@@ -80,19 +110,23 @@ bool supportsDisplay(VormelApi& library, std::uint16_t display) {
 
 }  // namespace
 
-CAvionicsStackDlg::CAvionicsStackDlg(VormelApi& library, ModelRoutines& routines, AXODialogMgr& manager)
+CAvionicsStackDlg::CAvionicsStackDlg(PageServices& services)
     : CAXODialog(kAvionicsStackDialog),
-      library_(library),
-      routines_(routines),
-      manager_(manager),
-      sequence_(manager.toolkit()) {}
+      services_(services),
+      library_(services.library),
+      routines_(services.routines),
+      manager_(services.manager),
+      sequence_(services.manager.toolkit()) {}
 
 // Nothing outlives the page: what waits of a test is dropped with it.
 CAvionicsStackDlg::~CAvionicsStackDlg() { sequence_.clear(); }
 
+// Every notification goes through command, so that it waits behind a unit test.
 bool CAvionicsStackDlg::OnInitDialog() {
     bindCommands();
-    window()->setNotificationHandler(messages_.handler());
+    window()->setNotificationHandler([this](const gui::Notification& notification) {
+        command([this, notification] { messages_.dispatch(notification); });
+    });
     return true;
 }
 
@@ -100,14 +134,14 @@ bool CAvionicsStackDlg::isAutoTestRunning() const { return autoTest_ != AutoTest
 
 void CAvionicsStackDlg::bindCommands() {
     auto on = [this](int id, bool doubleClicks, std::function<void()> handler) {
-        auto run = [this, handler](const gui::Notification&) { command(handler); };
+        auto run = [handler](const gui::Notification&) { handler(); };
         messages_.on(id, gui::ControlEvent::Clicked, run);
         if (doubleClicks) messages_.on(id, gui::ControlEvent::DoubleClicked, run);
     };
     on(kStartAutoId, false, [this] { onStartAuto(); });
     on(kResetId, false, [this] { reset(); });
     on(1124, true, [this] { onAltVsMode(); });
-    for (const LampControl& lamp : kLamps) on(lamp.controlId, true, [this, id = lamp.controlId] { onLamp(id); });
+    bindPageCommands(messages_, kLampCommands, services_, *this);
     for (StackUnit unit : automaticTestRound()) on(autoButtonOf(unit), false, [this, unit] { onUnitTest(unit); });
     for (const RadioSet& radio : kRadioSets) on(radio.setId, false, [this, id = radio.setId] { setRadio(id); });
     on(1215, false, [this] { setDme(); });
@@ -187,15 +221,6 @@ void CAvionicsStackDlg::reset() {
 
 void CAvionicsStackDlg::onAltVsMode() { routines_.showAltVsMode(routines_.getAltVsMode() == 0 ? 1 : 0); }
 
-void CAvionicsStackDlg::onLamp(int controlId) {
-    for (const LampControl& lamp : kLamps) {
-        if (lamp.controlId != controlId) continue;
-        lamp.lamp->cycle(library_);
-        if (!autoTestRunning) routines_.refreshAllControlViews();
-        return;
-    }
-}
-
 void CAvionicsStackDlg::onUnitTest(StackUnit unit) { sequence_.then(unitTestSteps(unit, scope())); }
 
 void CAvionicsStackDlg::onMarkerSet() {
@@ -253,7 +278,7 @@ void CAvionicsStackDlg::setAltVs() {
 long long CAvionicsStackDlg::editNumber(int controlId) const {
     std::string text;
     getEditLine(controlId, text, kEditLineSize);
-    return std::atoll(text.c_str());
+    return typedInteger(text);
 }
 
 }  // namespace axo::testgui

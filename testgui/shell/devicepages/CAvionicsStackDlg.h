@@ -17,10 +17,8 @@
 #include <functional>
 
 #include "platform/gui/MessageMap.h"
-#include "testgui/model/library/VormelApi.h"
 #include "testgui/shell/devicepages/AvionicsStackUnits.h"
-#include "testgui/shell/main/ModelRoutines.h"
-#include "testgui/shell/manager/AXODialogMgr.h"
+#include "testgui/shell/devicepages/PageServices.h"
 #include "testgui/shell/pages/CAXODialog.h"
 #include "testgui/shell/pages/TimedSequence.h"
 
@@ -32,7 +30,7 @@ public:
     static constexpr int kResetId = 3;
     static constexpr int kEditLineSize = 1000;
 
-    CAvionicsStackDlg(VormelApi& library, ModelRoutines& routines, AXODialogMgr& manager);
+    explicit CAvionicsStackDlg(PageServices& services);
     ~CAvionicsStackDlg() override;
 
     bool OnInitDialog() override;
@@ -54,7 +52,6 @@ private:
     void finishStop();
     void reset();
     void onAltVsMode();
-    void onLamp(int controlId);
     void onUnitTest(StackUnit unit);
     void onMarkerSet();
     void setRadio(int setId);
@@ -67,6 +64,7 @@ private:
     long long editNumber(int controlId) const;
     StackUnitScope scope() { return {library_, routines_, *this}; }
 
+    PageServices& services_;
     VormelApi& library_;
     ModelRoutines& routines_;
     AXODialogMgr& manager_;

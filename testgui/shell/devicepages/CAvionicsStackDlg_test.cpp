@@ -12,6 +12,7 @@
 #include "testgui/shell/devicepages/AvionicsStackResource.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/manager/PageFactory.h"
 
 namespace axo::testgui {
 namespace {
@@ -135,12 +136,8 @@ class AvionicsStackTest : public ShellTest {
 protected:
     void SetUp() override {
         start(false, &vormel, &model);
-        manager().setPageMakers(
-            [this](int dialogId) -> std::unique_ptr<CAXODialog> {
-                if (dialogId != kAvionicsStackDialogId) return nullptr;
-                return std::make_unique<CAvionicsStackDlg>(vormel, model, manager());
-            },
-            nullptr);
+        manager().setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, dialog->pageServices()); },
+                                nullptr);
         vormel.queueArrival(0xD02F);
         dialog->OnTimer(0);
         page = dynamic_cast<CAvionicsStackDlg*>(manager().pageAt(0));
@@ -446,7 +443,8 @@ TEST_F(AvionicsStackTest, StartAndStopAuto) {
     EXPECT_EQ(vormel.otherThreadCalls, 0);
 }
 
-// A round runs the units in their order and starts again.
+// A round runs the units in their order and starts again; meanwhile no
+// unit gives its buttons back.
 TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
     supportEveryLamp();
     support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
@@ -467,6 +465,7 @@ TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
     };
     for (int step = 0; step < 20000 && scan() <= firsts.size(); ++step) ASSERT_TRUE(nextStep());
     EXPECT_THAT(started, ElementsAreArray(firsts + Trace{"BlankDevice(8)"}));
+    for (int id : kUnitButtons) EXPECT_FALSE(enabled(id)) << id << ": the units leave their buttons alone";
     click(4);
     runToEnd();
     EXPECT_FALSE(page->isAutoTestRunning());

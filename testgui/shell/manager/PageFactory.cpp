@@ -5,6 +5,7 @@
 
 #include "testgui/shell/devicepages/CAXO1000AudioDialog.h"
 #include "testgui/shell/devicepages/CAXOJoystickDlg.h"
+#include "testgui/shell/devicepages/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/CMainDeviceDialog.h"
 #include "testgui/shell/devicepages/CMfdCbPanelDlg.h"
 
@@ -23,6 +24,7 @@ constexpr int kMainDeviceProgressIds[] = {133, 136, 158, 159, 181};
 constexpr int kBreakerPanelIds[] = {155, 184, 185, 186, 188, 192, 193, 196, 205, 206, 244, 245, 247, 248};
 constexpr int kAudioPanelIds[] = {161};
 constexpr int kModelJoystickIds[] = {180};
+constexpr int kAvionicsStackIds[] = {134};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -43,6 +45,10 @@ std::unique_ptr<CAXODialog> makeModelJoystickPage(int /*dialogId*/, PageServices
     return std::make_unique<CAXOJoystickDlg>(services, kModelJoystickDialog);
 }
 
+std::unique_ptr<CAXODialog> makeAvionicsStackPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<CAvionicsStackDlg>(services);
+}
+
 struct PageClassRow {
     std::span<const int> dialogIds;
     std::unique_ptr<CAXODialog> (*make)(int dialogId, PageServices& services);
@@ -53,6 +59,7 @@ const PageClassRow kPageClasses[] = {
     {kBreakerPanelIds, makeBreakerPanelPage},
     {kAudioPanelIds, makeAudioPanelPage},
     {kModelJoystickIds, makeModelJoystickPage},
+    {kAvionicsStackIds, makeAvionicsStackPage},
 };
 
 }  // namespace

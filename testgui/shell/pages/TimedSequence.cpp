@@ -59,13 +59,19 @@ void TimedSequence::schedule() {
     else if (timerId_ == 0) timerId_ = toolkit_.startTimer(kTimerPeriod, [this] { schedule(); });
 }
 
+// Up to the next pause: a late timer never runs several pauses' steps at
+// once, and the GUI gets its turn between any two pauses.
 void TimedSequence::runDue() {
+    if (clock_() < due_) return;
     running_ = true;
-    while (!steps_.empty() && clock_() >= due_) {
+    while (!steps_.empty()) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
-        if (step.action) step.action();
-        else due_ = clock_() + step.pause;
+        if (!step.action) {
+            due_ = clock_() + step.pause;
+            break;
+        }
+        step.action();
     }
     running_ = false;
 }

@@ -65,6 +65,15 @@ TEST_F(TimedSequenceTest, StepsGivenFromInsideAStep) {
     EXPECT_THAT(trace, ElementsAre("first", "inserted", "waiting", "appended"));
 }
 
+// However late the timer, it runs the steps up to the next pause only, so
+// the GUI gets its turn between any two pauses.
+TEST_F(TimedSequenceTest, ALateTimerRunsOnlyToTheNextPause) {
+    sequence.then(step("a").pause(10).append(step("b")).pause(10).append(step("c")));
+    tick(1000ms);
+    EXPECT_THAT(trace, ElementsAre("a", "b"));
+    EXPECT_EQ(sequence.timeToNextStep(), 10ms);
+}
+
 TEST_F(TimedSequenceTest, ClearDropsWhatWaits) {
     sequence.then(step("a").pause(100).append(step("b")));
     sequence.clear();
