@@ -44,7 +44,7 @@ CAXOJoystickDlg::CAXOJoystickDlg(PageServices& services, const gui::DialogSpec& 
 }
 
 bool CAXOJoystickDlg::OnInitDialog() {
-    DevicePage::OnInitDialog();
+    if (!DevicePage::OnInitDialog()) return false;
     hobbsOn_ = clockOn_ = true;
     toggleHobbs();
     toggleClock();
