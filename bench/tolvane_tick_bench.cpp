@@ -2,6 +2,8 @@
 // under the offscreen platform: nothing changed, and with 50 input changes
 // waiting in the library (the console page renders one record per device
 // and tick). The 10 ms pace holds while a tick stays well below 10 ms.
+// Each runs twice: with the console page alone (no page classes) and with
+// the program's device pages open for the demo cockpit's devices.
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +34,7 @@ void report(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
 
-void tick(benchmark::State& state, int changes) {
+void tick(benchmark::State& state, int changes, bool devicePages) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
@@ -43,6 +45,7 @@ void tick(benchmark::State& state, int changes) {
     std::vector<double> micros;
     {
         testgui::CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        if (!devicePages) dialog.dialogMgr().setPageMakers({}, {});
         dialog.start();
         dialog.pacer().stop();  // the benchmark ticks itself
         // The records of the start-up's full reports are shown first.
@@ -71,10 +74,14 @@ void tick(benchmark::State& state, int changes) {
     report(state, micros);
 }
 
-void BM_TickNothingChanged(benchmark::State& state) { tick(state, 0); }
-void BM_TickWith50InputChanges(benchmark::State& state) { tick(state, 50); }
+void BM_TickNothingChanged(benchmark::State& state) { tick(state, 0, false); }
+void BM_TickWith50InputChanges(benchmark::State& state) { tick(state, 50, false); }
+void BM_TickNothingChangedDevicePages(benchmark::State& state) { tick(state, 0, true); }
+void BM_TickWith50InputChangesDevicePages(benchmark::State& state) { tick(state, 50, true); }
 
 BENCHMARK(BM_TickNothingChanged)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickWith50InputChanges)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickNothingChangedDevicePages)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWith50InputChangesDevicePages)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

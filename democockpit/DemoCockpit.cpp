@@ -17,8 +17,9 @@ constexpr PanelItem digital(std::uint16_t item, std::uint16_t value) {
 }
 constexpr PanelItem encoder(std::uint16_t item) { return {CLASS_ENCODER, 0, item, 0}; }
 constexpr PanelItem analog(std::uint16_t item, std::uint16_t value) { return {CLASS_ANALOG_CONTROL, 0, item, value}; }
+constexpr std::uint16_t kBreakerIn = 0;  // a breaker that is in (1 would be pulled)
 
-constexpr PanelItem output(std::uint8_t itemClass, std::uint16_t item) { return {itemClass, 0, item, 0}; }
+constexpr PanelOutput output(std::uint8_t itemClass, std::uint16_t item) { return {itemClass, item}; }
 
 // COM1 and NAV1 radios (frequency encoders, active/standby buttons),
 // heading and altitude knobs, the autopilot's engage and heading buttons
@@ -33,7 +34,7 @@ constexpr PanelItem kAvionicsBoard[] = {
 };
 // Its COM1 displays, the autopilot's AP and HDG lamps and the preselector's
 // displays.
-constexpr PanelItem kAvionicsBoardOutputs[] = {
+constexpr PanelOutput kAvionicsBoardOutputs[] = {
     output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_COM1_LEFT), output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_COM1_RIGHT),
     output(CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP),          output(CLASS_INDICATOR, INDICATOR_AUTOPILOT_HDG),
     output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_ALT),       output(CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_ALT_VS_COMBO),
@@ -46,7 +47,7 @@ constexpr PanelItem kSwitchPanel[] = {
     digital(SWITCH_LANDING_LIGHT, 0),  digital(SWITCH_TAXI_LIGHT, 0),
 };
 // Its bus lamp and master warning.
-constexpr PanelItem kSwitchPanelOutputs[] = {
+constexpr PanelOutput kSwitchPanelOutputs[] = {
     output(CLASS_ILLUMINATOR, ILLUMINATOR_POWER),
     output(CLASS_ANNUNCIATOR, ANN_MAST_WARN),
 };
@@ -80,11 +81,116 @@ std::vector<InputRecord> flapThrottleCalibration() {
             selectionDescriptor(kCalibrateFlapsInverted, 0, 0, kTypeLimits)};
 }
 
+constexpr PanelItem button(std::uint16_t item) { return digital(item, 0); }
+constexpr PanelItem breaker(std::uint16_t item, std::uint8_t row, std::uint8_t column) {
+    return {CLASS_CIRCUIT_BREAKER, 0, item, kBreakerIn, row, column};
+}
+constexpr PanelOutput indicator(std::uint16_t item) { return {CLASS_INDICATOR, item}; }
+constexpr PanelOutput display(std::uint16_t item) { return {CLASS_DIGITAL_DISPLAY, item}; }
+constexpr PanelOutput actuator(std::uint16_t item) { return {CLASS_ACTUATOR, item}; }
+constexpr PanelOutput blanks(std::uint8_t id) { return {CLASS_METADATA, METADATA_BLANK_DEVICE, id}; }
+constexpr PanelOutput tests(std::uint8_t id) { return {CLASS_METADATA, METADATA_TEST_DEVICE, id}; }
+
+// The avionics stack: COM2, NAV2, DME, ADF and transponder knobs and keys,
+// the altitude preselector and the autopilot keys.
+constexpr PanelItem kAvionicsStack[] = {
+    encoder(ENCODER_COM2_COARSE_FREQUENCY), encoder(ENCODER_COM2_FINE_FREQUENCY),
+    encoder(ENCODER_NAV2_COARSE_FREQUENCY), encoder(ENCODER_NAV2_FINE_FREQUENCY),
+    encoder(ENCODER_DME_COARSE_FREQUENCY),  encoder(ENCODER_DME_FINE_FREQUENCY),
+    encoder(ENCODER_ADF_COARSE_FREQUENCY),  encoder(ENCODER_ADF_FINE_FREQUENCY),
+    encoder(ENCODER_TRANSPONDER_DIGIT_1),   encoder(ENCODER_TRANSPONDER_DIGIT_2),
+    encoder(ENCODER_TRANSPONDER_DIGIT_3),   encoder(ENCODER_TRANSPONDER_DIGIT_4),
+    encoder(ENCODER_ALT_PRESELECT_SET_ALT), button(BUTTON_COM2_ACTIVE_STANDBY),
+    button(BUTTON_NAV2_ACTIVE_STANDBY),     button(BUTTON_ADF_BFO),
+    button(BUTTON_ADF_ADF),                 button(BUTTON_ADF_ANTENNA_MODE),
+    button(BUTTON_TRANSPONDER_IDENT),       button(BUTTON_ALT_PRESELECT_ARM),
+    button(BUTTON_AP_ENGAGE),               button(BUTTON_AP_FD),
+    button(BUTTON_AP_HDG),                  button(BUTTON_AP_NAV),
+    button(BUTTON_AP_APR),                  button(BUTTON_AP_BC),
+    button(BUTTON_AP_ALTITUDE),             button(BUTTON_AP_YAW_DAMPER),
+};
+
+// Its displays (separate altitude and vertical-speed windows, a four-digit
+// ADF), its lamps, and blanking and testing of every unit.
+constexpr PanelOutput kAvionicsStackOutputs[] = {
+    display(DIGITAL_DISPLAY_COM1_LEFT), display(DIGITAL_DISPLAY_COM1_RIGHT),
+    display(DIGITAL_DISPLAY_COM2_LEFT), display(DIGITAL_DISPLAY_COM2_RIGHT),
+    display(DIGITAL_DISPLAY_NAV1_LEFT), display(DIGITAL_DISPLAY_NAV1_RIGHT),
+    display(DIGITAL_DISPLAY_NAV2_LEFT), display(DIGITAL_DISPLAY_NAV2_RIGHT),
+    display(DIGITAL_DISPLAY_DME_LEFT),  display(DIGITAL_DISPLAY_DME_RIGHT),
+    display(DIGITAL_DISPLAY_ADF_LEFT),  display(DIGITAL_DISPLAY_ADF_RIGHT),
+    display(DIGITAL_DISPLAY_TRANSPONDER), display(DIGITAL_DISPLAY_ALT),
+    display(DIGITAL_DISPLAY_VS),
+    indicator(INDICATOR_ALT_VS), indicator(INDICATOR_ALT_ALERT), indicator(INDICATOR_ALT_UP_ARROW),
+    indicator(INDICATOR_ALT_DN_ARROW), indicator(INDICATOR_ALT_ARM), indicator(INDICATOR_ALT_CAPT),
+    indicator(INDICATOR_ALT_FT_PER_MIN), indicator(INDICATOR_MARKER_BEACON_STATUS),
+    indicator(INDICATOR_DME_NM), indicator(INDICATOR_DME_KT), indicator(INDICATOR_DME_MHZ),
+    indicator(INDICATOR_DME_MIN), indicator(INDICATOR_ADF_BFO), indicator(INDICATOR_ADF_ADF),
+    indicator(INDICATOR_ADF_ANT), indicator(INDICATOR_TRANSPONDER_IDENT),
+    indicator(INDICATOR_AUTOPILOT_FD), indicator(INDICATOR_AUTOPILOT_ALT), indicator(INDICATOR_AUTOPILOT_HDG),
+    indicator(INDICATOR_AUTOPILOT_GS), indicator(INDICATOR_AUTOPILOT_NAV), indicator(INDICATOR_AUTOPILOT_APR),
+    indicator(INDICATOR_AUTOPILOT_BC), indicator(INDICATOR_AUTOPILOT_AP), indicator(INDICATOR_AUTOPILOT_TRIM),
+    indicator(INDICATOR_AUTOPILOT_YD),
+    indicator(INDICATOR_AUD_MKR_MUTE), indicator(INDICATOR_AUD_COM1), indicator(INDICATOR_AUD_COM2),
+    indicator(INDICATOR_AUD_NAV1), indicator(INDICATOR_AUD_NAV2), indicator(INDICATOR_AUD_DME),
+    indicator(INDICATOR_AUD_ADF), indicator(INDICATOR_AUD_TEST), indicator(INDICATOR_AUD_PILOT),
+    indicator(INDICATOR_AUD_SENS), indicator(INDICATOR_AUD_COM1_MIC), indicator(INDICATOR_AUD_COM2_MIC),
+    indicator(INDICATOR_AUD_COM1_COM2_SPLIT), indicator(INDICATOR_AUD_SPKR), indicator(INDICATOR_AUD_COPILOT),
+    indicator(INDICATOR_AUD_TEST_ALL), indicator(INDICATOR_AUD_HI), indicator(INDICATOR_AUD_LO),
+    blanks(0), blanks(1), blanks(2), blanks(3), blanks(4), blanks(5), blanks(6), blanks(7), blanks(8), blanks(9),
+    tests(0),  tests(1),  tests(2),  tests(3),  tests(4),  tests(5),  tests(6),  tests(7),  tests(8),  tests(9),
+};
+
+// The stand-alone audio panel: its keys and their lamps, blanked and tested
+// as the audio panel unit.
+constexpr PanelItem kAudioPanel[] = {
+    button(BUTTON_AUD_COM1_MIC), button(BUTTON_AUD_COM2_MIC), button(BUTTON_AUD_COM3_MIC),
+    button(BUTTON_AUD_COM1_COM2_SPLIT), button(BUTTON_AUD_PA), button(BUTTON_AUD_MKR_MUTE),
+    button(BUTTON_AUD_DME), button(BUTTON_AUD_ADF), button(BUTTON_AUD_AUX),
+    button(BUTTON_AUD_MAN_SQ), button(BUTTON_AUD_PILOT), button(BUTTON_AUD_VOL_SQ_TOGGLE),
+    button(BUTTON_AUD_COM1), button(BUTTON_AUD_COM2), button(BUTTON_AUD_COM3),
+    button(BUTTON_AUD_TEL), button(BUTTON_AUD_SPKR), button(BUTTON_AUD_SENS),
+    button(BUTTON_AUD_NAV1), button(BUTTON_AUD_NAV2), button(BUTTON_AUD_PLAY),
+    button(BUTTON_AUD_COPILOT),
+};
+
+constexpr PanelOutput kAudioPanelOutputs[] = {
+    indicator(INDICATOR_AUD_COM1_MIC), indicator(INDICATOR_AUD_COM2_MIC), indicator(INDICATOR_AUD_COM3_MIC),
+    indicator(INDICATOR_AUD_COM1_COM2_SPLIT), indicator(INDICATOR_AUD_PA), indicator(INDICATOR_AUD_MKR_MUTE),
+    indicator(INDICATOR_AUD_DME), indicator(INDICATOR_AUD_ADF), indicator(INDICATOR_AUD_AUX),
+    indicator(INDICATOR_AUD_MAN_SQ), indicator(INDICATOR_AUD_PILOT), indicator(INDICATOR_AUD_VOLSQ_VOL),
+    indicator(INDICATOR_AUD_COM1), indicator(INDICATOR_AUD_COM2), indicator(INDICATOR_AUD_COM3),
+    indicator(INDICATOR_AUD_TEL), indicator(INDICATOR_AUD_SPKR), indicator(INDICATOR_AUD_HI),
+    indicator(INDICATOR_AUD_NAV1), indicator(INDICATOR_AUD_NAV2), indicator(INDICATOR_AUD_PLAY),
+    indicator(INDICATOR_AUD_COPILOT), indicator(INDICATOR_AUD_VOLSQ_SQ),
+    blanks(9), tests(9),
+};
+
+// A 3 x 9 breaker panel, every breaker in; row by row as on the panel.
+constexpr PanelItem kBreakerPanel[] = {
+    breaker(CB_AVIONICS_MASTER, 1, 1), breaker(CB_COM_1, 1, 2),       breaker(CB_GPS_NAV_1, 1, 3),
+    breaker(CB_XPNDR, 1, 4),           breaker(CB_GPS_NAV_2, 1, 5),   breaker(CB_COM_2, 1, 6),
+    breaker(CB_AUDIO_PANEL, 1, 7),     breaker(CB_AUTO_PILOT, 1, 8),  breaker(CB_AUDIO_MARKER, 1, 9),
+    breaker(CB_FLAPS_POS_IND, 2, 1),   breaker(CB_FLAPS, 2, 2),       breaker(CB_LDG_GEAR, 2, 3),
+    breaker(CB_LDG_GR_POS_LTS, 2, 4),  breaker(CB_FUEL_PUMP_L, 2, 5), breaker(CB_FUEL_PUMP_R, 2, 6),
+    breaker(CB_ANTI_ICE, 2, 7),        breaker(CB_STALL_WARN, 2, 8),  breaker(CB_PITOT_HEAT, 2, 9),
+    breaker(CB_NAV_LTS, 3, 1),         breaker(CB_TAXI_LTS, 3, 2),    breaker(CB_LDG_LTS, 3, 3),
+    breaker(CB_STROBE_LTS, 3, 4),      breaker(CB_PANEL_LTS, 3, 5),   breaker(CB_LDG_TAXI_LTS, 3, 6),
+    breaker(CB_ALT_1, 3, 7),           breaker(CB_ALT_2, 3, 8),       breaker(CB_BATT_1, 3, 9),
+};
+
+// The yoke's Hobbs meter and clock switches.
+constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK)};
+
+// A row's joystick sweep, calibration answers and outputs where it has them.
 constexpr DemoPanelRow kRows[] = {
     {0xC200, kAvionicsBoard, {2024, 3, 18, 2, 7}, false, nullptr, kAvionicsBoardOutputs},  // Main Avionics Board
-    {0xD001, kSwitchPanel, {2024, 3, 18, 1, 12}, false, nullptr, kSwitchPanelOutputs},     // Turbo Master Panel
-    {0xD014, kYoke, {2024, 3, 18, 3, 1}, true},            // Joystick with Actuator Switches
-    {0xD02A, kFlapThrottleConsole, {2024, 5, 6, 1, 4}, false, flapThrottleCalibration},  // Cessna Flap and Throttle Console
+    {0xD001, kSwitchPanel, {2024, 3, 18, 1, 12}, false, nullptr, kSwitchPanelOutputs},  // Turbo Master Panel
+    {0xD014, kYoke, {2024, 3, 18, 3, 1}, true, nullptr, kYokeOutputs},  // Joystick with Actuator Switches
+    {0xD02A, kFlapThrottleConsole, {2024, 5, 6, 1, 4}, false, flapThrottleCalibration, {}},  // Cessna Flap and Throttle
+    {0xD02F, kAvionicsStack, {2024, 4, 22, 1, 9}, false, nullptr, kAvionicsStackOutputs},    // Avionics Stack
+    {0xD00C, kBreakerPanel, {2023, 11, 6, 1, 2}, false, nullptr, {}},   // Circuit Breaker Panel 3 x 9
+    {0xD00F, kAudioPanel, {2024, 2, 12, 2, 3}, false, nullptr, kAudioPanelOutputs},  // G1000 Audio Panel
 };
 
 constexpr int kLeverStep = 31;
@@ -111,6 +217,12 @@ std::array<std::uint8_t, 1 + kJoystickRecordSize> joystickReport(int step) {
     return report;
 }
 
+InputRecord supportedOutput(const PanelOutput& output) {
+    if (output.itemClass == CLASS_METADATA)
+        return supportedAction(0, static_cast<std::uint8_t>(output.item), output.parameter);
+    return supportedItem(output.itemClass, 0, output.item);
+}
+
 }  // namespace
 
 std::span<const DemoPanelRow> demoPanelRows() { return kRows; }
@@ -121,7 +233,7 @@ PanelSpec panelSpecOf(const DemoPanelRow& row) {
     spec.selector = 0;
     spec.items.assign(row.items.begin(), row.items.end());
     announceItems(spec);
-    for (const PanelItem& out : row.outputs) spec.firmwareRecords.push_back(supportedItem(out.itemClass, out.selector, out.item));
+    for (const PanelOutput& output : row.outputs) spec.firmwareRecords.push_back(supportedOutput(output));
     const FirmwareStamp& f = row.firmware;
     addFirmwareUnit(spec, row.productId, f.year, f.month, f.day, f.major, f.minor);
     return spec;

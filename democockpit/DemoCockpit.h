@@ -34,6 +34,15 @@ struct FirmwareStamp {
     std::uint8_t minor = 0;
 };
 
+// An output a panel announces as supported: an indicator, actuator or
+// display by class and id, or a blank or test id (class CLASS_METADATA, the
+// action's sub-code as item, the id as parameter).
+struct PanelOutput {
+    std::uint8_t itemClass = 0;
+    std::uint16_t item = 0;
+    std::uint8_t parameter = 0;
+};
+
 // One panel of the demo cockpit.
 struct DemoPanelRow {
     std::uint16_t productId = 0;
@@ -44,8 +53,7 @@ struct DemoPanelRow {
     // (descriptor records, PanelCalibrationAnswers.h); null for none. While
     // it is in calibration mode its analog items move, as levers a user works.
     std::vector<InputRecord> (*calibrationItems)() = nullptr;
-    // Output items it announces (lamps, displays); their values are unused.
-    std::span<const PanelItem> outputs = {};
+    std::span<const PanelOutput> outputs;  // announced with every full report, after the items
 };
 
 // Every panel, in the order they are plugged in.

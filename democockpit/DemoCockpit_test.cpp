@@ -75,5 +75,16 @@ TEST(DemoCockpitTest, AHostMovesItsItemsAndWatchesItsCommandsUntilItIsUnplugged)
     EXPECT_EQ(attachCalls, callsBefore + 2);
 }
 
+// A breaker reports where it sits on its panel; a breaker without a place
+// reports none.
+TEST(DemoCockpitTest, BreakersReportTheirRowAndColumn) {
+    const CircuitBreakerRecord placed = unpackCircuitBreaker(itemRecord({CLASS_CIRCUIT_BREAKER, 0, 7, 2, 3, 9}));
+    EXPECT_TRUE(placed.hasRowColumn());
+    EXPECT_EQ(placed.state, 2);
+    EXPECT_EQ(placed.row, 3);
+    EXPECT_EQ(placed.column, 9);
+    EXPECT_FALSE(unpackCircuitBreaker(itemRecord({CLASS_CIRCUIT_BREAKER, 0, 7, 2})).hasRowColumn());
+}
+
 }  // namespace
 }  // namespace axo::demo

@@ -18,8 +18,12 @@ InputRecord itemRecord(const PanelItem& item) {
             return pack(EncoderRecord{
                 .selector = item.selector, .item = item.item, .count = static_cast<std::int8_t>(item.value)});
         case CLASS_CIRCUIT_BREAKER:
-            return pack(CircuitBreakerRecord{
-                .selector = item.selector, .item = item.item, .state = static_cast<std::uint8_t>(item.value)});
+            return pack(CircuitBreakerRecord{.selector = item.selector,
+                                             .item = item.item,
+                                             .state = static_cast<std::uint8_t>(item.value),
+                                             .flags = item.row || item.column ? std::uint8_t{0x02} : std::uint8_t{0},
+                                             .row = item.row,
+                                             .column = item.column});
         default: {
             InputRecord record;
             record.bytes[0] = item.itemClass;

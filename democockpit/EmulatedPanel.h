@@ -31,6 +31,9 @@ struct PanelItem {
     std::uint8_t selector = 0;
     std::uint16_t item = 0;
     std::uint16_t value = 0;
+    // Where a breaker sits on its panel (1-based; 0 reports none).
+    std::uint8_t row = 0;
+    std::uint8_t column = 0;
     bool operator==(const PanelItem&) const = default;
 };
 // The item record a device sends for the item.

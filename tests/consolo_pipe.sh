@@ -31,8 +31,8 @@ prompt_after() {
 }
 
 prompt_after "For help, press 'h'"
-echo "l 3" >&3
-prompt_after "Index  3: Main Avionics Board (0xC200) "
+echo "l 6" >&3
+prompt_after "Index  6: Main Avionics Board (0xC200) "
 exec 3>&-            # the end of the input
 
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

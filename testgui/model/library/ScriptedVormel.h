@@ -53,6 +53,8 @@ public:
     // The logged calls, getters and capability queries excepted.
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
+    // A line of the test's own among the logged calls (a pause, a repaint).
+    void note(std::string line) { calls_.push_back(std::move(line)); }
     // Number of input-getter reads so far.
     int reads() const { return reads_; }
 

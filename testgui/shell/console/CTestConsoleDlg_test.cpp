@@ -36,7 +36,7 @@ TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
     EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
-    EXPECT_EQ(lines[4], "Index  3: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200) (C200)");
 }
 
 TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
@@ -49,11 +49,11 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"class 3", {"Adding a filter for Device Class 3"}},
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
-        {"e 3", {"ENABLE reports for Index  3: Main Avionics Board (0xC200) (C200)"}},
+        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200) (C200)"}},
         {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)",
-               "DISABLE reports for Index  1: Joystick with Actuator Switches (0xD014) (D014)"}},
+               "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C) (D00C)"}},
         {"e 7", {"Invalid device index: 7", "\n********** Current Device List: **********\n"}},
-        {"l 2", {"Index  2: Cessna Flap and Throttle Console (D02A)"}},
+        {"l 4", {"Index  4: Cessna Flap and Throttle Console (D02A)"}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
         {"5", {" Invalid Command: 5", "---------"}},
@@ -98,9 +98,9 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
                            [](const std::string& line) { return line.find("Turbo Master Panel Data: ") == 0; });
     }));
     const std::vector<std::string> invalid = type("full 9");
-    ASSERT_EQ(invalid.size(), 6u);
+    ASSERT_EQ(invalid.size(), 9u);
     EXPECT_EQ(invalid[0], "Invalid device index: 9");
-    EXPECT_EQ(invalid[5], "Index  3: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200) (C200)");
 }
 
 // A decimal first argument is the device index; without one, every device
@@ -134,9 +134,9 @@ TEST(ConsoleRawCommand, GoesToOneOrEveryDevice) {
 // lower the count, and a long line is read as its first 999 characters.
 TEST_F(ConsolePageTest, TheCommandBoxRunsTheLineBeforeReturn) {
     gui::Window& window = *console->window();
-    window.setText(IDC_CONSOLE_COMMANDS, "l 2\n");
+    window.setText(IDC_CONSOLE_COMMANDS, "l 4\n");
     EXPECT_EQ(console->lastLineCount(), 2);
-    EXPECT_EQ(responses().back(), "Index  2: Cessna Flap and Throttle Console (D02A)");
+    EXPECT_EQ(responses().back(), "Index  4: Cessna Flap and Throttle Console (D02A)");
     const std::size_t before = responses().size();
     window.setText(IDC_CONSOLE_COMMANDS, "");
     window.setText(IDC_CONSOLE_COMMANDS, "l 0\n");

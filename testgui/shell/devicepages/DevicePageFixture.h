@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,58 @@ public:
         return 0;
     }
     TrimLimits limits;
+
+    // A device's joystick layout (the counts may be failure codes) and the
+    // records GetJoystick then hands out, one per call, in order.
+    struct JoystickLayout {
+        int axisCount = 0;
+        int axisSize = 0;
+        int buttonCount = 0;
+    };
+    void setJoystick(int index, JoystickLayout layout) { joysticks_[index].layout = layout; }
+    JoystickRecord queueJoystickRecord(int index, std::initializer_list<std::int32_t> axes,
+                                       std::initializer_list<int> pressed = {}) {
+        Joystick& joystick = joysticks_[index];
+        JoystickRecord record;
+        int axis = 0;
+        for (std::int32_t value : axes) setJoystickAxis(record, axis++, joystick.layout.axisSize, value);
+        for (int button : pressed) {
+            setJoystickButton(record, joystick.layout.axisCount, joystick.layout.axisSize, button, true);
+        }
+        joystick.records.push_back(record);
+        return record;
+    }
+    int GetJoystickAxisCount(int index) override {
+        const Joystick* joystick = joystickOf(index);
+        return joystick ? joystick->layout.axisCount : SlotVormel::GetJoystickAxisCount(index);
+    }
+    int GetJoystickAxisSize(int index) override {
+        const Joystick* joystick = joystickOf(index);
+        return joystick ? joystick->layout.axisSize : SlotVormel::GetJoystickAxisSize(index);
+    }
+    int GetJoystickButtonCount(int index) override {
+        const Joystick* joystick = joystickOf(index);
+        return joystick ? joystick->layout.buttonCount : SlotVormel::GetJoystickButtonCount(index);
+    }
+    int GetJoystick(int index, std::uint8_t* record) override {
+        auto found = joysticks_.find(index);
+        if (found == joysticks_.end() || found->second.records.empty()) return -100;  // no new record
+        const JoystickRecord& next = found->second.records.front();
+        std::copy(next.bytes.begin(), next.bytes.end(), record);
+        found->second.records.pop_front();
+        return 0;
+    }
+
+private:
+    struct Joystick {
+        JoystickLayout layout;
+        std::deque<JoystickRecord> records;
+    };
+    const Joystick* joystickOf(int index) const {
+        auto found = joysticks_.find(index);
+        return found == joysticks_.end() ? nullptr : &found->second;
+    }
+    std::map<int, Joystick> joysticks_;
 };
 
 class DevicePageTest : public ShellTest {
@@ -60,6 +114,14 @@ protected:
     std::vector<std::string> clicked(int dialogId, int controlId,
                                      gui::ControlEvent event = gui::ControlEvent::Clicked) {
         return callsOf([&] { page(dialogId).fire(controlId, event); });
+    }
+    // The calls so far that start so.
+    std::vector<std::string> callsStartingWith(std::string_view prefix) const {
+        std::vector<std::string> matching;
+        for (const std::string& call : vormel.calls()) {
+            if (call.starts_with(prefix)) matching.push_back(call);
+        }
+        return matching;
     }
     static std::string shownText(gui::RecordingWindow& window, int id) {
         const gui::ControlState* control = window.control(id);

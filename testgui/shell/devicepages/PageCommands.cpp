@@ -102,7 +102,7 @@ void annunciatorToggle(const CommandAction& action, const ActionScope& scope) {
 void indicatorCycle(const CommandAction& action, const ActionScope& scope) {
     if (!action.indicator) return;
     action.indicator->cycle(scope.services.library);
-    scope.services.routines.refreshAllControlViews();
+    if (!scope.page.autoTestRunning) scope.services.routines.refreshAllControlViews();
 }
 
 void breakerToggle(const CommandAction& action, const ActionScope& scope) {

@@ -99,7 +99,8 @@ constexpr CommandAction clockToggle() { return {.run = shapes::clockToggle}; }
 constexpr CommandAction annunciatorToggle(int selector, int item) {
     return {.run = shapes::annunciatorToggle, .selector = selector, .item = item};
 }
-// E: the indicator item moves to its next state, then every bound view repaints.
+// E: the indicator item moves to its next state, then every bound view
+// repaints (not while the page's automatic test runs).
 constexpr CommandAction indicatorCycling(GuiIndicatorItem& item) {
     return {.run = shapes::indicatorCycle, .indicator = &item};
 }

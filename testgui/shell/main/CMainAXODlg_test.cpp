@@ -136,9 +136,11 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     start();
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Joystick with Actuator Switches (0xD014)",
-                                           "Flap and Throttle", "Main Avionics Board (0xC200)", "Protocol Data"));
-    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(1));
+    EXPECT_THAT(tabCaptions(),
+                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
+                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
+                            "Protocol Data"));
+    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Turbo Master Panel Device 0xD001: Version 1 (Y=2024)");
@@ -257,6 +259,7 @@ TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
 // tick runs inside another.
 TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
+    dialog->dialogMgr().setPageMakers({}, {});
     ASSERT_TRUE(dialog->start());
     EXPECT_TRUE(toolkit.messageBoxes().empty());
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));

@@ -67,6 +67,17 @@ void ItemModelRoutines::showB200Annunciators() { runOutput(&testgui::showB200Ann
 void ItemModelRoutines::showGearLights() { runOutput(&testgui::showGearLights); }
 void ItemModelRoutines::showFlapIndicators() { runOutput(&testgui::showFlapIndicators); }
 
+void ItemModelRoutines::blankAllDisplays(int deviceIndex) {
+    if (poll_) poll_->blankAllDisplays(deviceIndex);
+}
+void ItemModelRoutines::showAltVsMode(int mode) {
+    if (poll_) poll_->showAltVsMode(mode);
+}
+int ItemModelRoutines::getAltVsMode() { return poll_ ? poll_->getAltVsMode() : 0; }
+void ItemModelRoutines::resetAvionicsStackItems(std::uint8_t noRepaint) {
+    if (context_) testgui::resetAvionicsStackItems(context_->library, noRepaint);
+}
+
 void ItemModelRoutines::sendPowerLights() { runOutput(&testgui::sendPowerLights); }
 void ItemModelRoutines::sendAvionicsLights() { runOutput(&testgui::sendAvionicsLights); }
 void ItemModelRoutines::sendSimPowerLights() { runOutput(&testgui::sendSimPowerLights); }

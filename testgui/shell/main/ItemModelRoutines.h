@@ -36,6 +36,11 @@ public:
     void showGearLights() override;
     void showFlapIndicators() override;
 
+    void blankAllDisplays(int deviceIndex) override;
+    void showAltVsMode(int mode) override;
+    int getAltVsMode() override;
+    void resetAvionicsStackItems(std::uint8_t noRepaint) override;
+
     void sendPowerLights() override;
     void sendAvionicsLights() override;
     void sendSimPowerLights() override;

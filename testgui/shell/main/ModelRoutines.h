@@ -5,6 +5,7 @@
 // use. Every routine does nothing here; the program hands the shell the
 // model's own implementation.
 
+#include <cstdint>
 #include <string>
 
 namespace axo::testgui {
@@ -37,6 +38,13 @@ public:
     virtual void showB200Annunciators() {}
     virtual void showGearLights() {}
     virtual void showFlapIndicators() {}
+
+    // The avionics stack's: the displays and marker lamps blanked once until
+    // the next poll, the ALT/VS mode, and its lamps back to their first states.
+    virtual void blankAllDisplays(int /*deviceIndex*/) {}
+    virtual void showAltVsMode(int /*mode*/) {}
+    virtual int getAltVsMode() { return 0; }
+    virtual void resetAvionicsStackItems(std::uint8_t /*noRepaint*/) {}
 
     virtual void sendPowerLights() {}
     virtual void sendAvionicsLights() {}

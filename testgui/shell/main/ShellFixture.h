@@ -38,8 +38,10 @@ public:
 class JoystickTestPage : public CAXODialog {
 public:
     explicit JoystickTestPage(const gui::DialogSpec& spec) : CAXODialog(spec) {}
-    void addJoystickDevice(int index) override {
-        if (std::find(devices.begin(), devices.end(), index) == devices.end()) devices.push_back(index);
+    int addJoystickDevice(int index) override {
+        if (std::find(devices.begin(), devices.end(), index) != devices.end()) return -1;
+        devices.push_back(index);
+        return static_cast<int>(devices.size());
     }
     int removeJoystickDevice(int index) override {
         std::erase(devices, index);

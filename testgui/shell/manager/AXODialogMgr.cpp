@@ -270,7 +270,10 @@ int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
         case PageAction::SecondJoystick:
             last = addRowPage(row, deviceIndex, productId);
             secondJoystickPage_ = last;
-            if (last) last->addJoystickDevice(deviceIndex);
+            if (last) {
+                last->addJoystickDevice(deviceIndex);
+                last->selectDevice(deviceIndex);
+            }
             break;
         case PageAction::AddPage: last = addRowPage(row, deviceIndex, productId); break;
         }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "testgui/shell/devicepages/CAXO1000AudioDialog.h"
+#include "testgui/shell/devicepages/CAXOJoystickDlg.h"
+#include "testgui/shell/devicepages/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/CMainDeviceDialog.h"
 #include "testgui/shell/devicepages/CMfdCbPanelDlg.h"
 
@@ -19,6 +22,9 @@ constexpr int kMainDeviceIds[] = {133, 136, 158, 159, 165, 166, 176, 178, 179, 1
 // On the other main device pages the position bars are plain progress controls.
 constexpr int kMainDeviceProgressIds[] = {133, 136, 158, 159, 181};
 constexpr int kBreakerPanelIds[] = {155, 184, 185, 186, 188, 192, 193, 196, 205, 206, 244, 245, 247, 248};
+constexpr int kAudioPanelIds[] = {161};
+constexpr int kModelJoystickIds[] = {180};
+constexpr int kAvionicsStackIds[] = {134};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -30,6 +36,19 @@ std::unique_ptr<CAXODialog> makeBreakerPanelPage(int dialogId, PageServices& ser
     return std::make_unique<CMfdCbPanelDlg>(services, dialogId);
 }
 
+std::unique_ptr<CAXODialog> makeAudioPanelPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<CAXO1000AudioDialog>(services);
+}
+
+// It keeps its progress entries.
+std::unique_ptr<CAXODialog> makeModelJoystickPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<CAXOJoystickDlg>(services, kModelJoystickDialog);
+}
+
+std::unique_ptr<CAXODialog> makeAvionicsStackPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<CAvionicsStackDlg>(services);
+}
+
 struct PageClassRow {
     std::span<const int> dialogIds;
     std::unique_ptr<CAXODialog> (*make)(int dialogId, PageServices& services);
@@ -38,6 +57,9 @@ struct PageClassRow {
 const PageClassRow kPageClasses[] = {
     {kMainDeviceIds, makeMainDevicePage},
     {kBreakerPanelIds, makeBreakerPanelPage},
+    {kAudioPanelIds, makeAudioPanelPage},
+    {kModelJoystickIds, makeModelJoystickPage},
+    {kAvionicsStackIds, makeAvionicsStackPage},
 };
 
 }  // namespace
@@ -49,6 +71,11 @@ std::unique_ptr<CAXODialog> makeDevicePage(int dialogId, PageServices& services)
     return nullptr;
 }
 
-std::unique_ptr<CAXODialog> makeJoystickInfoPage(PageServices& /*services*/) { return nullptr; }
+// The shared page keeps no progress entries.
+std::unique_ptr<CAXODialog> makeJoystickInfoPage(PageServices& services) {
+    auto page = std::make_unique<CAXOJoystickDlg>(services, kJoystickInfoDialog);
+    page->clearProgressEntries();
+    return page;
+}
 
 }  // namespace axo::testgui

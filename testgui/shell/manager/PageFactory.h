@@ -10,7 +10,7 @@
 namespace axo::testgui {
 
 std::unique_ptr<CAXODialog> makeDevicePage(int dialogId, PageServices& services);
-// The shared "Joystick Info" page; none until its class exists.
+// The shared "Joystick Info" page.
 std::unique_ptr<CAXODialog> makeJoystickInfoPage(PageServices& services);
 
 }  // namespace axo::testgui

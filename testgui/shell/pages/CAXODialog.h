@@ -67,9 +67,12 @@ public:
 
     // What the manager polls and asks of the pages that have such work.
     virtual void poll() {}
-    virtual void addJoystickDevice(int /*deviceIndex*/) {}
+    // The joystick devices listed after the addition (-1 refused).
+    virtual int addJoystickDevice(int /*deviceIndex*/) { return -1; }
     // The joystick devices left after the removal.
     virtual int removeJoystickDevice(int /*deviceIndex*/) { return 0; }
+    // Shows that device's joystick report from now on.
+    virtual void selectDevice(int /*deviceIndex*/) {}
     virtual bool isAutoTestRunning() const { return false; }
 
     bool autoTestRunning = false;
