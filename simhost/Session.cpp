@@ -57,6 +57,9 @@ public:
         if (verb == "choose") ok = choose(argument);
         if (verb == "menus") ok = menus();
         if (verb == "geti") ok = getInt(argument);
+        if (verb == "getf") ok = getFloat(argument);
+        if (verb == "seti") ok = setInt(argument);
+        if (verb == "setf") ok = setFloat(argument);
         if (verb == "aircraft") ok = aircraft(argument);
         printNewSpeech();
         return ok;
@@ -91,6 +94,28 @@ private:
 
     bool getInt(const std::string& name) {
         out_ << name << " = " << simulator_.datarefs.getInt(name) << "\n";
+        return true;
+    }
+
+    bool getFloat(const std::string& name) {
+        out_ << name << " = " << simulator_.datarefs.getFloat(name) << "\n";
+        return true;
+    }
+
+    // "name=value": written as the simulator itself writes its datarefs.
+    bool setInt(const std::string& argument) {
+        const auto parts = split(argument, '=');
+        int value;
+        if (parts.size() != 2 || !parse(parts[1], value)) return false;
+        simulator_.datarefs.setInt(parts[0], value);
+        return true;
+    }
+
+    bool setFloat(const std::string& argument) {
+        const auto parts = split(argument, '=');
+        float value;
+        if (parts.size() != 2 || !parse(parts[1], value)) return false;
+        simulator_.datarefs.setFloat(parts[0], value);
         return true;
     }
 

@@ -9,6 +9,9 @@
 //   choose:MENU|ITEM...  choose a menu item by its path
 //   menus                print the plug-ins menu
 //   geti:NAME            print an integer dataref
+//   getf:NAME            print a float dataref
+//   seti:NAME=VALUE      write an integer dataref as the simulator does
+//   setf:NAME=VALUE      write a float dataref as the simulator does
 //   aircraft:FILE|PATH   set the user's aircraft
 
 #include <iosfwd>

@@ -6,6 +6,10 @@
 
 #include "testing/ProgramRun.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,22 @@ TEST(SimhostSession, RunsTheFlightLoopOnlyOnceScheduledAndAtTheIntervalItReturns
                                       "spoken: \"first flight loop\"\n"
                                       "> geti:simhost/test/flight_loop_calls\n"
                                       "simhost/test/flight_loop_calls = 3\n"));
+}
+
+TEST(SimhostSession, WritesAndReadsDatarefsAsTheSimulatorDoes) {
+    const std::filesystem::path objects =
+        std::filesystem::temp_directory_path() / ("simhost_objects_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(objects) << "int sim/test/count\nfloat sim/test/level\n";
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--objects", objects.string(), SIMHOST_TEST_PLUGIN,
+                                       "seti:sim/test/count=41", "geti:sim/test/count", "setf:sim/test/level=2.5",
+                                       "getf:sim/test/level", "seti:sim/test/unknown=3", "geti:sim/test/unknown"});
+    std::filesystem::remove(objects);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("sim/test/count = 41\n"));
+    EXPECT_THAT(run.output, HasSubstr("sim/test/level = 2.5\n"));
+    EXPECT_THAT(run.output, HasSubstr("sim/test/unknown = 0\n"));  // an unknown name takes no write
+    EXPECT_EQ(session({"seti:no-value"}).status, 2);
+    EXPECT_EQ(session({"setf:sim/test/level=x"}).status, 2);
 }
 
 TEST(SimhostSession, RefusesABadStepAndAMissingPlugin) {

@@ -13,25 +13,20 @@ namespace axo {
 
 namespace {
 
-void play(FlightPass& pass, int player, const char* file) {
-    if (SoundPlayer* sound = pass.player(player)) sound->playOnce(file);
-}
-
 // Sends the lamp only when its flag changes; true when it went on.
-bool setLamp(FlightPass& pass, std::uint8_t& flag, std::uint16_t lamp, bool on) {
+bool setLamp(VormelDevices& devices, std::uint8_t& flag, std::uint16_t lamp, bool on) {
     if ((flag != 0) == on) return false;
     flag = on ? 1 : 0;
     if (on) {
-        pass.devices().turnOnIndicator(0, 0, lamp);
+        devices.turnOnIndicator(0, 0, lamp);
     } else {
-        pass.devices().turnOffIndicator(0, 0, lamp);
+        devices.turnOffIndicator(0, 0, lamp);
     }
     return on;
 }
 
-void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
-    OutputsState& outputs = pass.state.outputs;
-    AltitudeAlerter& alerter = outputs.alerter;
+void alertLamp(const AlerterPort& port, std::int32_t d, std::int32_t mute) {
+    AltitudeAlerter& alerter = port.alerter;
     bool lit = false;
     if (alerter.captureLatched == 0 && d <= 25 && alerter.alertCounter == 0) {
         alerter.captureLatched = 1;
@@ -44,72 +39,94 @@ void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
         if (alerter.alertCounter != 0) alerter.alertCounter = -1;
         lit = d >= 300 && d <= 1000;
     }
-    if (setLamp(pass, outputs.altitudeSelector.alertLamp, INDICATOR_ALT_ALERT, lit) && mute <= 0)
-        play(pass, 1, sounds::kAltitudeAlert);
+    if (setLamp(port.devices, port.lamps.alertLamp, INDICATOR_ALT_ALERT, lit) && mute <= 0 && port.tone)
+        port.tone->playOnce(sounds::kAltitudeAlert);
     if (alerter.alertCounter == -1 && d >= 26 && d <= 299) alerter.alertCounter = 0;
     else if (alerter.alertCounter == 0 && d >= 300) alerter.alertCounter = -1;
 }
 
 }  // namespace
 
-void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
+void updateAltitudeAlerter(const AlerterPort& port, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
                            std::int32_t stateBits, bool showingAltitude, bool release, std::int32_t mute) {
-    PluginBindings& b = pass.bindings();
-    OutputsState& outputs = pass.state.outputs;
-    AltitudeSelectorOutputs& lamps = outputs.altitudeSelector;
-    AltitudeAlerter& alerter = outputs.alerter;
-    const float indicated = boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat();
-    const std::int64_t d64 = std::llabs(static_cast<std::int64_t>(selectedAltitude) - saturatedInt(indicated));
+    AltitudeSelectorOutputs& lamps = port.lamps;
+    AltitudeAlerter& alerter = port.alerter;
+    const std::int64_t d64 =
+        std::llabs(static_cast<std::int64_t>(selectedAltitude) - saturatedInt(port.readings.indicatedAltitude));
     const std::int32_t d = static_cast<std::int32_t>(std::min<std::int64_t>(d64, 1 << 30));
 
     if (!(stateBits & kAltitudeHoldCaptured) && release) alerter.captureLatched = 0;
     if (stateBits & kAltitudeArmed) {
-        if (setLamp(pass, lamps.armLamp, INDICATOR_ALT_ARM, true)) {
-            ++outputs.modeLampCount;
+        if (setLamp(port.devices, lamps.armLamp, INDICATOR_ALT_ARM, true)) {
+            ++port.modeLampCount;
             alerter.captureLatched = 0;
             alerter.captureLampLock = 0;
         }
     } else {
-        setLamp(pass, lamps.armLamp, INDICATOR_ALT_ARM, false);
+        setLamp(port.devices, lamps.armLamp, INDICATOR_ALT_ARM, false);
     }
-    if (setLamp(pass, lamps.vsLamp, INDICATOR_ALT_VS, (stateBits & kVerticalSpeedMode) != 0)) ++outputs.modeLampCount;
+    if (setLamp(port.devices, lamps.vsLamp, INDICATOR_ALT_VS, (stateBits & kVerticalSpeedMode) != 0))
+        ++port.modeLampCount;
     const bool arrows = selectedVerticalSpeed != 0 && (!showingAltitude || lamps.vsLamp);
-    setLamp(pass, lamps.upArrow, INDICATOR_ALT_UP_ARROW, arrows && selectedVerticalSpeed > 0);
-    setLamp(pass, lamps.downArrow, INDICATOR_ALT_DN_ARROW, arrows && selectedVerticalSpeed < 0);
+    setLamp(port.devices, lamps.upArrow, INDICATOR_ALT_UP_ARROW, arrows && selectedVerticalSpeed > 0);
+    setLamp(port.devices, lamps.downArrow, INDICATOR_ALT_DN_ARROW, arrows && selectedVerticalSpeed < 0);
     const std::uint8_t feetPerMinute = showingAltitude ? 2 : 1;
     if (feetPerMinute != lamps.lastFeetPerMinute) {
         lamps.lastFeetPerMinute = feetPerMinute;
-        pass.devices().setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, feetPerMinute);
+        port.devices.setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, feetPerMinute);
     }
-    const bool capture = !alerter.captureLampLock &&
-                         boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt() == 2 &&
-                         saturatedInt(boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat()) ==
-                             selectedAltitude &&
-                         d > 25;
-    setLamp(pass, lamps.captureLamp, INDICATOR_ALT_CAPT, capture);
-    alertLamp(pass, d, mute);
+    const bool capture = !alerter.captureLampLock && port.readings.holdStatus == 2 &&
+                         saturatedInt(port.readings.holdAltitude) == selectedAltitude && d > 25;
+    setLamp(port.devices, lamps.captureLamp, INDICATOR_ALT_CAPT, capture);
+    alertLamp(port, d, mute);
+}
+
+void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
+                           std::int32_t stateBits, bool showingAltitude, bool release, std::int32_t mute) {
+    PluginBindings& b = pass.bindings();
+    OutputsState& outputs = pass.state.outputs;
+    const AlerterReadings readings{
+        boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat(),
+        boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt(),
+        boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat(),
+    };
+    const AlerterPort port{pass.devices(), outputs.altitudeSelector, outputs.alerter, outputs.modeLampCount,
+                           pass.player(1), readings};
+    updateAltitudeAlerter(port, selectedAltitude, selectedVerticalSpeed, stateBits, showingAltitude, release, mute);
+}
+
+int autopilotDisconnect(const DisconnectPort& port, bool engage, bool tone) {
+    if (engage) {
+        port.mode.setInt(1);
+        return 1;
+    }
+    if (port.owner != 0) return 0;
+    AutopilotFlags& flags = port.flags;
+    if (flags.navArmed) port.nav.oneTimeCommand();
+    if (flags.approachArmed) port.approach.oneTimeCommand();
+    if (flags.altitudeHoldActive) port.altitudeHold.oneTimeCommand();
+    flags.navArmed = flags.approachArmed = 0;
+    const std::int32_t before = port.state.getInt();
+    port.state.setInt(4);
+    port.mode.setInt(0);
+    if (port.armLampLit || (before & kAltitudeArmed)) port.altitudeArm.oneTimeCommand();
+    if (tone && port.tone) port.tone->playOnce(sounds::kAutopilotDisconnect);
+    return 0;
 }
 
 int autopilotDisconnect(FlightPass& pass, bool engage, bool tone) {
     PluginBindings& b = pass.bindings();
-    if (engage) {
-        boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(1);
-        return 1;
-    }
-    if (pass.state.frame.autopilotOwner != 0) return engage ? 1 : 0;
-    AutopilotFlags& flags = pass.state.outputs.autopilot;
-    if (flags.navArmed) boundCommand<"sim/autopilot/NAV">(b).oneTimeCommand();
-    if (flags.approachArmed) boundCommand<"sim/autopilot/approach">(b).oneTimeCommand();
-    if (flags.altitudeHoldActive) boundCommand<"sim/autopilot/altitude_hold">(b).oneTimeCommand();
-    flags.navArmed = flags.approachArmed = 0;
-    SimDataInt& state = boundInt<"sim/cockpit/autopilot/autopilot_state">(b);
-    const std::int32_t before = state.getInt();
-    state.setInt(4);
-    boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(0);
-    if (pass.state.outputs.altitudeSelector.armLamp || (before & kAltitudeArmed))
-        boundCommand<"sim/autopilot/altitude_arm">(b).oneTimeCommand();
-    if (tone) play(pass, 2, sounds::kAutopilotDisconnect);
-    return 0;
+    const DisconnectPort port{boundInt<"sim/cockpit/autopilot/autopilot_mode">(b),
+                              boundInt<"sim/cockpit/autopilot/autopilot_state">(b),
+                              boundCommand<"sim/autopilot/NAV">(b),
+                              boundCommand<"sim/autopilot/approach">(b),
+                              boundCommand<"sim/autopilot/altitude_hold">(b),
+                              boundCommand<"sim/autopilot/altitude_arm">(b),
+                              pass.state.outputs.autopilot,
+                              pass.state.outputs.altitudeSelector.armLamp != 0,
+                              pass.state.frame.autopilotOwner,
+                              pass.player(2)};
+    return autopilotDisconnect(port, engage, tone);
 }
 
 // --- self-test --------------------------------------------------------------
@@ -144,26 +161,26 @@ constexpr DiscardedInput kDiscarded[] = {
 // could keep reporting.
 constexpr int kMaxDiscardReads = 64;
 
-void lamp(FlightPass& pass, std::uint16_t item, bool on) {
+void lamp(const SelfTestPort& port, std::uint16_t item, bool on) {
     if (on) {
-        pass.devices().turnOnIndicator(0, 0, item);
+        port.devices.turnOnIndicator(0, 0, item);
     } else {
-        pass.devices().turnOffIndicator(0, 0, item);
+        port.devices.turnOffIndicator(0, 0, item);
     }
 }
 
-void trimLamp(FlightPass& pass, bool on) {
-    pass.state.outputs.autopilotTest.trimLampOn = on ? 1 : 0;
-    lamp(pass, INDICATOR_AUTOPILOT_TRIM, on);
+void trimLamp(const SelfTestPort& port, bool on) {
+    port.outputs.autopilotTest.trimLampOn = on ? 1 : 0;
+    lamp(port, INDICATOR_AUTOPILOT_TRIM, on);
 }
 
-void apLamp(FlightPass& pass, bool on) {
-    pass.state.outputs.autopilotTest.apLampOn = on ? 1 : 0;
-    lamp(pass, INDICATOR_AUTOPILOT_AP, on);
+void apLamp(const SelfTestPort& port, bool on) {
+    port.outputs.autopilotTest.apLampOn = on ? 1 : 0;
+    lamp(port, INDICATOR_AUTOPILOT_AP, on);
 }
 
-void discardPendingInputs(FlightPass& pass) {
-    VormelDevices& devices = pass.devices();
+void discardPendingInputs(const SelfTestPort& port) {
+    VormelDevices& devices = port.devices;
     for (const DiscardedInput& input : kDiscarded) {
         for (int read = 0; read < kMaxDiscardReads; ++read) {
             std::int32_t fine = 0, fast = 0;
@@ -175,11 +192,11 @@ void discardPendingInputs(FlightPass& pass) {
     }
 }
 
-std::int32_t finishTest(FlightPass& pass) {
-    AutopilotFlags& flags = pass.state.outputs.autopilot;
-    apLamp(pass, flags.autopilotMode == 2);
-    discardPendingInputs(pass);
-    pass.state.frame.refreshCounter = 1;
+std::int32_t finishTest(const SelfTestPort& port) {
+    AutopilotFlags& flags = port.outputs.autopilot;
+    apLamp(port, flags.autopilotMode == 2);
+    discardPendingInputs(port);
+    port.refreshRequest = 1;
     struct ModeLamp {
         std::uint8_t flag;
         std::uint16_t item;
@@ -194,81 +211,79 @@ std::int32_t finishTest(FlightPass& pass) {
                               {flags.yawDamperMode, INDICATOR_AUTOPILOT_YD, false}};
     for (const ModeLamp& mode : modes) {
         if (!mode.flag) continue;
-        lamp(pass, mode.item, true);
-        if (mode.counted) ++pass.state.outputs.modeLampCount;
+        lamp(port, mode.item, true);
+        if (mode.counted) ++port.outputs.modeLampCount;
     }
     if (flags.autopilotMode == 1 || (flags.autopilotMode == 2 && flags.flightDirectorPresent))
-        lamp(pass, INDICATOR_AUTOPILOT_FD, true);
+        lamp(port, INDICATOR_AUTOPILOT_FD, true);
     return kTestFinished;
 }
 
-bool testLit(FlightPass& pass, bool apLit) {
-    PluginBindings& b = pass.bindings();
-    if (!apLit) return boundInt<"sim/cockpit/warnings/autopilot_test_modes_lit">(b).getInt() != 0;
-    if (pass.context.simulatorVersion >= 9410) return boundInt<"sim/cockpit/warnings/autopilot_test_ap_lit">(b).getInt() != 0;
-    return boundInt<"sim/cockpit/warnings/autopilot_test_beeping">(b).getInt() != 0;
+bool testLit(const SelfTestPort& port, bool apLit) {
+    return (apLit ? port.apLit : port.modesLit).getInt() != 0;
 }
 
-std::int32_t annunciatorTest(FlightPass& pass) {
-    AutopilotTest& test = pass.state.outputs.autopilotTest;
-    PluginBindings& b = pass.bindings();
-    const bool modesLit = testLit(pass, false);
+std::int32_t annunciatorTest(const SelfTestPort& port) {
+    AutopilotTest& test = port.outputs.autopilotTest;
+    const bool modesLit = testLit(port, false);
     if (test.tick >= 48 || (test.tick > 40 && !modesLit)) {
         test.tick = test.flashCount = 0;
         test.testStarted = test.flashOn = 0;
         test.toneArmed = 1;
-        blankGroup(pass, kGroupAltitudeSelector);
-        for (std::uint16_t item : kLampsOffAtEnd) lamp(pass, item, false);
+        blankPanelGroup(port.devices, kGroupAltitudeSelector);
+        port.outputs.altitudeSelector = AltitudeSelectorOutputs{};
+        port.refreshRequest = 1;
+        for (std::uint16_t item : kLampsOffAtEnd) lamp(port, item, false);
         test.trimLampOn = test.apLampOn = 0;
         return 4;
     }
     ++test.tick;
     if (test.tick == 1) {
-        boundCommand<"sim/autopilot/test_auto_annunciators">(b).oneTimeCommand();
-        testGroup(pass, kGroupAltitudeSelector);
-        for (std::uint16_t item : kTestLamps) lamp(pass, item, true);
+        port.annunciatorTest.oneTimeCommand();
+        testGroup(port.devices, kGroupAltitudeSelector);
+        for (std::uint16_t item : kTestLamps) lamp(port, item, true);
     }
-    const bool trimLit = boundInt<"sim/cockpit/warnings/autopilot_test_trim_lit">(b).getInt() != 0;
+    const bool trimLit = port.trimLit.getInt() != 0;
     if (modesLit || trimLit) {
         test.trimSeen = 1;
-        trimLamp(pass, trimLit);
+        trimLamp(port, trimLit);
     } else if (test.trimSeen) {
-        if (test.trimLampOn) trimLamp(pass, false);
+        if (test.trimLampOn) trimLamp(port, false);
     } else if (test.tick % 8 == 7) {
-        trimLamp(pass, true);
+        trimLamp(port, true);
     } else if (test.tick % 4 == 3 && test.trimLampOn) {
-        trimLamp(pass, false);
+        trimLamp(port, false);
     }
     return 2;
 }
 
 // States 4 (with tone, waiting while the modes are lit) and 5.
-std::int32_t apLampFlashes(FlightPass& pass, std::int32_t state) {
-    AutopilotTest& test = pass.state.outputs.autopilotTest;
+std::int32_t apLampFlashes(const SelfTestPort& port, std::int32_t state) {
+    AutopilotTest& test = port.outputs.autopilotTest;
     const bool withTone = state == 4;
     const std::int32_t endTick = withTone ? 64 : 80, endFlashes = withTone ? 6 : 7;
     if (test.tick >= endTick || test.flashCount >= endFlashes) {
         test.tick = test.flashCount = 0;
         test.toneArmed = test.flashOn = 0;
-        if (withTone && pass.context.simulatorVersion >= 9410) return 5;
-        return finishTest(pass);
+        if (withTone && port.simulatorVersion >= 9410) return 5;
+        return finishTest(port);
     }
     ++test.tick;
-    if (withTone && testLit(pass, false)) return 4;
-    const bool apLit = testLit(pass, true);
+    if (withTone && testLit(port, false)) return 4;
+    const bool apLit = testLit(port, true);
     if (apLit || (!test.trimSeen && !test.flashOn && test.tick % 4 == 3)) {
         if (!test.trimSeen) test.flashOn = 1;
         if (withTone && test.toneArmed) {
-            if (SoundPlayer* sound = pass.player(3)) sound->playOnce(sounds::kAutopilotTest);
+            if (port.beep) port.beep->playOnce(sounds::kAutopilotTest);
             test.toneArmed = 0;
         }
-        if (!test.apLampOn) apLamp(pass, true);
+        if (!test.apLampOn) apLamp(port, true);
     } else if (test.trimSeen || (test.flashOn && test.tick % 4 == 3)) {
         test.flashOn = 0;
         test.toneArmed = 1;
         if (test.apLampOn) {
             ++test.flashCount;
-            apLamp(pass, false);
+            apLamp(port, false);
         }
     }
     return state;
@@ -276,23 +291,42 @@ std::int32_t apLampFlashes(FlightPass& pass, std::int32_t state) {
 
 }  // namespace
 
-std::int32_t runAutopilotTest(FlightPass& pass, std::int32_t state) {
-    AutopilotTest& test = pass.state.outputs.autopilotTest;
-    if (!pass.state.outputs.autopilot.powered) {
-        if (test.trimLampOn) trimLamp(pass, false);
+std::int32_t runAutopilotTest(const SelfTestPort& port, std::int32_t state) {
+    AutopilotTest& test = port.outputs.autopilotTest;
+    if (!port.outputs.autopilot.powered) {
+        if (test.trimLampOn) trimLamp(port, false);
         return 1;
     }
-    if (state == 0) trimLamp(pass, true);
+    if (state == 0) trimLamp(port, true);
     if (state == 0 || state == 1) {
-        if (!pressed(pass, 0, BUTTON_AP_TEST)) return state;
+        std::uint8_t presses = 0;
+        if (port.devices.getDigitalControlAsAButton(0, BUTTON_AP_TEST, presses) != kChanged || !(presses & 1))
+            return state;
         test.tick = test.flashOn = test.trimSeen = 0;
-        pass.state.outputs.modeLampCount = 0;
-        trimLamp(pass, false);
+        port.outputs.modeLampCount = 0;
+        trimLamp(port, false);
         state = 2;
     }
-    if (state == 2) return annunciatorTest(pass);
-    if (state == 4 || state == 5) return apLampFlashes(pass, state);
-    return finishTest(pass);
+    if (state == 2) return annunciatorTest(port);
+    if (state == 4 || state == 5) return apLampFlashes(port, state);
+    return finishTest(port);
+}
+
+std::int32_t runAutopilotTest(FlightPass& pass, std::int32_t state) {
+    PluginBindings& b = pass.bindings();
+    SimDataInt& apLit = pass.context.simulatorVersion >= 9410
+                            ? boundInt<"sim/cockpit/warnings/autopilot_test_ap_lit">(b)
+                            : boundInt<"sim/cockpit/warnings/autopilot_test_beeping">(b);
+    const SelfTestPort port{pass.devices(),
+                            pass.state.outputs,
+                            boundCommand<"sim/autopilot/test_auto_annunciators">(b),
+                            boundInt<"sim/cockpit/warnings/autopilot_test_modes_lit">(b),
+                            apLit,
+                            boundInt<"sim/cockpit/warnings/autopilot_test_trim_lit">(b),
+                            pass.context.simulatorVersion,
+                            pass.player(3),
+                            pass.state.frame.refreshCounter};
+    return runAutopilotTest(port, state);
 }
 
 }  // namespace axo
