@@ -90,26 +90,37 @@ void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std:
     alertLamp(pass, d, mute);
 }
 
-int autopilotDisconnect(FlightPass& pass, bool engage, bool tone) {
-    PluginBindings& b = pass.bindings();
+int autopilotDisconnect(const AutopilotLink& link, HeldAutopilotModes held, bool engage, bool ownedOutside,
+                        SoundPlayer* tone) {
     if (engage) {
-        boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(1);
+        link.mode.setInt(1);
         return 1;
     }
-    if (pass.state.frame.autopilotOwner != 0) return engage ? 1 : 0;
-    AutopilotFlags& flags = pass.state.outputs.autopilot;
-    if (flags.navArmed) boundCommand<"sim/autopilot/NAV">(b).oneTimeCommand();
-    if (flags.approachArmed) boundCommand<"sim/autopilot/approach">(b).oneTimeCommand();
-    if (flags.altitudeHoldActive) boundCommand<"sim/autopilot/altitude_hold">(b).oneTimeCommand();
-    flags.navArmed = flags.approachArmed = 0;
-    SimDataInt& state = boundInt<"sim/cockpit/autopilot/autopilot_state">(b);
-    const std::int32_t before = state.getInt();
-    state.setInt(4);
-    boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(0);
-    if (pass.state.outputs.altitudeSelector.armLamp || (before & kAltitudeArmed))
-        boundCommand<"sim/autopilot/altitude_arm">(b).oneTimeCommand();
-    if (tone) play(pass, 2, sounds::kAutopilotDisconnect);
+    if (ownedOutside) return 0;
+    if (held.navArmed) link.nav.oneTimeCommand();
+    if (held.approachArmed) link.approach.oneTimeCommand();
+    if (held.altitudeHoldActive) link.altitudeHold.oneTimeCommand();
+    held.navArmed = held.approachArmed = 0;
+    const std::int32_t before = link.state.getInt();
+    link.state.setInt(4);
+    link.mode.setInt(0);
+    if (held.altitudeArmLit || (before & kAltitudeArmed)) link.altitudeArm.oneTimeCommand();
+    if (tone) tone->playOnce(sounds::kAutopilotDisconnect);
     return 0;
+}
+
+int autopilotDisconnect(FlightPass& pass, bool engage, bool tone) {
+    PluginBindings& b = pass.bindings();
+    const AutopilotLink link{boundInt<"sim/cockpit/autopilot/autopilot_mode">(b),
+                             boundInt<"sim/cockpit/autopilot/autopilot_state">(b),
+                             boundCommand<"sim/autopilot/NAV">(b),
+                             boundCommand<"sim/autopilot/approach">(b),
+                             boundCommand<"sim/autopilot/altitude_hold">(b),
+                             boundCommand<"sim/autopilot/altitude_arm">(b)};
+    AutopilotFlags& flags = pass.state.outputs.autopilot;
+    const HeldAutopilotModes held{flags.navArmed, flags.approachArmed, flags.altitudeHoldActive != 0,
+                                  pass.state.outputs.altitudeSelector.armLamp != 0};
+    return autopilotDisconnect(link, held, engage, pass.state.frame.autopilotOwner != 0, tone ? pass.player(2) : nullptr);
 }
 
 // --- self-test --------------------------------------------------------------
