@@ -95,38 +95,37 @@ void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std:
     updateAltitudeAlerter(port, selectedAltitude, selectedVerticalSpeed, stateBits, showingAltitude, release, mute);
 }
 
-int autopilotDisconnect(const DisconnectPort& port, bool engage, bool tone) {
+int autopilotDisconnect(const AutopilotLink& link, HeldAutopilotModes held, bool engage, bool ownedOutside,
+                        SoundPlayer* tone) {
     if (engage) {
-        port.mode.setInt(1);
+        link.mode.setInt(1);
         return 1;
     }
-    if (port.owner != 0) return 0;
-    AutopilotFlags& flags = port.flags;
-    if (flags.navArmed) port.nav.oneTimeCommand();
-    if (flags.approachArmed) port.approach.oneTimeCommand();
-    if (flags.altitudeHoldActive) port.altitudeHold.oneTimeCommand();
-    flags.navArmed = flags.approachArmed = 0;
-    const std::int32_t before = port.state.getInt();
-    port.state.setInt(4);
-    port.mode.setInt(0);
-    if (port.armLampLit || (before & kAltitudeArmed)) port.altitudeArm.oneTimeCommand();
-    if (tone && port.tone) port.tone->playOnce(sounds::kAutopilotDisconnect);
+    if (ownedOutside) return 0;
+    if (held.navArmed) link.nav.oneTimeCommand();
+    if (held.approachArmed) link.approach.oneTimeCommand();
+    if (held.altitudeHoldActive) link.altitudeHold.oneTimeCommand();
+    held.navArmed = held.approachArmed = 0;
+    const std::int32_t before = link.state.getInt();
+    link.state.setInt(4);
+    link.mode.setInt(0);
+    if (held.altitudeArmLit || (before & kAltitudeArmed)) link.altitudeArm.oneTimeCommand();
+    if (tone) tone->playOnce(sounds::kAutopilotDisconnect);
     return 0;
 }
 
 int autopilotDisconnect(FlightPass& pass, bool engage, bool tone) {
     PluginBindings& b = pass.bindings();
-    const DisconnectPort port{boundInt<"sim/cockpit/autopilot/autopilot_mode">(b),
-                              boundInt<"sim/cockpit/autopilot/autopilot_state">(b),
-                              boundCommand<"sim/autopilot/NAV">(b),
-                              boundCommand<"sim/autopilot/approach">(b),
-                              boundCommand<"sim/autopilot/altitude_hold">(b),
-                              boundCommand<"sim/autopilot/altitude_arm">(b),
-                              pass.state.outputs.autopilot,
-                              pass.state.outputs.altitudeSelector.armLamp != 0,
-                              pass.state.frame.autopilotOwner,
-                              pass.player(2)};
-    return autopilotDisconnect(port, engage, tone);
+    const AutopilotLink link{boundInt<"sim/cockpit/autopilot/autopilot_mode">(b),
+                             boundInt<"sim/cockpit/autopilot/autopilot_state">(b),
+                             boundCommand<"sim/autopilot/NAV">(b),
+                             boundCommand<"sim/autopilot/approach">(b),
+                             boundCommand<"sim/autopilot/altitude_hold">(b),
+                             boundCommand<"sim/autopilot/altitude_arm">(b)};
+    AutopilotFlags& flags = pass.state.outputs.autopilot;
+    const HeldAutopilotModes held{flags.navArmed, flags.approachArmed, flags.altitudeHoldActive != 0,
+                                  pass.state.outputs.altitudeSelector.armLamp != 0};
+    return autopilotDisconnect(link, held, engage, pass.state.frame.autopilotOwner != 0, tone ? pass.player(2) : nullptr);
 }
 
 // --- self-test --------------------------------------------------------------

@@ -43,23 +43,29 @@ void updateAltitudeAlerter(const AlerterPort& port, std::int32_t selectedAltitud
 void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
                            std::int32_t stateBits, bool showingAltitude, bool release, std::int32_t mute);
 
-// What the disconnect commands and writes.
-struct DisconnectPort {
-    SimDataInt& mode;
-    SimDataInt& state;
+// The simulator objects a disconnect works on.
+struct AutopilotLink {
+    SimDataInt& mode;   // "sim/cockpit/autopilot/autopilot_mode"
+    SimDataInt& state;  // "sim/cockpit/autopilot/autopilot_state"
     SimCommand& nav;
     SimCommand& approach;
     SimCommand& altitudeHold;
     SimCommand& altitudeArm;
-    AutopilotFlags& flags;  // the modes the pass holds, cleared by the disconnect
-    bool armLampLit;
-    std::int32_t owner;  // the autopilot's outside owner; 0 none
-    SoundPlayer* tone;   // the disconnect tone; null: silent
+};
+// The modes the loop holds: the armed ones are re-commanded to clear them
+// and then cleared; altitude hold is re-commanded; a lit (or simulator)
+// altitude arm is disarmed.
+struct HeldAutopilotModes {
+    std::uint8_t& navArmed;
+    std::uint8_t& approachArmed;
+    bool altitudeHoldActive;
+    bool altitudeArmLit;
 };
 
 // 1 after engaging, 0 after disconnecting; another owner of the autopilot
-// leaves it alone and gets the engage flag back.
-int autopilotDisconnect(const DisconnectPort& port, bool engage, bool tone);
+// leaves it alone (0). The tone plays on `tone` when one is given.
+int autopilotDisconnect(const AutopilotLink& link, HeldAutopilotModes held, bool engage, bool ownedOutside,
+                        SoundPlayer* tone);
 int autopilotDisconnect(FlightPass& pass, bool engage, bool tone);
 
 // The self-test states: 0 and 1 wait for the test button, 2 the annunciator
