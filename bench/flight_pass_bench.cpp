@@ -20,6 +20,8 @@
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
+#include "bench/PassTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,13 +151,6 @@ struct Cockpit {
     std::uint16_t toggle = 0;
 };
 
-void report(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    state.counters["max_us"] = micros.back();
-}
 
 double timedPass(FlightPass& pass) {
     const auto begin = Clock::now();
@@ -190,7 +185,7 @@ void BM_PassNothingChanged(benchmark::State& state) {
     Cockpit cockpit(static_cast<int>(state.range(1)));
     std::vector<double> micros;
     for (auto _ : state) micros.push_back(timedPass(*cockpit.pass, state));
-    report(state, micros);
+    axo::bench::reportPassTimes(state, micros);
 }
 BENCHMARK(BM_PassNothingChanged)
     ->Unit(benchmark::kMicrosecond)
@@ -206,7 +201,7 @@ void BM_PassWith50Changes(benchmark::State& state) {
         state.ResumeTiming();
         micros.push_back(timedPass(*cockpit.pass, state));
     }
-    report(state, micros);
+    axo::bench::reportPassTimes(state, micros);
 }
 BENCHMARK(BM_PassWith50Changes)
     ->Unit(benchmark::kMicrosecond)
@@ -222,7 +217,7 @@ void BM_RefreshPass(benchmark::State& state) {
         cockpit.pass->state.frame.refreshCounter = 1;
         micros.push_back(timedPass(*cockpit.pass));
     }
-    report(state, micros);
+    axo::bench::reportPassTimes(state, micros);
 }
 BENCHMARK(BM_RefreshPass)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
@@ -252,7 +247,7 @@ void BM_ArrivalPass(benchmark::State& state) {
         micros.push_back(longest);
         state.ResumeTiming();
     }
-    report(state, micros);
+    axo::bench::reportPassTimes(state, micros);
 }
 BENCHMARK(BM_ArrivalPass)->Unit(benchmark::kMicrosecond)->Iterations(10);
 

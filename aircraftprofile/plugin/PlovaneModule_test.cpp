@@ -70,5 +70,50 @@ TEST_F(PlovaneModuleTest, AFailedStartStaysLoadedWithMenusAndNoFlightLoop) {
     EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr(" not found!!"));
 }
 
+// A few hundred passes on the demo cockpit with the simulator moving under
+// them, so that every block family of the pass has work: refresh passes
+// (every switch and knob applied), a marker passage, an engaged autopilot
+// with NAV armed, a preselected altitude near the aircraft's, the DME on
+// its own receiver and the GPS controls published.
+TEST_F(PlovaneModuleTest, RunsEveryBlockFamilyForAFewHundredPasses) {
+    struct Step {
+        const char* step;
+        const char* expected;  // printed by the step; null for none
+    };
+    const Step steps[] = {
+        {"message:103", nullptr},
+        {"frames:100:0.1", nullptr},
+        {"seti:sim/cockpit2/radios/indicators/over_outer_marker:1", nullptr},
+        {"seti:sim/cockpit/autopilot/autopilot_mode:2", nullptr},
+        {"seti:sim/cockpit/autopilot/autopilot_state:256", nullptr},
+        {"setf:sim/cockpit2/autopilot/altitude_dial_ft:8049", nullptr},
+        {"setf:sim/cockpit2/gauges/indicators/altitude_ft_pilot:7500", nullptr},
+        {"seti:sim/cockpit2/radios/actuators/DME_mode:2", nullptr},
+        {"seti:AXO/avionics/axo_430/admin/update_hid_control_datarefs:1", nullptr},
+        {"frames:100:0.1", nullptr},
+        {"seti:sim/cockpit2/radios/indicators/over_outer_marker:0", nullptr},
+        {"seti:sim/cockpit2/radios/indicators/over_middle_marker:1", nullptr},
+        {"message:103", nullptr},
+        {"frames:100:0.1", nullptr},
+        {"getf:sim/cockpit2/autopilot/altitude_dial_ft", "sim/cockpit2/autopilot/altitude_dial_ft = 8000"},
+        {"geti:sim/cockpit2/radios/actuators/gps_power", "sim/cockpit2/radios/actuators/gps_power = 1"},
+        {"geti:sim/cockpit2/radios/actuators/adf2_power", "sim/cockpit2/radios/actuators/adf2_power = 2"},
+    };
+    std::vector<std::string> args{SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE};
+    for (const Step& step : steps) args.push_back(step.step);
+    const ProgramRun run = runProgram(args, simulatorFolder(false));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const Step& step : steps) {
+        if (step.expected) {
+            EXPECT_THAT(run.output, HasSubstr(step.expected)) << step.step;
+        }
+    }
+    std::size_t passes = 0;
+    for (std::size_t at = 0; (at = run.output.find("flight loop: ", at)) != std::string::npos; ++at) ++passes;
+    EXPECT_GE(passes, 290u);
+    EXPECT_THAT(run.output, HasSubstr("unloaded"));
+    EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr("Successful return from SkelvinStart()"));
+}
+
 }  // namespace
 }  // namespace axo::testing

@@ -20,16 +20,37 @@ const ConfigurationTables& PlovanePlugin::configurationTables() const { return k
 
 void PlovanePlugin::setVersions(int32_t simulator, int32_t, int32_t) { state_.simulatorVersion = simulator; }
 
-bool PlovanePlugin::start(ConfigurationFile* configuration) { return SkelvinStart(configuration, *objects_, state_); }
+bool PlovanePlugin::start(ConfigurationFile* configuration) {
+    resetPassState(pass_.state);
+    const bool started = SkelvinStart(configuration, *objects_, state_);
+    wirePass();
+    return started;
+}
+
+void PlovanePlugin::wirePass() {
+    PlovanePassContext& context = pass_.context;
+    context.devices = state_.devices.get();
+    context.bindings = &objects_->bindings;
+    context.network = &objects_->network;
+    context.shared = &state_;
+    for (std::size_t i = 0; i < objects_->players.size(); ++i) context.players[i] = &objects_->players[i];
+    context.random = [] { return std::rand(); };
+    context.menus = menus_.get();
+    context.levers = &levers_;
+}
 
 void PlovanePlugin::buildMenus(ConfigurationFile* configuration) {
     menus_ = std::make_unique<PluginMenus>(
         levers_, [this] { SkelvinReceiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); }, baronStandardQuadrants());
     menus_->build();
+    pass_.context.menus = menus_.get();
     if (configuration) restoreMenuChoices(*menus_, *configuration);
 }
 
-void PlovanePlugin::stop(ConfigurationFile* configuration) { SkelvinStop(configuration, state_); }
+void PlovanePlugin::stop(ConfigurationFile* configuration) {
+    SkelvinStop(configuration, state_);
+    wirePass();  // the devices are gone
+}
 
 void PlovanePlugin::storeChoices(ConfigurationFile& configuration) {
     if (menus_) storeMenuChoices(*menus_, configuration);
@@ -37,10 +58,13 @@ void PlovanePlugin::storeChoices(ConfigurationFile& configuration) {
 
 void PlovanePlugin::receiveMessage(int message, const char* aircraftPath) { SkelvinReceiveMessage(message, aircraftPath); }
 
-void PlovanePlugin::runPass(int) {}
+void PlovanePlugin::runPass(int wholeSeconds) { SkelvinFlightLoop(pass_, wholeSeconds); }
 
 void PlovanePlugin::SkelvinReceiveMessage(int message, const char* aircraftPath) {
     debugMessage("SkelvinReceiveMessage: %d\n", message);
+    FrameState& frame = pass_.state.frame;
+    frame.refreshPasses = 1;
+    if (frame.simPowered) frame.powerHoldPending = 1;
     if (message != XPLM_MSG_PLANE_LOADED || !aircraftPath) return;
     planeLoaded(aircraftPath);
 }

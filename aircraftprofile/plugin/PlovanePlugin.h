@@ -5,6 +5,7 @@
 // plug-in, a failed start leaves it loaded with its menus, without hardware
 // and without a flight loop.
 
+#include "aircraftprofile/loop/pass/PlovanePass.h"
 #include "aircraftprofile/start/PlovaneState.h"
 #include "simplugin/levers/LeverAssignment.h"
 #include "simplugin/menus/PluginMenus.h"
@@ -40,7 +41,7 @@ public:
     void stop(ConfigurationFile* configuration) override;
     void storeChoices(ConfigurationFile& configuration) override;
     void receiveMessage(int message, const char* aircraftPath) override;
-    // The flight loop's pass: empty until the flight loop is built.
+    // One pass of the flight loop (only after a successful start).
     void runPass(int wholeSeconds) override;
 
     // The message handling of a started plug-in (102 with the aircraft path).
@@ -49,16 +50,19 @@ public:
     PlovaneObjects& objects() { return *objects_; }
     PlovaneState& state() { return state_; }
     PluginMenus* menus() { return menus_.get(); }
+    PlovanePass& pass() { return pass_; }
 
 private:
     void planeLoaded(const char* aircraftPath);
     void moveSoundFolder(const std::string& folder);
     void probeSpacing();  // COM1, then NAV1
+    void wirePass();
 
     std::unique_ptr<PlovaneObjects> objects_;
     PlovaneState state_;
     LeverAssignment levers_;
     std::unique_ptr<PluginMenus> menus_;
+    PlovanePass pass_;
 };
 
 }  // namespace axo::plovane

@@ -18,6 +18,7 @@
 namespace axo::plovane {
 
 inline constexpr int kSoundPlayerCount = 5;
+inline constexpr std::size_t kMasterCautionWord = 0;  // in PlovaneState::annunciatorWords
 inline constexpr const char* kPlovaneLogFile = "C:\\AXO\\BaronDebug.txt";
 
 struct PlovaneObjects {
@@ -64,6 +65,8 @@ struct PlovaneState {
     // Last-sent states of ILLUMINATOR_POWER, ILLUMINATOR_SIMULATOR_POWER and
     // ILLUMINATOR_AVI_MASTER.
     std::array<std::uint8_t, 3> illuminatorsSent{};
+    // The master-warning state word, and the other annunciator words (the
+    // master-caution word first); a plane load clears them.
     std::uint32_t masterWarning = 0;
     std::array<std::uint32_t, 8> annunciatorWords{};
     std::string aircraftFolder;

@@ -491,6 +491,12 @@ int HidIOMgr::getFullReport(int slot) {
     return result;
 }
 
+int HidIOMgr::requestFullReport(int slot) {
+    return onDevice(slot, kNothing, [](HidDevice& device, DeviceSlot&) {
+        return device.send(metadataCommand(METADATA_FULL_REPORT).bytes);
+    });
+}
+
 int HidIOMgr::pingDevices() {
     AXOLock lock(mutex_);
     const HidCommand ping = metadataCommand(METADATA_PING);

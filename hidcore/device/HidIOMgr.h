@@ -144,6 +144,9 @@ public:
     // whichever thread reads the slot's records) up to the full-report
     // wait. The send result: 0, kNothing (also bad slot), kDeviceFailed.
     int getFullReport(int slot);
+    // Asks for a full report without waiting: its records are decoded by the
+    // polling thread when they arrive. The send result, as getFullReport's.
+    int requestFullReport(int slot);
     // Pings every device: the OR of the send results; removes nothing.
     int pingDevices();
 

@@ -573,6 +573,17 @@ TEST_F(HidIOMgrTest, AnUnansweredFullReportEndsAtItsTimeOut) {
     EXPECT_EQ(manager.getDeviceSelector(slot), -1);
 }
 
+TEST_F(HidIOMgrTest, ARequestedFullReportDoesNotWaitForTheAnswer) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    panel.answerFullReports(false);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    manager.setFullReportWait(-1);  // a wait would never end
+    EXPECT_EQ(manager.requestFullReport(slot), 0);
+    EXPECT_TRUE(panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
+    EXPECT_EQ(manager.requestFullReport(slot + 1), HidIOMgr::kNothing);
+}
+
 TEST_F(HidIOMgrTest, PingReachesADeviceBehindAFreeSlot) {
     EmulatedPanel& first = panels.add(0xD001);
     EmulatedPanel& second = panels.add(0xD002);

@@ -274,6 +274,17 @@ int32_t SimData::setFloatArray(const float* values, int32_t count) {
     return 0;
 }
 
+int32_t SimData::setFloatElement(int32_t index, float value) {
+    if (index < 0) return 0;
+    if (published()) {
+        float* storage = storageOf<float>(XPLM_TYPE_FLOAT_ARRAY);
+        if (storage && index < kArraySize) storage[index] = value;
+    } else if (handle_) {
+        XPLMSetDatavf(handle_, &value, index, 1);
+    }
+    return 0;
+}
+
 int32_t SimData::setBytes(const void* bytes, int32_t count) {
     if (published()) {
         storeValues(storageOf<uint8_t>(XPLM_TYPE_BYTES), kByteSize, static_cast<const uint8_t*>(bytes), count);

@@ -54,6 +54,9 @@ public:
     int32_t setDouble(double value);
     int32_t setIntArray(const int32_t* values, int32_t count);
     int32_t setFloatArray(const float* values, int32_t count);
+    // One element of a float array, the others left as they are; a negative
+    // index (or one past a published array's storage) does nothing.
+    int32_t setFloatElement(int32_t index, float value);
     int32_t setBytes(const void* bytes, int32_t count);
 
 protected:

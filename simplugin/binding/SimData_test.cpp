@@ -8,6 +8,8 @@
 #include "testing/RecordingLink.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -86,6 +88,14 @@ TEST_F(SimDataTest, ArraysAndBytesReadAndWriteThroughTheSimulator) {
     EXPECT_THAT(sim.datarefs.getIntArray("sim/ints"), ElementsAre(5, 6, 1, 1, 1, 1, 1, 1));
     EXPECT_EQ(sim.datarefs.getFloatArray("sim/floats")[0], 7.0f);
     EXPECT_EQ(sim.datarefs.getBytes("sim/text")[2], 'z');
+
+    // One element past the first 50 changes alone.
+    floats.setFloatElement(55, 9.0f);
+    floats.setFloatElement(-1, 9.0f);
+    const std::vector<float> after = sim.datarefs.getFloatArray("sim/floats");
+    EXPECT_EQ(after[55], 9.0f);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 9.0f), 1);
+    EXPECT_EQ(after[54], 2.0f);
 }
 
 TEST_F(SimDataTest, MissingNamesBindNothingAndReadsStayQuiet) {

@@ -1,7 +1,8 @@
 #pragma once
-// The plug-in reaches the catalogue's bindings by name: the name is looked
+// A plug-in reaches the bindings of its table by name: the name is looked
 // up at compile time, so a misspelt or missing name, or one of another
-// class, does not build.
+// class, does not build. Works for the catalogue and any table held in a
+// CatalogueObjectSet.
 
 #include "simplugin/catalogue/BindingCatalogue.h"
 #include "simplugin/catalogue/PluginBindings.h"
@@ -18,12 +19,14 @@ struct BindingName {
     consteval BindingName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
 
-template <BindingName Name, BindingClass Class>
-consteval std::size_t boundSlot() {
-    constexpr std::size_t row = catalogueRow(Name.text);
-    static_assert(row < kCatalogueRowCount, "not a catalogue binding");
-    static_assert(kBindingCatalogue[row].bindingClass == Class, "a binding of another class");
-    return catalogueSlot(row);
+// The slot of a binding of `Table` by name; a name outside the table, or
+// one of another class, does not build.
+template <BindingName Name, BindingClass Class, const auto& Table>
+consteval std::size_t boundSlotIn() {
+    constexpr std::size_t row = catalogueRowIn(Table, Name.text);
+    static_assert(row < std::size(Table), "not a binding of the table");
+    static_assert(Table[row].bindingClass == Class, "a binding of another class");
+    return CatalogueObjectSet<Table>::slot(row);
 }
 
 // The row of a binding for a table of the pass; a name outside the
@@ -34,25 +37,25 @@ consteval std::size_t bindingRow(std::string_view name) {
     return row;
 }
 
-template <BindingName Name>
-SimDataInt& boundInt(PluginBindings& bindings) {
-    return bindings.ints[boundSlot<Name, BindingClass::kInt>()];
+template <BindingName Name, const auto& Table>
+SimDataInt& boundInt(CatalogueObjectSet<Table>& bindings) {
+    return bindings.ints[boundSlotIn<Name, BindingClass::kInt, Table>()];
 }
-template <BindingName Name>
-SimDataFloat& boundFloat(PluginBindings& bindings) {
-    return bindings.floats[boundSlot<Name, BindingClass::kFloat>()];
+template <BindingName Name, const auto& Table>
+SimDataFloat& boundFloat(CatalogueObjectSet<Table>& bindings) {
+    return bindings.floats[boundSlotIn<Name, BindingClass::kFloat, Table>()];
 }
-template <BindingName Name>
-SimDataIntArray& boundIntArray(PluginBindings& bindings) {
-    return bindings.intArrays[boundSlot<Name, BindingClass::kIntArray>()];
+template <BindingName Name, const auto& Table>
+SimDataIntArray& boundIntArray(CatalogueObjectSet<Table>& bindings) {
+    return bindings.intArrays[boundSlotIn<Name, BindingClass::kIntArray, Table>()];
 }
-template <BindingName Name>
-SimDataFloatArray& boundFloatArray(PluginBindings& bindings) {
-    return bindings.floatArrays[boundSlot<Name, BindingClass::kFloatArray>()];
+template <BindingName Name, const auto& Table>
+SimDataFloatArray& boundFloatArray(CatalogueObjectSet<Table>& bindings) {
+    return bindings.floatArrays[boundSlotIn<Name, BindingClass::kFloatArray, Table>()];
 }
-template <BindingName Name>
-SimCommand& boundCommand(PluginBindings& bindings) {
-    return bindings.commands[boundSlot<Name, BindingClass::kCommand>()];
+template <BindingName Name, const auto& Table>
+SimCommand& boundCommand(CatalogueObjectSet<Table>& bindings) {
+    return bindings.commands[boundSlotIn<Name, BindingClass::kCommand, Table>()];
 }
 
 }  // namespace axo

@@ -47,6 +47,9 @@ public:
     }
     CatalogueObject object(size_t row) { return {data(row), command(row)}; }
 
+    // The object's place among the objects of its class.
+    static constexpr size_t slot(size_t row) { return kSlots[row]; }
+
     // The int object of a row found at compile time by name.
     SimDataInt& intAt(size_t row) { return ints[kSlots[row]]; }
 

@@ -13,13 +13,19 @@ namespace axo {
 
 namespace {
 
-void play(FlightPass& pass, int player, const char* file) {
-    if (SoundPlayer* sound = pass.player(player)) sound->playOnce(file);
+bool setLampOn(VormelDevices& devices, std::uint8_t& flag, std::uint16_t lamp, bool on) {
+    if ((flag != 0) == on) return false;
+    flag = on ? 1 : 0;
+    if (on) {
+        devices.turnOnIndicator(0, 0, lamp);
+    } else {
+        devices.turnOffIndicator(0, 0, lamp);
+    }
+    return on;
 }
 
-void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
-    OutputsState& outputs = pass.state.outputs;
-    AltitudeAlerter& alerter = outputs.alerter;
+void alertLamp(const AlerterPort& port, std::int32_t d, std::int32_t mute) {
+    AltitudeAlerter& alerter = port.alerter;
     bool lit = false;
     if (alerter.captureLatched == 0 && d <= 25 && alerter.alertCounter == 0) {
         alerter.captureLatched = 1;
@@ -32,8 +38,8 @@ void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
         if (alerter.alertCounter != 0) alerter.alertCounter = -1;
         lit = d >= 300 && d <= 1000;
     }
-    if (setLamp(pass, outputs.altitudeSelector.alertLamp, INDICATOR_ALT_ALERT, lit) && mute <= 0)
-        play(pass, 1, sounds::kAltitudeAlert);
+    if (setLampOn(port.devices, port.lamps.alertLamp, INDICATOR_ALT_ALERT, lit) && mute <= 0 && port.tone)
+        port.tone->playOnce(sounds::kAltitudeAlert);
     if (alerter.alertCounter == -1 && d >= 26 && d <= 299) alerter.alertCounter = 0;
     else if (alerter.alertCounter == 0 && d >= 300) alerter.alertCounter = -1;
 }
@@ -41,72 +47,83 @@ void alertLamp(FlightPass& pass, std::int32_t d, std::int32_t mute) {
 }  // namespace
 
 bool setLamp(FlightPass& pass, std::uint8_t& flag, std::uint16_t lamp, bool on) {
-    if ((flag != 0) == on) return false;
-    flag = on ? 1 : 0;
-    if (on) {
-        pass.devices().turnOnIndicator(0, 0, lamp);
-    } else {
-        pass.devices().turnOffIndicator(0, 0, lamp);
+    return setLampOn(pass.devices(), flag, lamp, on);
+}
+
+void updateAltitudeAlerter(const AlerterPort& port, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
+                           std::int32_t stateBits, bool showingAltitude, bool release, std::int32_t mute) {
+    AltitudeSelectorOutputs& lamps = port.lamps;
+    AltitudeAlerter& alerter = port.alerter;
+    const std::int64_t d64 =
+        std::llabs(static_cast<std::int64_t>(selectedAltitude) - saturatedInt(port.readings.indicatedAltitude));
+    const std::int32_t d = static_cast<std::int32_t>(std::min<std::int64_t>(d64, 1 << 30));
+
+    if (!(stateBits & kAltitudeHoldCaptured) && release) alerter.captureLatched = 0;
+    if (setLampOn(port.devices, lamps.armLamp, INDICATOR_ALT_ARM, (stateBits & kAltitudeArmed) != 0)) {
+        alerter.captureLatched = 0;
+        alerter.captureLampLock = 0;
     }
-    return on;
+    setLampOn(port.devices, lamps.vsLamp, INDICATOR_ALT_VS, (stateBits & kVerticalSpeedMode) != 0);
+    const bool arrows = selectedVerticalSpeed != 0 && (!showingAltitude || lamps.vsLamp);
+    setLampOn(port.devices, lamps.upArrow, INDICATOR_ALT_UP_ARROW, arrows && selectedVerticalSpeed > 0);
+    setLampOn(port.devices, lamps.downArrow, INDICATOR_ALT_DN_ARROW, arrows && selectedVerticalSpeed < 0);
+    const std::uint8_t feetPerMinute = showingAltitude ? 2 : 1;
+    if (feetPerMinute != lamps.lastFeetPerMinute) {
+        lamps.lastFeetPerMinute = feetPerMinute;
+        port.devices.setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, feetPerMinute);
+    }
+    const bool capture = !alerter.captureLampLock && port.readings.holdStatus == 2 &&
+                         saturatedInt(port.readings.holdAltitude) == selectedAltitude && d > 25;
+    setLampOn(port.devices, lamps.captureLamp, INDICATOR_ALT_CAPT, capture);
+    alertLamp(port, d, mute);
 }
 
 void updateAltitudeAlerter(FlightPass& pass, std::int32_t selectedAltitude, std::int32_t selectedVerticalSpeed,
                            std::int32_t stateBits, bool showingAltitude, bool release, std::int32_t mute) {
     PluginBindings& b = pass.bindings();
     OutputsState& outputs = pass.state.outputs;
-    AltitudeSelectorOutputs& lamps = outputs.altitudeSelector;
-    AltitudeAlerter& alerter = outputs.alerter;
-    const float indicated = boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat();
-    const std::int64_t d64 = std::llabs(static_cast<std::int64_t>(selectedAltitude) - saturatedInt(indicated));
-    const std::int32_t d = static_cast<std::int32_t>(std::min<std::int64_t>(d64, 1 << 30));
+    const AlerterReadings readings{
+        boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat(),
+        boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt(),
+        boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat(),
+    };
+    const AlerterPort port{pass.devices(), outputs.altitudeSelector, outputs.alerter, pass.player(1), readings};
+    updateAltitudeAlerter(port, selectedAltitude, selectedVerticalSpeed, stateBits, showingAltitude, release, mute);
+}
 
-    if (!(stateBits & kAltitudeHoldCaptured) && release) alerter.captureLatched = 0;
-    if (setLamp(pass, lamps.armLamp, INDICATOR_ALT_ARM, (stateBits & kAltitudeArmed) != 0)) {
-        alerter.captureLatched = 0;
-        alerter.captureLampLock = 0;
+int autopilotDisconnect(const AutopilotLink& link, HeldAutopilotModes held, bool engage, bool ownedOutside,
+                        SoundPlayer* tone) {
+    // Dropping from the autopilot to the flight director is a disconnect
+    // too, so the tone plays on either path.
+    if (!ownedOutside && tone) tone->playOnce(sounds::kAutopilotDisconnect);
+    if (engage) {
+        link.mode.setInt(1);
+        return 1;
     }
-    setLamp(pass, lamps.vsLamp, INDICATOR_ALT_VS, (stateBits & kVerticalSpeedMode) != 0);
-    const bool arrows = selectedVerticalSpeed != 0 && (!showingAltitude || lamps.vsLamp);
-    setLamp(pass, lamps.upArrow, INDICATOR_ALT_UP_ARROW, arrows && selectedVerticalSpeed > 0);
-    setLamp(pass, lamps.downArrow, INDICATOR_ALT_DN_ARROW, arrows && selectedVerticalSpeed < 0);
-    const std::uint8_t feetPerMinute = showingAltitude ? 2 : 1;
-    if (feetPerMinute != lamps.lastFeetPerMinute) {
-        lamps.lastFeetPerMinute = feetPerMinute;
-        pass.devices().setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, feetPerMinute);
-    }
-    const bool capture = !alerter.captureLampLock &&
-                         boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt() == 2 &&
-                         saturatedInt(boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat()) ==
-                             selectedAltitude &&
-                         d > 25;
-    setLamp(pass, lamps.captureLamp, INDICATOR_ALT_CAPT, capture);
-    alertLamp(pass, d, mute);
+    if (ownedOutside) return 0;
+    if (held.armedModes & kNavArmed) link.nav.oneTimeCommand();
+    if (held.armedModes & kApproachArmed) link.approach.oneTimeCommand();
+    if (held.altitudeHoldActive) link.altitudeHold.oneTimeCommand();
+    held.armedModes = 0;
+    const std::int32_t before = link.state.getInt();
+    link.state.setInt(4);
+    link.mode.setInt(0);
+    if (held.altitudeArmLit || (before & kAltitudeArmed)) link.altitudeArm.oneTimeCommand();
+    return 0;
 }
 
 int autopilotDisconnect(FlightPass& pass, bool engage, bool tone) {
     PluginBindings& b = pass.bindings();
-    const bool owned = pass.state.frame.autopilotOwner == 0;
-    // Dropping from the autopilot to the flight director is a disconnect
-    // too, so the tone plays on either path.
-    if (owned && tone) play(pass, 2, sounds::kAutopilotDisconnect);
-    if (engage) {
-        boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(1);
-        return 1;
-    }
-    if (!owned) return 0;
-    std::uint32_t& armed = pass.state.handover.autopilotArmedModes;
-    if (armed & kNavArmed) boundCommand<"sim/autopilot/NAV">(b).oneTimeCommand();
-    if (armed & kApproachArmed) boundCommand<"sim/autopilot/approach">(b).oneTimeCommand();
-    if (pass.state.outputs.autopilot.altitudeHoldActive) boundCommand<"sim/autopilot/altitude_hold">(b).oneTimeCommand();
-    armed = 0;
-    SimDataInt& state = boundInt<"sim/cockpit/autopilot/autopilot_state">(b);
-    const std::int32_t before = state.getInt();
-    state.setInt(4);
-    boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).setInt(0);
-    if (pass.state.outputs.altitudeSelector.armLamp || (before & kAltitudeArmed))
-        boundCommand<"sim/autopilot/altitude_arm">(b).oneTimeCommand();
-    return 0;
+    const AutopilotLink link{boundInt<"sim/cockpit/autopilot/autopilot_mode">(b),
+                             boundInt<"sim/cockpit/autopilot/autopilot_state">(b),
+                             boundCommand<"sim/autopilot/NAV">(b),
+                             boundCommand<"sim/autopilot/approach">(b),
+                             boundCommand<"sim/autopilot/altitude_hold">(b),
+                             boundCommand<"sim/autopilot/altitude_arm">(b)};
+    const HeldAutopilotModes held{pass.state.handover.autopilotArmedModes,
+                                  pass.state.outputs.autopilot.altitudeHoldActive != 0,
+                                  pass.state.outputs.altitudeSelector.armLamp != 0};
+    return autopilotDisconnect(link, held, engage, pass.state.frame.autopilotOwner != 0, tone ? pass.player(2) : nullptr);
 }
 
 // --- self-test --------------------------------------------------------------
@@ -141,26 +158,26 @@ constexpr DiscardedInput kDiscarded[] = {
 // could keep reporting.
 constexpr int kMaxDiscardReads = 64;
 
-void lamp(FlightPass& pass, std::uint16_t item, bool on) {
+void lamp(const SelfTestPort& port, std::uint16_t item, bool on) {
     if (on) {
-        pass.devices().turnOnIndicator(0, 0, item);
+        port.devices.turnOnIndicator(0, 0, item);
     } else {
-        pass.devices().turnOffIndicator(0, 0, item);
+        port.devices.turnOffIndicator(0, 0, item);
     }
 }
 
-void trimLamp(FlightPass& pass, bool on) {
-    pass.state.outputs.autopilotTest.trimLampOn = on ? 1 : 0;
-    lamp(pass, INDICATOR_AUTOPILOT_TRIM, on);
+void trimLamp(const SelfTestPort& port, bool on) {
+    port.outputs.autopilotTest.trimLampOn = on ? 1 : 0;
+    lamp(port, INDICATOR_AUTOPILOT_TRIM, on);
 }
 
-void apLamp(FlightPass& pass, bool on) {
-    pass.state.outputs.autopilotTest.apLampOn = on ? 1 : 0;
-    lamp(pass, INDICATOR_AUTOPILOT_AP, on);
+void apLamp(const SelfTestPort& port, bool on) {
+    port.outputs.autopilotTest.apLampOn = on ? 1 : 0;
+    lamp(port, INDICATOR_AUTOPILOT_AP, on);
 }
 
-void discardPendingInputs(FlightPass& pass) {
-    VormelDevices& devices = pass.devices();
+void discardPendingInputs(const SelfTestPort& port) {
+    VormelDevices& devices = port.devices;
     for (const DiscardedInput& input : kDiscarded) {
         for (int read = 0; read < kMaxDiscardReads; ++read) {
             std::int32_t fine = 0, fast = 0;
@@ -172,11 +189,11 @@ void discardPendingInputs(FlightPass& pass) {
     }
 }
 
-std::int32_t finishTest(FlightPass& pass) {
-    AutopilotFlags& flags = pass.state.outputs.autopilot;
-    apLamp(pass, flags.autopilotMode == 2);
-    discardPendingInputs(pass);
-    pass.state.frame.refreshCounter = 1;
+std::int32_t finishTest(const SelfTestPort& port) {
+    AutopilotFlags& flags = port.outputs.autopilot;
+    apLamp(port, flags.autopilotMode == 2);
+    discardPendingInputs(port);
+    port.refreshRequest = 1;
     struct ModeLamp {
         std::uint8_t flag;
         std::uint16_t item;
@@ -186,79 +203,77 @@ std::int32_t finishTest(FlightPass& pass) {
                               {flags.approachMode, INDICATOR_AUTOPILOT_APR}, {flags.backCourseMode, INDICATOR_AUTOPILOT_BC},
                               {flags.yawDamperMode, INDICATOR_AUTOPILOT_YD}};
     for (const ModeLamp& mode : modes)
-        if (mode.flag) lamp(pass, mode.item, true);
+        if (mode.flag) lamp(port, mode.item, true);
     if (flags.autopilotMode == 1 || (flags.autopilotMode == 2 && flags.flightDirectorPresent))
-        lamp(pass, INDICATOR_AUTOPILOT_FD, true);
+        lamp(port, INDICATOR_AUTOPILOT_FD, true);
     return kTestFinished;
 }
 
-bool testLit(FlightPass& pass, bool apLit) {
-    PluginBindings& b = pass.bindings();
-    if (!apLit) return boundInt<"sim/cockpit/warnings/autopilot_test_modes_lit">(b).getInt() != 0;
-    if (pass.context.simulatorVersion >= 9410) return boundInt<"sim/cockpit/warnings/autopilot_test_ap_lit">(b).getInt() != 0;
-    return boundInt<"sim/cockpit/warnings/autopilot_test_beeping">(b).getInt() != 0;
+bool testLit(const SelfTestPort& port, bool apLit) {
+    return (apLit ? port.apLit : port.modesLit).getInt() != 0;
 }
 
-std::int32_t annunciatorTest(FlightPass& pass) {
-    AutopilotTest& test = pass.state.outputs.autopilotTest;
-    PluginBindings& b = pass.bindings();
-    const bool modesLit = testLit(pass, false);
+std::int32_t annunciatorTest(const SelfTestPort& port) {
+    AutopilotTest& test = port.outputs.autopilotTest;
+    const bool modesLit = testLit(port, false);
     if (test.tick >= 48 || (test.tick > 40 && !modesLit)) {
         test.tick = test.flashCount = 0;
         test.testStarted = test.flashOn = 0;
         test.toneArmed = 1;
-        blankGroup(pass, kGroupAltitudeSelector);
-        for (std::uint16_t item : kLampsOffAtEnd) lamp(pass, item, false);
+        blankPanelGroup(port.devices, kGroupAltitudeSelector);
+        port.outputs.altitudeSelector = AltitudeSelectorOutputs{};
+        port.refreshRequest = 1;
+        for (std::uint16_t item : kLampsOffAtEnd) lamp(port, item, false);
         test.trimLampOn = test.apLampOn = 0;
         return 4;
     }
     ++test.tick;
     if (test.tick == 1) {
-        boundCommand<"sim/autopilot/test_auto_annunciators">(b).oneTimeCommand();
-        testGroup(pass, kGroupAltitudeSelector);
-        for (std::uint16_t item : kTestLamps) lamp(pass, item, true);
+        port.annunciatorTest.oneTimeCommand();
+        testGroup(port.devices, kGroupAltitudeSelector);
+        for (std::uint16_t item : kTestLamps) lamp(port, item, true);
     }
-    const bool trimLit = boundInt<"sim/cockpit/warnings/autopilot_test_trim_lit">(b).getInt() != 0;
+    const bool trimLit = port.trimLit.getInt() != 0;
     if (modesLit || trimLit) {
         test.trimSeen = 1;
-        trimLamp(pass, trimLit);
+        trimLamp(port, trimLit);
     } else if (test.trimSeen) {
-        if (test.trimLampOn) trimLamp(pass, false);
+        if (test.trimLampOn) trimLamp(port, false);
     } else if (test.tick % 8 == 7) {
-        trimLamp(pass, true);
+        trimLamp(port, true);
     } else if (test.tick % 4 == 3 && test.trimLampOn) {
-        trimLamp(pass, false);
+        trimLamp(port, false);
     }
     return 2;
 }
 
 // States 4 (with tone, waiting while the modes are lit) and 5.
-std::int32_t apLampFlashes(FlightPass& pass, std::int32_t state) {
-    AutopilotTest& test = pass.state.outputs.autopilotTest;
+std::int32_t apLampFlashes(const SelfTestPort& port, std::int32_t state) {
+    AutopilotTest& test = port.outputs.autopilotTest;
     const bool withTone = state == 4;
     const std::int32_t endTick = withTone ? 64 : 80, endFlashes = withTone ? 6 : 7;
     if (test.tick >= endTick || test.flashCount >= endFlashes) {
         test.tick = test.flashCount = 0;
         test.toneArmed = test.flashOn = 0;
-        if (withTone && pass.context.simulatorVersion >= 9410) return 5;
-        return finishTest(pass);
+        if (withTone && port.simulatorVersion >= 9410) return 5;
+        return finishTest(port);
     }
     ++test.tick;
-    if (withTone && testLit(pass, false)) return 4;
-    const bool apLit = testLit(pass, true);
+    if (withTone && testLit(port, false)) return 4;
+    const bool apLit = testLit(port, true);
     if (apLit || (!test.trimSeen && !test.flashOn && test.tick % 4 == 3)) {
         if (!test.trimSeen) test.flashOn = 1;
         if (withTone && test.toneArmed) {
-            if (SoundPlayer* sound = pass.player(3)) sound->playOnce(sounds::kAutopilotTest);
+            if (port.beep) port.beep->playOnce(sounds::kAutopilotTest);
             test.toneArmed = 0;
         }
-        if (!test.apLampOn) apLamp(pass, true);
+        if (!test.apLampOn) apLamp(port, true);
     } else if (test.trimSeen || (test.flashOn && test.tick % 4 == 3)) {
         test.flashOn = 0;
         test.toneArmed = 1;
         if (test.apLampOn) {
             ++test.flashCount;
-            apLamp(pass, false);
+            apLamp(port, false);
         }
     }
     return state;
@@ -266,22 +281,41 @@ std::int32_t apLampFlashes(FlightPass& pass, std::int32_t state) {
 
 }  // namespace
 
-std::int32_t runAutopilotTest(FlightPass& pass, std::int32_t state) {
-    AutopilotTest& test = pass.state.outputs.autopilotTest;
-    if (!pass.state.outputs.autopilot.powered) {
-        if (test.trimLampOn) trimLamp(pass, false);
+std::int32_t runAutopilotTest(const SelfTestPort& port, std::int32_t state) {
+    AutopilotTest& test = port.outputs.autopilotTest;
+    if (!port.outputs.autopilot.powered) {
+        if (test.trimLampOn) trimLamp(port, false);
         return 1;
     }
-    if (state == 0) trimLamp(pass, true);
+    if (state == 0) trimLamp(port, true);
     if (state == 0 || state == 1) {
-        if (!pressed(pass, 0, BUTTON_AP_TEST)) return state;
+        std::uint8_t presses = 0;
+        if (port.devices.getDigitalControlAsAButton(0, BUTTON_AP_TEST, presses) != kChanged || !(presses & 1))
+            return state;
         test.tick = test.flashOn = test.trimSeen = 0;
-        trimLamp(pass, false);
+        trimLamp(port, false);
         state = 2;
     }
-    if (state == 2) return annunciatorTest(pass);
-    if (state == 4 || state == 5) return apLampFlashes(pass, state);
-    return finishTest(pass);
+    if (state == 2) return annunciatorTest(port);
+    if (state == 4 || state == 5) return apLampFlashes(port, state);
+    return finishTest(port);
+}
+
+std::int32_t runAutopilotTest(FlightPass& pass, std::int32_t state) {
+    PluginBindings& b = pass.bindings();
+    SimDataInt& apLit = pass.context.simulatorVersion >= 9410
+                            ? boundInt<"sim/cockpit/warnings/autopilot_test_ap_lit">(b)
+                            : boundInt<"sim/cockpit/warnings/autopilot_test_beeping">(b);
+    const SelfTestPort port{pass.devices(),
+                            pass.state.outputs,
+                            boundCommand<"sim/autopilot/test_auto_annunciators">(b),
+                            boundInt<"sim/cockpit/warnings/autopilot_test_modes_lit">(b),
+                            apLit,
+                            boundInt<"sim/cockpit/warnings/autopilot_test_trim_lit">(b),
+                            pass.context.simulatorVersion,
+                            pass.player(3),
+                            pass.state.frame.refreshCounter};
+    return runAutopilotTest(port, state);
 }
 
 }  // namespace axo

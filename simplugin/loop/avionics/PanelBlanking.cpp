@@ -68,8 +68,7 @@ constexpr AudioLampBit kAudioLampBits[] = {
 };
 constexpr std::uint32_t kVolumeBit = 0x800000;
 
-void switchLamps(FlightPass& pass, std::span<const std::uint16_t> lamps, bool on, std::uint8_t selectors = 1) {
-    VormelDevices& devices = pass.devices();
+void switchLamps(VormelDevices& devices, std::span<const std::uint16_t> lamps, bool on, std::uint8_t selectors = 1) {
     for (std::uint8_t selector = 0; selector < selectors; ++selector)
         for (std::uint16_t lamp : lamps) {
             if (on) {
@@ -96,46 +95,47 @@ void forgetShown(FlightPass& pass, std::uint8_t group) {
 
 }  // namespace
 
-void blankGroup(FlightPass& pass, std::uint8_t group) {
-    VormelDevices& devices = pass.devices();
+void blankPanelGroup(VormelDevices& devices, std::uint8_t group) {
     if (group == kGroupAudioPanel) {
-        showAudioPanelLamps(pass, 0);
+        showAudioPanelLamps(devices, 0);
         return;
     }
     if (group >= kGroupLamps.size()) return;
     if (devices.isBlankingSupported(group)) {
         devices.blankDevice(0, group);
     } else {
-        switchLamps(pass, kGroupLamps[group], false);
+        switchLamps(devices, kGroupLamps[group], false);
     }
-    forgetShown(pass, group);
 }
 
-void testGroup(FlightPass& pass, std::uint8_t group) {
-    VormelDevices& devices = pass.devices();
+void blankGroup(FlightPass& pass, std::uint8_t group) {
+    blankPanelGroup(pass.devices(), group);
+    if (group != kGroupAudioPanel && group < kGroupLamps.size()) forgetShown(pass, group);
+}
+
+void testGroup(VormelDevices& devices, std::uint8_t group) {
     const bool supported = devices.isTestingSupported(group);
     if (supported) devices.testDevice(0, group);
     if (group == kGroupAudioPanel) {
-        if (!supported) switchLamps(pass, kAudioPanelTestLamps, true, 2);
+        if (!supported) switchLamps(devices, kAudioPanelTestLamps, true, 2);
         devices.setMarkerBeaconIndicators(0, 4);
         return;
     }
     if (supported || group >= kGroupLamps.size()) return;
     if (group == kGroupAltitudeSelector) {
-        switchLamps(pass, kAltitudeSelectorTestLamps, true);
+        switchLamps(devices, kAltitudeSelectorTestLamps, true);
         devices.setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, 1);
         return;
     }
-    switchLamps(pass, kGroupLamps[group], true);
+    switchLamps(devices, kGroupLamps[group], true);
     if (group == kGroupTransponder) devices.encodeDigitalDisplay(0, 0, DIGITAL_DISPLAY_TRANSPONDER, 8888, 4, -1, 0);
 }
 
-void showAudioPanelLamps(FlightPass& pass, std::uint32_t bits) {
-    VormelDevices& devices = pass.devices();
+void showAudioPanelLamps(VormelDevices& devices, std::uint32_t bits) {
     if (devices.isBlankingSupported(kGroupAudioPanel)) {
         devices.blankDevice(0, kGroupAudioPanel);
     } else {
-        switchLamps(pass, kAudioPanelLamps, false, 2);
+        switchLamps(devices, kAudioPanelLamps, false, 2);
     }
     for (std::uint8_t selector = 0; selector <= 1; ++selector) {
         for (const AudioLampBit& lamp : kAudioLampBits)

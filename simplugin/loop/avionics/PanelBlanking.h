@@ -3,6 +3,7 @@
 // supports blanking or testing a group does it itself; otherwise the
 // group's lamps are switched one by one. Also the audio-panel lamps.
 
+#include "hidcore/model/VormelDevices.h"
 #include "simplugin/loop/pass/FlightPass.h"
 
 #include <cstdint>
@@ -22,11 +23,15 @@ enum PanelGroup : std::uint8_t {
     kGroupAudioPanel = 9,
 };
 
-// Blanks the group and marks it for rewriting on the next pass.
+// Blanks the group on the devices; the pass's own form also marks what the
+// group shows for rewriting on the next pass.
+void blankPanelGroup(VormelDevices& devices, std::uint8_t group);
 void blankGroup(FlightPass& pass, std::uint8_t group);
-void testGroup(FlightPass& pass, std::uint8_t group);
+void testGroup(VormelDevices& devices, std::uint8_t group);
+inline void testGroup(FlightPass& pass, std::uint8_t group) { testGroup(pass.devices(), group); }
 // Every audio-panel lamp off, then the lamps of the set bits on, on both
 // selectors; the marker-beacon lamps 0.
-void showAudioPanelLamps(FlightPass& pass, std::uint32_t bits);
+void showAudioPanelLamps(VormelDevices& devices, std::uint32_t bits);
+inline void showAudioPanelLamps(FlightPass& pass, std::uint32_t bits) { showAudioPanelLamps(pass.devices(), bits); }
 
 }  // namespace axo

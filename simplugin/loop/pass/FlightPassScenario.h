@@ -5,11 +5,8 @@
 // wired to them. Tests add panels, start, then drive passes and look at
 // datarefs, commands, the panels' received commands, speech and the log.
 //
-// Synchronisation: an injected record is followed by a sentinel record
-// (ENCODER_GMC7XX_SPD_SEL on selector 19, which no block reads); records of
-// one device are decoded in order, so once the sentinel reads as changed
-// the injected one is in the item tables. Commands sent to a panel are
-// flushed with a ping the same way.
+// Records and commands are synchronised with the item model as PanelSync.h
+// tells.
 
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidcore/config/ConfigurationFileTables.h"
@@ -24,6 +21,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/loop/pass/FlightPass.h"
 #include "simplugin/loop/pass/DeviceRoleTable.h"
+#include "simplugin/loop/pass/PanelSync.h"
 #include "simplugin/plugin/DeviceItemAdapters.h"
 #include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"
@@ -39,27 +37,8 @@
 
 namespace axo::testing {
 
-inline PanelItem switchItem(std::uint16_t item, std::uint16_t position, std::uint8_t selector = 0) {
-    return PanelItem{CLASS_DIGITAL_CONTROL, selector, item, position};
-}
-inline PanelItem breakerItem(std::uint16_t item, std::uint16_t state) {
-    return PanelItem{CLASS_CIRCUIT_BREAKER, 0, item, state};
-}
-// An output item a panel carries (lamps, actuators, displays, blanking),
-// announced in its full report.
-struct OutputItem {
-    std::uint8_t itemClass;
-    std::uint16_t item;
-    std::uint8_t selector = 0;
-};
-inline PanelItem analogItem(std::uint16_t item, std::uint16_t value, std::uint8_t selector = 0) {
-    return PanelItem{CLASS_ANALOG_CONTROL, selector, item, value};
-}
-
 class FlightPassScenario : public ::testing::Test {
 protected:
-    static constexpr std::uint16_t kSentinel = ENCODER_GMC7XX_SPD_SEL;
-    static constexpr std::uint8_t kSentinelSelector = 19;
     static constexpr int kMaxDevices = 50;  // as the plug-in opens them
 
     void SetUp() override {
@@ -78,13 +57,7 @@ protected:
 
     EmulatedPanel& addPanel(std::uint16_t productId, std::vector<PanelItem> items = {},
                             const std::vector<OutputItem>& outputs = {}) {
-        PanelSpec spec;
-        spec.productId = productId;
-        spec.items = std::move(items);
-        for (const OutputItem& output : outputs)
-            spec.firmwareRecords.push_back(
-                pack(SupportedReport{.announcedClass = output.itemClass, .selector = output.selector, .itemId = output.item}));
-        return panels.add(std::move(spec));
+        return panels.add(panelSpec(productId, std::move(items), outputs));
     }
 
     // Opens every panel added so far and wires the pass; no pass runs yet.
@@ -133,30 +106,11 @@ protected:
         return panel;
     }
 
-    // The record reaches the item tables before this returns.
-    void injectRecord(EmulatedPanel& panel, const InputRecord& record) {
-        ASSERT_TRUE(panel.sendRecord(record));
-        waitForSentinel(panel);
-    }
-    void inject(EmulatedPanel& panel, const PanelItem& item) {
-        ASSERT_TRUE(panel.operate(item));
-        waitForSentinel(panel);
-    }
-
-    // Every command the panel received, after those sent so far arrived.
-    std::vector<HidCommand> received(EmulatedPanel& panel) {
-        const auto pings = countOf(panel, isMetadata(METADATA_PING));
-        devices->setMetadata(METADATA_PING, 0);
-        EXPECT_TRUE(panel.waitForCommands(isMetadata(METADATA_PING), pings + 1));
-        auto commands = panel.commands();
-        std::erase_if(commands, isMetadata(METADATA_PING));
-        return commands;
-    }
-    // The commands of one item class and item the panel received.
+    void injectRecord(EmulatedPanel& panel, const InputRecord& record) { injectRecordAndWait(*devices, panel, record); }
+    void inject(EmulatedPanel& panel, const PanelItem& item) { injectAndWait(*devices, panel, item); }
+    std::vector<HidCommand> received(EmulatedPanel& panel) { return receivedCommands(*devices, panel); }
     std::vector<HidCommand> receivedFor(EmulatedPanel& panel, std::uint8_t itemClass, std::uint16_t item) {
-        auto commands = received(panel);
-        std::erase_if(commands, [&](const HidCommand& c) { return c.itemClass() != itemClass || c.itemId() != item; });
-        return commands;
+        return receivedCommandsFor(*devices, panel, itemClass, item);
     }
 
     // Every catalogue dataref and command the simulator would have, with
@@ -169,10 +123,7 @@ protected:
     }
 
     // Commands the simulator processed of one name and phase.
-    int processed(const std::string& name, XPLMCommandPhase phase) const {
-        const auto& all = sim.commands.processed();
-        return static_cast<int>(std::count(all.begin(), all.end(), simhost::CommandStore::Processed{name, phase}));
-    }
+    int processed(const std::string& name, XPLMCommandPhase phase) const { return processedCommands(sim, name, phase); }
 
     simhost::Simulator& sim = simhost::simulator();
     CapturedDebugLog log;
@@ -187,19 +138,6 @@ protected:
     std::uint32_t audioPanelStatus = 0x402;
     std::unique_ptr<FlightPass> pass;
     int passesRun = 0;
-
-private:
-    static std::size_t countOf(EmulatedPanel& panel, const CommandMatch& match) {
-        const auto commands = panel.commands();
-        return static_cast<std::size_t>(std::count_if(commands.begin(), commands.end(), match));
-    }
-    void waitForSentinel(EmulatedPanel& panel) {
-        ASSERT_TRUE(panel.sendRecord(itemRecord(PanelItem{CLASS_ENCODER, kSentinelSelector, kSentinel, 1})));
-        ASSERT_TRUE(eventually([&] {
-            std::int32_t fine = 0, fast = 0;
-            return devices->getDigitalEncoder(kSentinelSelector, kSentinel, fine, fast) == kChanged;
-        }));
-    }
 };
 
 }  // namespace axo::testing

@@ -3,6 +3,7 @@
 // check, the first-pass work, power, housekeeping and the end of the pass.
 
 #include "simplugin/loop/pass/FlightPass.h"
+#include "simplugin/loop/pass/PresenceCheck.h"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +25,6 @@ PassFlow countDownRefresh(FlightPass& pass);
 
 // The presence check itself (run when due).
 void checkFlightControls(FlightPass& pass);
-// The sentence spoken for the missing controls' bits.
-std::string missingControlsSentence(std::uint8_t missing);
 
 // Rounds to the nearest 100 ft: add 0.5 and truncate, then half away from zero.
 std::int32_t roundToHundreds(float value);

@@ -13,42 +13,52 @@ std::int32_t saturatedInt(double value, double minimum, double maximum) {
     return static_cast<std::int32_t>(std::clamp(value, minimum, maximum));
 }
 
-SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
+SwitchReading readSwitch(VormelDevices& devices, std::uint8_t selector, std::uint16_t item) {
     SwitchReading reading;
-    reading.result = pass.devices().getDigitalControlAsASwitch(selector, item, reading.position);
+    reading.result = devices.getDigitalControlAsASwitch(selector, item, reading.position);
     return reading;
 }
 
-AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
+AnalogReading readAnalog(VormelDevices& devices, std::uint8_t selector, std::uint16_t item) {
     AnalogReading r;
-    r.result = pass.devices().getAnalogControl(selector, item, r.value, r.format, r.minimum, r.maximum, r.centre1,
-                                               r.centre2);
+    r.result = devices.getAnalogControl(selector, item, r.value, r.format, r.minimum, r.maximum, r.centre1, r.centre2);
     return r;
 }
 
-bool pressed(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
+bool pressed(VormelDevices& devices, std::uint8_t selector, std::uint16_t item) {
     std::uint8_t presses = 0;
-    return pass.devices().getDigitalControlAsAButton(selector, item, presses) == kChanged && (presses & 1) != 0;
+    return devices.getDigitalControlAsAButton(selector, item, presses) == kChanged && (presses & 1) != 0;
 }
 
-NodePower nodePower(FlightPass& pass, int node) {
+NodePower nodePower(AXOElecSysMgr& electrical, int node) {
     NodePower power;
-    power.changed = pass.electrical().powerChanged(node, power.powered);
+    power.changed = electrical.powerChanged(node, power.powered);
     return power;
 }
 
-NodePower nodeSwitch(FlightPass& pass, int node) {
+NodePower nodeSwitch(AXOElecSysMgr& electrical, int node) {
     NodePower state;
-    state.changed = pass.electrical().switchChanged(node, state.powered);
+    state.changed = electrical.switchChanged(node, state.powered);
     return state;
 }
 
-void setNode(FlightPass& pass, int node, bool on) {
+void setNode(AXOElecSysMgr& electrical, int node, bool on) {
     if (on) {
-        pass.electrical().setSwitchOn(node);
+        electrical.setSwitchOn(node);
     } else {
-        pass.electrical().setSwitchOff(node);
+        electrical.setSwitchOff(node);
     }
 }
+
+SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
+    return readSwitch(pass.devices(), selector, item);
+}
+AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
+    return readAnalog(pass.devices(), selector, item);
+}
+bool pressed(FlightPass& pass, std::uint8_t selector, std::uint16_t item) { return pressed(pass.devices(), selector, item); }
+NodePower nodePower(FlightPass& pass, int node) { return nodePower(pass.electrical(), node); }
+NodePower nodeSwitch(FlightPass& pass, int node) { return nodeSwitch(pass.electrical(), node); }
+void setNode(FlightPass& pass, int node, bool on) { setNode(pass.electrical(), node, on); }
 
 }  // namespace axo

@@ -8,6 +8,7 @@
 
 namespace axo {
 
+class AXOElecSysMgr;
 struct FlightPass;
 
 struct SwitchReading {
@@ -31,6 +32,15 @@ struct NodePower {
 // A simulator value as an integer: truncated and held within the bounds;
 // a value that is not a number reads 0, so no conversion overflows.
 std::int32_t saturatedInt(double value, double minimum = -2.0e9, double maximum = 2.0e9);
+
+// The reads on any plug-in's devices and network (the pass forms below use
+// the pass's own).
+SwitchReading readSwitch(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
+AnalogReading readAnalog(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
+bool pressed(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
+NodePower nodePower(AXOElecSysMgr& electrical, int node);
+NodePower nodeSwitch(AXOElecSysMgr& electrical, int node);
+void setNode(AXOElecSysMgr& electrical, int node, bool on);
 
 SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
 AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t item);

@@ -6,6 +6,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "simplugin/loop/pass/PresenceCheck.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "xplm/Utilities.h"
 
@@ -53,8 +54,7 @@ constexpr std::array<SpokenName, 7> kSpokenNames = {{
     {kCheckMixtures, "Mixtures"},
 }};
 
-bool controlPresent(FlightPass& pass, const CheckedControlRow& row) {
-    VormelDevices& devices = pass.devices();
+bool controlPresent(VormelDevices& devices, const CheckedControlRow& row) {
     if (row.quadrantAlternative && devices.isItemSupported(CLASS_ANALOG_CONTROL, 0, row.quadrantAlternative))
         return true;
     return devices.isItemSupported(CLASS_ANALOG_CONTROL, 0, row.item);
@@ -98,27 +98,43 @@ std::string missingControlsSentence(std::uint8_t missing) {
     return sentence + " disconnected. Training not approved.";
 }
 
-void checkFlightControls(FlightPass& pass) {
-    FrameState& frame = pass.state.frame;
-    const bool wasMissing = frame.missingControls != 0;
-    frame.missingControls = 0;
+std::uint8_t findMissingControls(VormelDevices& devices, std::uint8_t checked, bool firstPass, const ControlFound& found) {
+    std::uint8_t missing = 0;
     for (const CheckedControlRow& row : kCheckedControls) {
-        if (!(frame.checkedControls & row.bit)) continue;
-        if (controlPresent(pass, row)) {
+        if (!(checked & row.bit)) continue;
+        if (controlPresent(devices, row)) {
             debugMessage("%s", row.availableLine);
-            certifyPresent(pass, row.bit);
+            found(row.bit, true);
             continue;
         }
-        if (pass.firstPass()) continue;
+        if (firstPass) continue;
         debugMessage("%s", row.missingLine);
-        frame.missingControls |= row.bit;
-        if (row.bit == kCheckAilerons) boundInt<"sim/joystick/has_certified_roll">(pass.bindings()).setInt(0);
+        missing |= row.bit;
+        found(row.bit, false);
     }
-    if (frame.missingControls) {
-        XPLMSpeakString(missingControlsSentence(frame.missingControls).c_str());
+    return missing;
+}
+
+void speakControlsChange(std::uint8_t missing, bool wasMissing) {
+    if (missing) {
+        XPLMSpeakString(missingControlsSentence(missing).c_str());
     } else if (wasMissing) {
         XPLMSpeakString("All checked flight control items reconnected.");
     }
+}
+
+void checkFlightControls(FlightPass& pass) {
+    FrameState& frame = pass.state.frame;
+    const bool wasMissing = frame.missingControls != 0;
+    frame.missingControls =
+        findMissingControls(pass.devices(), frame.checkedControls, pass.firstPass(), [&pass](std::uint8_t bit, bool present) {
+            if (present) {
+                certifyPresent(pass, bit);
+            } else if (bit == kCheckAilerons) {
+                boundInt<"sim/joystick/has_certified_roll">(pass.bindings()).setInt(0);
+            }
+        });
+    speakControlsChange(frame.missingControls, wasMissing);
 }
 
 PassFlow checkFlightControlsWhenDue(FlightPass& pass) {

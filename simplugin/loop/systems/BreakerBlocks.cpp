@@ -129,14 +129,12 @@ bool hasBreaker(FlightPass& pass, std::uint16_t item) {
 
 }  // namespace
 
-int handleCircuitBreaker(FlightPass& pass, std::uint16_t item) {
-    if (!pass.context.devices) return kBreakerAbsent;
+int handleCircuitBreaker(VormelDevices& devices, AXOElecSysMgr& electrical, std::uint16_t item) {
     std::uint8_t state = 0;
-    int result = pass.devices().getCircuitBreaker(0, item, state);
+    int result = devices.getCircuitBreaker(0, item, state);
     if (result == kAbsent) return kBreakerAbsent;
-    AXOElecSysMgr& electrical = pass.electrical();
-    const NodePower power = nodePower(pass, item);
-    const NodePower switched = nodeSwitch(pass, item);
+    const NodePower power = nodePower(electrical, item);
+    const NodePower switched = nodeSwitch(electrical, item);
     const bool pulled = state == 1;
     if (pulled && switched.powered) {
         electrical.setSwitchOff(item);
@@ -147,25 +145,31 @@ int handleCircuitBreaker(FlightPass& pass, std::uint16_t item) {
     } else if (!pulled && power.powered) {
         result = kBreakerScanned;
         if (anyAttachedFailed(electrical, item)) {
-            pass.devices().tripCircuitBreaker(0, 0, item);
+            devices.tripCircuitBreaker(0, 0, item);
             electrical.setFailed(item);
         }
     }
-    if (result == kBreakerPopReleased) pass.devices().clearCircuitBreaker(0, 0, item);
-    applyBreakerFailures(pass, item);
+    if (result == kBreakerPopReleased) devices.clearCircuitBreaker(0, 0, item);
+    applyBreakerFailures(electrical, item);
     return result;
 }
 
-void applyBreakerFailures(FlightPass& pass, int node) {
-    const NodePower switched = nodeSwitch(pass, node);
+int handleCircuitBreaker(FlightPass& pass, std::uint16_t item) {
+    if (!pass.context.devices) return kBreakerAbsent;
+    return handleCircuitBreaker(pass.devices(), pass.electrical(), item);
+}
+
+void applyBreakerFailures(AXOElecSysMgr& electrical, int node) {
+    const NodePower switched = nodeSwitch(electrical, node);
     if (!switched.changed) return;
-    AXOElecSysMgr& electrical = pass.electrical();
     if (switched.powered) {
         restoreFailuresBelow(electrical, node);
     } else if (!electrical.isFailed(node)) {
         failAttached(electrical, node);
     }
 }
+
+void applyBreakerFailures(FlightPass& pass, int node) { applyBreakerFailures(pass.electrical(), node); }
 
 void bindBreakerFailure(FlightPass& pass, std::uint16_t node, const char* name, std::uint8_t& bound) {
     if (bound) {

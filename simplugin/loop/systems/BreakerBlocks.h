@@ -21,9 +21,12 @@ inline constexpr int kBreakerScanned = 4;      // pushed in and powered; failure
 inline constexpr std::int32_t kFailed = 6;
 inline constexpr std::int32_t kWorking = 0;
 
+// The breaker on selector 0 against its node of any plug-in's network.
+int handleCircuitBreaker(VormelDevices& devices, AXOElecSysMgr& electrical, std::uint16_t item);
 int handleCircuitBreaker(FlightPass& pass, std::uint16_t item);
 // After a node's switch changed: restores the failures below a node
 // switched on, fails the node's own systems when switched off.
+void applyBreakerFailures(AXOElecSysMgr& electrical, int node);
 void applyBreakerFailures(FlightPass& pass, int node);
 // First call: attaches the named failure dataref to the node (an entry of
 // the bindings' failure array, while one is free); later calls handle the

@@ -146,12 +146,7 @@ void yokeAxis(FlightPass& pass, std::uint16_t item, SimDataFloat& sensitivity, S
 
 void readSimTrimRange(FlightPass& pass, SimTrimRange& limits, SimDataFloat& minimum, SimDataFloat& maximum,
                     bool fixedRange) {
-    if (fixedRange) {
-        limits = {1, 1};
-        return;
-    }
-    if (!pass.refreshing() && limits.known()) return;
-    limits = {minimum.getFloat(), maximum.getFloat()};
+    readTrimRange(limits, minimum, maximum, fixedRange, pass.refreshing());
 }
 
 void wheelTrim(FlightPass& pass, std::uint16_t item, SimTrimRange& limits, float (VormelDevices::*curve)(int),
@@ -221,13 +216,25 @@ std::uint16_t trimHandTurnsOf(int choice) {
     return choice >= 0 && choice < static_cast<int>(std::size(kTurns)) ? kTurns[choice] : 250;
 }
 
-std::int32_t getChangedTrimHandTurns(FlightPass& pass) {
-    if (!pass.context.menus) return -1;
-    const int choice = pass.context.menus->value(SingleMenu::TrimHandTurns);
-    ControlsState& state = pass.state.controls;
-    if (choice == state.lastTrimTurnsChoice) return -1;
-    state.lastTrimTurnsChoice = choice;
+std::int32_t getChangedTrimHandTurns(const PluginMenus* menus, std::int32_t& lastChoice) {
+    if (!menus) return -1;
+    const int choice = menus->value(SingleMenu::TrimHandTurns);
+    if (choice == lastChoice) return -1;
+    lastChoice = choice;
     return trimHandTurnsOf(choice);
+}
+
+std::int32_t getChangedTrimHandTurns(FlightPass& pass) {
+    return getChangedTrimHandTurns(pass.context.menus, pass.state.controls.lastTrimTurnsChoice);
+}
+
+void readTrimRange(SimTrimRange& limits, SimDataFloat& minimum, SimDataFloat& maximum, bool fixedRange, bool refreshing) {
+    if (fixedRange) {
+        limits = {1, 1};
+        return;
+    }
+    if (!refreshing && limits.known()) return;
+    limits = {minimum.getFloat(), maximum.getFloat()};
 }
 
 std::optional<std::uint16_t> trimTravelTime(float speedRatio) {

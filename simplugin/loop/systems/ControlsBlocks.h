@@ -16,10 +16,14 @@ PassFlow flightControlsAndTrim(FlightPass& pass);
 
 // Hand turns x 100 of the trim-turns menu choice, or -1 when the choice did
 // not change since the last call.
+std::int32_t getChangedTrimHandTurns(const PluginMenus* menus, std::int32_t& lastChoice);
 std::int32_t getChangedTrimHandTurns(FlightPass& pass);
 std::uint16_t trimHandTurnsOf(int choice);
 // The two device lists share a slot that is not -1.
 bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b);
+// The simulator's trim limits: 1.0 each for a fixed range, else read on a
+// refresh pass and while not known yet.
+void readTrimRange(SimTrimRange& limits, SimDataFloat& minimum, SimDataFloat& maximum, bool fixedRange, bool refreshing);
 // The trim unit's travel time for a speed ratio; none for a ratio of 0 or
 // less (the unit keeps its own).
 std::optional<std::uint16_t> trimTravelTime(float speedRatio);

@@ -8,6 +8,20 @@
 
 namespace axo {
 
+// How the engines split into the left and the right side: engines
+// 0..left-1 are the left ones.
+struct EngineSplit {
+    std::int32_t count = kMaxEngines;
+    std::int32_t left = (kMaxEngines + 1) / 2;
+};
+inline EngineSplit engineSplitOf(const FrameState& frame) { return {frame.engineCount, frame.halfEngines}; }
+
+void fillEngineValues(EngineSplit split, std::int32_t* values, std::int32_t value);
+void fillEngineFloats(EngineSplit split, float* values, float value);
+void fillLeftEngineValues(EngineSplit split, std::int32_t* values, std::int32_t value);
+void fillLeftEngineFloats(EngineSplit split, float* values, float value);
+void fillAllEngineValues(EngineSplit split, std::int32_t* values, std::int32_t value);
+
 // Elements halfEngines..engineCount-1, or element 1 alone for one engine.
 void fillEngineValues(const FrameState& frame, std::int32_t* values, std::int32_t value);
 void fillEngineFloats(const FrameState& frame, float* values, float value);

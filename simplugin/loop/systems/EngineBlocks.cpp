@@ -299,23 +299,28 @@ void governorTest(FlightPass& pass) {
 
 }  // namespace
 
-void setStarterCommands(FlightPass& pass, const std::int32_t* values, int count) {
-    EngineState& engines = pass.state.engines;
-    const std::int32_t type = pass.state.frame.engineType;
-    const std::size_t* rows = (type == 4 || type == 5) ? kStartRunRows : kStarterRows;
+void setStarterCommands(std::span<SimCommand* const, kMaxEngines> commands, std::array<std::uint8_t, kMaxEngines>& engaged,
+                        const std::int32_t* values, int count, const std::function<void()>& changing) {
     for (int i = 0; i < std::min(count, kMaxEngines); ++i) {
-        std::uint8_t& engaged = engines.starterEngaged[static_cast<std::size_t>(i)];
-        SimCommand& starter = *pass.bindings().command(rows[i]);
-        if (values[i] == 1 && !engaged) {
-            engaged = 1;
-            prepareStart(pass);
-            starter.beginCommand();
-        } else if (values[i] != 1 && engaged) {
-            engaged = 0;
-            starter.endCommand();
-            prepareStart(pass);
+        const auto engine = static_cast<std::size_t>(i);
+        if (values[i] == 1 && !engaged[engine]) {
+            engaged[engine] = 1;
+            if (changing) changing();
+            commands[engine]->beginCommand();
+        } else if (values[i] != 1 && engaged[engine]) {
+            engaged[engine] = 0;
+            commands[engine]->endCommand();
+            if (changing) changing();
         }
     }
+}
+
+void setStarterCommands(FlightPass& pass, const std::int32_t* values, int count) {
+    const std::int32_t type = pass.state.frame.engineType;
+    const std::size_t* rows = (type == 4 || type == 5) ? kStartRunRows : kStarterRows;
+    std::array<SimCommand*, kMaxEngines> commands{};
+    for (std::size_t i = 0; i < commands.size(); ++i) commands[i] = pass.bindings().command(rows[i]);
+    setStarterCommands(commands, pass.state.engines.starterEngaged, values, count, [&pass] { prepareStart(pass); });
 }
 
 PassFlow engineStart(FlightPass& pass) {

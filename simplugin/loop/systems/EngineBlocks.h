@@ -6,12 +6,18 @@
 
 #include "simplugin/loop/pass/FlightPass.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace axo {
 
-// Begins the starter of every engine whose value turned 1 and ends it for
-// every engine whose value left 1 (at most kMaxEngines).
+// Begins the starter command of each engine whose flag turned 1 and ends it
+// when it turned otherwise; `changing` (may be empty) runs before a begin
+// and after an end. `engaged` keeps the flags between calls.
+void setStarterCommands(std::span<SimCommand* const, kMaxEngines> commands, std::array<std::uint8_t, kMaxEngines>& engaged,
+                        const std::int32_t* values, int count, const std::function<void()>& changing = {});
 void setStarterCommands(FlightPass& pass, const std::int32_t* values, int count);
 
 PassFlow engineStart(FlightPass& pass);

@@ -1,0 +1,38 @@
+#pragma once
+// Pass-to-pass state of the flight controls, trims, pressurisation and
+// yoke buttons.
+
+#include "simplugin/loop/systems/ControlsState.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace axo::plovane {
+
+using axo::SimTrimRange;
+
+// The electric elevator-trim command: 0 stop, 1 nose down, 2 nose up.
+enum TrimDirection : std::uint8_t { kTrimStop, kTrimDown, kTrimUp };
+
+// The trim-switch sources in priority order.
+enum TrimSwitchSource : std::uint8_t { kObeyedSwitch, kYokeSelector0, kYokeSelector1, kTrimSwitchSources };
+
+struct ControlsState {
+    // The last toe-brake readings, 0 .. 10000, by selector.
+    std::array<std::int32_t, 4> toeBrakes{};
+    SimTrimRange aileronTrimLimits, rudderTrimLimits, elevatorTrimLimits;
+    std::uint8_t trimDirection = kTrimStop;
+    // The devices of the trim wheel and of each trim-switch source (refresh passes).
+    std::vector<int> trimWheelDevices;
+    std::array<bool, kTrimSwitchSources> trimSwitchSharesWheelDevice{};
+    std::int32_t lastTrimWheelValue = 0;
+    std::int32_t lastTrimTurnsChoice = -1;
+    std::uint8_t trimSpeedLogged = 0;
+    // The simulator's pitch-trim commands running.
+    std::uint8_t trimUpRunning = 0;
+    std::uint8_t trimDownRunning = 0;
+    std::uint8_t pressurisationTestRunning = 0;
+};
+
+}  // namespace axo::plovane

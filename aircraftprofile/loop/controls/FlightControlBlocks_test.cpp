@@ -1,0 +1,115 @@
+// Plovane's flight controls, trims, pressurisation and yoke buttons in the
+// test simulator with emulated panels.
+
+#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace axo::testing {
+namespace {
+
+class PlovaneControlsTest : public PlovanePassScenario {
+protected:
+    EmulatedPanel& startCase(std::vector<PanelItem> items, int version = 12000, const std::function<void()>& prepare = {}) {
+        return restartWithPanel(0xC200, std::move(items), {}, prepare, version);
+    }
+};
+
+TEST_F(PlovaneControlsTest, BothPitchTrimButtonsStopTheTrim) {
+    EmulatedPanel& yoke =
+        startCase({switchItem(BUTTON_PITCH_TRIM_UP, 0), switchItem(BUTTON_PITCH_TRIM_DN, 0)});
+    inject(yoke, switchItem(BUTTON_PITCH_TRIM_UP, 1));
+    runPasses(1);
+    EXPECT_EQ(processed("sim/flight_controls/pitch_trim_up", XPLM_COMMAND_BEGIN), 1);
+    EXPECT_EQ(pass().state.controls.trimDirection, plovane::kTrimUp);
+    inject(yoke, switchItem(BUTTON_PITCH_TRIM_DN, 1));
+    runPasses(1);
+    EXPECT_EQ(pass().state.controls.trimDirection, plovane::kTrimStop);
+    EXPECT_EQ(processed("sim/flight_controls/pitch_trim_up", XPLM_COMMAND_END), 1);
+    EXPECT_EQ(processed("sim/flight_controls/pitch_trim_down", XPLM_COMMAND_BEGIN), 0);
+}
+
+TEST_F(PlovaneControlsTest, TrimLimitsByVersion) {
+    struct Case {
+        int version;
+        float aileronSpan, elevatorSpan;
+    };
+    // The aircraft's limits add up to 0.5 (aileron) and 0.75 (elevator).
+    const Case cases[] = {{9000, 0.5f, 0.75f}, {10100, 2.0f, 2.0f}, {10210, 2.0f, 0.75f}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.version);
+        startCase({analogItem(CONTROLS_AILERON_TRIM, 512)}, test.version, [this] {
+            sim.datarefs.setFloat("sim/aircraft/controls/acf_min_trim_ailn", 0.25f);
+            sim.datarefs.setFloat("sim/aircraft/controls/acf_max_trim_ailn", 0.25f);
+            sim.datarefs.setFloat("sim/aircraft/controls/acf_min_trim_elev", 0.5f);
+            sim.datarefs.setFloat("sim/aircraft/controls/acf_max_trim_elev", 0.25f);
+        });
+        EXPECT_FLOAT_EQ(pass().state.controls.aileronTrimLimits.span(), test.aileronSpan);
+        EXPECT_FLOAT_EQ(pass().state.controls.elevatorTrimLimits.span(), test.elevatorSpan);
+    }
+}
+
+TEST_F(PlovaneControlsTest, TrimTravelTimeFromTheSpeedRatio) {
+    struct Case {
+        float ratio;
+        std::uint16_t travel;
+        bool sent;
+    };
+    // The unit's own travel time is 1000 until one is sent.
+    const Case cases[] = {{0.5f, 4000, true}, {3.0f, 667, true}, {0.0f, 1000, false}, {-1.0f, 1000, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.ratio);
+        startCase({}, 12000, [this, &test] { sim.datarefs.setFloat("sim/aircraft/controls/acf_elev_trim_speedrat", test.ratio); });
+        std::uint16_t travel = 0;
+        devices().getElevatorTrimTravelTime(travel);
+        EXPECT_EQ(travel, test.travel);
+        EXPECT_EQ(log.count("the trim unit keeps its travel time") > 0, !test.sent);
+        log.clear();
+    }
+}
+
+TEST_F(PlovaneControlsTest, CabinClimbRateStaysWithinItsRange) {
+    EmulatedPanel& cabin = startCase({PanelItem{CLASS_ENCODER, 0, ENCODER_CABIN_CLIMB_RATE, 0}}, 12000,
+                                     [this] { sim.datarefs.setFloat("sim/cockpit2/pressurization/actuators/cabin_vvi_fpm", 5000); });
+    EXPECT_EQ(sim.datarefs.getFloat("sim/cockpit2/pressurization/actuators/cabin_vvi_fpm"), 2000.0f)
+        << "the refresh brings it within the limits";
+    for (int turn = 0; turn < 6; ++turn) {
+        injectRecord(cabin, itemRecord(PanelItem{CLASS_ENCODER, 0, ENCODER_CABIN_CLIMB_RATE, 0xFFF0}));
+        runPasses(1);
+    }
+    EXPECT_EQ(sim.datarefs.getFloat("sim/cockpit2/pressurization/actuators/cabin_vvi_fpm"), 200.0f);
+}
+
+TEST_F(PlovaneControlsTest, PushToTalkAndControlWheelSteering) {
+    EmulatedPanel& yoke = startCase({switchItem(BUTTON_PUSH_TO_TALK, 0), switchItem(BUTTON_CWS, 0)}, 12000,
+                                    [this] { sim.datarefs.setInt("sim/aircraft/view/acf_has_SC_fd", 1); });
+    inject(yoke, switchItem(BUTTON_PUSH_TO_TALK, 1));
+    inject(yoke, switchItem(BUTTON_CWS, 1));
+    runPasses(2);
+    EXPECT_EQ(processed("sim/operation/contact_atc", XPLM_COMMAND_BEGIN), 1);
+    EXPECT_EQ(processed("sim/autopilot/control_wheel_steering", XPLM_COMMAND_BEGIN), 1);
+    EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/autopilot/autopilot_mode"), 1);
+    EXPECT_EQ(pass().state.autopilot.cwsActive, 1);
+    EXPECT_EQ(pass().state.autopilot.cwsPassCount, 1);
+    inject(yoke, switchItem(BUTTON_PUSH_TO_TALK, 0));
+    inject(yoke, switchItem(BUTTON_CWS, 0));
+    runPasses(1);
+    EXPECT_EQ(processed("sim/operation/contact_atc", XPLM_COMMAND_END), 1);
+    EXPECT_EQ(processed("sim/autopilot/control_wheel_steering", XPLM_COMMAND_END), 1);
+    EXPECT_EQ(pass().state.autopilot.cwsPassCount, 0);
+}
+
+TEST_F(PlovaneControlsTest, TrimOnServosDisconnectsTheAutopilot) {
+    EmulatedPanel& yoke = startCase({switchItem(SWITCH_PITCH_TRIM, 0)}, 12000,
+                                    [this] { sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2); });
+    inject(yoke, switchItem(SWITCH_PITCH_TRIM, 2));
+    runPasses(1);
+    EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/autopilot/autopilot_mode"), 0);
+    EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/autopilot/autopilot_state"), 4);
+    EXPECT_EQ(pass().state.autopilot.autopilotMode, 0);
+}
+
+}  // namespace
+}  // namespace axo::testing

@@ -1,0 +1,172 @@
+// The pass frame of Plovane's flight loop in the test simulator with
+// emulated panels: device events, the presence check, first-pass work,
+// simulator power, the avionics master and the end of the pass.
+
+#include "aircraftprofile/electrical/BaronNodes.h"
+#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "simplugin/electrical/AXOElecSysMgr.h"
+#include "simplugin/loop/pass/FrameState.h"
+
+#include <gmock/gmock.h>
+
+namespace axo::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PlovaneFrameTest : public PlovanePassScenario {};
+
+TEST_F(PlovaneFrameTest, WithoutDevicesThePassEndsAtOnce) {
+    addPanel(0xD001);
+    start();
+    pass().context.devices = nullptr;
+    runPasses(2);
+    EXPECT_EQ(passesRun, 2);
+    EXPECT_EQ(pass().state.frame.firstPass, 1);
+    EXPECT_EQ(pass().state.frame.refreshPasses, 1);
+}
+
+TEST_F(PlovaneFrameTest, FirstPassInitialisesRadiosPreselectorAndSimulatorPower) {
+    sim.datarefs.setFloat("sim/cockpit2/autopilot/altitude_dial_ft", 4449.6f);
+    sim.datarefs.setFloat("sim/cockpit2/autopilot/vvi_dial_fpm", -651.0f);
+    addPanel(0xD001);
+    start();
+    runPasses(1);
+    EXPECT_EQ(sim.datarefs.getInt("sim/cockpit2/radios/actuators/com1_power"), 1);
+    EXPECT_EQ(sim.datarefs.getInt("sim/cockpit2/radios/actuators/adf2_power"), 2);
+    EXPECT_EQ(sim.datarefs.getFloat("sim/cockpit2/autopilot/altitude_dial_ft"), 4500.0f);
+    EXPECT_EQ(sim.datarefs.getFloat("sim/cockpit2/autopilot/vvi_dial_fpm"), -700.0f);
+    EXPECT_EQ(pass().state.altitudeSelector.shownAltitude, 4500);
+    EXPECT_THAT(pass().state.radios.switchedOn, ElementsAre(1, 1, 1, 1));
+    EXPECT_EQ(pass().state.frame.firstPass, 0);
+    EXPECT_EQ(pass().state.frame.refreshPasses, 0);
+    EXPECT_TRUE(log.count("--------------- REFRESHED!!! ---------------\n") > 0);
+}
+
+TEST_F(PlovaneFrameTest, SimulatorPowerAndTheHoldAcrossAReload) {
+    addPanel(0xD001);
+    start();
+    runPasses(2);
+    const int node = baronNode(EITEM_SIM_PROG_POWER);
+    std::uint8_t powered = 0;
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {9, 9, 9, 9});
+    runPasses(1);
+    network().powerChanged(node, powered);
+    EXPECT_EQ(pass().state.frame.simPowered, 0);
+    EXPECT_EQ(powered, 0);
+
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
+    runPasses(1);
+    plugin->receiveMessage(XPLM_MSG_SCENERY_LOADED, nullptr);  // while powered: the hold
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0});
+    runPasses(1);  // the message's own refresh
+    EXPECT_EQ(log.count("Power change refresh.\n"), 0);
+    runPasses(1);  // no refresh pending: the hold asks for one
+    network().powerChanged(node, powered);
+    EXPECT_EQ(pass().state.frame.simPowered, 1);
+    EXPECT_EQ(powered, 1);
+    EXPECT_EQ(log.count("Power change refresh.\n"), 1);
+    EXPECT_EQ(pass().state.frame.refreshPasses, 0);  // the pass that asked for it ran as a refresh
+    EXPECT_EQ(pass().state.frame.powerHoldPending, 1);  // until real voltage returns
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 0, 0, 0});
+    runPasses(1);
+    EXPECT_EQ(pass().state.frame.powerHoldPending, 0);
+}
+
+TEST_F(PlovaneFrameTest, PresenceCheckSpeaksMissingAndReconnectedControls) {
+    EmulatedPanel& pedals = addPanel(0xD001, {analogItem(CONTROLS_RUDDER, 500), analogItem(CONTROLS_TOE_BRAKES, 0)});
+    addPanel(0xD002);
+    start(12000, kCheckRudder | kCheckToeBrakes);
+    runPasses(2);
+    EXPECT_EQ(sim.datarefs.getInt("sim/joystick/has_certified_heading"), 1);
+    EXPECT_EQ(sim.datarefs.getInt("sim/joystick/has_certified_brakes"), 1);
+    EXPECT_THAT(sim.spoken, IsEmpty());
+
+    pedals.unplug();
+    // The removal is counted once the item model has let the pedals go.
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return pass().state.frame.deviceChangeCountdown != 0 &&
+               !devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_RUDDER);
+    }));
+    // The check runs on the pass that finds the countdown at 12.
+    const int passesToCheck = plovane::kDeviceChangeCheckAt + 1 - pass().state.frame.deviceChangeCountdown;
+    runPasses(passesToCheck - 1);
+    EXPECT_THAT(sim.spoken, IsEmpty());
+    runPasses(1);
+    EXPECT_THAT(sim.spoken, ElementsAre("Rudders, and Toe Brakes disconnected. Training not approved."));
+    EXPECT_EQ(log.count("Device Removal: idx:"), 1);
+
+    pedals.plug();
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return pass().state.frame.deviceChangeCountdown != 0;
+    }));
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return sim.spoken.size() == 2;
+    }));
+    EXPECT_EQ(sim.spoken.back(), "All checked flight control items reconnected.");
+}
+
+TEST_F(PlovaneFrameTest, AnArrivalDoesNotWaitForTheFullReport) {
+    addPanel(0xD001);
+    start();
+    runPasses(2);
+    // A wait for the report would never end; the values come when they arrive.
+    devices().setFullReportWait(-1);
+    EmulatedPanel& arriving = addPanel(0xC200, {switchItem(SWITCH_AVIONICS_MASTER, 0)});
+    arriving.answerFullReports(false);
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return log.count("Device Arrival: New idx: 1") > 0;
+    }));
+    EXPECT_TRUE(arriving.waitForCommands(isMetadata(METADATA_FULL_REPORT)));
+    EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/electrical/avionics_on"), 1);
+
+    arriving.answerFullReports(true);
+    devices().requestFullReport(1);
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return sim.datarefs.getInt("sim/cockpit/electrical/avionics_on") == 0;
+    }));
+}
+
+TEST_F(PlovaneFrameTest, AvionicsMasterFollowsTheSwitchOrTheSimulator) {
+    struct Case {
+        const char* what;
+        bool switchPresent;
+        int position;
+        int simulatorValue;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no switch: the simulator's own value stays", false, 0, 1, 1},
+        {"switch off", true, 0, 1, 0},
+        {"switch on", true, 1, 0, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<PanelItem> items;
+        if (test.switchPresent) items.push_back(switchItem(SWITCH_AVIONICS_MASTER, static_cast<std::uint16_t>(test.position)));
+        restartWithPanel(0xC200, items, {},
+                         [&] { sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", test.simulatorValue); });
+        EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/electrical/avionics_on"), test.expected);
+        // The simulator's change is overwritten by the next refresh only.
+        sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", 1 - test.expected);
+        runPasses(2);
+        if (test.switchPresent) {
+            EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/electrical/avionics_on"), 1 - test.expected);
+        }
+        plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
+        runPasses(1);
+        if (test.switchPresent) {
+            EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/electrical/avionics_on"), test.expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace axo::testing

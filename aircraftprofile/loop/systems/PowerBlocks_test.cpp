@@ -1,0 +1,114 @@
+// Plovane's power masters, display power and breaker sweep in the test
+// simulator with emulated panels.
+
+#include "aircraftprofile/electrical/BaronNodes.h"
+#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "simplugin/electrical/AXOElecSysMgr.h"
+#include "simplugin/loop/pass/PassItems.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <optional>
+
+namespace axo::testing {
+namespace {
+
+
+class PlovanePowerTest : public PlovanePassScenario {
+protected:
+    EmulatedPanel& startCase(std::vector<PanelItem> items, const std::vector<OutputItem>& outputs = {},
+                             const std::function<void()>& prepare = {}) {
+        return restartWithPanel(0xC200, std::move(items), outputs, prepare);
+    }
+};
+
+std::vector<int> firstFour(const std::vector<int>& values) { return {values.begin(), values.begin() + 4}; }
+
+TEST_F(PlovanePowerTest, BatteryMastersFillTheFourElements) {
+    struct Case {
+        const char* what;
+        std::optional<std::uint16_t> left, right;
+        std::vector<int> expected;  // the simulator starts at 1, 0, 0, 0
+    };
+    const Case cases[] = {
+        {"both switches", 1, 0, {1, 0, 1, 0}},
+        {"left only: the right elements repeat it", 0, std::nullopt, {0, 0, 0, 0}},
+        {"right only: the left elements keep the simulator's values", std::nullopt, 1, {1, 1, 0, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<PanelItem> items;
+        if (test.left) items.push_back(switchItem(SWITCH_BATTERY_MASTER, *test.left, 0));
+        if (test.right) items.push_back(switchItem(SWITCH_BATTERY_MASTER, *test.right, 1));
+        startCase(items, {}, [this] { sim.datarefs.setIntArray("sim/cockpit2/electrical/battery_on", {1, 0, 0, 0}); });
+        EXPECT_EQ(firstFour(sim.datarefs.getIntArray("sim/cockpit2/electrical/battery_on")), test.expected);
+        if (test.left) {
+            EXPECT_EQ(nodeSwitch(network(), baronNode(EITEM_BATTERY_1)).powered, *test.left == 1 ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(PlovanePowerTest, AlternatorResetOnOneSideClosesTheCrossfeed) {
+    struct Case {
+        const char* what;
+        std::uint16_t left, right;
+        int crossTie;
+        std::vector<int> generators;
+    };
+    const Case cases[] = {
+        {"left held in reset", 2, 1, 1, {0, 1}},
+        {"right held in reset", 1, 2, 1, {1, 0}},
+        {"both in reset", 2, 2, 0, {0, 0}},
+        {"neither", 1, 0, 0, {1, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        startCase({switchItem(SWITCH_ALTERNATOR, test.left, 0), switchItem(SWITCH_ALTERNATOR, test.right, 1)});
+        EXPECT_EQ(sim.datarefs.getInt("sim/cockpit2/electrical/cross_tie"), test.crossTie);
+        const auto generators = sim.datarefs.getIntArray("sim/cockpit/electrical/generator_on");
+        EXPECT_EQ(std::vector<int>(generators.begin(), generators.begin() + 2), test.generators);
+        EXPECT_EQ(nodeSwitch(network(), baronNode(EITEM_CROSSFEED_BUS_1)).powered, test.crossTie);
+    }
+}
+
+TEST_F(PlovanePowerTest, PulledDisplayBreakerFailsThePfdAndSendsOnlyOnChange) {
+    EmulatedPanel& board = startCase({breakerItem(CB_PFD, 0)}, {{CLASS_ACTUATOR, ACTUATOR_PFD}});
+    const auto pfdCommands = [&] { return receivedFor(board, CLASS_ACTUATOR, ACTUATOR_PFD).size(); };
+    const std::size_t atStart = pfdCommands();
+    runPasses(3);
+    EXPECT_EQ(pfdCommands(), atStart) << "unchanged passes send nothing";
+
+    inject(board, breakerItem(CB_PFD, 1));
+    runPasses(3);
+    EXPECT_EQ(sim.datarefs.getInt("sim/operation/failures/rel_efis_1"), 6);
+    EXPECT_EQ(sim.datarefs.getInt("AXO/avionics/axo_1000/pfd_power"), 0);
+    EXPECT_EQ(pfdCommands(), atStart + 1);
+
+    inject(board, breakerItem(CB_PFD, 0));
+    runPasses(3);
+    EXPECT_EQ(sim.datarefs.getInt("sim/operation/failures/rel_efis_1"), 0);
+    EXPECT_EQ(sim.datarefs.getInt("AXO/avionics/axo_1000/pfd_power"), 1);
+    EXPECT_EQ(pfdCommands(), atStart + 2);
+}
+
+TEST_F(PlovanePowerTest, PowerLampsGoDarkOnARefreshWithoutBusPower) {
+    EmulatedPanel& board = startCase({breakerItem(CB_BATT_1, 0)}, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}});
+    const auto lampCommands = [&] { return receivedFor(board, CLASS_ILLUMINATOR, ILLUMINATOR_POWER).size(); };
+    const std::size_t atStart = lampCommands();
+    runPasses(2);
+    plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
+    runPasses(1);
+    EXPECT_EQ(lampCommands(), atStart) << "powered buses keep the lamps lit";
+
+    for (int node : {baronNode(EITEM_MAIN_BUS_1), baronNode(EITEM_MAIN_BUS_2), baronNode(EITEM_EMERGENCY_BUS_1)})
+        network().setSwitchOff(node);
+    plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
+    runPasses(1);
+    EXPECT_EQ(lampCommands(), atStart + 1) << "dark once";
+    runPasses(2);
+    EXPECT_EQ(lampCommands(), atStart + 2) << "and lit again outside the refresh";
+}
+
+}  // namespace
+}  // namespace axo::testing
