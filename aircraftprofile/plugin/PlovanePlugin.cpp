@@ -6,6 +6,7 @@
 #include "aircraftprofile/start/PlovaneStop.h"
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/config/ConfigurationFileTables.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/menus/MenuChoices.h"
 #include "simplugin/plugin/AircraftPaths.h"
 #include "simplugin/plugin/ChannelSpacing.h"
@@ -23,8 +24,31 @@ void PlovanePlugin::setVersions(int32_t simulator, int32_t, int32_t) { state_.si
 bool PlovanePlugin::start(ConfigurationFile* configuration) {
     resetPassState(pass_.state);
     const bool started = SkelvinStart(configuration, *objects_, state_);
+    if (started) startEngineLevers(configuration);
     wirePass();
     return started;
+}
+
+void PlovanePlugin::startEngineLevers(ConfigurationFile* configuration) {
+    BaronBindings& b = objects_->bindings;
+    EngineLeverBindings levers{};
+    levers.throttleRatio = &boundFloatArray<"sim/cockpit2/engine/actuators/throttle_ratio">(b);
+    levers.propMode = &boundIntArray<"sim/cockpit2/engine/actuators/prop_mode">(b);
+    levers.propSpeed = &boundFloatArray<"sim/cockpit2/engine/actuators/prop_rotation_speed_rad_sec">(b);
+    levers.mixtureRatio = &boundFloatArray<"sim/cockpit2/engine/actuators/mixture_ratio">(b);
+    levers.controls = {&boundFloat<"sim/cockpit2/controls/speedbrake_ratio">(b),
+                       &boundFloat<"sim/cockpit2/controls/wingsweep_ratio">(b),
+                       &boundFloat<"sim/cockpit2/controls/thrust_vector_ratio">(b),
+                       &boundFloat<"sim/cockpit2/controls/dihedral_ratio">(b),
+                       &boundFloat<"sim/cockpit2/controls/incidence_ratio">(b),
+                       &boundFloat<"AXO/cockpit/controls/manual_override">(b),
+                       &boundFloat<"sim/cockpit2/controls/flap_ratio">(b)};
+    levers.carbHeatRatio = &boundFloatArray<"sim/cockpit2/engine/actuators/carb_heat_ratio">(b);
+    levers.throttleCopy = &throttleCopy_;
+    levers.minimumGovernor = &boundFloat<"sim/aircraft/controls/acf_RSC_mingov_prp">(b);
+    levers.redline = &boundFloat<"sim/aircraft/controls/acf_RSC_redline_prp">(b);
+    analogControls_.attach(state_.devices.get());
+    engineLevers_ = std::make_unique<EngineLevers>(analogControls_, levers_, levers, configuration);
 }
 
 void PlovanePlugin::wirePass() {
@@ -37,6 +61,7 @@ void PlovanePlugin::wirePass() {
     context.random = [] { return std::rand(); };
     context.menus = menus_.get();
     context.levers = &levers_;
+    context.engineLevers = engineLevers_.get();
 }
 
 void PlovanePlugin::buildMenus(ConfigurationFile* configuration) {
@@ -49,6 +74,8 @@ void PlovanePlugin::buildMenus(ConfigurationFile* configuration) {
 
 void PlovanePlugin::stop(ConfigurationFile* configuration) {
     SkelvinStop(configuration, state_);
+    engineLevers_.reset();
+    analogControls_.attach(nullptr);
     wirePass();  // the devices are gone
 }
 

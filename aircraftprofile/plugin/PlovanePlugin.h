@@ -7,8 +7,10 @@
 
 #include "aircraftprofile/loop/pass/PlovanePass.h"
 #include "aircraftprofile/start/PlovaneState.h"
+#include "simplugin/levers/EngineLevers.h"
 #include "simplugin/levers/LeverAssignment.h"
 #include "simplugin/menus/PluginMenus.h"
+#include "simplugin/plugin/DeviceItemAdapters.h"
 #include "simplugin/plugin/HostedPlugin.h"
 
 #include <memory>
@@ -57,11 +59,16 @@ private:
     void moveSoundFolder(const std::string& folder);
     void probeSpacing();  // COM1, then NAV1
     void wirePass();
+    void startEngineLevers(ConfigurationFile* configuration);
 
     std::unique_ptr<PlovaneObjects> objects_;
     PlovaneState state_;
     LeverAssignment levers_;
     std::unique_ptr<PluginMenus> menus_;
+    // The throttle quadrant's levers, while the hardware runs.
+    DeviceAnalogControls analogControls_;
+    SimDataFloat throttleCopy_;  // Plovane publishes no throttle copy: unbound, writes do nothing
+    std::unique_ptr<EngineLevers> engineLevers_;
     PlovanePass pass_;
 };
 
