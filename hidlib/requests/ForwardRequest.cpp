@@ -19,11 +19,12 @@ constexpr std::chrono::milliseconds kLivenessCheck{100};
 // before it sleeps, which saves both sides a system call. It looks on while
 // the server is seen posting other callers' replies (its own turn is near),
 // and sleeps once none came for kReplySpin: a caller that sleeps in a queue
-// costs the server a wake for its reply, which slows every caller behind it.
+// costs the server a wake for its reply (a system call of several
+// microseconds on a virtual machine), which slows every caller behind it.
 // It never yields meanwhile: on a busy machine a yielding caller loses the
 // processor for a whole time slice, a sleeping one is woken by the reply. A
 // caller whose server shares its processor sleeps at once (PauseOrYield).
-constexpr std::chrono::microseconds kReplySpin{10};
+constexpr std::chrono::microseconds kReplySpin{40};
 constexpr std::chrono::microseconds kQueueSpinLimit{250};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
