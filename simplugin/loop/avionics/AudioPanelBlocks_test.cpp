@@ -5,6 +5,7 @@
 
 #include "simplugin/loop/avionics/AudioPanelBlocks.h"
 #include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/sound/RecordingSoundPlayer.h"
 #include "simplugin/sound/SoundPlayer.h"
 #include "platform/sound/SilentOutput.h"
 
@@ -107,38 +108,34 @@ class MarkerBeaconTest : public AudioPanelTest {
 protected:
     void SetUp() override {
         AudioPanelTest::SetUp();
-        for (Marker m : {kOuterMarker, kMiddleMarker, kInnerMarker})
-            for (bool dash : {false, true})
-                for (bool audible : {false, true}) {
-                    std::string name = markerSound(m, dash, audible);
-                    std::replace(name.begin(), name.end(), '\\', '/');
-                    std::filesystem::create_directories(axo.file(name).parent_path());
-                    axo.write(name, "wav");
-                }
-        player.addSearchPath((axo.path().string() + "\\").c_str());
+        sounds = std::make_unique<testing::RecordingSoundPlayer>(axo, markerFiles());
     }
     void TearDown() override {
-        player.stop();
+        player().stop();
         AudioPanelTest::TearDown();
     }
     void passOnIdle(int count) {
         for (int i = 0; i < count; ++i) {
-            ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
+            ASSERT_TRUE(eventually([&] { return player().isIdle(); }));
             runPasses(1);
         }
     }
-    std::vector<std::string> played() const {
-        std::vector<std::string> names;
-        for (const auto& request : output->requests()) names.push_back(request.path.filename().string());
-        return names;
+    // Every marker sound file the blocks may ask for.
+    static std::vector<std::string> markerFiles() {
+        std::vector<std::string> files;
+        for (Marker m : {kOuterMarker, kMiddleMarker, kInnerMarker})
+            for (bool dash : {false, true})
+                for (bool audible : {false, true}) files.push_back(markerSound(m, dash, audible));
+        return files;
     }
-    std::shared_ptr<sound::SilentOutput> output = std::make_shared<sound::SilentOutput>();
-    SoundPlayer player{output};
+    std::vector<std::string> played() const { return sounds->played(); }
+    std::unique_ptr<testing::RecordingSoundPlayer> sounds;
+    SoundPlayer& player() { return sounds->player; }
 };
 
 TEST_F(MarkerBeaconTest, MarkersSoundInTurnOnPlayerFiveAndAMuteSilencesOnePassage) {
     EmulatedPanel& board = startPanel();
-    pass->context.soundPlayers[4] = &player;
+    pass->context.soundPlayers[4] = &player();
     sim.datarefs.setInt("sim/cockpit2/radios/indicators/over_outer_marker", 1);
     for (int i = 0; i < 50 && played().size() < 2; ++i) passOnIdle(1);
     press(board, BUTTON_AUD_MKR_MUTE);
