@@ -12,6 +12,8 @@
 #include "simplugin/plugin/ChannelSpacing.h"
 #include "xplm/Plugins.h"
 
+#include <cstdlib>
+
 namespace axo::plovane {
 
 PlovanePlugin::PlovanePlugin() : objects_(std::make_unique<PlovaneObjects>()) {}
