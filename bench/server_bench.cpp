@@ -237,7 +237,7 @@ void ForwardedGetDeviceCountFromClients(benchmark::State& state) {
     std::vector<double> micros(all, all + clients * kCallsPerClient);
     reportPercentiles(state, micros);
 }
-BENCHMARK(ForwardedGetDeviceCountFromClients)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime();
+BENCHMARK(ForwardedGetDeviceCountFromClients)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime();
 
 // A forwarded call between two mappings of one process (no second process).
 void ForwardedGetDeviceCountInOneProcess(benchmark::State& state) {

@@ -111,6 +111,15 @@ public:
     int forward(MailboxRequest& request, MailboxReply& reply, std::chrono::milliseconds timeout);
 
 private:
+    // The owner's level, as the block's mode field gives it. While the
+    // session this process joined lasts it is this process's own level (an
+    // owner is joined only at its own level), so that a call does not read
+    // the field, which shares its line with the reply lock that the server
+    // takes for every reply: that read would wait for the line each call.
+    int ownerLevel() {
+        return membership_.session != 0 && mailbox_.currentSession() == membership_.session ? level_
+                                                                                          : mailbox_.getMailboxMode();
+    }
     void openManager(int maxDevices);
     void closeManager();  // the level's
     void resetProcessState();
@@ -139,7 +148,7 @@ int VormelLibrary::call(int flag, Args... args) {
     int ownerId = mailbox_.getOwnerId();
     if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return VORMEL_NO_MAILBOX;
     if ((flag & 0xFF) != 1 && ownerId == clientNumber_) return R::runLocally(*this, args...);
-    Route route = routeFor(R::kRule, mailbox_.getMailboxMode(), mailbox_.isServerReady());
+    Route route = routeFor(R::kRule, ownerLevel(), mailbox_.isServerReady());
     if (route.refusal != 0) return route.refusal;
     if (!route.forward) return R::runLocally(*this, args...);
     MailboxRequest request;

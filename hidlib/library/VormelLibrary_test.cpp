@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hidcore/device/HidIOMgr.h"
+#include "hidlib/calls/OutputCalls.h"
 #include "hidcore/text/VormelText.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
@@ -340,6 +341,18 @@ TEST_F(SharedLibraryTest, AClientUsesTheOwnersDevices) {
     EXPECT_EQ(client().getPid(8, 0), -1);
     EXPECT_EQ(client().removeDevice(1, 0), 0);
     EXPECT_EQ(owner().getDeviceCount(0), 1);
+}
+
+// A client routes by its own level while the owner it joined lasts (it joined
+// only an owner of that level) and reads the owner's level from the block
+// once another owner's session has begun.
+TEST_F(SharedLibraryTest, ACallReadsTheOwnersLevelAgainOnceTheSessionChanges) {
+    auto& block = const_cast<MailboxBlock&>(view());
+    std::atomic_ref<std::int32_t>(block.mode).store(kRaw);  // what this session's owner never writes
+    EXPECT_EQ(turnOnIndicator(client(), 0, 4, 7, 0), VORMEL_OK);  // forwarded: its owner is at the item level
+    std::atomic_ref<std::uint8_t> session(block.session);
+    session.store(static_cast<std::uint8_t>(session.load() + 1));  // as the mark of a new owner at the raw level
+    EXPECT_EQ(turnOnIndicator(client(), 0, 4, 7, 0), VORMEL_WRONG_LEVEL);
 }
 
 TEST_F(SharedLibraryTest, PollingStartsOnceInTheOwnerAndReadiesTheMailbox) {

@@ -115,12 +115,25 @@ int highestSlotOf(const MailboxBlock& b) {
     return std::clamp(b.highestSlot, 0, kReplySlotCount - 1);
 }
 
-// The slot of the reply tagged `tag` among the slots in use; -1 when none.
-int findSlot(const MailboxBlock& b, std::int32_t tag) {
-    const int highest = highestSlotOf(b);
+// A slot's tag, read without a lock; 0 for a slot out of range.
+std::int32_t tagAt(const MailboxBlock& b, int slot) {
+    return slot >= 0 && slot < kReplySlotCount ? loadShared(b.replyTags[slot]) : 0;
+}
+
+// The first slot up to `highest` (the highest in use, as read from the
+// block) tagged `tag`; -1 when none.
+int findSlot(const MailboxBlock& b, std::int32_t tag, int highest) {
+    highest = std::clamp(highest, 0, kReplySlotCount - 1);
     for (int slot = 0; slot <= highest; ++slot)
-        if (b.replyTags[slot] == tag) return slot;
+        if (tagAt(b, slot) == tag) return slot;
     return -1;
+}
+
+// Frees the slot if it still holds the reply tagged `tag`: its caller and a
+// server dropping stale replies may both try, and only one succeeds.
+bool freeSlotOf(MailboxBlock& b, int slot, std::int32_t tag) {
+    return std::atomic_ref<std::int32_t>(b.replyTags[slot])
+        .compare_exchange_strong(tag, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -350,6 +363,11 @@ bool SharedMailbox::sessionIsLive(const Membership& member) {
     return markHeld && ownedBySession(*b, member.session);
 }
 
+std::uint16_t SharedMailbox::currentSession() const {
+    MailboxBlock* b = block();
+    return b ? loadShared(b->session) : 0;
+}
+
 std::uint32_t SharedMailbox::snapshot(MailboxEvent event) {
     MailboxBlock* b = block();
     if (!b) return 0;
@@ -402,12 +420,12 @@ bool SharedMailbox::hasRequest() const {
 
 bool SharedMailbox::hasReply(int requestId) const {
     MailboxBlock* b = block();
-    if (!b || requestId == 0) return false;
-    const int highest = std::clamp(loadShared(b->highestSlot), 0, kReplySlotCount - 1);
-    for (int slot = 0; slot <= highest; ++slot)
-        if (std::atomic_ref<std::int32_t>(b->replyTags[slot]).load(std::memory_order_relaxed) == requestId)
-            return true;
-    return false;
+    return b && requestId != 0 && replySlotOf(*b, requestId) >= 0;
+}
+
+int SharedMailbox::replySlotOf(const MailboxBlock& b, int requestId) const {
+    const int hint = replyHint_.load(std::memory_order_relaxed);
+    return tagAt(b, hint) == requestId ? hint : findSlot(b, requestId, loadShared(b.highestSlot));
 }
 
 void SharedMailbox::wakeAll(MailboxEvent event) {
@@ -484,21 +502,29 @@ int SharedMailbox::withdrawRequest(int position, int requestId) {
 }
 
 int SharedMailbox::takeRequest(MailboxRequest& request) {
+    int taken = takeRequests({&request, 1});
+    return taken == 0 ? MAILBOX_RING_EMPTY : taken < 0 ? taken : MAILBOX_OK;
+}
+
+int SharedMailbox::takeRequests(std::span<MailboxRequest> out) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     bool wasFull = false;
+    int taken = 0;
     {
         WriteLocked held(b->ringLock);
         if (!held) return MAILBOX_BUSY;
         if (!ringIsSane(*b)) emptyRing(*b);
-        if (b->requestCount == 0) return MAILBOX_RING_EMPTY;
-        std::memcpy(request.bytes().data(), b->ring[b->readIndex], MailboxRequest::kSize);
-        b->readIndex = (b->readIndex + 1) % kRingCapacity;
         wasFull = b->requestCount == kRingCapacity;
-        storeShared(b->requestCount, b->requestCount - 1);
+        taken = std::min(b->requestCount, static_cast<int>(out.size()));
+        for (int i = 0; i < taken; ++i) {
+            std::memcpy(out[i].bytes().data(), b->ring[b->readIndex], MailboxRequest::kSize);
+            b->readIndex = (b->readIndex + 1) % kRingCapacity;
+        }
+        if (taken > 0) storeShared(b->requestCount, b->requestCount - taken);
     }
-    if (wasFull) wakeWaiters(eventWord(*b, MailboxEvent::RingSpace));  // only a poster of a full ring waits
-    return MAILBOX_OK;
+    if (wasFull && taken > 0) wakeWaiters(eventWord(*b, MailboxEvent::RingSpace));  // only a poster of a full ring waits
+    return taken;
 }
 
 int SharedMailbox::getRequestCount() {
@@ -506,24 +532,40 @@ int SharedMailbox::getRequestCount() {
 }
 
 int SharedMailbox::postReply(int requestId, const MailboxReply& reply, int* usedSlot) {
+    ReplyToPost one{requestId, &reply};
+    int posted = postReplies({&one, 1});
+    if (posted < 0) return posted;
+    if (posted == 0) return MAILBOX_NO_FREE_SLOT;
+    if (usedSlot) *usedSlot = one.slot;
+    return MAILBOX_OK;
+}
+
+int SharedMailbox::postReplies(std::span<ReplyToPost> replies) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    bool someoneWaits = false;
+    int posted = 0;
+    std::uint32_t wakeBits = 0;
     {
         WriteLocked held(b->replyLock);
         if (!held) return MAILBOX_BUSY;
-        const int highest = highestSlotOf(*b);
-        int slot = findSlot(*b, 0);
-        if (slot < 0) slot = highest + 1;
-        if (slot >= kReplySlotCount) return MAILBOX_NO_FREE_SLOT;
-        storeShared(b->highestSlot, std::max(slot, highest));
-        std::memcpy(b->replies[slot], reply.bytes().data(), MailboxReply::kSize);
-        storeShared(b->replyTags[slot], requestId);  // after the reply: a look without the lock may see the tag
-        if (usedSlot) *usedSlot = slot;
+        const int highestBefore = highestSlotOf(*b);
+        int highest = highestBefore;
+        for (ReplyToPost& next : replies) {
+            int slot = findSlot(*b, 0, highest);
+            if (slot < 0) slot = highest + 1;
+            if (slot >= kReplySlotCount) break;
+            highest = std::max(slot, highest);
+            std::memcpy(b->replies[slot], next.reply->bytes().data(), MailboxReply::kSize);
+            storeShared(b->replyTags[slot], next.requestId);  // after the reply: a look without the lock may see the tag
+            next.slot = slot;
+            wakeBits |= wakeBitOf(next.requestId);
+            ++posted;
+        }
+        // Written only when it grows, so that callers reading it keep their copy of its line.
+        if (highest != highestBefore || b->highestSlot != highest) storeShared(b->highestSlot, highest);
     }
-    someoneWaits = countReply(*b);
-    if (someoneWaits) shm::wakeWordBits(readyWord(*b), wakeBitOf(requestId));
-    return MAILBOX_OK;
+    if (posted > 0 && countReply(*b)) shm::wakeWordBits(readyWord(*b), wakeBits);
+    return posted;
 }
 
 std::int32_t SharedMailbox::replyTagAt(int slot) const {
@@ -538,21 +580,23 @@ int SharedMailbox::dropReply(int slot, std::int32_t tag) {
     if (slot < 0 || slot >= kReplySlotCount || tag == 0) return MAILBOX_NO_REPLY;
     WriteLocked held(b->replyLock);
     if (!held) return MAILBOX_BUSY;
-    if (b->replyTags[slot] != tag) return MAILBOX_NO_REPLY;
-    storeShared(b->replyTags[slot], 0);
-    return MAILBOX_OK;
+    // Its caller may be taking it at this moment: only one of the two frees it.
+    return freeSlotOf(*b, slot, tag) ? MAILBOX_OK : MAILBOX_NO_REPLY;
 }
 
 int SharedMailbox::takeReply(int requestId, MailboxReply& reply) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     if (requestId == 0) return MAILBOX_NO_REPLY;  // 0 tags a free slot, never a reply
-    WriteLocked held(b->replyLock);
-    if (!held) return MAILBOX_BUSY;
-    int slot = findSlot(*b, requestId);
+    const int slot = replySlotOf(*b, requestId);
     if (slot < 0) return MAILBOX_NO_REPLY;
+    // The tag was read with acquire, so the reply written before it is seen.
+    // A server that drops the reply meanwhile may reuse the slot; freeing
+    // succeeds only while the tag still names the request (ids are never
+    // reused), so a copy that may be torn is never returned.
     std::memcpy(reply.bytes().data(), b->replies[slot], MailboxReply::kSize);
-    storeShared(b->replyTags[slot], 0);
+    if (!freeSlotOf(*b, slot, requestId)) return MAILBOX_NO_REPLY;  // dropped meanwhile
+    replyHint_.store(slot, std::memory_order_relaxed);
     return MAILBOX_OK;
 }
 

@@ -5,8 +5,9 @@
 // each reply under its request's id until the client takes it.
 //
 // Every group of fields has its own spin lock word inside the block; every
-// change is made under the group's write lock, while a single field is read
-// with one atomic load. Results: 0 success, -1 no block mapped, -2 ring
+// change is made under the group's write lock (but a caller's take of its
+// own reply, which frees the slot with one compare-and-swap of its tag),
+// while a single field is read with one atomic load. Results: 0 success, -1 no block mapped, -2 ring
 // full, -3 ring empty, -4 the request is no longer in the ring, -5 no reply
 // with that id, -6 no free reply slot, -7 the block is already owned, -8 a
 // lock word stayed held by a live process past the lock's limit.
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -196,6 +198,8 @@ public:
     int release();
     // True while `member`'s session is the block's live one.
     bool sessionIsLive(const Membership& member);
+    // The block's session number, read without a lock (a hint); 0 unmapped.
+    std::uint16_t currentSession() const;
 
     // Waiting without spinning: snapshot() before looking, then waitFor()
     // sleeps until the event may have happened since, or the time is up.
@@ -225,9 +229,27 @@ public:
     // up), so that the server skips it; -4 once it has been taken.
     int withdrawRequest(int position, int requestId);
     int takeRequest(MailboxRequest& request);
+    // Takes up to out.size() requests, oldest first, under one hold of the
+    // ring's lock: how many were taken (0 when the ring is empty), or a
+    // result below 0.
+    int takeRequests(std::span<MailboxRequest> out);
     int getRequestCount();
     // `slot`, when given, receives the slot the reply went into.
     int postReply(int requestId, const MailboxReply& reply, int* slot = nullptr);
+    // One reply of a batch; `slot` receives the slot it went into.
+    struct ReplyToPost {
+        int requestId = 0;
+        const MailboxReply* reply = nullptr;
+        int slot = -1;
+    };
+    // Posts the replies in their order under one hold of the reply lock,
+    // with one count of the reply word and one wake for all their callers:
+    // how many were posted from the front (the rest found no free slot), or
+    // a result below 0.
+    int postReplies(std::span<ReplyToPost> replies);
+    // Takes the reply without the reply lock: it is copied, then its tag is
+    // cleared only if it still names the request, so a reply dropped (and
+    // its slot reused) meanwhile is never returned.
     int takeReply(int requestId, MailboxReply& reply);
     // The tag of a slot (0 free, also for a slot out of range), read without a lock.
     std::int32_t replyTagAt(int slot) const;
@@ -251,10 +273,15 @@ private:
     bool markForOwner(MailboxBlock& b, int level);
     int joinOwner(int level);  // the client number; 0 unusable; -1 another level
     bool ownedBySession(const MailboxBlock& b, std::uint16_t session) const;
+    int replySlotOf(const MailboxBlock& b, int requestId) const;  // -1 when no reply of the id
 
     shm::SharedMemory memory_;
     int error_ = 0;
     std::atomic<std::int64_t> ownerSeenAt_{0};  // steady-clock ticks of the last sign of life
+    // The slot of the last reply taken here, looked at first: a server
+    // posts into the lowest free slot, so a caller's reply is mostly where
+    // its last one was, and the scan's lines stay with the server.
+    std::atomic<int> replyHint_{0};
 };
 
 // The process's one mailbox object; it maps nothing by itself.

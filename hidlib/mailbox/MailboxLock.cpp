@@ -10,7 +10,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kHeld = SpinRWLock::kWriter | SpinRWLock::kWriterWaiting;
-constexpr int kQuickRetryLimit = 16;  // 1, 2, 4, 8, 16: five retries without yielding
+// Quick retries, each after twice the pauses of the last (1, 2, ... 256:
+// about 10 us in all), before a waiter yields between tries: holds are a
+// few loads and stores, so a waiter behind a handful of others gets its
+// turn without a system call, which costs more than the whole queue.
+constexpr int kQuickRetryLimit = 256;
 // How often a waiter looks whether the holder's process still runs.
 constexpr std::chrono::milliseconds kHolderCheck{1};
 
@@ -24,6 +28,7 @@ std::uint32_t mine() { return SpinRWLock::heldBy(shm::currentProcessId()); }
 // held by a writer whose process has ended is cleared on the way.
 bool SpinRWLock::waitedOut(std::uint32_t seen, int& counter, Clock::time_point& since) {
     if (counter <= kQuickRetryLimit) {
+        for (int i = 0; i < counter; ++i) shm::pauseProcessor();
         counter *= 2;
         return false;
     }

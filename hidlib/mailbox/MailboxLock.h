@@ -5,8 +5,9 @@
 // Word: bit 0 a writer holds the lock, bit 1 a writer is waiting; bits 2-31
 // hold the writer's process id while bit 0 is set, else the number of
 // readers in steps of 4. A waiting writer keeps new readers out. Every change
-// of the word is an atomic read-modify-write. The lock spins: five quick
-// retries, then it yields the processor between tries.
+// of the word is an atomic read-modify-write. The lock spins: quick retries
+// with a growing pause between them (about 10 us in all), then it yields
+// the processor between tries.
 //
 // No wait is without end: a lock that is not taken within its limit is not
 // taken (the operation fails), and a waiter that finds the word held by a

@@ -1,6 +1,8 @@
 #include "hidlib/mailbox/MailboxServer.h"
 
+#include <algorithm>
 #include <exception>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -136,19 +138,31 @@ void MailboxServer::serverThread() {
 }
 
 bool MailboxServer::dispatchRequest() {
-    Pending pending;
-    if (mailbox().takeRequest(pending.request) != MAILBOX_OK) return false;
-    pending.takenAt = Clock::now();
-    if (pending.request.isWithdrawn()) return true;  // its caller has given up
-    pending.entry = serverEntryFor(pending.request.code());
-    if (!pending.entry) return false;
-    if (!pending.entry->options.ownThread) return serveAndReply(pending);
-    queueReport(pending);
+    std::array<MailboxRequest, kServeBatch> taken;
+    const int count = mailbox().takeRequests(taken);
+    if (count <= 0) return false;
+    const auto takenAt = Clock::now();
+    ServedBatch batch;
+    for (const MailboxRequest& request : std::span(taken).first(static_cast<std::size_t>(count))) {
+        if (request.isWithdrawn()) continue;  // its caller has given up
+        Pending pending{serverEntryFor(request.code()), request, takenAt};
+        if (!pending.entry) continue;
+        if (pending.entry->options.ownThread) {
+            queueReport(pending);
+            continue;
+        }
+        // Replies already served do not wait while this one waits for its device.
+        if (pending.entry->options.deviceWaitMs > 0) postBatch(batch);
+        batch.pending[batch.size] = pending;
+        serve(pending, batch.replies[batch.size]);
+        ++batch.size;
+    }
+    postBatch(batch);
     return true;
 }
 
-bool MailboxServer::serveAndReply(const Pending& pending) {
-    MailboxReply reply;
+void MailboxServer::serve(const Pending& pending, MailboxReply& reply) {
+    reply.clear();  // a reply carries only what its code writes
     try {
         pending.entry->serve(library_, pending.request, reply);
     } catch (const std::exception&) {
@@ -156,7 +170,24 @@ bool MailboxServer::serveAndReply(const Pending& pending) {
         reply.clear();
         reply.setResult(VORMEL_FAILED);
     }
+}
+
+bool MailboxServer::serveAndReply(const Pending& pending) {
+    MailboxReply reply;
+    serve(pending, reply);
     return postReply(pending, reply);
+}
+
+void MailboxServer::postBatch(ServedBatch& batch) {
+    std::array<SharedMailbox::ReplyToPost, kServeBatch> posts;
+    for (int i = 0; i < batch.size; ++i) posts[i] = {batch.pending[i].request.id(), &batch.replies[i]};
+    const auto count = static_cast<std::size_t>(batch.size);
+    const int posted = std::max(mailbox().postReplies(std::span(posts).first(count)), 0);
+    for (int i = 0; i < posted; ++i)
+        ledger_.record(posts[i].slot, posts[i].requestId, callerGivesUpAt(batch.pending[i]) + timing_.staleMargin);
+    // Those that found no free slot wait for one, each until its caller gives up.
+    for (int i = posted; i < batch.size; ++i) postReply(batch.pending[i], batch.replies[i]);
+    batch.size = 0;
 }
 
 MailboxServer::Clock::time_point MailboxServer::callerGivesUpAt(const Pending& pending) const {

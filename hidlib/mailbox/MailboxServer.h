@@ -2,7 +2,8 @@
 // The owner's server: one thread that takes the requests that clients (or the
 // owner itself, when it forces a call) post into the mailbox, runs each in
 // the owner through the descriptor of its code, and leaves the reply under
-// the request's id. Requests are served one after another in posting order;
+// the request's id. Requests are served one after another in posting order
+// (those waiting together are taken and answered together);
 // a request whose descriptor asks for a thread of its own (the full report,
 // which waits for its device) runs beside the server and posts its reply when
 // it ends, so that a caller in another process learns of the end. At most one
@@ -95,11 +96,16 @@ public:
     void stop();
     bool isRunning() const { return thread_.joinable(); }
 
-    // Serves at most one request: true when one was served, skipped as
-    // withdrawn, or handed to a report thread; false when the ring was empty,
-    // the code has no descriptor (the request is dropped without a reply), or
-    // the reply could not be posted.
+    // Serves the requests waiting in the ring, up to kServeBatch of them, in
+    // their order: their replies go out together, in one post, so that the
+    // callers queued behind one another are answered with one change of the
+    // reply word and one wake (a request that may wait for its device first
+    // sends out those served before it).
+    // A withdrawn request is skipped, a report handed to its device's
+    // thread, a code without descriptor dropped without a reply. False when
+    // the ring was empty.
     bool dispatchRequest();
+    static constexpr int kServeBatch = 16;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -115,8 +121,17 @@ private:
         std::thread thread;
     };
 
+    // Requests served and their replies, not yet posted.
+    struct ServedBatch {
+        std::array<Pending, kServeBatch> pending;
+        std::array<MailboxReply, kServeBatch> replies;
+        int size = 0;
+    };
+
     void serverThread();
+    void serve(const Pending& pending, MailboxReply& reply);
     bool serveAndReply(const Pending& pending);
+    void postBatch(ServedBatch& batch);
     bool postReply(const Pending& pending, const MailboxReply& reply);
     Clock::time_point callerGivesUpAt(const Pending& pending) const;
     void queueReport(const Pending& pending);

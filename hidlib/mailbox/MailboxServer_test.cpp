@@ -8,6 +8,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 #include "hidcore/device/HidIOMgr.h"
 #include "hidlib/requests/ForwardRequest.h"
@@ -129,6 +130,36 @@ TEST_F(MailboxServerTest, AForwardedFullReportEndsWithTheDevicesAnswer) {
     EXPECT_LT(Clock::now() - start, kForwardTimeout);
     ASSERT_EQ(client.close(0), VORMEL_OK);
     EXPECT_EQ(owner.close(0), VORMEL_OK);  // its report threads are joined
+}
+
+TEST_F(MailboxServerTest, RequestsWaitingTogetherAreAnsweredTogether) {
+    owner.server().stop();
+    // GetDeviceCount, GetPid of device 0 every fifth, a code without descriptor second.
+    constexpr int kWaiting = MailboxServer::kServeBatch + 4, kUnknown = 1;
+    auto result = [](int i) { return i % 5 == 3 ? 0xD001 : 1; };
+    std::vector<int> ids;
+    for (int i = 0; i < kWaiting; ++i)
+        ids.push_back(i == kUnknown ? post(200, -1) : i % 5 == 3 ? post(34, 0) : post(4, -1));
+    MailboxRequest withdrawn;
+    withdrawn.setCode(4);
+    int position = -1;
+    ASSERT_EQ(peer.postRequest(withdrawn, &position), MAILBOX_OK);
+    ASSERT_EQ(peer.withdrawRequest(position, withdrawn.id()), MAILBOX_OK);
+    // One batch of the oldest, then the rest.
+    ASSERT_TRUE(owner.server().dispatchRequest());
+    EXPECT_EQ(peer.getRequestCount(), kWaiting + 1 - MailboxServer::kServeBatch);
+    ASSERT_TRUE(owner.server().dispatchRequest());
+    EXPECT_EQ(peer.getRequestCount(), 0);
+    EXPECT_FALSE(owner.server().dispatchRequest());
+    MailboxReply reply;
+    for (int i = 0; i < kWaiting; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(peer.takeReply(ids[i], reply) == MAILBOX_OK, i != kUnknown);
+        if (i != kUnknown) {
+            EXPECT_EQ(reply.result(), result(i));
+        }
+    }
+    EXPECT_EQ(peer.takeReply(withdrawn.id(), reply), MAILBOX_NO_REPLY);
 }
 
 TEST_F(MailboxServerTest, TheServerStopsWhileEveryReplySlotIsTaken) {

@@ -7,6 +7,8 @@
 #include "testing/UniqueBlockName.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -140,6 +142,93 @@ TEST_F(MailboxTest, RingHoldsAHundredRequestsInPostingOrder) {
         ASSERT_EQ(mailbox.takeRequest(request), MAILBOX_OK);
         EXPECT_EQ(request.id(), id);
     }
+}
+
+TEST_F(MailboxTest, WaitingRequestsAreTakenTogetherInPostingOrder) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    block().nextRequestId = 10;
+    block().readIndex = block().writeIndex = 97;  // the batch wraps round the ring's end
+    postRequests(5);
+    std::array<MailboxRequest, 3> three;
+    ASSERT_EQ(mailbox.takeRequests(three), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(three[i].id(), 10 + i);
+    EXPECT_EQ(mailbox.getRequestCount(), 2);
+    std::array<MailboxRequest, 16> rest;
+    ASSERT_EQ(mailbox.takeRequests(rest), 2);
+    EXPECT_EQ(rest[0].id(), 13);
+    EXPECT_EQ(rest[1].id(), 14);
+    EXPECT_EQ(mailbox.takeRequests(rest), 0);
+    EXPECT_EQ(block().readIndex, 2);
+}
+
+TEST_F(MailboxTest, RepliesArePostedTogetherUntilTheSlotsRunOut) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    for (int id = 1; id <= 97; ++id) ASSERT_EQ(mailbox.postReply(id, replyWithResult(id)), MAILBOX_OK);
+    MailboxReply reply;
+    ASSERT_EQ(mailbox.takeReply(40, reply), MAILBOX_OK);  // frees slot 39 among the taken ones
+    const std::uint32_t before = mailbox.snapshot(MailboxEvent::ReplyPosted);
+    std::array<MailboxReply, 6> replies;
+    std::array<SharedMailbox::ReplyToPost, 6> posts;
+    for (int i = 0; i < 6; ++i) {
+        replies[i] = replyWithResult(1000 + i);
+        posts[i] = {1000 + i, &replies[i]};
+    }
+    // Slot 39 and the three above the highest; the last two find none.
+    ASSERT_EQ(mailbox.postReplies(posts), 4);
+    EXPECT_EQ((std::array{posts[0].slot, posts[1].slot, posts[2].slot, posts[3].slot}), (std::array{39, 97, 98, 99}));
+    EXPECT_EQ(posts[4].slot, -1);
+    EXPECT_EQ(block().highestSlot, 99);
+    EXPECT_NE(mailbox.snapshot(MailboxEvent::ReplyPosted), before);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(mailbox.takeReply(1000 + i, reply), MAILBOX_OK);
+        EXPECT_EQ(reply.result(), 1000 + i);
+    }
+    EXPECT_EQ(mailbox.takeReply(1004, reply), MAILBOX_NO_REPLY);
+}
+
+// Callers take their replies without the lock while the server drops stale
+// ones and posts new ones into the freed slots: every reply is taken whole
+// and at most once, or dropped.
+TEST_F(MailboxTest, AReplyTakenWithoutTheLockIsWholeAndTakenOnceWhileOthersAreDropped) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    constexpr int kTakers = 6, kPerTaker = 20000;
+    auto filled = [](int id) {
+        MailboxReply reply;
+        for (std::size_t offset = 0; offset + 4 <= MailboxReply::kSize; offset += 4)
+            reply.setInt32At(offset, id * 31 + static_cast<int>(offset));
+        return reply;
+    };
+    std::atomic<int> torn{0}, twice{0}, taken{0};
+    std::atomic<bool> done{false};
+    std::vector<std::atomic<int>> takes(kTakers * kPerTaker + 1);
+    std::thread dropper([&] {
+        SharedMailbox server;
+        server.map(kMailboxSize, name);
+        while (!done)
+            for (int slot = 0; slot < 8; ++slot)
+                if (std::int32_t tag = server.replyTagAt(slot)) server.dropReply(slot, tag);
+    });
+    std::vector<std::thread> takers;
+    for (int t = 0; t < kTakers; ++t)
+        takers.emplace_back([&, t] {
+            SharedMailbox caller;
+            caller.map(kMailboxSize, name);
+            for (int n = 0; n < kPerTaker; ++n) {
+                const int id = 1 + t * kPerTaker + n;
+                MailboxReply reply = filled(id), out;
+                while (caller.postReply(id, reply) != MAILBOX_OK) std::this_thread::yield();
+                if (caller.takeReply(id, out) != MAILBOX_OK) continue;  // dropped first
+                ++taken;
+                if (!std::equal(out.bytes().begin(), out.bytes().end(), reply.bytes().begin())) ++torn;
+                if (takes[static_cast<std::size_t>(id)]++ != 0 || caller.takeReply(id, out) == MAILBOX_OK) ++twice;
+            }
+        });
+    for (std::thread& taker : takers) taker.join();
+    done = true;
+    dropper.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(twice, 0);
+    EXPECT_GT(taken, 0);
 }
 
 TEST_F(MailboxTest, RequestIdsSkipZeroWhenTheyWrap) {

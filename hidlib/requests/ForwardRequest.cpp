@@ -32,24 +32,27 @@ bool ownerIsGone(SharedMailbox& mailbox) {
 }
 
 // Posts the request, sleeping while the ring is full; -700 once the time is
-// up or the owner is gone.
+// up or the owner is gone. The ring is rarely full, so the first try looks
+// at nothing before; a full ring is looked at before each further try, so
+// that space made after the try ends the wait.
 int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_point deadline, int& position) {
-    for (;;) {
-        std::uint32_t seen = mailbox.snapshot(MailboxEvent::RingSpace);
+    for (bool first = true;; first = false) {
+        std::uint32_t seen = first ? 0 : mailbox.snapshot(MailboxEvent::RingSpace);
         int result = mailbox.postRequest(request, &position);
         if (result == MAILBOX_OK) return VORMEL_OK;
         if (result != MAILBOX_RING_FULL || ownerIsGone(mailbox)) return VORMEL_NOT_POSTED;
         Clock::time_point now = Clock::now();
         if (now >= deadline) return VORMEL_NOT_POSTED;
-        mailbox.waitFor(MailboxEvent::RingSpace, seen, std::min<Clock::duration>(deadline - now, kLivenessCheck));
+        if (!first)
+            mailbox.waitFor(MailboxEvent::RingSpace, seen, std::min<Clock::duration>(deadline - now, kLivenessCheck));
     }
 }
 
-// Watches only the reply word, which a post changes once after its tag is
+// Watches only the reply word, which a post changes once after its tags are
 // in place: looking at the slots would pull their lines away from a server
-// that is writing them. The tags are looked at (without a lock) when the
-// word moves, and the reply is taken only when its tag is there, so that
-// callers in a queue do not crowd the server's lock for others' replies.
+// that is writing them (and from the other callers). The tags are looked at
+// when the word moves; taking a reply needs no lock, so callers in a queue
+// never hold up the server.
 bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxReply& reply) {
     thread_local PauseOrYield choice;
     if (!choice.pauseFirst()) return false;
@@ -60,7 +63,7 @@ bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxRep
         std::uint32_t word = mailbox.snapshot(MailboxEvent::ReplyPosted);
         if (word != seen) {
             seen = word;
-            if (mailbox.hasReply(id) && mailbox.takeReply(id, reply) == MAILBOX_OK) {
+            if (mailbox.takeReply(id, reply) == MAILBOX_OK) {
                 choice.answered(true);
                 return true;
             }

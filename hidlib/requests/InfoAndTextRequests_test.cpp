@@ -256,7 +256,7 @@ TEST(InfoAndTextRequests, EachCallLaysOutItsRequestAndReadsItsReply) {
     owner.server().stop();  // the test answers in its place
     for (const Layout& row : rows) {
         SCOPED_TRACE(row.what);
-        owner.mailbox().setMailboxMode(row.ownerLevel);
+        machine.ownerRunsAt(row.ownerLevel);
         MailboxRequest taken;
         std::jthread server([&] {
             SharedMailbox& mailbox = owner.mailbox();
