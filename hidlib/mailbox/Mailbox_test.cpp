@@ -543,6 +543,11 @@ TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {
         [&] { return mailbox.postRequest(request); }, [&] { return mailbox.takeRequest(request); },
         [&] { return mailbox.getRequestCount(); },   [&] { return mailbox.postReply(1, reply); },
         [&] { return mailbox.takeReply(1, reply); },
+        [&] { return mailbox.takeRequests({&request, 1}); },
+        [&] {
+            SharedMailbox::ReplyToPost one{1, &reply};
+            return mailbox.postReplies({&one, 1});
+        },
         [&] { return mailbox.release(); },
         [&] { return mailbox.detach(Membership{2, 1}); },
     };
