@@ -113,6 +113,8 @@ TEST_F(CalimarDialogTest, CalibratesAnItemPointByPoint) {
         EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
     }
     ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
+    // The procedure's thread logs its leave after it has shown the last prompt.
+    ASSERT_TRUE(pumpUntil([&] { return log().find("<---- Leave CalibrationProc()") != std::string::npos; }));
     // The choice first cancels: an abort of the item the list filling left current.
     const std::vector<CalibrationRequest> expected = {
         {0, CALIBRATE_THROTTLE, 0xFE}, {0, CALIBRATE_THROTTLE, 0}, {0, CALIBRATE_THROTTLE, 1},
