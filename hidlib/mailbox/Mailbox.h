@@ -7,10 +7,11 @@
 // Every group of fields has its own spin lock word inside the block; every
 // change is made under the group's write lock (but a caller's take of its
 // own reply, which frees the slot with one compare-and-swap of its tag),
-// while a single field is read with one atomic load. Results: 0 success, -1 no block mapped, -2 ring
-// full, -3 ring empty, -4 the request is no longer in the ring, -5 no reply
-// with that id, -6 no free reply slot, -7 the block is already owned, -8 a
-// lock word stayed held by a live process past the lock's limit.
+// while a single field is read with one atomic load. Results: 0 success,
+// -1 no block mapped, -2 ring full, -3 ring empty, -4 the request is no
+// longer in the ring, -5 no reply with that id, -6 no free reply slot, -7
+// the block is already owned, -8 a lock word stayed held by a live process
+// past the lock's limit.
 //
 // The block is also written by other processes, so every index and count
 // read from it is checked before use; a ring whose indexes make no sense is
