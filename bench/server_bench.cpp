@@ -1,7 +1,8 @@
 // The owner's mailbox server across processes: the round trip of a forwarded
 // call (median and 99th percentile: back to back, with the server asleep
 // between calls, and from several client processes at once) beside a plain
-// spin ping-pong between two processes over shared memory, the same call
+// spin ping-pong between two processes over shared memory and the bare
+// mailbox traffic of one call between two processes, the same call
 // forwarded within one process and made locally, the owner's processor time
 // per call, and the processor time that an idle owner uses.
 //
@@ -137,6 +138,50 @@ void SpinPingPongAcrossProcesses(benchmark::State& state) {
     reportPercentiles(state, micros);
 }
 BENCHMARK(SpinPingPongAcrossProcesses)->Iterations(100000)->UseRealTime();
+
+// The mailbox's own traffic between two processes, with no library around
+// it: one posts a request and spins on the reply word, the other spins on
+// the ring, takes the request and posts the reply. The floor of a forwarded
+// call over this block's layout, beside the ping-pong's.
+void BareMailboxRoundTripAcrossProcesses(benchmark::State& state) {
+    KeptBlock block(blockName("bare"), axo::kMailboxSize);
+    const std::string name = block.name;
+    ForkedChild server([name] {
+        std::thread([name] {
+            axo::SharedMailbox mailbox;
+            if (!mailbox.map(axo::kMailboxSize, name)) return;
+            axo::MailboxRequest taken;
+            axo::MailboxReply reply;
+            for (;;)
+                if (mailbox.hasRequest() && mailbox.takeRequest(taken) == axo::MAILBOX_OK)
+                    mailbox.postReply(taken.id(), reply);
+        }).detach();
+        return true;
+    });
+    axo::SharedMailbox mailbox;
+    if (!block.mapped || !server.waitReady() || !mailbox.map(axo::kMailboxSize, name)) {
+        state.SkipWithError("no serving process");
+        return;
+    }
+    axo::MailboxRequest request;
+    request.setCode(4);
+    axo::MailboxReply reply;
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto start = Clock::now();
+        std::uint32_t seen = mailbox.snapshot(axo::MailboxEvent::ReplyPosted);
+        mailbox.postRequest(request);
+        while (mailbox.takeReply(request.id(), reply) != axo::MAILBOX_OK) {
+            while (mailbox.snapshot(axo::MailboxEvent::ReplyPosted) == seen) {
+            }
+            seen = mailbox.snapshot(axo::MailboxEvent::ReplyPosted);
+        }
+        micros.push_back(microsSince(start));
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(BareMailboxRoundTripAcrossProcesses)->Iterations(100000)->UseRealTime();
 
 // A client's GetDeviceCount served by an owner in another process;
 // state.range(0) microseconds pass between calls (0: back to back). Also the
