@@ -457,6 +457,10 @@ int SharedMailbox::isOwnerAnswering() {
 
 void SharedMailbox::noteOwnerAnswered() { ownerSeenAt_.store(ticksNow(), std::memory_order_relaxed); }
 
+void SharedMailbox::noteOwnerAnswered(std::chrono::steady_clock::time_point callStart) {
+    ownerSeenAt_.store(callStart.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
 int SharedMailbox::postRequest(MailboxRequest& request, int* position) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;

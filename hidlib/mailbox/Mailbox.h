@@ -263,6 +263,9 @@ public:
     int isOwnerAnswering();
     // A reply was taken: the owner lived a moment ago.
     void noteOwnerAnswered();
+    // As noteOwnerAnswered, for a call that began at `callStart` (a sign of
+    // life at most one call old, without another look at the clock).
+    void noteOwnerAnswered(std::chrono::steady_clock::time_point callStart);
 
 private:
     // The block, or null unless one is mapped with room for every field.

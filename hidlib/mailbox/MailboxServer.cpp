@@ -107,10 +107,11 @@ void MailboxServer::serverThread() {
     auto pauses = kPauseOnly;
     bool looking = true;  // within the window after a request
     while (!stopping_) {
-        const auto idle = Clock::now() - lastServed;
+        const auto now = Clock::now();
+        const auto idle = now - lastServed;
         if (mailbox().hasRequest()) {
             if (looking) choice.answered(idle < pauses);
-            dispatchRequest();
+            dispatchAt(now);
             lastServed = Clock::now();
             pauses = choice.pauseFirst() ? kPauseOnly : Clock::duration::zero();
             looking = true;
@@ -137,12 +138,17 @@ void MailboxServer::serverThread() {
     stopSignal_.notify_all();
 }
 
-bool MailboxServer::dispatchRequest() {
-    std::array<MailboxRequest, kServeBatch> taken;
+bool MailboxServer::dispatchRequest() { return dispatchAt(Clock::now()); }
+
+bool MailboxServer::dispatchAt(Clock::time_point takenAt) {
+    // Kept from one dispatch to the next (per thread: tests dispatch beside
+    // a stopped server), so that a call does not clear some 5 KB first;
+    // every record is written before it is read.
+    thread_local std::array<MailboxRequest, kServeBatch> taken;
+    thread_local ServedBatch batch;
+    batch.size = 0;
     const int count = mailbox().takeRequests(taken);
     if (count <= 0) return false;
-    const auto takenAt = Clock::now();
-    ServedBatch batch;
     for (const MailboxRequest& request : std::span(taken).first(static_cast<std::size_t>(count))) {
         if (request.isWithdrawn()) continue;  // its caller has given up
         Pending pending{serverEntryFor(request.code()), request, takenAt};

@@ -129,6 +129,8 @@ private:
     };
 
     void serverThread();
+    // dispatchRequest with the time of the take already read.
+    bool dispatchAt(Clock::time_point takenAt);
     void serve(const Pending& pending, MailboxReply& reply);
     bool serveAndReply(const Pending& pending);
     void postBatch(ServedBatch& batch);

@@ -96,7 +96,8 @@ bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::t
 
 int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply& reply,
                    std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + timeout;
     int position = -1;
     // Taken before the post, so that the reply's change of the word is seen.
     const std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
@@ -104,7 +105,7 @@ int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();
     if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline)) {
-        mailbox.noteOwnerAnswered();
+        mailbox.noteOwnerAnswered(start);
         return VORMEL_OK;
     }
     // Nobody may act on a request whose caller has given up.
