@@ -552,8 +552,7 @@ int SharedMailbox::postReplies(std::span<ReplyToPost> replies) {
     {
         WriteLocked held(b->replyLock);
         if (!held) return MAILBOX_BUSY;
-        const int highestBefore = highestSlotOf(*b);
-        int highest = highestBefore;
+        int highest = highestSlotOf(*b);
         for (ReplyToPost& next : replies) {
             int slot = findSlot(*b, 0, highest);
             if (slot < 0) slot = highest + 1;
@@ -565,8 +564,8 @@ int SharedMailbox::postReplies(std::span<ReplyToPost> replies) {
             wakeBits |= wakeBitOf(next.requestId);
             ++posted;
         }
-        // Written only when it grows, so that callers reading it keep their copy of its line.
-        if (highest != highestBefore || b->highestSlot != highest) storeShared(b->highestSlot, highest);
+        // Written only when it changes, so that callers reading it keep their copy of its line.
+        if (b->highestSlot != highest) storeShared(b->highestSlot, highest);
     }
     if (posted > 0 && countReply(*b)) shm::wakeWordBits(readyWord(*b), wakeBits);
     return posted;
