@@ -286,7 +286,10 @@ void HidDevice::readLoop() {
 // One report per pass; a report whose write fails stays current and is
 // written again on a later pass, after a step's wait on the stop event. With
 // nothing queued the writer sleeps until a report is queued or close wakes
-// it; a backlog goes out one report per step unless sends signal sooner.
+// it; a backlog goes out back to back (each write waits for the device to
+// take its report), since reports still queued at close are discarded: a
+// backlog drained one per step lost the tail of a burst sent just before a
+// close (the plug-ins' stop sequence).
 void HidDevice::writeLoop() {
     int failures = 0;
     std::unique_ptr<OutputReport> current;
@@ -296,7 +299,7 @@ void HidDevice::writeLoop() {
             return;
         }
         if (!current) {
-            outputQueued_.wait(outputQueue_.count() > 0 ? kIoStepMs : AXOEvent::kWaitForever);
+            if (outputQueue_.count() == 0) outputQueued_.wait(AXOEvent::kWaitForever);
             current = outputQueue_.popFront();
             if (!current) continue;
         }
