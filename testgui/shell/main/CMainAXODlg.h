@@ -12,7 +12,7 @@
 
 #include "hidcore/device/HidRecords.h"
 #include "platform/gui/MessageMap.h"
-#include "testgui/shell/devicepages/PageServices.h"
+#include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "testgui/shell/devicepages/CAXO1000AudioDialog.h"
-#include "testgui/shell/devicepages/CAXOJoystickDlg.h"
-#include "testgui/shell/devicepages/CAvionicsStackDlg.h"
-#include "testgui/shell/devicepages/CMainDeviceDialog.h"
-#include "testgui/shell/devicepages/CMfdCbPanelDlg.h"
+#include "testgui/shell/devicepages/audio/CAXO1000AudioDialog.h"
+#include "testgui/shell/devicepages/joystick/CAXOJoystickDlg.h"
+#include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
+#include "testgui/shell/devicepages/main/CMainDeviceDialog.h"
+#include "testgui/shell/devicepages/breakers/CMfdCbPanelDlg.h"
 
 namespace axo::testgui {
 namespace {

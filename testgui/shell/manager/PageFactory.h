@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "testgui/shell/devicepages/PageServices.h"
+#include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/pages/CAXODialog.h"
 
 namespace axo::testgui {

@@ -1,0 +1,60 @@
+// The demo cockpit's audio panel on real widgets (offscreen), with the
+// model's routines: a click on a key lamp lights it, Reset darkens it.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/version/OwnFile.h"
+#include "testgui/model/instances/Palette.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/devicepages/audio/CAXO1000AudioDialog.h"
+#include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+namespace {
+
+TEST(AudioPageQt, DemoAudioPanelLampsAndReset) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    OutputState outputs;
+    ItemModelRoutines routines(outputs);
+    {
+        CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog.start());
+        dialog.pacer().stop();  // no tick repaints between the clicks
+        CAXODialog* page = nullptr;
+        for (const auto& held : dialog.dialogMgr().pages()) {
+            if (held->getDialogId() == 161) page = held.get();
+        }
+        ASSERT_NE(page, nullptr);
+        auto& window = dynamic_cast<gui::QtWindow&>(*page->window());
+        auto click = [&](int id) {
+            QWidget* widget = window.controlWidget(id);
+            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        };
+        auto* lamp = dynamic_cast<gui::LampWidget*>(window.controlWidget(1264));
+        ASSERT_NE(lamp, nullptr);
+
+        click(IDC_AUDIO_RESET);
+        EXPECT_EQ(lamp->colour(), offGrey);
+        click(1264);
+        EXPECT_EQ(lamp->colour(), green);
+        EXPECT_EQ(window.text(1264), "C1Mic");
+        click(IDC_AUDIO_RESET);
+        EXPECT_EQ(lamp->colour(), offGrey);
+        EXPECT_TRUE(window.isEnabled(IDC_AUDIO_AUTO));
+        dialog.OnCancel();
+    }
+    QCoreApplication::processEvents();
+    theLogger().close();
+}
+
+}  // namespace
+}  // namespace axo::testgui

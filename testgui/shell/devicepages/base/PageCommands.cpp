@@ -1,0 +1,153 @@
+#include "testgui/shell/devicepages/base/PageCommands.h"
+
+#include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/outputs/AnnunciatorPanels.h"
+#include "testgui/model/outputs/GearLights.h"
+#include "testgui/model/outputs/OutputToggles.h"
+#include "testgui/model/outputs/PowerLamps.h"
+#include "testgui/model/views/GuiControlView.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
+
+namespace axo::testgui {
+namespace {
+
+constexpr int kLampTestCode = 32;  // METADATA_LAMP_TEST
+constexpr int kLampTestCaption = 2953;
+constexpr auto kKeyHold = std::chrono::milliseconds(100);
+
+std::uint8_t low8(int value) { return static_cast<std::uint8_t>(value); }
+std::uint16_t low16(int value) { return static_cast<std::uint16_t>(value); }
+
+bool isSupported(VormelApi& library, SupportQuery query, std::uint8_t selector, std::uint16_t item) {
+    switch (query) {
+    case SupportQuery::Indicator: return library.IsIndicatorSupported(selector, item) != 0;
+    case SupportQuery::Annunciator: return library.IsAnnunciatorSupported(selector, item) != 0;
+    case SupportQuery::Actuator: return library.IsActuatorSupported(selector, item) != 0;
+    }
+    return false;
+}
+
+void sendToggle(VormelApi& library, SupportQuery query, std::uint8_t selector, std::uint16_t item, bool on) {
+    switch (query) {
+    case SupportQuery::Indicator:
+        on ? library.TurnOnIndicator(selector, item) : library.TurnOffIndicator(selector, item);
+        break;
+    case SupportQuery::Annunciator:
+        on ? library.TurnOnAnnunciator(selector, item) : library.TurnOffAnnunciator(selector, item);
+        break;
+    case SupportQuery::Actuator: library.SetActuator(selector, item, on ? 1 : 0); break;
+    }
+}
+
+}  // namespace
+
+void runPageAction(const CommandAction& action, const ActionScope& scope) {
+    if (action.run) action.run(action, scope);
+}
+
+void bindPageCommands(gui::MessageMap& map, std::span<const PageCommand> commands, PageServices& services,
+                      CAXODialog& page) {
+    for (const PageCommand& command : commands) {
+        auto handler = [&services, &page, action = command.action](const gui::Notification& event) {
+            runPageAction(action, {services, page, event.controlId});
+        };
+        map.onRange(command.firstId, command.lastId, gui::ControlEvent::Clicked, handler);
+        if (command.events == PageEvents::ClickAndDouble) {
+            map.onRange(command.firstId, command.lastId, gui::ControlEvent::DoubleClicked, handler);
+        }
+    }
+}
+
+namespace shapes {
+
+void gearLegCycle(const CommandAction& action, const ActionScope& scope) {
+    OutputContext* context = scope.services.routines.outputContext();
+    if (!context) return;
+    switch (action.value) {
+    case 1: cycleGearLeg1(*context); break;
+    case 2: cycleGearLeg2(*context); break;
+    case 3: cycleGearLeg3(*context); break;
+    default: break;
+    }
+}
+
+// Runs on the GUI thread with its pauses, as the test always has; the
+// button stays disabled on its own page meanwhile.
+void gearLightTest(const CommandAction&, const ActionScope& scope) {
+    OutputContext* context = scope.services.routines.outputContext();
+    if (!context) return;
+    scope.page.disableControl(scope.controlId);
+    OutputContext timed = *context;
+    timed.pause = scope.services.pause;
+    runGearLightTest(timed);
+    scope.page.enableControl(scope.controlId);
+}
+
+// Paints are retained, so the page's own paint step has nothing left to do.
+void clockToggle(const CommandAction&, const ActionScope& scope) {
+    OutputContext* context = scope.services.routines.outputContext();
+    if (!context) return;
+    toggleClockPower(*context);
+    scope.services.routines.showClockCaption();
+}
+
+void annunciatorToggle(const CommandAction& action, const ActionScope& scope) {
+    OutputContext* context = scope.services.routines.outputContext();
+    if (!context) return;
+    toggleAnnunciator(scope.services.library, low8(action.selector), low8(action.item),
+                      context->state.b200AnnFlags.flagFor(scope.controlId));
+    scope.services.routines.showB200Annunciators();
+}
+
+void indicatorCycle(const CommandAction& action, const ActionScope& scope) {
+    if (!action.indicator) return;
+    action.indicator->cycle(scope.services.library);
+    if (!scope.page.autoTestRunning) scope.services.routines.refreshAllControlViews();
+}
+
+void breakerToggle(const CommandAction& action, const ActionScope& scope) {
+    for (GuiCircuitBreakerItem* item : {action.breaker, action.secondBreaker}) {
+        if (item) item->toggle(scope.services.library);
+    }
+    const int viewId = action.viewId == kViewOfControl ? scope.controlId : action.viewId;
+    if (viewId == kNoView || !action.breaker) return;
+    // The breaker's own view of that control, else one a grid registered.
+    GuiControlView* view = boundViewOf(*action.breaker, viewId);
+    if (!view) view = scope.services.manager.viewOf(viewId);
+    if (view) view->refresh();
+}
+
+void momentaryKey(const CommandAction& action, const ActionScope& scope) {
+    scope.services.library.SetMetadata(low8(action.value), 1);
+    if (scope.services.pause) scope.services.pause(kKeyHold);
+    scope.services.library.SetMetadata(low8(action.value), 0);
+}
+
+void lampTest(const CommandAction&, const ActionScope& scope) {
+    std::uint8_t& on = scope.services.state.lampTestOn;
+    if (on == 0) {
+        scope.services.library.SetMetadata(kLampTestCode, 1);
+        on = 1;
+        scope.services.manager.setControlText(kLampTestCaption, std::string_view("LAMP TEST ON "));
+    } else {
+        scope.services.library.SetMetadata(kLampTestCode, 0);
+        on = 0;
+        scope.services.manager.setControlText(kLampTestCaption, std::string_view("LAMP TEST OFF"));
+    }
+}
+
+void supportedToggle(const CommandAction& action, const ActionScope& scope) {
+    const std::uint8_t selector = low8(action.selector);
+    const std::uint16_t item = low16(action.item);
+    if (!isSupported(scope.services.library, action.query, selector, item)) return;
+    std::uint8_t& on = scope.services.state.toggles[scope.controlId];
+    on = on ? 0 : 1;
+    sendToggle(scope.services.library, action.query, selector, item, on != 0);
+    if (const ToggleLook* look = action.look) {
+        scope.services.manager.setControlColorText(look->controlId, on ? look->onColour : look->offColour,
+                                                   std::string_view(on ? look->onText : look->offText));
+    }
+}
+
+}  // namespace shapes
+}  // namespace axo::testgui

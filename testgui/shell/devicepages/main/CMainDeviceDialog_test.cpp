@@ -1,0 +1,166 @@
+#include "testgui/shell/devicepages/main/CMainDeviceDialog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
+#include "testgui/model/instances/Palette.h"
+#include "testgui/shell/devicepages/breakers/CMfdCbPanelDlg.h"
+#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/manager/PageFactory.h"
+
+namespace axo::testgui {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using gui::ControlEvent;
+
+constexpr int kMainPage = 133;  // product 0xD012
+
+class MainDevicePageTest : public DevicePageTest {
+protected:
+    void SetUp() override {
+        vormel.limits = TrimLimits::make(100, 901, 450, 550, 1);
+        startWith({0xD012});
+    }
+    std::vector<std::string> typedAndClicked(int edit, const std::string& text, int button) {
+        page(kMainPage).userType(edit, text);
+        return clicked(kMainPage, button);
+    }
+    std::vector<std::string> callsStarting(const std::vector<std::string>& calls, const std::string& name) {
+        std::vector<std::string> kept;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(kept),
+                     [&](const std::string& call) { return call.starts_with(name); });
+        return kept;
+    }
+};
+
+TEST_F(MainDevicePageTest, FactoryMakesThePageClassesByDialogId) {
+    EXPECT_THAT(tabCaptions(), ElementsAre("Main Device D012", "Protocol Data"));
+    auto* page = dynamic_cast<CMainDeviceDialog*>(manager().pageAt(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->progressEntryCount(), 3);
+
+    PageServices& services = dialog->pageServices();
+    struct Case {
+        int dialogId;
+        bool mainPage;
+        bool breakerPage;
+        int progressEntries;
+    };
+    const Case cases[] = {
+        {136, true, false, 3}, {176, true, false, 0}, {259, true, false, 0},
+        {155, false, true, 0}, {248, false, true, 0}, {132, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CAXODialog> made = makeDevicePage(c.dialogId, services);
+        EXPECT_EQ(dynamic_cast<CMainDeviceDialog*>(made.get()) != nullptr, c.mainPage) << c.dialogId;
+        EXPECT_EQ(dynamic_cast<CMfdCbPanelDlg*>(made.get()) != nullptr, c.breakerPage) << c.dialogId;
+        if (made) {
+            EXPECT_EQ(made->progressEntryCount(), c.progressEntries) << c.dialogId;
+        }
+    }
+}
+
+TEST_F(MainDevicePageTest, FlapLampsToggleTheirStateAndRepaint) {
+    auto flapCalls = [&](int control) { return callsStarting(clicked(kMainPage, control), "SetIndicator("); };
+    EXPECT_THAT(flapCalls(1074), ElementsAre("SetIndicator(0, 68, 1)"));
+    EXPECT_THAT(flapCalls(1074), ElementsAre("SetIndicator(0, 68, 0)"));
+    EXPECT_THAT(flapCalls(1074), ElementsAre("SetIndicator(0, 68, 1)"));
+    EXPECT_THAT(flapCalls(1089), ElementsAre("SetIndicator(0, 68, 3)"));
+    EXPECT_EQ(outputs.flapIndicatorState, 3);
+    EXPECT_THAT(callsStarting(clicked(kMainPage, 1088, ControlEvent::DoubleClicked), "SetIndicator("),
+                ElementsAre("SetIndicator(0, 68, 2)"));
+    EXPECT_THAT(callsStarting(vormel.calls(), "SetLandingGearIndicators("), ::testing::SizeIs(1));
+}
+
+// Limits 100..901, takeoff 450..550: what each trim key sends and leaves in edit 1318.
+TEST_F(MainDevicePageTest, TrimKeysSendAndShowTheirTarget) {
+    struct Case {
+        int button;
+        const char* typed;  // into 1318 first, when not null
+        const char* sent;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1312, nullptr, "SetActuator(0, 1, 2)", "901"},
+        {1314, nullptr, "SetActuator(0, 1, 1)", "100"},
+        {1317, nullptr, "SetActuator(0, 1, 0)", "0"},
+        {1313, nullptr, "SetElevatorTrim(500)", "500"},
+        {1315, nullptr, "SetElevatorTrim(450)", "450"},
+        {1316, nullptr, "SetElevatorTrim(550)", "550"},
+        {1319, "", "SetElevatorTrim(100)", "100"},
+        {1319, "600", "SetElevatorTrim(600)", "600"},
+        {1319, "5000", "SetElevatorTrim(901)", "901"},
+        // Clamped before narrowing: neither through 65531 to the maximum
+        // nor through the low 16 bits (100) past the clamp.
+        {1319, "-5", "SetElevatorTrim(100)", "100"},
+        {1319, "65636", "SetElevatorTrim(901)", "901"},
+        {1319, "  42 knots", "SetElevatorTrim(100)", "100"},
+    };
+    for (const Case& c : cases) {
+        if (c.typed) page(kMainPage).userType(1318, c.typed);
+        EXPECT_THAT(clicked(kMainPage, c.button), ElementsAre(c.sent)) << c.button << " " << (c.typed ? c.typed : "");
+        EXPECT_EQ(shownText(page(kMainPage), 1318), c.shown) << c.button << " " << (c.typed ? c.typed : "");
+    }
+}
+
+TEST_F(MainDevicePageTest, TrimSettingsAreKeptAndSentAgainAfterAnArrival) {
+    EXPECT_THAT(typedAndClicked(1320, "12.5", 1321), ElementsAre("SetElevatorTrimHandTurns(1250)"));
+    EXPECT_THAT(typedAndClicked(2040, "3.333", 2038), ElementsAre("SetElevatorTrimTravelTime(333)"));
+    page(kMainPage).userType(2012, "45.04");
+    EXPECT_THAT(typedAndClicked(2013, "55", 2039), ElementsAre("SetElevatorTrimTakeoffRange(450, 550)"));
+    EXPECT_EQ(dialog->settings().trimHandTurns, 1250);
+    EXPECT_EQ(dialog->settings().trimTravelTime, 333);
+
+    vormel.queueArrival(0xD00C);
+    const std::vector<std::string> calls = callsOf([&] { dialog->OnTimer(0); });
+    EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimHandTurns(1250)"));
+    EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimTravelTime(333)"));
+    EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimTakeoffRange(450, 550)"));
+}
+
+TEST_F(MainDevicePageTest, BacklightKeysSendTheirGroupClamped) {
+    struct Case {
+        int edit;
+        const char* typed;
+        int button;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {2025, "300", 2029, "SetIlluminator(1, 1, 255)"},
+        {2024, "-5", 2028, "SetIlluminator(2, 1, 0)"},
+        {2023, "128", 2027, "SetIlluminator(3, 1, 128)"},
+        {2022, "dim", 2026, "SetIlluminator(4, 1, 0)"},
+    };
+    for (const Case& c : cases) EXPECT_THAT(typedAndClicked(c.edit, c.typed, c.button), ElementsAre(c.sent));
+    EXPECT_THAT(clicked(kMainPage, 2183), ElementsAre("SetIlluminator(0, 6, 1)"));
+    EXPECT_THAT(clicked(kMainPage, 2184), ElementsAre("SetIlluminator(0, 6, 0)"));
+}
+
+TEST_F(MainDevicePageTest, PowerTogglesNeedTheirActuator) {
+    EXPECT_THAT(clicked(kMainPage, 1701), ::testing::IsEmpty());
+    vormel.setSupported(CLASS_ACTUATOR, 0, ACTUATOR_MFD);
+    vormel.setSupported(CLASS_ACTUATOR, 0, ACTUATOR_PFD);
+    struct Case {
+        int control;
+        const char* sent;
+        const char* shown;
+        gui::ColourRef colour;
+    };
+    const Case cases[] = {
+        {1701, "SetActuator(0, 9, 1)", "MFD Power ON", yellow},
+        {1700, "SetActuator(0, 8, 1)", "PFD Power ON", yellow},
+        {1701, "SetActuator(0, 9, 0)", "MFD Power OFF", offGrey},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THAT(clicked(kMainPage, c.control), ElementsAre(c.sent));
+        EXPECT_EQ(shownText(page(kMainPage), c.control), c.shown);
+        EXPECT_EQ(shownColour(page(kMainPage), c.control), c.colour);
+    }
+}
+
+}  // namespace
+}  // namespace axo::testgui
