@@ -60,6 +60,10 @@ enum { VORMEL_VENDOR_ID = 0x0689 };
 /* Room of the caller's index array of AddAllDevices and AddAllVidDevices. */
 enum { VORMEL_MAX_ADDED_INDICES = 50 };
 
+/* AddAllVidDevices opens at most this many instances of one product, so a
+ * caller's array of this room is never overrun. */
+enum { VORMEL_MAX_VID_INSTANCES = 20 };
+
 /* Library frame. */
 VORMEL_API int OpenVormel(int level, int standalone, int maxDevices) VORMEL_NOEXCEPT;
 VORMEL_API int CloseVormel(int force) VORMEL_NOEXCEPT;
