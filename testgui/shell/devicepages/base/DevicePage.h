@@ -18,6 +18,7 @@ public:
 
     bool OnInitDialog() override;
     PageServices& services() const { return services_; }
+    std::span<const PageCommand> commands() const { return commands_; }
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}
