@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "democockpit/AllPagesPanels.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidDevice.h"
@@ -239,7 +240,8 @@ PanelSpec panelSpecOf(const DemoPanelRow& row) {
     return spec;
 }
 
-DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend) : backend_(std::move(backend)) {
+DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allPagesGroup)
+    : backend_(std::move(backend)) {
     for (const DemoPanelRow& row : demoPanelRows()) {
         panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, panelSpecOf(row)));
         if (row.sweepsJoystick) sweeping_.push_back(panels_.back().get());
@@ -249,6 +251,9 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend) : backen
             levers_.push_back(calibrationAnswers_.back().get());
         }
     }
+    const std::size_t room = kTestGuiDeviceSlots - std::min(kTestGuiDeviceSlots, demoPanelRows().size());
+    for (const AllPagesPanelRow& row : allPagesRowsOfGroup(allPagesGroup, room))
+        panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, allPagesPanelSpec(row)));
     if (!sweeping_.empty()) sweepThread_ = std::jthread([this](std::stop_token stop) { sweepJoysticks(stop); });
     if (!levers_.empty()) leverThread_ = std::jthread([this](std::stop_token stop) { moveLevers(stop); });
     announceDemoCockpit(this);
@@ -297,7 +302,7 @@ void DemoCockpit::moveLevers(std::stop_token stop) {
 std::unique_ptr<DemoCockpit> plugInDemoCockpit() {
     auto emulated = std::dynamic_pointer_cast<hid::EmulatedBackend>(hid::sharedBackend());
     if (!emulated) return nullptr;
-    return std::make_unique<DemoCockpit>(std::move(emulated));
+    return std::make_unique<DemoCockpit>(std::move(emulated), allPagesGroupOfEnvironment());
 }
 
 }  // namespace axo::demo

@@ -64,18 +64,23 @@ PanelSpec panelSpecOf(const DemoPanelRow& row);
 
 class DemoCockpit {
 public:
+    // The test GUI's device slots: the all-pages panels of one group fill
+    // what the cockpit's own panels leave of them.
+    static constexpr std::size_t kTestGuiDeviceSlots = 50;
+
     static constexpr std::chrono::milliseconds kJoystickPeriod{1000};
     static constexpr std::chrono::milliseconds kLeverPeriod{200};
 
-    // Plugs every row's panel into the backend, which it keeps alive.
-    explicit DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend);
+    // Plugs every row's panel into the backend, which it keeps alive, then
+    // the all-pages panels of group allPagesGroup (none for 0).
+    explicit DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allPagesGroup = 0);
     // Unplugs them.
     ~DemoCockpit();
     DemoCockpit(const DemoCockpit&) = delete;
     DemoCockpit& operator=(const DemoCockpit&) = delete;
 
     std::size_t panelCount() const { return panels_.size(); }
-    // The panel of row `index` of demoPanelRows.
+    // The panel of row `index` of demoPanelRows; the all-pages panels follow.
     EmulatedPanel& panel(std::size_t index) { return *panels_.at(index); }
 
 private:
@@ -94,7 +99,8 @@ private:
 };
 
 // The demo cockpit in the process's HID backend when AXO_HID chose the
-// emulated one; null for real devices. A program calls it once at its start
+// emulated one, with the all-pages group AXO_DEMO asks for; null for real
+// devices. A program calls it once at its start
 // and holds the cockpit for its life.
 std::unique_ptr<DemoCockpit> plugInDemoCockpit();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/manager/WalkVormel.h"
 
 namespace axo::testgui {
 namespace {
@@ -41,37 +42,8 @@ struct WalkCase {
 
 void PrintTo(const WalkCase& walk, std::ostream* out) { *out << walk.name; }
 
-// A device whose selector, item selectors and slave units the case gives.
-class WalkVormel : public PageVormel {
-public:
-    void configure(const WalkCase& walk) {
-        deviceSelector_ = walk.deviceSelector;
-        for (const ItemSelector& carried : walk.itemSelectors)
-            itemSelectors_[{carried.itemClass, carried.item}] = carried.selector;
-        slaveKinds_ = walk.slaveKinds;
-    }
-    int GetDeviceSelector(int) override { return deviceSelector_; }
-    int GetSelectorForItem(int, std::uint8_t itemClass, std::uint16_t item) override {
-        auto found = itemSelectors_.find({itemClass, item});
-        return found == itemSelectors_.end() ? -1 : found->second;
-    }
-    int GetSlaveCount(int) override { return static_cast<int>(slaveKinds_.size()); }
-    int GetSlaveFwVersion(std::uint8_t* record, int, int slave) override {
-        if (slave < 1 || slave > static_cast<int>(slaveKinds_.size())) return -1;
-        const int kind = slaveKinds_[static_cast<std::size_t>(slave - 1)];
-        record[2] = static_cast<std::uint8_t>(kind & 0xFF);
-        record[3] = static_cast<std::uint8_t>(kind >> 8);
-        return 0;
-    }
-
-private:
-    int deviceSelector_ = -1;
-    std::map<std::pair<int, int>, int> itemSelectors_;
-    std::vector<int> slaveKinds_;
-};
-
 constexpr std::uint8_t kSwitchClass = 2;   // item selectors S(2, i)
-constexpr std::uint8_t kButtonClass = 3;   // item selectors S(3, i)
+constexpr std::uint8_t kEncoderClass = 3;  // item selectors S(3, i)
 constexpr int kSlaveUnit128 = 128;
 constexpr int kSlaveUnit144 = 144;
 
@@ -103,14 +75,14 @@ std::vector<WalkCase> walkCases() {
         {"D007", 0xD007, {{141}}},
         {"D009", 0xD009, {{146}}},
         {"D00A", 0xD00A, {{138}}},
-        {"D00B_47is0", 0xD00B, {{144}, {161}, {163, 0}}, 0, -1, {{kButtonClass, 47, 0}}},
-        {"D00B_47is1", 0xD00B, {{144}, {161}, {164, 1}}, 0, -1, {{kButtonClass, 47, 1}}},
+        {"D00B_47is0", 0xD00B, {{144}, {161}, {163, 0}}, 0, -1, {{kEncoderClass, 47, 0}}},
+        {"D00B_47is1", 0xD00B, {{144}, {161}, {164, 1}}, 0, -1, {{kEncoderClass, 47, 1}}},
         {"D00B_no47", 0xD00B, {{144}, {161}}},
         {"D00C", 0xD00C, {{186}}},
         {"D00D", 0xD00D, {{156}}},
         {"D00E", 0xD00E, {{157}}},
-        {"D00F_5is0", 0xD00F, {{161}, {163, 0}}, 0, -1, {{kButtonClass, 5, 0}}},
-        {"D00F_5is1", 0xD00F, {{161}, {164, 1}}, 0, -1, {{kButtonClass, 5, 1}}},
+        {"D00F_5is0", 0xD00F, {{161}, {163, 0}}, 0, -1, {{kEncoderClass, 5, 0}}},
+        {"D00F_5is1", 0xD00F, {{161}, {164, 1}}, 0, -1, {{kEncoderClass, 5, 1}}},
         {"D00F_no5", 0xD00F, {{161}}},
         {"D010", 0xD010, {{166}}},
         {"D011", 0xD011, {{165}}},
@@ -233,18 +205,11 @@ protected:
     WalkVormel walkVormel;
 };
 
-// The pages of the device, in list order, without the console and joystick pages.
-std::vector<const CAXODialog*> devicePagesOf(const AXODialogMgr& manager, int index) {
-    std::vector<const CAXODialog*> pages;
-    for (const auto& page : manager.pages()) {
-        if (page->hasDevice(index)) pages.push_back(page.get());
-    }
-    return pages;
-}
-
 TEST_P(DevicePagesWalk, TheDeviceGetsExactlyItsPagesEachBuiltFromItsResource) {
     const WalkCase& walk = GetParam();
-    walkVormel.configure(walk);
+    walkVormel.deviceSelector = walk.deviceSelector;
+    for (const ItemSelector& carried : walk.itemSelectors) walkVormel.carry(carried.itemClass, carried.item, carried.selector);
+    walkVormel.slaveKinds = walk.slaveKinds;
     dialog = std::make_unique<CMainAXODlg>(toolkit, walkVormel, model, ProgramFiles{version::ownExecutable(), {}});
     ASSERT_TRUE(dialog->start());
     const int index = walkVormel.plug(walk.productId);

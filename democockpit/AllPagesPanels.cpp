@@ -1,0 +1,195 @@
+#include "democockpit/AllPagesPanels.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "democockpit/DemoCockpit.h"
+#include "democockpit/PanelRecords.h"
+#include "hidcore/names/ItemClass.h"
+
+namespace axo::demo {
+
+namespace {
+
+constexpr std::uint8_t kLayout0 = 0, kLayout1 = 1, kLayout2 = 2, kLayout3 = 3;
+
+// The items the pages' conditions ask for.
+constexpr SelectorItem kAudioSelector1[] = {{CLASS_ENCODER, 5, 1}};            // S(3, 5) = 1
+constexpr SelectorItem kAudioPanelSelector0[] = {{CLASS_ENCODER, 47, 0}};      // S(3, 47) = 0
+constexpr SelectorItem kSwitch115And206[] = {{CLASS_DIGITAL_CONTROL, 115, 1}, {CLASS_DIGITAL_CONTROL, 206, 0}};
+constexpr SelectorItem kSwitch206[] = {{CLASS_DIGITAL_CONTROL, 206, 0}};       // S(2, 206), no 115
+constexpr SelectorItem kSwitch12[] = {{CLASS_DIGITAL_CONTROL, 12, 0}};         // S(2, 12) = 0
+constexpr std::uint16_t kStackSlaves[] = {128, 144};
+
+constexpr AllPagesPanelRow plain(std::uint16_t productId) { return {productId, std::nullopt, 0, {}, {}}; }
+constexpr AllPagesPanelRow withLayout(std::uint16_t productId, std::uint8_t layout) {
+    return {productId, layout, 0, {}, {}};
+}
+constexpr AllPagesPanelRow withSelector(std::uint16_t productId, std::uint8_t selector) {
+    return {productId, std::nullopt, selector, {}, {}};
+}
+constexpr AllPagesPanelRow carrying(std::uint16_t productId, std::span<const SelectorItem> items) {
+    return {productId, std::nullopt, 0, items, {}};
+}
+
+// Every page the demo cockpit's own panels do not bring (0xC200, 0xD001,
+// 0xD00C, 0xD00F, 0xD014, 0xD02A and 0xD02F bring 158, 132, 186, 161, 180,
+// 237 and 134), pages in the comments.
+constexpr AllPagesPanelRow kRows[] = {
+    plain(0xB200),                                       // the eight twin-turboprop pages 147-154
+    {0xC201, std::nullopt, 0, kSwitch115And206, kStackSlaves},  // 134, 137, 167, 129
+    carrying(0xD002, kSwitch206),                        // 135
+    plain(0xC202),                                       // 181
+    plain(0xC203),                                       // 136
+    plain(0xC206),                                       // 159
+    plain(0xD000),                                       // 131
+    withSelector(0xD003, 1),                             // 162
+    withSelector(0xD003, 0),                             // 130
+    plain(0xD004),                                       // 140
+    plain(0xD005),                                       // 143
+    plain(0xD006),                                       // 139
+    carrying(0xD006, kSwitch12),                         // 182
+    plain(0xD007),                                       // 141
+    plain(0xD009),                                       // 146
+    plain(0xD00A),                                       // 138
+    carrying(0xD00B, kAudioPanelSelector0),              // 144, 161, 163
+    carrying(0xD00F, kAudioSelector1),                   // 161, 164
+    plain(0xD00D),                                       // 156
+    plain(0xD00E),                                       // 157
+    plain(0xD010),                                       // 166
+    plain(0xD011),                                       // 165
+    plain(0xD012),                                       // 133
+    withLayout(0xD015, kLayout0),                        // 172
+    withSelector(0xD016, 1),                             // 169
+    withSelector(0xD016, 0),                             // 168
+    plain(0xD017),                                       // 171
+    plain(0xD018),                                       // 170
+    plain(0xD019),                                       // 176
+    plain(0xD01B),                                       // 173
+    plain(0xD01C),                                       // 174
+    withSelector(0xD022, 1),                             // 187
+    withSelector(0xD022, 0),                             // 178
+    plain(0xD024),                                       // 179
+    plain(0xD025),                                       // 190
+    plain(0xD027),                                       // 183
+    plain(0xD029),                                       // 188
+    plain(0xD02E),                                       // 192
+    plain(0xD033),                                       // 194
+    plain(0xD034),                                       // 196
+    plain(0xD036),                                       // 191
+    plain(0xD038),                                       // 198
+    plain(0xD039),                                       // 199
+    plain(0xD03B),                                       // 195
+    plain(0xD03C),                                       // 197
+    plain(0xD03D),                                       // 155
+    plain(0xD040),                                       // 208
+    plain(0xD041),                                       // 207
+    plain(0xD042),                                       // 200
+    plain(0xD043),                                       // 202
+    plain(0xD044),                                       // 204
+    plain(0xD045),                                       // 210
+    plain(0xD046),                                       // 225
+    plain(0xD048),                                       // 213
+    plain(0xD049),                                       // 214
+    plain(0xD04A),                                       // 215
+    plain(0xD04B),                                       // 216
+    plain(0xD04C),                                       // 217
+    plain(0xD04D),                                       // 218
+    withLayout(0xD04E, kLayout1),                        // 227
+    withLayout(0xD050, kLayout0),                        // 223
+    withLayout(0xD050, kLayout1),                        // 224
+    withLayout(0xD050, kLayout2),                        // 220
+    withLayout(0xD050, kLayout3),                        // 222
+    plain(0xD051),                                       // 201
+    plain(0xD052),                                       // 226
+    plain(0xD053),                                       // 238
+    withLayout(0xD054, kLayout0),                        // 251
+    plain(0xD056),                                       // 241
+    withLayout(0xD057, kLayout0),                        // 250
+    withLayout(0xD057, kLayout1),                        // 252
+    withLayout(0xD057, kLayout3),                        // 258
+    withLayout(0xD058, kLayout0),                        // 239
+    withLayout(0xD058, kLayout1),                        // 240
+    plain(0xD059),                                       // 257
+    withLayout(0xD05A, kLayout0),                        // 233
+    withLayout(0xD05A, kLayout1),                        // 231
+    plain(0xD05B),                                       // 235
+    plain(0xD05C),                                       // 236
+    plain(0xD05D),                                       // 249
+    plain(0xD05E),                                       // 245
+    plain(0xD05F),                                       // 247
+    plain(0xD060),                                       // 248
+    plain(0xD061),                                       // 253
+    plain(0xD064),                                       // 244
+    plain(0xD066),                                       // 261
+    plain(0xD067),                                       // 259
+};
+
+// Led by a row that names no panel, so the table is never empty.
+constexpr BoundPanelItem kBoundItems[] = {
+    {0xFFFF, 0, 0, 0},
+#include "democockpit/AllPagesBoundItems.inc"
+};
+
+bool isInputClass(std::uint8_t itemClass) {
+    return itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL || itemClass == CLASS_ENCODER ||
+           itemClass == CLASS_CIRCUIT_BREAKER;
+}
+
+constexpr FirmwareStamp kFirmware{2024, 6, 3, 1, 0};
+
+}  // namespace
+
+std::span<const AllPagesPanelRow> allPagesPanelRows() { return kRows; }
+std::span<const BoundPanelItem> allPagesBoundItems() { return std::span(kBoundItems).subspan(1); }
+
+int allPagesGroup(std::string_view setting) {
+    if (setting == "all") return 1;
+    if (!setting.starts_with("all:")) return 0;
+    setting.remove_prefix(4);
+    int group = 0;
+    const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), group);
+    return error == std::errc{} && end == setting.data() + setting.size() && group > 0 ? group : 0;
+}
+
+int allPagesGroupOfEnvironment() {
+    const char* setting = std::getenv("AXO_DEMO");
+    return setting ? allPagesGroup(setting) : 0;
+}
+
+std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room) {
+    const std::span<const AllPagesPanelRow> rows = allPagesPanelRows();
+    if (group < 1 || room == 0) return {};
+    const std::size_t first = static_cast<std::size_t>(group - 1) * room;
+    if (first >= rows.size()) return {};
+    return rows.subspan(first, std::min(room, rows.size() - first));
+}
+
+PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row) {
+    PanelSpec spec;
+    spec.productId = row.productId;
+    spec.selector = row.deviceSelector;
+    for (const SelectorItem& decides : row.selectorItems)
+        spec.items.push_back({decides.itemClass, decides.selector, decides.item, 0});
+    const std::size_t index = static_cast<std::size_t>(&row - allPagesPanelRows().data());
+    std::vector<InputRecord> outputs;
+    for (const BoundPanelItem& bound : allPagesBoundItems()) {
+        if (bound.row != index) continue;
+        if (isInputClass(bound.itemClass)) {
+            spec.items.push_back({bound.itemClass, bound.selector, bound.item, 0});
+        } else {
+            outputs.push_back(supportedItem(bound.itemClass, bound.selector, bound.item));
+        }
+    }
+    announceItems(spec);
+    spec.firmwareRecords.insert(spec.firmwareRecords.end(), outputs.begin(), outputs.end());
+    if (row.layout) spec.firmwareRecords.push_back(metadataRecord(METADATA_LAYOUT_SELECTION, *row.layout));
+    addFirmwareUnit(spec, row.productId, kFirmware.year, kFirmware.month, kFirmware.day, kFirmware.major,
+                    kFirmware.minor);
+    for (std::uint16_t kind : row.slaveKinds)
+        addFirmwareUnit(spec, kind, kFirmware.year, kFirmware.month, kFirmware.day, kFirmware.major, kFirmware.minor);
+    return spec;
+}
+
+}  // namespace axo::demo

@@ -1,0 +1,59 @@
+#pragma once
+// With AXO_DEMO=all the demo cockpit also plugs in, after its own panels, a
+// panel for every page of the test GUI that its own panels do not bring:
+// one per product id and branch of the test GUI's device-to-pages table,
+// reporting the layout, device selector, item selectors and slave units the
+// branch needs, and carrying the items the test GUI's binding table paints
+// on those pages (so its input poll fills them and its commands reach a
+// device). The test GUI drives at most 50 devices, so the panels come in
+// groups that fit beside the demo cockpit's own: AXO_DEMO=all (or all:1)
+// plugs in the first group, all:2 the next, and so on.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "democockpit/EmulatedPanel.h"
+
+namespace axo::demo {
+
+struct SelectorItem {  // an item the pages' conditions look for, at its selector
+    std::uint8_t itemClass = 0;
+    std::uint16_t item = 0;
+    std::uint8_t selector = 0;
+};
+
+struct AllPagesPanelRow {
+    std::uint16_t productId = 0;
+    std::optional<std::uint8_t> layout;  // METADATA_LAYOUT_SELECTION, for products with layouts
+    std::uint8_t deviceSelector = 0;
+    std::span<const SelectorItem> selectorItems;
+    std::span<const std::uint16_t> slaveKinds;
+};
+
+// An item the binding table paints on a page of row `row` (input items are
+// reported, outputs announced as supported).
+struct BoundPanelItem {
+    std::uint16_t row = 0;
+    std::uint8_t itemClass = 0;
+    std::uint8_t selector = 0;
+    std::uint16_t item = 0;
+};
+
+std::span<const AllPagesPanelRow> allPagesPanelRows();
+// Written by the test GUI's check of these panels (see the test there).
+std::span<const BoundPanelItem> allPagesBoundItems();
+
+// The group AXO_DEMO asks for: 0 without it (or for any other value), 1 for
+// "all" and "all:1", n for "all:n".
+int allPagesGroup(std::string_view setting);
+int allPagesGroupOfEnvironment();
+// The rows of group `group` (1-based) in groups of `room` panels.
+std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room);
+
+// The panel of a row, ready to plug in.
+PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row);
+
+}  // namespace axo::demo

@@ -1,0 +1,149 @@
+// The demo cockpit's all-pages panels (AXO_DEMO=all) checked against the
+// test GUI: each panel gets pages, together with the cockpit's own panels
+// they bring every page the device-to-pages table can give, and each panel
+// carries the items the binding table paints on its pages. The last list is
+// data of the demo cockpit, written from here:
+//
+//   AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
+//   build/testgui/shell/testgui_shell_tests --gtest_filter='AllPagesCockpit.*'
+//
+// (both on one line).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "democockpit/AllPagesPanels.h"
+#include "democockpit/DemoCockpit.h"
+#include "testgui/model/bindings/BindingTable.h"
+#include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/manager/WalkVormel.h"
+
+namespace axo::testgui {
+namespace {
+
+using demo::AllPagesPanelRow;
+using BoundKey = std::tuple<int, int, int, int>;  // row, item class, selector, item
+
+// The items whose selector decides a device's pages: a panel carries them
+// only where its row says so, whatever its pages bind.
+const std::set<std::pair<int, int>> kDecidingItems = {{2, 115}, {2, 206}, {2, 12}, {3, 47}, {3, 5}};
+
+class AllPagesCockpit : public DevicePageTest {
+protected:
+    ~AllPagesCockpit() override { closeDialog(); }
+
+    void closeDialog() {
+        if (dialog) dialog->OnCancel();
+        dialog.reset();
+    }
+
+    // The pages a panel of this product, selector, items, layout and slave
+    // units gets, as the program would give them.
+    std::vector<const CAXODialog*> pagesOf(int productId, int deviceSelector, int layout,
+                                           const std::set<std::tuple<int, int, int>>& carried,
+                                           const std::vector<int>& slaveKinds) {
+        closeDialog();
+        device = std::make_unique<WalkVormel>();
+        device->deviceSelector = deviceSelector;
+        device->slaveKinds = slaveKinds;
+        for (const auto& [itemClass, item, selector] : carried) device->carry(itemClass, item, selector);
+        dialog = std::make_unique<CMainAXODlg>(toolkit, *device, model, ProgramFiles{version::ownExecutable(), {}});
+        if (!dialog->start()) return {};
+        const int index = device->plug(productId);
+        manager().addDialogsForDevice(index, layout);
+        return devicePagesOf(manager(), index);
+    }
+
+    std::vector<const CAXODialog*> pagesOfRow(const AllPagesPanelRow& row, const std::set<BoundKey>& bound,
+                                              std::size_t index) {
+        std::set<std::tuple<int, int, int>> carried;
+        for (const auto& decides : row.selectorItems) carried.insert({decides.itemClass, decides.item, decides.selector});
+        for (const auto& [boundRow, itemClass, selector, item] : bound) {
+            if (boundRow == static_cast<int>(index)) carried.insert({itemClass, item, selector});
+        }
+        return pagesOf(row.productId, row.deviceSelector, row.layout.value_or(0), carried,
+                       {row.slaveKinds.begin(), row.slaveKinds.end()});
+    }
+
+    // The items the binding table paints on the controls of these pages.
+    static std::set<BoundKey> boundItemsOf(int row, const std::vector<const CAXODialog*>& pages) {
+        std::set<int> controls;
+        for (const CAXODialog* page : pages) {
+            for (const gui::ControlSpec& control : page->resource().controls) controls.insert(control.id);
+        }
+        std::set<BoundKey> items;
+        for (const BindingRow& binding : bindingTable()) {
+            bool shown = false;
+            for (std::uint8_t at = 0; at < binding.viewCount; ++at) shown |= controls.contains(binding.views[at].controlId);
+            if (!shown) continue;
+            for (std::uint8_t at = 0; at < binding.itemCount; ++at) {
+                const ItemBinding& item = binding.items[at];
+                const int itemClass = itemClassOf(item.kind);
+                if (kDecidingItems.contains({itemClass, item.itemId})) continue;
+                if (binding.selectors.count == 0) items.insert({row, itemClass, 0, item.itemId});
+                for (std::uint8_t s = 0; s < binding.selectors.count; ++s)
+                    items.insert({row, itemClass, binding.selectors.values[s], item.itemId});
+            }
+        }
+        return items;
+    }
+
+    static void write(const char* path, const std::set<BoundKey>& items) {
+        std::ofstream out(path);
+        out << "// Written by the test GUI's check of the all-pages panels\n"
+               "// (testgui/shell/manager/AllPagesCockpit_test.cpp): the items the binding\n"
+               "// table paints on each row's pages, as {row, item class, selector, item}.\n";
+        for (const auto& [row, itemClass, selector, item] : items)
+            out << "{" << row << ", " << itemClass << ", " << selector << ", " << item << "},\n";
+    }
+
+    std::unique_ptr<WalkVormel> device;
+};
+
+TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsBindingsPaint) {
+    std::set<int> shown;
+    for (const demo::DemoPanelRow& own : demo::demoPanelRows()) {
+        for (const CAXODialog* page : pagesOf(own.productId, 0, 0, {}, {})) shown.insert(page->getDialogId());
+    }
+    std::set<BoundKey> expected;
+    const auto rows = demo::allPagesPanelRows();
+    std::vector<std::vector<int>> pagesByRow(rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const std::vector<const CAXODialog*> pages = pagesOfRow(rows[index], {}, index);
+        EXPECT_FALSE(pages.empty()) << "row " << index << " gets no page";
+        for (const CAXODialog* page : pages) {
+            shown.insert(page->getDialogId());
+            pagesByRow[index].push_back(page->getDialogId());
+        }
+        expected.merge(boundItemsOf(static_cast<int>(index), pages));
+    }
+    std::set<BoundKey> carried;
+    for (const demo::BoundPanelItem& item : demo::allPagesBoundItems())
+        carried.insert({item.row, item.itemClass, item.selector, item.item});
+    if (const char* path = std::getenv("AXO_WRITE_ALL_PAGES_ITEMS")) write(path, expected);
+    EXPECT_EQ(carried, expected) << "the demo cockpit's list is out of date: write it anew (see the top of this file)";
+
+    // The items they carry leave every panel with the pages of its branch.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        std::vector<int> withItems;
+        for (const CAXODialog* page : pagesOfRow(rows[index], carried, index)) withItems.push_back(page->getDialogId());
+        EXPECT_EQ(withItems, pagesByRow[index]) << "row " << index;
+    }
+
+    // Every dialog the table can give and a page class makes.
+    std::set<int> makeable;
+    for (const DevicePageRow& row : devicePageRows()) {
+        if (row.action != PageAction::AvionicsGroup && makeDevicePage(row.dialogId, dialog->pageServices()))
+            makeable.insert(row.dialogId);
+    }
+    for (const DevicePageRow& row : avionicsGroupRows()) makeable.insert(row.dialogId);
+    for (int dialogId : makeable) EXPECT_TRUE(shown.contains(dialogId)) << "no panel brings page " << dialogId;
+}
+
+}  // namespace
+}  // namespace axo::testgui
