@@ -189,7 +189,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
         std::unique_ptr<CAXODialog> made = NewDialogWithID(dialogId);
         if (!made) {
             logger_.log("ERROR:  NewDialogWithID returns NULL");
-            reportError(formatText("Could not add dialog %X", static_cast<unsigned>(dialogId)));
+            reportPageError(formatText("Could not add dialog %X", static_cast<unsigned>(dialogId)), deviceIndex);
             return nullptr;
         }
         page = appendPage(std::move(made), caption, dialogId);
@@ -278,10 +278,14 @@ int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
         case PageAction::AddPage: last = addRowPage(row, deviceIndex, productId); break;
         }
     }
-    if (!known) reportError(formatText("Switch: Could not add dialog for device %X", static_cast<unsigned>(productId)));
+    if (!known) {
+        reportPageError(formatText("Switch: Could not add dialog for device %X", static_cast<unsigned>(productId)),
+                        deviceIndex);
+    }
     if (!last && !secondJoystickPage_ && !autoTestPage_) {
-        reportError(formatText("Could not add dialog for device %X %p", static_cast<unsigned>(productId),
-                               static_cast<void*>(last)));
+        reportPageError(formatText("Could not add dialog for device %X %p", static_cast<unsigned>(productId),
+                                   static_cast<void*>(last)),
+                        deviceIndex);
         return 1;
     }
     return 0;
@@ -413,6 +417,16 @@ void AXODialogMgr::setControlText(int id, const char* text) {
 void AXODialogMgr::reportError(const std::string& text, std::string_view caption) {
     logger_.logf("%.*s: %s", static_cast<int>(caption.size()), caption.data(), text.c_str());
     setControlText(kStatusLineId, text);
+}
+
+// The status line names the device by its model, so a user need not look
+// up the hexadecimal ids.
+void AXODialogMgr::reportPageError(const std::string& text, int deviceIndex) {
+    reportError(text);
+    const int productId = library_.GetPid(deviceIndex);
+    if (productId < 0) return;
+    setControlText(kStatusLineId,
+                   text + " (" + deviceModelNameWithId(static_cast<std::uint16_t>(productId)) + " gets no such page)");
 }
 
 }  // namespace axo::testgui

@@ -101,6 +101,8 @@ public:
     // An error: to the log and the status line (never a modal box, which
     // would let the tick run again inside the one that failed).
     void reportError(const std::string& text, std::string_view caption = "Error");
+    // The same for a device that gets no page: the status line adds its model name.
+    void reportPageError(const std::string& text, int deviceIndex);
 
     // ViewPainter, OutputPainter and PollPainter (a null text is taken as empty).
     void setControlColorText(int controlId, gui::ColourRef colour, const char* text) override;

@@ -232,6 +232,10 @@ TEST_P(DevicePagesWalk, TheDeviceGetsExactlyItsPagesEachBuiltFromItsResource) {
     if (walk.pages.empty()) {  // the error boxes
         EXPECT_EQ(result, 1);
         EXPECT_NE(status.find("Could not add dialog for device"), std::string::npos) << status;
+        char productId[8];  // the status line names the device's model
+        std::snprintf(productId, sizeof productId, "0x%04X", static_cast<unsigned>(walk.productId));
+        EXPECT_NE(status.find(" gets no such page)"), std::string::npos) << status;
+        EXPECT_NE(status.find(productId), std::string::npos) << status;
     } else {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(status.find("Could not add dialog"), std::string::npos) << status;
