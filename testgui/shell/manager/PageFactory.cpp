@@ -8,6 +8,8 @@
 #include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/main/CMainDeviceDialog.h"
 #include "testgui/shell/devicepages/breakers/CMfdCbPanelDlg.h"
+#include "testgui/shell/devicepages/consoles/ConsolePages.h"
+#include "testgui/shell/devicepages/turboprop/TurbopropPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -25,6 +27,29 @@ constexpr int kBreakerPanelIds[] = {155, 184, 185, 186, 188, 192, 193, 196, 205,
 constexpr int kAudioPanelIds[] = {161};
 constexpr int kModelJoystickIds[] = {180};
 constexpr int kAvionicsStackIds[] = {134};
+constexpr int kAvionicsUlvoIds[] = {129};
+constexpr int kUlvo8Ids[] = {130, 162};
+constexpr int kEngineStartIds[] = {131};
+constexpr int kMasterTurboIds[] = {132};
+constexpr int kMonitorIds[] = {135, 137, 167};
+constexpr int kParkingBrakeIds[] = {138};
+constexpr int kLightsIds[] = {139, 182};
+constexpr int kFlapsIds[] = {140};
+constexpr int kLandingGearIds[] = {141};
+constexpr int kInstructorIds[] = {143, 199};
+constexpr int kAxo1000Ids[] = {144, 145};
+constexpr int kFuelSelectorIds[] = {146};
+constexpr int kPitchAndRollIds[] = {156};
+constexpr int kJetConsoleIds[] = {157};
+constexpr int kG1000SicIds[] = {163, 164};
+constexpr int kB200IgnitionIds[] = {147};
+constexpr int kB200LightsIds[] = {148};
+constexpr int kB200EnvironmentIds[] = {149};
+constexpr int kB200FuelIds[] = {150};
+constexpr int kB200PilotBreakerIds[] = {151};
+constexpr int kB200CopilotBreakerIds[] = {152};
+constexpr int kB200AnnunciatorIds[] = {153, 172, 173, 174};
+constexpr int kB200MainPanelIds[] = {154};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -49,6 +74,12 @@ std::unique_ptr<CAXODialog> makeAvionicsStackPage(int /*dialogId*/, PageServices
     return std::make_unique<CAvionicsStackDlg>(services);
 }
 
+// A page class made on the resource of the dialog id it is created for.
+template <class Page>
+std::unique_ptr<CAXODialog> makePageFor(int dialogId, PageServices& services) {
+    return std::make_unique<Page>(services, dialogId);
+}
+
 struct PageClassRow {
     std::span<const int> dialogIds;
     std::unique_ptr<CAXODialog> (*make)(int dialogId, PageServices& services);
@@ -60,6 +91,31 @@ const PageClassRow kPageClasses[] = {
     {kAudioPanelIds, makeAudioPanelPage},
     {kModelJoystickIds, makeModelJoystickPage},
     {kAvionicsStackIds, makeAvionicsStackPage},
+    // The console and instrument pages.
+    {kAvionicsUlvoIds, makePageFor<CAvionicsULVODlg>},
+    {kUlvo8Ids, makePageFor<CUlvo8Dialog>},
+    {kEngineStartIds, makePageFor<CEngineStartDlg>},
+    {kMasterTurboIds, makePageFor<CMasterTurboDlg>},
+    {kMonitorIds, makePageFor<CAXO430Dialog>},
+    {kParkingBrakeIds, makePageFor<CParkingBrakeDlg>},
+    {kLightsIds, makePageFor<CLightsDlg>},
+    {kFlapsIds, makePageFor<CFlapsDlg>},
+    {kLandingGearIds, makePageFor<CLdgGearDlg>},
+    {kInstructorIds, makePageFor<CIosDlg>},
+    {kAxo1000Ids, makePageFor<CAXO1000Dlg>},
+    {kFuelSelectorIds, makePageFor<CFuelSelectorDlg>},
+    {kPitchAndRollIds, makePageFor<CMfdPitchAndRollDlg>},
+    {kJetConsoleIds, makePageFor<CJetMasterPanelDlg>},
+    {kG1000SicIds, makePageFor<CG1000SicDlg>},
+    // The twin-turboprop panel pages.
+    {kB200IgnitionIds, makePageFor<CB200IgnitionDialog>},
+    {kB200LightsIds, makePageFor<CB200LightsDialog>},
+    {kB200EnvironmentIds, makePageFor<CB200EnvDialog>},
+    {kB200FuelIds, makePageFor<CB200FuelDialog>},
+    {kB200PilotBreakerIds, makePageFor<CB200PilotCBDialog>},
+    {kB200CopilotBreakerIds, makePageFor<CB200CopilotCBDialog>},
+    {kB200AnnunciatorIds, makePageFor<CB200AnnunDialog>},
+    {kB200MainPanelIds, makePageFor<CB200MainDialog>},
 };
 
 }  // namespace
