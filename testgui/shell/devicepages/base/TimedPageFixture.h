@@ -5,9 +5,11 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 
 #include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/devicepages/base/TimedDevicePage.h"
+#include "testgui/shell/manager/PageFactory.h"
 
 namespace axo::testgui {
 
@@ -24,6 +26,14 @@ protected:
         }
         ADD_FAILURE() << "no timed page " << dialogId;
         throw std::logic_error("no timed page");
+    }
+    // The program's factory makes that class for the dialog id, on the resource of that id.
+    void expectPageClass(int dialogId, std::type_index pageClass) {
+        SCOPED_TRACE(dialogId);
+        std::unique_ptr<CAXODialog> made = makeDevicePage(dialogId, dialog->pageServices());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*made)), pageClass);
+        EXPECT_EQ(made->resource().dialogId, dialogId);
     }
     // One pause of the page's sequence: noted, waited on the test's clock.
     bool nextStep(TimedDevicePage& page) {

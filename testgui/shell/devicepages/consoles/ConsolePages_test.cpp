@@ -46,12 +46,9 @@ TEST_F(InstrumentPageTest, FactoryMakesEachClassForItsDialogIds) {
         {164, typeid(CG1000SicDlg)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dialogId);
-        std::unique_ptr<CAXODialog> made = makeDevicePage(c.dialogId, dialog->pageServices());
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*made)), c.page);
-        EXPECT_EQ(made->resource().dialogId, c.dialogId);
-        EXPECT_EQ(made->progressEntryCount(), c.dialogId == 156 ? 2 : 0);
+        expectPageClass(c.dialogId, c.page);
+        EXPECT_EQ(makeDevicePage(c.dialogId, dialog->pageServices())->progressEntryCount(),
+                  c.dialogId == 156 ? 2 : 0) << c.dialogId;
     }
 }
 

@@ -47,13 +47,7 @@ TEST_F(TurbopropPageTest, FactoryMakesEachClassForItsDialogIds) {
         {153, typeid(CB200AnnunDialog)},    {172, typeid(CB200AnnunDialog)},     {173, typeid(CB200AnnunDialog)},
         {174, typeid(CB200AnnunDialog)},    {154, typeid(CB200MainDialog)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.dialogId);
-        std::unique_ptr<CAXODialog> made = makeDevicePage(c.dialogId, dialog->pageServices());
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*made)), c.page);
-        EXPECT_EQ(made->resource().dialogId, c.dialogId);
-    }
+    for (const auto& c : cases) expectPageClass(c.dialogId, c.page);
 }
 
 // Every lamp of the annunciator pages: its selector and annunciator, on at
