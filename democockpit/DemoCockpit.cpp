@@ -179,6 +179,51 @@ constexpr PanelItem kBreakerPanel[] = {
     breaker(CB_ALT_1, 3, 7),           breaker(CB_ALT_2, 3, 8),       breaker(CB_BATT_1, 3, 9),
 };
 
+// The twin-turboprop panel set: the breakers of its pilot and copilot
+// breaker pages, every one in.
+constexpr PanelItem kTwinTurbopropPanel[] = {
+    breaker(CB_FIREWALL_FUEL_CUTOFF_L, 1, 1), breaker(CB_FIREWALL_FUEL_CUTOFF_R, 1, 2),
+    breaker(CB_FUEL_PUMP_L, 1, 3),            breaker(CB_FUEL_PUMP_R, 1, 4),
+    breaker(CB_AUX_FUEL_PUMP_L, 1, 5),        breaker(CB_AUX_FUEL_PUMP_R, 1, 6),
+    breaker(CB_ELEC_FLAP_MOTOR, 2, 1),        breaker(CB_ELEC_FLAP_CONTROL, 2, 2),
+    breaker(CB_INST_ENG_TORQUE, 2, 3),        breaker(CB_INST_ENG_TORQUE_R, 2, 4),
+    breaker(CB_N1, 2, 5),                     breaker(CB_N1_R, 2, 6),
+    breaker(CB_CLOCK, 3, 1),                  breaker(CB_STALL_WARN, 3, 2),
+    breaker(CB_WARNS_LANDING_GEAR_IND, 3, 3), breaker(CB_TRIM_ELV, 3, 4),
+    breaker(CB_LDG_GEAR_RELAY, 3, 5),
+};
+
+constexpr PanelOutput annunciator(std::uint16_t item) { return {CLASS_ANNUNCIATOR, item}; }
+
+// Its annunciators, autopilot lamps, lollypop lamp and gear lock, and
+// blanking and testing of both annunciator boards.
+constexpr PanelOutput kTwinTurbopropOutputs[] = {
+    annunciator(ANN_MAST_CAUT), annunciator(ANN_MAST_WARN), annunciator(ANN_ENGINE_FIRE_LEFT),
+    annunciator(ANN_ENGINE_FIRE_RIGHT), annunciator(ANN_INVERTER_OFF), annunciator(ANN_CABIN_DOOR_OPEN),
+    annunciator(ANN_CABIN_ALT_12500), annunciator(ANN_FUEL_PRESS_LO), annunciator(ANN_OIL_PRESS_LOW),
+    annunciator(ANN_AP_TRIM_FAIL), annunciator(ANN_CHIP_DETECT), annunciator(ANN_BLEEDAIR_FAIL),
+    annunciator(ANN_AP_DISCONNECT), annunciator(ANN_GENERATOR_OFF), annunciator(ANN_DUCT_OVERTEMP),
+    annunciator(ANN_ICE_VANE_FAIL), annunciator(ANN_ICE_VANE_EXT), annunciator(ANN_BATTERY_CHARGE_HIGH),
+    annunciator(ANN_EXT_POWER_ON), annunciator(ANN_AUTO_FEATHER_ARM), annunciator(ANN_ELEC_TRIM_OFF),
+    annunciator(ANN_N1_LOW), annunciator(ANN_BRAKE_DEICE_ON), annunciator(ANN_LAND_TAXI_LIGHT),
+    annunciator(ANN_PASSENGER_OXYGEN_ON), annunciator(ANN_AUTO_IGNITION_ON), annunciator(ANN_BLEEDAIR_OFF),
+    annunciator(ANN_CROSSFEED_ON), annunciator(ANN_RVS_NOT_READY), annunciator(ANN_FUEL_NO_TRANSFER),
+    annunciator(ANN_ENGINE_DEICE_FAIL), annunciator(ANN_ENGINE_DEICE), annunciator(ANN_PITOT_HEAT),
+    annunciator(ANN_GENERATOR_TIE_OPEN), annunciator(ANN_BATTERY_TIE_OPEN), annunciator(ANN_AP_FAIL),
+    annunciator(ANN_BAGGAGE_DOOR), annunciator(ANN_MAN_TIES_CLOSED), annunciator(ANN_HYDRAULIC_PRESSURE),
+    indicator(INDICATOR_AUTOPILOT_HDG), indicator(INDICATOR_AUTOPILOT_NAV), indicator(INDICATOR_AUTOPILOT_APR),
+    indicator(INDICATOR_AUTOPILOT_BC), indicator(INDICATOR_AUTOPILOT_ALT), indicator(INDICATOR_AUTOPILOT_AP),
+    indicator(INDICATOR_AUTOPILOT_YD), indicator(INDICATOR_LOLLYPOP), actuator(ACTUATOR_GEAR_LOCK),
+    blanks(12), blanks(13), tests(12), tests(13),
+};
+
+// The flaps panel: its flap switch, its three flap lamps and the flaps gauge.
+constexpr PanelItem kFlapsPanel[] = {digital(SWITCH_FLAPS, 0)};
+constexpr PanelOutput kFlapsConsoleOutputs[] = {
+    indicator(INDICATOR_FLAPS_STATUS),
+    {CLASS_ANALOG_DISPLAY, ANALOG_DISPLAY_FLAPS_GAUGE},
+};
+
 // The yoke's Hobbs meter and clock switches.
 constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK)};
 
@@ -191,6 +236,8 @@ constexpr DemoPanelRow kRows[] = {
     {0xD02F, kAvionicsStack, {2024, 4, 22, 1, 9}, false, nullptr, kAvionicsStackOutputs},    // Avionics Stack
     {0xD00C, kBreakerPanel, {2023, 11, 6, 1, 2}, false, nullptr, {}},   // Circuit Breaker Panel 3 x 9
     {0xD00F, kAudioPanel, {2024, 2, 12, 2, 3}, false, nullptr, kAudioPanelOutputs},  // G1000 Audio Panel
+    {0xB200, kTwinTurbopropPanel, {2024, 6, 3, 1, 1}, false, nullptr, kTwinTurbopropOutputs},  // King Air B200 Cockpit Panel Set
+    {0xD004, kFlapsPanel, {2024, 6, 3, 1, 0}, false, nullptr, kFlapsConsoleOutputs},  // Flaps Panel
 };
 
 constexpr int kLeverStep = 31;

@@ -136,11 +136,16 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     start();
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
-    EXPECT_THAT(tabCaptions(),
-                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
-                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
+    // The device pages in the order of the devices' indices, the console last.
+    const std::vector<std::string> captions = tabCaptions();
+    EXPECT_THAT(captions,
+                ElementsAre("Master Turbo", "Flaps", "Breakers 3 x 9", "G1000 Audio",
+                            "Joystick with Actuator Switches (0xD014)", "Flap and Throttle", "Avionics Stack D02F",
+                            "Main Avionics Board (0xC200)", "B200 Main", "B200 Annunciators", "B200 Copilot CB",
+                            "B200 Environment", "B200 Fuel", "B200 Ignition", "B200 Lights", "B200 Pilot CB",
                             "Protocol Data"));
-    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
+    const auto joystick = std::find(captions.begin(), captions.end(), "Joystick with Actuator Switches (0xD014)");
+    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(static_cast<int>(joystick - captions.begin())));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Turbo Master Panel Device 0xD001: Version 1 (Y=2024)");
