@@ -9,13 +9,13 @@ namespace {
 using gui::ControlKind;
 using gui::ControlSpec;
 
-// The three gear lights and their test.
+// The three gear lights and, below them (a row of buttons keeps its height), their test.
 constexpr ControlSpec kGearLightControls[] = {
     {0, ControlKind::Label, "Gear", 0, 0, 0},
     {1067, ControlKind::Lamp, "", 0, 0, 1},
     {1083, ControlKind::Lamp, "", 0, 0, 2},
     {1084, ControlKind::Lamp, "", 0, 0, 3},
-    {1311, ControlKind::Button, "Auto", 0, 0, 4},
+    {1311, ControlKind::Button, "Auto", 0, 1, 1, 1, 3},
 };
 
 constexpr ControlSpec kClockControls[] = {
@@ -38,19 +38,22 @@ constexpr ControlSpec kMonitorModeControls[] = {
 };
 constexpr auto kMonitorControls = std::span(kMonitorModeControls).subspan<1>();
 
-// The flap lamps, the gauge's slider between its limits, and one segment.
+// The flap lamps; the gauge's slider, its limits below it; one segment.
+// The slider and the edit span the lamps' columns, so that the lamps share
+// the width evenly.
 constexpr ControlSpec kFlapControls[] = {
     {0, ControlKind::Label, "Flaps", 0, 0, 0},
     {1074, ControlKind::Lamp, "TR", 0, 0, 1},
     {1088, ControlKind::Lamp, "APR", 0, 0, 2},
     {1089, ControlKind::Lamp, "DN", 0, 0, 3},
     {0, ControlKind::Label, "Gauge", 0, 1, 0},
-    {1993, ControlKind::Lamp, "", 0, 1, 1},
-    {1926, ControlKind::Slider, "", 0, 1, 2, 1, 2},
-    {1994, ControlKind::Lamp, "", 0, 1, 4},
-    {0, ControlKind::Label, "Segment", 0, 2, 0},
-    {1995, ControlKind::Edit, "", 0, 2, 1},
-    {1996, ControlKind::Button, "Set Segment", 0, 2, 2},
+    {1926, ControlKind::Slider, "", 0, 1, 1, 1, 3},
+    {0, ControlKind::Label, "Limits", 0, 2, 0},
+    {1993, ControlKind::Lamp, "", 0, 2, 1},
+    {1994, ControlKind::Lamp, "", 0, 2, 3},
+    {0, ControlKind::Label, "Segment", 0, 3, 0},
+    {1995, ControlKind::Edit, "", 0, 3, 1, 1, 3},
+    {1996, ControlKind::Button, "Set Segment", 0, 4, 3},
 };
 
 constexpr ControlSpec kPitchAndRollControls[] = {

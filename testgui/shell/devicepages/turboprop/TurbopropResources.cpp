@@ -136,16 +136,17 @@ constexpr TurbopropBreakerLamp kCopilotBreakers[] = {
 };
 constexpr auto kCopilotBreakerControls = breakerControls(kCopilotBreakers);
 
+// A row of buttons keeps its height, so "Auto" stands below the gear lamps.
 constexpr ControlSpec kLightsControls[] = {
     {0, ControlKind::Label, "Gear", 0, 0, 0},
     {1067, ControlKind::Lamp, "", 0, 0, 1},
     {1083, ControlKind::Lamp, "", 0, 0, 2},
     {1084, ControlKind::Lamp, "", 0, 0, 3},
-    {1311, ControlKind::Button, "Auto", 0, 0, 4},
-    {1374, ControlKind::Lamp, "Lollypop", 0, 1, 0},
-    {1739, ControlKind::Lamp, "J-hook", 0, 1, 1},
-    {0, ControlKind::Label, "Ldg Gear Relay", 0, 1, 2},
-    {2006, ControlKind::Lamp, "", 0, 1, 3},
+    {1311, ControlKind::Button, "Auto", 0, 1, 1, 1, 3},
+    {1374, ControlKind::Lamp, "Lollypop", 0, 2, 1},
+    {1739, ControlKind::Lamp, "J-hook", 0, 2, 2},
+    {0, ControlKind::Label, "Ldg Gear Relay", 0, 3, 0},
+    {2006, ControlKind::Lamp, "", 0, 3, 1},
 };
 
 constexpr ControlSpec kFuelControls[] = {
@@ -153,7 +154,8 @@ constexpr ControlSpec kFuelControls[] = {
     {1379, ControlKind::Lamp, "R No Transfer", 0, 0, 1},
 };
 
-// The autopilot lamps in three rows, the elevator trim keys, the panel buttons.
+// The autopilot lamps in three rows, the elevator trim keys and target
+// (the edit spans the lamps' columns, which so share the width), the panel buttons.
 constexpr ControlSpec kMainPanelControls[] = {
     {0, ControlKind::Label, "Autopilot", 0, 0, 0},
     {1238, ControlKind::Lamp, "HDG", 0, 0, 1},
@@ -179,11 +181,12 @@ constexpr ControlSpec kMainPanelControls[] = {
     {1313, ControlKind::Button, "Center", 0, 3, 4},
     {1315, ControlKind::Button, "T/O Min", 0, 3, 5},
     {1316, ControlKind::Button, "T/O Max", 0, 3, 6},
-    {1318, ControlKind::Edit, "", 0, 4, 1},
-    {1319, ControlKind::Button, "Set", 0, 4, 2},
-    {1034, ControlKind::Button, "BLANK ALL", 0, 5, 1, 1, 2},
-    {2872, ControlKind::Button, "TEST ALL", 0, 5, 3, 1, 2},
-    {2953, ControlKind::Button, "LAMP TEST OFF", 0, 5, 5, 1, 2},
+    {0, ControlKind::Label, "Target", 0, 4, 0},
+    {1318, ControlKind::Edit, "", 0, 4, 1, 1, 6},
+    {1319, ControlKind::Button, "Set", 0, 5, 1},
+    {1034, ControlKind::Button, "BLANK ALL", 0, 6, 1, 1, 2},
+    {2872, ControlKind::Button, "TEST ALL", 0, 6, 3, 1, 2},
+    {2953, ControlKind::Button, "LAMP TEST OFF", 0, 6, 5, 1, 2},
 };
 
 struct TurbopropResourceRow {
