@@ -8,6 +8,11 @@
 #include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/main/CMainDeviceDialog.h"
 #include "testgui/shell/devicepages/breakers/CMfdCbPanelDlg.h"
+#include "testgui/shell/devicepages/helicopter/CBell206AnnunciatorDlg.h"
+#include "testgui/shell/devicepages/helicopter/CBell407CbDialogs.h"
+#include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
+#include "testgui/shell/devicepages/kingair/CBKingAirPilotCBDialogs.h"
+#include "testgui/shell/devicepages/kodiak/CKodiakCbDialogs.h"
 
 namespace axo::testgui {
 namespace {
@@ -25,6 +30,15 @@ constexpr int kBreakerPanelIds[] = {155, 184, 185, 186, 188, 192, 193, 196, 205,
 constexpr int kAudioPanelIds[] = {161};
 constexpr int kModelJoystickIds[] = {180};
 constexpr int kAvionicsStackIds[] = {134};
+constexpr int kBell206AnnunciatorIds[] = {142, 160, 191};
+constexpr int kBell407MainIds[] = {215};
+constexpr int kBell407FwdCbIds[] = {216};
+constexpr int kBell407MidCbIds[] = {217};
+constexpr int kBell407AftCbIds[] = {218};
+constexpr int kKodiakLowerCbIds[] = {207};
+constexpr int kKodiakUpperCbIds[] = {208};
+constexpr int kKingAir200PilotCbIds[] = {249};
+constexpr int kKingAirC90PilotCbIds[] = {253};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -49,6 +63,16 @@ std::unique_ptr<CAXODialog> makeAvionicsStackPage(int /*dialogId*/, PageServices
     return std::make_unique<CAvionicsStackDlg>(services);
 }
 
+std::unique_ptr<CAXODialog> makeBell206AnnunciatorPage(int dialogId, PageServices& services) {
+    return std::make_unique<CBell206AnnunciatorDlg>(services, dialogId);
+}
+
+// A page class whose resource does not depend on the dialog id.
+template <class Page>
+std::unique_ptr<CAXODialog> makeFixedPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<Page>(services);
+}
+
 struct PageClassRow {
     std::span<const int> dialogIds;
     std::unique_ptr<CAXODialog> (*make)(int dialogId, PageServices& services);
@@ -60,6 +84,15 @@ const PageClassRow kPageClasses[] = {
     {kAudioPanelIds, makeAudioPanelPage},
     {kModelJoystickIds, makeModelJoystickPage},
     {kAvionicsStackIds, makeAvionicsStackPage},
+    {kBell206AnnunciatorIds, makeBell206AnnunciatorPage},
+    {kBell407MainIds, makeFixedPage<CBell407GXMainDialog>},
+    {kBell407FwdCbIds, makeFixedPage<CBell407FwdCbDialog>},
+    {kBell407MidCbIds, makeFixedPage<CBell407MidCbDialog>},
+    {kBell407AftCbIds, makeFixedPage<CBell407AftCbDialog>},
+    {kKodiakLowerCbIds, makeFixedPage<CKodiakLowerCbDialog>},
+    {kKodiakUpperCbIds, makeFixedPage<CKodiakUpperCbDialog>},
+    {kKingAir200PilotCbIds, makeFixedPage<CBKingAir200PilotCBDialog>},
+    {kKingAirC90PilotCbIds, makeFixedPage<CBKingAirC90PilotCBDialog>},
 };
 
 }  // namespace
