@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct ExpectedBreaker {
     int controlId;
     std::uint16_t item;
     int viewId;
+};
+
+// A page of them with its two buttons.
+struct ExpectedBreakerPage {
+    int dialogId;
+    std::span<const ExpectedBreaker> breakers;
+    int tripAll;
+    int resetAll;
 };
 
 inline std::string tripCall(int selector, int item) { return formatText("TripCircuitBreaker(%d, %d)", selector, item); }
@@ -47,7 +56,9 @@ template <class Breakers>
 std::vector<std::string> allBreakerCalls(const Breakers& breakers, std::string (*call)(int, int)) {
     std::vector<std::string> calls;
     for (const ExpectedBreaker& breaker : breakers) {
-        for (int selector : breakerSelectors(breaker.item, breaker.viewId)) calls.push_back(call(selector, breaker.item));
+        for (int selector : breakerSelectors(breaker.item, breaker.viewId)) {
+            calls.push_back(call(selector, breaker.item));
+        }
     }
     return calls;
 }

@@ -43,14 +43,7 @@ constexpr ExpectedBreaker kUpper[] = {
     {2592, CB_ENG_GAUGES, 2592},      {1464, CB_STALL_WARN, 1464},
 };
 
-struct KodiakPage {
-    int dialogId;
-    std::span<const ExpectedBreaker> breakers;
-    int tripAll;
-    int resetAll;
-};
-
-const KodiakPage kPages[] = {
+const ExpectedBreakerPage kPages[] = {
     {kLowerPage, kLower, 2728, 2729},
     {kUpperPage, kUpper, 2730, 2731},
 };
@@ -67,7 +60,7 @@ protected:
 };
 
 TEST_F(KodiakPageTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
-    for (const KodiakPage& kodiak : kPages) {
+    for (const ExpectedBreakerPage& kodiak : kPages) {
         gui::RecordingWindow& window = page(kodiak.dialogId);
         for (const ExpectedBreaker& breaker : kodiak.breakers) {
             SCOPED_TRACE(breaker.controlId);
@@ -88,7 +81,7 @@ TEST_F(KodiakPageTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
 }
 
 TEST_F(KodiakPageTest, TripAllTogglesEveryBreakerSoATrippedOneIsCleared) {
-    for (const KodiakPage& kodiak : kPages) {
+    for (const ExpectedBreakerPage& kodiak : kPages) {
         SCOPED_TRACE(kodiak.dialogId);
         vormel.setBreaker(0, kodiak.breakers[0].item, 1, 1, 1);  // "NO 2 PFD" / "LDG LTS" already pulled
         std::vector<std::string> expected{clearCall(0, kodiak.breakers[0].item)};
@@ -112,7 +105,7 @@ TEST_F(KodiakPageTest, ABreakerTheDeviceDoesNotReportIsLeftAlone) {
 }
 
 TEST_F(KodiakPageTest, ResetAllClearsEveryBreakerOnEachSelector) {
-    for (const KodiakPage& kodiak : kPages) {
+    for (const ExpectedBreakerPage& kodiak : kPages) {
         SCOPED_TRACE(kodiak.dialogId);
         gui::RecordingWindow& window = page(kodiak.dialogId);
         window.clearRecords();
