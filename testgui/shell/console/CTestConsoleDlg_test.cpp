@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "hidcore/base/TextFormat.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -10,6 +11,12 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+// The demo cockpit's devices in index order: the avionics board comes last.
+int lastDemoPanel() { return static_cast<int>(demo::demoPanelRows().size()) - 1; }
+std::string lastDemoPanelLine() {
+    return formatText("Index %2d: Main Avionics Board (0xC200) (C200)", lastDemoPanel());
+}
 
 class ConsolePageTest : public ShellTest {
 protected:
@@ -36,12 +43,12 @@ TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
     EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
-    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(lines[1 + lastDemoPanel()], lastDemoPanelLine());
 }
 
 TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
     struct Case {
-        const char* line;
+        std::string line;
         std::vector<std::string> starts;  // the first responses
     };
     const Case cases[] = {
@@ -49,10 +56,11 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"class 3", {"Adding a filter for Device Class 3"}},
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
-        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200) (C200)"}},
+        {formatText("e %d", lastDemoPanel()), {"ENABLE reports for " + lastDemoPanelLine()}},
         {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)",
                "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C) (D00C)"}},
-        {"e 7", {"Invalid device index: 7", "\n********** Current Device List: **********\n"}},
+        {formatText("e %d", lastDemoPanel() + 1),
+         {formatText("Invalid device index: %d", lastDemoPanel() + 1), "\n********** Current Device List: **********\n"}},
         {"l 4", {"Index  4: Cessna Flap and Throttle Console (D02A)"}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
@@ -65,7 +73,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         ASSERT_GE(answered.size(), c.starts.size()) << c.line;
         EXPECT_EQ(std::vector<std::string>(answered.begin(), answered.begin() + c.starts.size()), c.starts) << c.line;
     }
-    EXPECT_TRUE(type("l 9").empty()) << "an index without device lists nothing";
+    EXPECT_TRUE(type(formatText("l %d", lastDemoPanel() + 1)).empty()) << "an index without device lists nothing";
     EXPECT_TRUE(type(" \t ").empty());
     const std::vector<std::string> help = type("h");
     ASSERT_EQ(help.size(), 25u);
@@ -97,10 +105,12 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.find("Turbo Master Panel Data: ") == 0; });
     }));
-    const std::vector<std::string> invalid = type("full 9");
-    ASSERT_EQ(invalid.size(), 9u);
-    EXPECT_EQ(invalid[0], "Invalid device index: 9");
-    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200) (C200)");
+    const int past = lastDemoPanel() + 1;
+    const std::vector<std::string> invalid = type(formatText("full %d", past));
+    // The line, the list's title and a line per device.
+    ASSERT_EQ(invalid.size(), static_cast<std::size_t>(past) + 2);
+    EXPECT_EQ(invalid[0], formatText("Invalid device index: %d", past));
+    EXPECT_EQ(invalid.back(), lastDemoPanelLine());
 }
 
 // A decimal first argument is the device index; without one, every device

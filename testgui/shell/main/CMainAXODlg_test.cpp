@@ -136,10 +136,15 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     start();
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
-    EXPECT_THAT(tabCaptions(),
+    // A page per panel in device order (the avionics board comes last), then the console.
+    const std::vector<std::string> tabs = tabCaptions();
+    ASSERT_EQ(tabs.size(), demo::demoPanelRows().size() + 1);
+    EXPECT_THAT(std::vector<std::string>(tabs.begin(), tabs.begin() + 6),
                 ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
-                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
-                            "Protocol Data"));
+                            "Flap and Throttle", "Avionics Stack D02F"));
+    EXPECT_THAT(std::vector<std::string>(tabs.end() - 2, tabs.end()),
+                ElementsAre("Main Avionics Board (0xC200)", "Protocol Data"));
+    EXPECT_THAT(tabs, ::testing::IsSupersetOf({"Kodiak Lower CB", "Bell 407 Fwd CB"}));
     EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
