@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string_view>
 
 #include "testgui/model/bindings/BindingTable.h"
@@ -59,7 +60,9 @@ std::vector<gui::ControlSpec> breakerBoxControls(std::span<const BreakerBox> box
 
 gui::DialogSpec breakerBoxResource(int dialogId, std::string_view title, std::span<const BreakerBox> boxes,
                                    std::span<const gui::ControlSpec> others, int tripAllId, int resetAllId) {
+    static std::mutex guard;  // the map only grows; two first uses never build one entry twice
     static std::map<int, std::vector<gui::ControlSpec>> made;
+    const std::lock_guard lock(guard);
     auto found = made.find(dialogId);
     if (found == made.end()) {
         found = made.emplace(dialogId, breakerBoxControls(boxes, others, tripAllId, resetAllId)).first;
