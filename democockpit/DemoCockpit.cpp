@@ -224,6 +224,30 @@ constexpr PanelOutput kFlapsConsoleOutputs[] = {
     {CLASS_ANALOG_DISPLAY, ANALOG_DISPLAY_FLAPS_GAUGE},
 };
 
+// The Bell 407's forward breaker panel, every breaker in: systems, engine
+// controls and fuel, engine and transmission instruments.
+constexpr PanelItem kHelicopterBreakers[] = {
+    breaker(CB_HYD_SYSTEM, 1, 1),       breaker(CB_INSTR_DAT_V, 1, 2),       breaker(CB_INSTR_AMPS, 1, 3),
+    breaker(CB_GEN_RESET, 1, 4),        breaker(CB_GEN_FIELD, 1, 5),         breaker(CB_PEDAL_STOP, 1, 6),
+    breaker(CB_IBF, 2, 1),              breaker(CB_ANTI_ICE, 2, 2),          breaker(CB_START_ENG, 2, 3),
+    breaker(CB_ENG_IGNITOR, 2, 4),      breaker(CB_FADEC, 2, 5),             breaker(CB_FUEL_VALVE, 2, 6),
+    breaker(CB_FUEL_INSTR_QTY, 2, 7),   breaker(CB_FUEL_INSTR_PRESS, 2, 8),  breaker(CB_TOT_IND, 3, 1),
+    breaker(CB_INST_ENG_TORQUE, 3, 2),  breaker(CB_INST_ENG_NG, 3, 3),       breaker(CB_INST_ENG_NP, 3, 4),
+    breaker(CB_INST_ENG_NR, 3, 5),      breaker(CB_INST_ENG_OIL_TEMP, 3, 6), breaker(CB_INST_ENG_OIL_PRESS, 3, 7),
+    breaker(CB_INST_XMSN_OIL_TEMP, 3, 8), breaker(CB_INST_XMSN_OIL_PRESS, 3, 9),
+};
+
+// The Kodiak's lower breaker row, every breaker in, in two rows of ten.
+constexpr PanelItem kKodiakLowerBreakers[] = {
+    breaker(CB_PFD_2, 1, 1),          breaker(CB_MFD, 1, 2),          breaker(CB_GPS_NAV_2, 1, 3),
+    breaker(CB_COM_2, 1, 4),          breaker(CB_AUDIO_2, 1, 5),      breaker(CB_ELT, 1, 6),
+    breaker(CB_AVIONICS_MASTER, 1, 7), breaker(CB_AUTO_PILOT, 1, 8),  breaker(CB_TRIM_ELV, 1, 9),
+    breaker(CB_TRIM_RDR, 1, 10),      breaker(CB_TRIM_AIL, 2, 1),     breaker(CB_FLAPS, 2, 2),
+    breaker(CB_YAW_DAMP, 2, 3),       breaker(CB_LOW_FUEL_WARN, 2, 4), breaker(CB_OVERSPEED_GOV, 2, 5),
+    breaker(CB_IGN_ENG, 2, 6),        breaker(CB_START_ENG, 2, 7),    breaker(CB_FLAPS_POS_IND, 2, 8),
+    breaker(CB_STBY_HORIZ, 2, 9),     breaker(CB_AUX_FUEL_PUMP, 2, 10),
+};
+
 // The yoke's Hobbs meter and clock switches.
 constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK)};
 
@@ -238,6 +262,8 @@ constexpr DemoPanelRow kRows[] = {
     {0xD00F, kAudioPanel, {2024, 2, 12, 2, 3}, false, nullptr, kAudioPanelOutputs},  // G1000 Audio Panel
     {0xB200, kTwinTurbopropPanel, {2024, 6, 3, 1, 1}, false, nullptr, kTwinTurbopropOutputs},  // King Air B200 Cockpit Panel Set
     {0xD004, kFlapsPanel, {2024, 6, 3, 1, 0}, false, nullptr, kFlapsConsoleOutputs},  // Flaps Panel
+    {0xD04B, kHelicopterBreakers, {2024, 6, 3, 1, 1}, false, nullptr, {}},  // Bell 407 GX Forward Circuit Breaker Panel
+    {0xD041, kKodiakLowerBreakers, {2024, 6, 10, 1, 0}, false, nullptr, {}},  // Kodiak Lower Circuit Breaker Panel
 };
 
 constexpr int kLeverStep = 31;

@@ -79,7 +79,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         ASSERT_GE(answered.size(), c.starts.size()) << c.line;
         EXPECT_EQ(std::vector<std::string>(answered.begin(), answered.begin() + c.starts.size()), c.starts) << c.line;
     }
-    EXPECT_TRUE(type("l 9").empty()) << "an index without device lists nothing";
+    EXPECT_TRUE(type(formatText("l %d", panels())).empty()) << "an index without device lists nothing";
     EXPECT_TRUE(type(" \t ").empty());
     const std::vector<std::string> help = type("h");
     ASSERT_EQ(help.size(), 25u);

@@ -10,6 +10,11 @@
 #include "testgui/shell/devicepages/breakers/CMfdCbPanelDlg.h"
 #include "testgui/shell/devicepages/consoles/ConsolePages.h"
 #include "testgui/shell/devicepages/turboprop/TurbopropPages.h"
+#include "testgui/shell/devicepages/helicopter/CBell206AnnunciatorDlg.h"
+#include "testgui/shell/devicepages/helicopter/CBell407CbDialogs.h"
+#include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
+#include "testgui/shell/devicepages/kingair/CBKingAirPilotCBDialogs.h"
+#include "testgui/shell/devicepages/kodiak/CKodiakCbDialogs.h"
 
 namespace axo::testgui {
 namespace {
@@ -50,6 +55,15 @@ constexpr int kB200PilotBreakerIds[] = {151};
 constexpr int kB200CopilotBreakerIds[] = {152};
 constexpr int kB200AnnunciatorIds[] = {153, 172, 173, 174};
 constexpr int kB200MainPanelIds[] = {154};
+constexpr int kBell206AnnunciatorIds[] = {142, 160, 191};
+constexpr int kBell407MainIds[] = {215};
+constexpr int kBell407FwdCbIds[] = {216};
+constexpr int kBell407MidCbIds[] = {217};
+constexpr int kBell407AftCbIds[] = {218};
+constexpr int kKodiakLowerCbIds[] = {207};
+constexpr int kKodiakUpperCbIds[] = {208};
+constexpr int kKingAir200PilotCbIds[] = {249};
+constexpr int kKingAirC90PilotCbIds[] = {253};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -78,6 +92,12 @@ std::unique_ptr<CAXODialog> makeAvionicsStackPage(int /*dialogId*/, PageServices
 template <class Page>
 std::unique_ptr<CAXODialog> makePageFor(int dialogId, PageServices& services) {
     return std::make_unique<Page>(services, dialogId);
+}
+
+// A page class whose resource does not depend on the dialog id.
+template <class Page>
+std::unique_ptr<CAXODialog> makeFixedPage(int /*dialogId*/, PageServices& services) {
+    return std::make_unique<Page>(services);
 }
 
 struct PageClassRow {
@@ -116,6 +136,17 @@ const PageClassRow kPageClasses[] = {
     {kB200CopilotBreakerIds, makePageFor<CB200CopilotCBDialog>},
     {kB200AnnunciatorIds, makePageFor<CB200AnnunDialog>},
     {kB200MainPanelIds, makePageFor<CB200MainDialog>},
+        // The helicopter, Kodiak and King Air pilot breaker pages.
+    // The helicopter, Kodiak and King Air pilot breaker pages.
+    {kBell206AnnunciatorIds, makePageFor<CBell206AnnunciatorDlg>},
+    {kBell407MainIds, makeFixedPage<CBell407GXMainDialog>},
+    {kBell407FwdCbIds, makeFixedPage<CBell407FwdCbDialog>},
+    {kBell407MidCbIds, makeFixedPage<CBell407MidCbDialog>},
+    {kBell407AftCbIds, makeFixedPage<CBell407AftCbDialog>},
+    {kKodiakLowerCbIds, makeFixedPage<CKodiakLowerCbDialog>},
+    {kKodiakUpperCbIds, makeFixedPage<CKodiakUpperCbDialog>},
+    {kKingAir200PilotCbIds, makeFixedPage<CBKingAir200PilotCBDialog>},
+    {kKingAirC90PilotCbIds, makeFixedPage<CBKingAirC90PilotCBDialog>},
 };
 
 }  // namespace

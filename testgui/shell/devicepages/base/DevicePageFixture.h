@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ public:
         return 0;
     }
     TrimLimits limits;
+
+    // Runs before each breaker command is logged, for a test that checks
+    // what a handler did before it.
+    std::function<void()> beforeBreakerCommand;
+    int TripCircuitBreaker(std::uint8_t selector, std::uint16_t item) override {
+        if (beforeBreakerCommand) beforeBreakerCommand();
+        return SlotVormel::TripCircuitBreaker(selector, item);
+    }
+    int ClearCircuitBreaker(std::uint8_t selector, std::uint16_t item) override {
+        if (beforeBreakerCommand) beforeBreakerCommand();
+        return SlotVormel::ClearCircuitBreaker(selector, item);
+    }
 
     // A device's joystick layout (the counts may be failure codes) and the
     // records GetJoystick then hands out, one per call, in order.

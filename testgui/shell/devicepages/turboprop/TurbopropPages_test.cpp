@@ -113,13 +113,17 @@ TEST_F(TurbopropPageTest, TestAllLightsEveryLampAndBlankAllDarkensThem) {
     for (const PanelLamp& lamp : b200Lamps) {
         SCOPED_TRACE(lamp.controlId);
         EXPECT_EQ(*outputs.b200AnnFlags.flagFor(lamp.controlId), 1);
-        if (page(172).control(lamp.controlId)) EXPECT_EQ(shownColour(page(172), lamp.controlId), lamp.lit);
+        if (page(172).control(lamp.controlId)) {
+            EXPECT_EQ(shownColour(page(172), lamp.controlId), lamp.lit);
+        }
     }
     EXPECT_THAT(clicked(172, 1034), ElementsAre("BlankDevice(14)"));
     for (const PanelLamp& lamp : b200Lamps) {
         SCOPED_TRACE(lamp.controlId);
         EXPECT_EQ(*outputs.b200AnnFlags.flagFor(lamp.controlId), 0);
-        if (page(172).control(lamp.controlId)) EXPECT_EQ(shownColour(page(172), lamp.controlId), offGrey);
+        if (page(172).control(lamp.controlId)) {
+            EXPECT_EQ(shownColour(page(172), lamp.controlId), offGrey);
+        }
     }
 }
 
@@ -259,7 +263,9 @@ TEST_F(TurbopropPageTest, BreakerPagesToggleTheirBreakersAndRepaintTheirViews) {
         Calls trips;
         for (int selector : c.selectors) trips.push_back(formatText("TripCircuitBreaker(%d, %d)", selector, c.item));
         EXPECT_EQ(clicked(c.dialogId, c.controlId), trips);
-        if (c.linkedView) EXPECT_EQ(shownText(page(c.dialogId), c.view), "Trip");
+        if (c.linkedView) {
+            EXPECT_EQ(shownText(page(c.dialogId), c.view), "Trip");
+        }
     }
 }
 
