@@ -41,17 +41,18 @@ constexpr HeadKey kGmc710Keys[] = {
 constexpr int kGmcAllOff = 2869;
 constexpr int kGmcAllOn = 2868;
 
-// The audio panel's keys have no caption of their own: their views give it.
+// The audio panel's keys, captioned after their lamps so that the page reads
+// without the panel at hand.
 constexpr HeadKey kGma350Keys[] = {
-    {2917, "", &indicatorAudMkrMute2, 2928}, {2918, "", &indicatorAudCom1_2, 2927},
-    {2919, "", &indicatorAudCom2_2, 2929},   {2852, "", &indicatorAudCom3_2, 2943},
-    {2859, "", &indicatorAudNav1_2, 2944},   {2920, "", &indicatorAudNav2_2, 2930},
-    {2923, "", &indicatorAudCom1Mic2, 2933}, {2922, "", &indicatorAudCom2Mic2, 2932},
-    {2921, "", &indicatorAudCom3Mic2, 2931}, {2857, "", &indicatorAudAux2, 2888},
-    {2850, "", &indicatorAudTelMusic2, 2942}, {2864, "", &indicatorAudMusic2, 2895},
-    {2865, "", &indicatorAudManSq2, 2896},   {2861, "", &indicatorAudPilot2, 2890},
-    {2839, "", &indicatorAudCopilot2, 2892}, {2862, "", &indicatorAudPass2, 2893},
-    {2863, "", &indicatorAudSpkr2, 2894},
+    {2917, "MKR MUTE", &indicatorAudMkrMute2, 2928}, {2918, "COM1", &indicatorAudCom1_2, 2927},
+    {2919, "COM2", &indicatorAudCom2_2, 2929},       {2852, "COM3", &indicatorAudCom3_2, 2943},
+    {2859, "NAV1", &indicatorAudNav1_2, 2944},       {2920, "NAV2", &indicatorAudNav2_2, 2930},
+    {2923, "COM1 MIC", &indicatorAudCom1Mic2, 2933}, {2922, "COM2 MIC", &indicatorAudCom2Mic2, 2932},
+    {2921, "COM3 MIC", &indicatorAudCom3Mic2, 2931}, {2857, "AUX", &indicatorAudAux2, 2888},
+    {2850, "TEL/MUSIC", &indicatorAudTelMusic2, 2942}, {2864, "MUSIC", &indicatorAudMusic2, 2895},
+    {2865, "MAN SQ", &indicatorAudManSq2, 2896},     {2861, "PILOT", &indicatorAudPilot2, 2890},
+    {2839, "COPILOT", &indicatorAudCopilot2, 2892},  {2862, "PASS", &indicatorAudPass2, 2893},
+    {2863, "SPKR", &indicatorAudSpkr2, 2894},
 };
 
 void allOffAction(const CommandAction&, const ActionScope& scope) {
