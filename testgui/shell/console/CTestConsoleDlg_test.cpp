@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "hidcore/base/TextFormat.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -28,6 +29,20 @@ protected:
         const std::vector<std::string> all = responses();
         return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     }
+    // Where the demo cockpit's panels stand in the library's table, and how many there are.
+    int indexOf(int productId) {
+        for (int index = 0; index < 50; ++index) {
+            if (library.GetPid(index) == productId) return index;
+        }
+        return -1;
+    }
+    int deviceCount() { return library.GetDeviceCount(); }
+    std::string avionicsBoardLine() {
+        return formatText("Index %2d: Main Avionics Board (0xC200) (C200)", indexOf(0xC200));
+    }
+    std::string flapConsoleLine() {
+        return formatText("Index %2d: Cessna Flap and Throttle Console (D02A)", indexOf(0xD02A));
+    }
     CTestConsoleDlg* console = nullptr;
 };
 
@@ -36,24 +51,27 @@ TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
     EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
-    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(lines[static_cast<std::size_t>(indexOf(0xC200)) + 1], avionicsBoardLine());
 }
 
 TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
     struct Case {
-        const char* line;
+        std::string line;
         std::vector<std::string> starts;  // the first responses
     };
+    const std::string lastIndex = std::to_string(indexOf(0xC200));
+    const std::string beyond = std::to_string(deviceCount());
+    const std::string flapConsole = std::to_string(indexOf(0xD02A));
     const Case cases[] = {
         {"c", {"Clearing the Device Class filter"}},
         {"class 3", {"Adding a filter for Device Class 3"}},
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
-        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200) (C200)"}},
+        {"e " + lastIndex, {"ENABLE reports for " + avionicsBoardLine()}},
         {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)",
                "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C) (D00C)"}},
-        {"e 7", {"Invalid device index: 7", "\n********** Current Device List: **********\n"}},
-        {"l 4", {"Index  4: Cessna Flap and Throttle Console (D02A)"}},
+        {"e " + beyond, {"Invalid device index: " + beyond, "\n********** Current Device List: **********\n"}},
+        {"l " + flapConsole, {flapConsoleLine()}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
         {"5", {" Invalid Command: 5", "---------"}},
@@ -65,7 +83,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         ASSERT_GE(answered.size(), c.starts.size()) << c.line;
         EXPECT_EQ(std::vector<std::string>(answered.begin(), answered.begin() + c.starts.size()), c.starts) << c.line;
     }
-    EXPECT_TRUE(type("l 9").empty()) << "an index without device lists nothing";
+    EXPECT_TRUE(type("l " + beyond).empty()) << "an index without device lists nothing";
     EXPECT_TRUE(type(" \t ").empty());
     const std::vector<std::string> help = type("h");
     ASSERT_EQ(help.size(), 25u);
@@ -97,10 +115,11 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.find("Turbo Master Panel Data: ") == 0; });
     }));
-    const std::vector<std::string> invalid = type("full 9");
-    ASSERT_EQ(invalid.size(), 9u);
-    EXPECT_EQ(invalid[0], "Invalid device index: 9");
-    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200) (C200)");
+    const std::string beyond = std::to_string(deviceCount());
+    const std::vector<std::string> invalid = type("full " + beyond);
+    ASSERT_EQ(invalid.size(), static_cast<std::size_t>(deviceCount()) + 2);
+    EXPECT_EQ(invalid[0], "Invalid device index: " + beyond);
+    EXPECT_EQ(invalid.back(), avionicsBoardLine());
 }
 
 // A decimal first argument is the device index; without one, every device
@@ -134,9 +153,9 @@ TEST(ConsoleRawCommand, GoesToOneOrEveryDevice) {
 // lower the count, and a long line is read as its first 999 characters.
 TEST_F(ConsolePageTest, TheCommandBoxRunsTheLineBeforeReturn) {
     gui::Window& window = *console->window();
-    window.setText(IDC_CONSOLE_COMMANDS, "l 4\n");
+    window.setText(IDC_CONSOLE_COMMANDS, "l " + std::to_string(indexOf(0xD02A)) + "\n");
     EXPECT_EQ(console->lastLineCount(), 2);
-    EXPECT_EQ(responses().back(), "Index  4: Cessna Flap and Throttle Console (D02A)");
+    EXPECT_EQ(responses().back(), flapConsoleLine());
     const std::size_t before = responses().size();
     window.setText(IDC_CONSOLE_COMMANDS, "");
     window.setText(IDC_CONSOLE_COMMANDS, "l 0\n");

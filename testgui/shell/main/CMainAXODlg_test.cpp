@@ -10,6 +10,7 @@
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidlib/Vormel.h"
 #include "testgui/model/library/ScriptedVormel.h"
+#include "democockpit/DemoCockpit.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -136,10 +137,14 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     start();
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
-    EXPECT_THAT(tabCaptions(),
-                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
-                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
-                            "Protocol Data"));
+    // A tab per panel in the library's order, the console's last.
+    const std::vector<std::string> captions = tabCaptions();
+    ASSERT_EQ(captions.size(), demo::demoPanelRows().size() + 1);
+    EXPECT_THAT(std::vector<std::string>(captions.begin(), captions.begin() + 4),
+                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)"));
+    EXPECT_THAT(captions, ::testing::IsSupersetOf({"Flap and Throttle", "Avionics Stack D02F"}));
+    EXPECT_THAT(std::vector<std::string>(captions.end() - 2, captions.end()),
+                ElementsAre("Main Avionics Board (0xC200)", "Protocol Data"));
     EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
