@@ -44,9 +44,10 @@ struct GaugeLimits {
     bool known() const { return minimum != 0 || maximum != 0; }
 };
 
-// The controls of the placed gauges side by side (caption, maximum label,
-// slider, minimum label; value box, edit and "Set Value" beside the slider),
-// then the extra controls below them from row `extraRow` on.
+// The controls of the placed gauges side by side: the caption over the
+// slider, and beside the slider from its top to its bottom the maximum
+// label, the value box, the edit, "Set Value" and the minimum label; then
+// the extra controls below them, from row kGaugeRows on.
 inline constexpr int kGaugeControlCount = 7;
 inline constexpr int kGaugeRows = 6;
 
@@ -61,12 +62,12 @@ constexpr std::array<gui::ControlSpec, Places * kGaugeControlCount + Extras> gau
         const GaugeControls& gauge = gauges[static_cast<std::size_t>(places[i].gauge)];
         const int column = static_cast<int>(i) * 2;
         controls[at++] = {0, ControlKind::Label, places[i].caption, 0, 0, column, 1, 2};
-        controls[at++] = {gauge.maxLabel, ControlKind::Lamp, "", 0, 1, column};
-        controls[at++] = {gauge.slider, ControlKind::VerticalSlider, "", 0, 2, column, 3, 1};
-        controls[at++] = {gauge.minLabel, ControlKind::Lamp, "", 0, 5, column};
+        controls[at++] = {gauge.slider, ControlKind::VerticalSlider, "", 0, 1, column, 5, 1};
+        controls[at++] = {gauge.maxLabel, ControlKind::Lamp, "", 0, 1, column + 1};
         controls[at++] = {gauge.valueBox, ControlKind::Lamp, "", 0, 2, column + 1};
         controls[at++] = {gauge.edit, ControlKind::Edit, "", 0, 3, column + 1};
         controls[at++] = {gauge.button, ControlKind::Button, "Set Value", 0, 4, column + 1};
+        controls[at++] = {gauge.minLabel, ControlKind::Lamp, "", 0, 5, column + 1};
     }
     for (const gui::ControlSpec& extra : extras) controls[at++] = extra;
     return controls;
