@@ -232,9 +232,9 @@ constexpr DemoPanelRow kRows[] = {
     {0xD02F, kAvionicsStack, {2024, 4, 22, 1, 9}, false, nullptr, kAvionicsStackOutputs},    // Avionics Stack
     {0xD00C, kBreakerPanel, {2023, 11, 6, 1, 2}, false, nullptr, {}},   // Circuit Breaker Panel 3 x 9
     {0xD00F, kAudioPanel, {2024, 2, 12, 2, 3}, false, nullptr, kAudioPanelOutputs},  // G1000 Audio Panel
-    {0xD057, kKingAirOverhead, {2024, 6, 3, 1, 1}, false, nullptr, kKingAirOverheadOutputs},  // King Air Overhead Gauges
+    {0xD057, kKingAirOverhead, {2024, 6, 3, 1, 1}, false, nullptr, kKingAirOverheadOutputs},  // King Air Overhead Gauge Panel
     {0xD017, k737AutoBrake, {2024, 6, 3, 1, 0}, false, nullptr, k737AutoBrakeOutputs},  // 737 Auto Brake
-    {0xD046, kGmc710, {2024, 6, 3, 1, 2}, false, nullptr, kGmc710Outputs},  // GMC 710
+    {0xD046, kGmc710, {2024, 6, 3, 1, 2}, false, nullptr, kGmc710Outputs},  // GMC 710 Autopilot Controller
 };
 
 constexpr int kLeverStep = 31;
