@@ -71,7 +71,9 @@ TEST_F(B737PageTest, DisplayUnitKeysActOnThePageSelector) {
         }
         CAXODialog& du = duPage(key.dialogId, key.selector);
         EXPECT_EQ(fired(du, key.controlId), key.calls);
-        if (key.flagControl) EXPECT_TRUE(state.ann737Flags.isLit(key.flagControl));
+        if (key.flagControl) {
+            EXPECT_TRUE(state.ann737Flags.isLit(key.flagControl));
+        }
     }
 }
 

@@ -75,7 +75,9 @@ TEST_F(PilotRightTest, ConstructorSwitchesEverythingOff) {
         EXPECT_EQ(flags.gearLockOn, construction.lockFlag);
         EXPECT_EQ(flags.noseGearLampOn + flags.leftGearLampOn + flags.rightGearLampOn, 0);
         // The page made at the start shows its own lamps as its constructor painted them.
-        if (construction.gearLockSupported) EXPECT_EQ(shownColour(window(), IDC_GEAR_LOCK_LAMP), red);
+        if (construction.gearLockSupported) {
+            EXPECT_EQ(shownColour(window(), IDC_GEAR_LOCK_LAMP), red);
+        }
         EXPECT_EQ(shownColour(window(), IDC_NOSE_GEAR_LAMP), offGrey);
     }
 }

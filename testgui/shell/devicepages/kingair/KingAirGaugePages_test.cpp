@@ -108,7 +108,9 @@ TEST_F(KingAirGaugeTest, SliderAndTypedValueMapOntoTheLimits) {
                                                                     : typed(239, 2977, 2978, gauge.text);
         EXPECT_EQ(callsStartingWith("SetAnalogDisplaySegment"), gauge.sent);
         EXPECT_EQ(shownText(window, 1384), gauge.shown);
-        if (*gauge.shown) EXPECT_EQ(shownColour(window, 1384), gauge.colour);
+        if (*gauge.shown) {
+            EXPECT_EQ(shownColour(window, 1384), gauge.colour);
+        }
         if (gauge.kind == Typed) {
             EXPECT_EQ(window.control(2976)->position, gauge.sliderAfter == -1 ? before : gauge.sliderAfter);
         }
@@ -234,7 +236,9 @@ TEST_F(KingAirGaugeTest, OverheadConstructorsReadTheirGauges) {
         const auto calls = callsOf([&] { makeDevicePage(overhead.dialogId, dialog->pageServices()); });
         EXPECT_EQ(calls, overhead.reads);
         const std::string log = logText();
-        if (overhead.logLine) EXPECT_THAT(log, HasSubstr(overhead.logLine));
+        if (overhead.logLine) {
+            EXPECT_THAT(log, HasSubstr(overhead.logLine));
+        }
         EXPECT_THAT(log, Not(HasSubstr(overhead.notLogged)));
     }
 }
@@ -307,7 +311,9 @@ TEST_F(KingAirGaugeTest, OutsideAirTemperatureButtons) {
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.controlId);
         EXPECT_EQ(clicked(261, click.controlId), click.calls);
-        if (click.caption) EXPECT_EQ(shownText(page(261), click.captionId), click.caption);
+        if (click.caption) {
+            EXPECT_EQ(shownText(page(261), click.captionId), click.caption);
+        }
     }
 }
 
