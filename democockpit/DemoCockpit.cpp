@@ -248,6 +248,47 @@ constexpr PanelItem kKodiakLowerBreakers[] = {
     breaker(CB_STBY_HORIZ, 2, 9),     breaker(CB_AUX_FUEL_PUMP, 2, 10),
 };
 
+constexpr PanelOutput gauge(std::uint16_t item, std::int32_t rawMin, std::int32_t rawMax) {
+    return {CLASS_ANALOG_DISPLAY, item, 0, rawMin, rawMax};
+}
+
+// The King Air overhead gauge panel (B200 layout): the flaps switch beside
+// the generator load and volt meters and the battery ammeter, whose scales
+// do not start at 0.
+constexpr PanelItem kKingAirOverhead[] = {digital(SWITCH_FLAPS_3WAY_KINGAIR, 0)};
+constexpr PanelOutput kKingAirOverheadOutputs[] = {
+    gauge(ANALOG_DISPLAY_GEN_LOAD_GAUGE, 10, 110),
+    gauge(ANALOG_DISPLAY_GEN_VOLT_GAUGE, 20, 32),
+    gauge(ANALOG_DISPLAY_BATT_AMP_GAUGE, 10, 60),
+};
+
+// The 737 auto-brake panel: its selectors and keys, the disarm and
+// anti-skid lamps.
+constexpr PanelItem k737AutoBrake[] = {
+    digital(SWITCH_AUTO_BRAKE, 0),   digital(SWITCH_FUEL_FLOW, 0),     button(BUTTON_AUTO_BRAKE_ENG),
+    button(BUTTON_AUTO_BRAKE_SYS),   digital(SWITCH_N1_SET_SELECT, 0),
+};
+constexpr PanelOutput k737AutoBrakeOutputs[] = {
+    indicator(INDICATOR_AUTO_BRAKE_DISARM),
+    indicator(INDICATOR_ANTI_SKID_INOP),
+};
+
+// The GMC 710 autopilot controller: its keys and their backlight lamps,
+// blanked and tested with the heads' displays.
+constexpr PanelItem kGmc710[] = {
+    button(BUTTON_GMC7XX_HDG), button(BUTTON_GMC7XX_APR), button(BUTTON_GMC7XX_NAV), button(BUTTON_GMC7XX_BC),
+    button(BUTTON_GMC7XX_AP),  button(BUTTON_GMC7XX_ALT), button(BUTTON_GMC7XX_VS),  button(BUTTON_GMC7XX_VNV),
+    button(BUTTON_GMC7XX_FLC), button(BUTTON_GMC7XX_YD),  button(BUTTON_GMC7XX_BANK), button(BUTTON_GMC7XX_XFR),
+};
+constexpr PanelOutput kGmc710Outputs[] = {
+    indicator(INDICATOR_AUTOPILOT_HDG),   indicator(INDICATOR_AUTOPILOT_APR),   indicator(INDICATOR_AUTOPILOT_NAV),
+    indicator(INDICATOR_AUTOPILOT_BC),    indicator(INDICATOR_AUTOPILOT_BANK_LIMIT),
+    indicator(INDICATOR_AUTOPILOT_XFR_1), indicator(INDICATOR_AUTOPILOT_XFR_2), indicator(INDICATOR_AUTOPILOT_AP),
+    indicator(INDICATOR_AUTOPILOT_ALT),   indicator(INDICATOR_AUTOPILOT_YD),    indicator(INDICATOR_AUTOPILOT_VS),
+    indicator(INDICATOR_AUTOPILOT_VNV),   indicator(INDICATOR_AUTOPILOT_FLC),   blanks(14),
+    tests(14),
+};
+
 // The yoke's Hobbs meter and clock switches.
 constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK)};
 
@@ -264,6 +305,9 @@ constexpr DemoPanelRow kRows[] = {
     {0xD004, kFlapsPanel, {2024, 6, 3, 1, 0}, false, nullptr, kFlapsConsoleOutputs},  // Flaps Panel
     {0xD04B, kHelicopterBreakers, {2024, 6, 3, 1, 1}, false, nullptr, {}},  // Bell 407 GX Forward Circuit Breaker Panel
     {0xD041, kKodiakLowerBreakers, {2024, 6, 10, 1, 0}, false, nullptr, {}},  // Kodiak Lower Circuit Breaker Panel
+    {0xD057, kKingAirOverhead, {2024, 6, 3, 1, 1}, false, nullptr, kKingAirOverheadOutputs},  // King Air Overhead Gauge Panel
+    {0xD017, k737AutoBrake, {2024, 6, 3, 1, 0}, false, nullptr, k737AutoBrakeOutputs},  // 737 Auto Brake
+    {0xD046, kGmc710, {2024, 6, 3, 1, 2}, false, nullptr, kGmc710Outputs},  // GMC 710 Autopilot Controller
 };
 
 constexpr int kLeverStep = 31;
@@ -293,6 +337,7 @@ std::array<std::uint8_t, 1 + kJoystickRecordSize> joystickReport(int step) {
 InputRecord supportedOutput(const PanelOutput& output) {
     if (output.itemClass == CLASS_METADATA)
         return supportedAction(0, static_cast<std::uint8_t>(output.item), output.parameter);
+    if (output.itemClass == CLASS_ANALOG_DISPLAY) return supportedGauge(0, output.item, output.rawMin, output.rawMax);
     return supportedItem(output.itemClass, 0, output.item);
 }
 

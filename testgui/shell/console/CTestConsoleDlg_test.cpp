@@ -36,6 +36,20 @@ protected:
         const std::vector<std::string> all = responses();
         return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     }
+    // Where the demo cockpit's panels stand in the library's table, and how many there are.
+    int indexOf(int productId) {
+        for (int index = 0; index < 50; ++index) {
+            if (library.GetPid(index) == productId) return index;
+        }
+        return -1;
+    }
+    int deviceCount() { return library.GetDeviceCount(); }
+    std::string avionicsBoardLine() {
+        return formatText("Index %2d: Main Avionics Board (0xC200) (C200)", indexOf(0xC200));
+    }
+    std::string flapConsoleLine() {
+        return formatText("Index %2d: Cessna Flap and Throttle Console (D02A)", indexOf(0xD02A));
+    }
     CTestConsoleDlg* console = nullptr;
 };
 
@@ -58,6 +72,9 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         std::string line;
         std::vector<std::string> starts;  // the first responses
     };
+    const std::string lastIndex = std::to_string(indexOf(0xC200));
+    const std::string beyond = std::to_string(deviceCount());
+    const std::string flapConsole = std::to_string(indexOf(0xD02A));
     const Case cases[] = {
         {"c", {"Clearing the Device Class filter"}},
         {"class 3", {"Adding a filter for Device Class 3"}},

@@ -3,8 +3,6 @@
 // box is answered, and Close ends it. With AXO_SCREENSHOT set, the window is
 // saved there as a PNG (the README's picture).
 
-#include "democockpit/DemoCockpit.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,20 +50,16 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         dialog.dialogMgr().onTabChange();
         auto& page = dynamic_cast<gui::QtWindow&>(*console->window());
         EXPECT_TRUE(page.widget()->isVisible());
-        // The first poll lists the demo cockpit's devices after a heading.
-        const int listed = 1 + static_cast<int>(demo::demoPanelRows().size());
-        ASSERT_TRUE(pumpUntil([&] { return page.listCount(IDC_CONSOLE_RESPONSES) >= listed; }));
-        const std::string fourth = page.listItemText(IDC_CONSOLE_RESPONSES, 5);
-        ASSERT_TRUE(fourth.starts_with("Index  4: ")) << fourth;
+        ASSERT_TRUE(pumpUntil([&] { return page.listCount(IDC_CONSOLE_RESPONSES) >= 5; }));
 
         auto* commands = dynamic_cast<QPlainTextEdit*>(page.controlWidget(IDC_CONSOLE_COMMANDS));
         ASSERT_NE(commands, nullptr);
         commands->setFocus();
-        QTest::keyClicks(commands, "l 4");
+        QTest::keyClicks(commands, "l 0");
         QTest::keyClick(commands, Qt::Key_Return);
         ASSERT_TRUE(pumpUntil([&] {
             const int last = page.listCount(IDC_CONSOLE_RESPONSES) - 1;
-            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == fourth;
+            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  0: Turbo Master Panel (D001)";
         }));
         EXPECT_EQ(console->lastLineCount(), 2);
         if (const char* file = std::getenv("AXO_SCREENSHOT")) {

@@ -10,6 +10,7 @@
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidlib/Vormel.h"
 #include "testgui/model/library/ScriptedVormel.h"
+#include "democockpit/DemoCockpit.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -146,6 +147,7 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
                                                    "B200 Annunciators", "B200 Copilot CB", "B200 Environment",
                                                    "B200 Fuel", "B200 Ignition", "B200 Lights", "B200 Pilot CB",
                                                    "Kodiak Lower CB", "Bell 407 Fwd CB"}));
+    EXPECT_THAT(captions, ::testing::IsSupersetOf({"737 Auto Brake", "GMC 710"}));
     const auto joystick = std::find(captions.begin(), captions.end(), "Joystick with Actuator Switches (0xD014)");
     EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(static_cast<int>(joystick - captions.begin())));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);

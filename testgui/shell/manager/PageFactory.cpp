@@ -15,6 +15,18 @@
 #include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
 #include "testgui/shell/devicepages/kingair/CBKingAirPilotCBDialogs.h"
 #include "testgui/shell/devicepages/kodiak/CKodiakCbDialogs.h"
+#include "testgui/shell/devicepages/b737/C737PanelPages.h"
+#include "testgui/shell/devicepages/cessna/CCessnaFADECDialog.h"
+#include "testgui/shell/devicepages/cessna/CCessnaFlapThrottle.h"
+#include "testgui/shell/devicepages/controlheads/ControlHeadPages.h"
+#include "testgui/shell/devicepages/hobbs/CHobbsDialog.h"
+#include "testgui/shell/devicepages/kingair/CKingAirCopilotLeft.h"
+#include "testgui/shell/devicepages/kingair/CKingAirCopilotRight.h"
+#include "testgui/shell/devicepages/kingair/CKingAirFuelControl.h"
+#include "testgui/shell/devicepages/kingair/CKingAirOverheadGauges.h"
+#include "testgui/shell/devicepages/kingair/CKingAirPilotRightDialog.h"
+#include "testgui/shell/devicepages/kingair/COutsideAirTemp.h"
+#include "testgui/shell/devicepages/kodiak/CKodiakOxygenPanelDialog.h"
 
 namespace axo::testgui {
 namespace {
@@ -64,6 +76,28 @@ constexpr int kKodiakLowerCbIds[] = {207};
 constexpr int kKodiakUpperCbIds[] = {208};
 constexpr int kKingAir200PilotCbIds[] = {249};
 constexpr int kKingAirC90PilotCbIds[] = {253};
+constexpr int kCopilotLeftIds[] = {238};
+constexpr int kFuelControlB200Ids[] = {239};
+constexpr int kFuelControlC90Ids[] = {240};
+constexpr int kOverheadB200Ids[] = {250};
+constexpr int kOverheadC90Ids[] = {252};
+constexpr int kOverheadC90BIds[] = {258};
+constexpr int kCopilotRightIds[] = {251};
+constexpr int kOutsideAirTempIds[] = {261};
+constexpr int k737DuIds[] = {168, 169};
+constexpr int k737AutoBrakeIds[] = {171};
+constexpr int kGroundProximityIds[] = {170};
+constexpr int kGcu477Ids[] = {220};
+constexpr int kGcu478Ids[] = {222};
+constexpr int kGcu476Ids[] = {224};
+constexpr int kGcu475Ids[] = {223};
+constexpr int kGmc710Ids[] = {225};
+constexpr int kGma350Ids[] = {227};
+constexpr int kKingAirPilotRightIds[] = {226};
+constexpr int kHobbsIds[] = {235};
+constexpr int kKodiakOxygenIds[] = {204};
+constexpr int kCessnaFadecIds[] = {236};
+constexpr int kCessnaFlapThrottleIds[] = {237};
 
 std::unique_ptr<CAXODialog> makeMainDevicePage(int dialogId, PageServices& services) {
     auto page = std::make_unique<CMainDeviceDialog>(services, dialogId);
@@ -99,6 +133,7 @@ template <class Page>
 std::unique_ptr<CAXODialog> makeFixedPage(int /*dialogId*/, PageServices& services) {
     return std::make_unique<Page>(services);
 }
+
 
 struct PageClassRow {
     std::span<const int> dialogIds;
@@ -147,6 +182,28 @@ const PageClassRow kPageClasses[] = {
     {kKodiakUpperCbIds, makeFixedPage<CKodiakUpperCbDialog>},
     {kKingAir200PilotCbIds, makeFixedPage<CBKingAir200PilotCBDialog>},
     {kKingAirC90PilotCbIds, makeFixedPage<CBKingAirC90PilotCBDialog>},
+    {kCopilotLeftIds, makeFixedPage<CKingAirCopilotLeft>},
+    {kFuelControlB200Ids, makeFixedPage<CKingAirFuelControlB200>},
+    {kFuelControlC90Ids, makeFixedPage<CKingAirFuelControlC90>},
+    {kOverheadB200Ids, makeFixedPage<CKingAirOverheadGaugesB200>},
+    {kOverheadC90Ids, makeFixedPage<CKingAirOverheadGaugesC90>},
+    {kOverheadC90BIds, makeFixedPage<CKingAirOverheadGaugesC90B>},
+    {kCopilotRightIds, makeFixedPage<CKingAirCopilotRight>},
+    {kOutsideAirTempIds, makeFixedPage<COutsideAirTemp>},
+    {k737DuIds, makePageFor<C737DUAndAnnunciatorsDialog>},
+    {k737AutoBrakeIds, makeFixedPage<C737AutoBrakeDialog>},
+    {kGroundProximityIds, makeFixedPage<CGroundProximityDialog>},
+    {kGcu477Ids, makeFixedPage<CGCU477Dialog>},
+    {kGcu478Ids, makeFixedPage<CGCU478Dialog>},
+    {kGcu476Ids, makeFixedPage<CGCU476Dialog>},
+    {kGcu475Ids, makeFixedPage<CGCU475Dialog>},
+    {kGmc710Ids, makeFixedPage<CGMC710Dialog>},
+    {kGma350Ids, makeFixedPage<CGMA350AudioPanelDialog>},
+    {kKingAirPilotRightIds, makeFixedPage<CKingAirPilotRightDialog>},
+    {kHobbsIds, makeFixedPage<CHobbsDialog>},
+    {kKodiakOxygenIds, makeFixedPage<CKodiakOxygenPanelDialog>},
+    {kCessnaFadecIds, makeFixedPage<CCessnaFADECDialog>},
+    {kCessnaFlapThrottleIds, makeFixedPage<CCessnaFlapThrottle>},
 };
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,15 @@ protected:
     static gui::ColourRef shownColour(gui::RecordingWindow& window, int id) {
         const gui::ControlState* control = window.control(id);
         return control ? control->colour : gui::ColourRef{};
+    }
+
+    // The test GUI log so far (the log is closed to read it).
+    std::string logText() {
+        theLogger().close();
+        std::ifstream in(axo.path() / "AXO_Test_GUI_LOG.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     PageVormel vormel;
