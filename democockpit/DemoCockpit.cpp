@@ -180,6 +180,116 @@ constexpr PanelItem kBreakerPanel[] = {
     breaker(CB_ALT_1, 3, 7),           breaker(CB_ALT_2, 3, 8),       breaker(CB_BATT_1, 3, 9),
 };
 
+// The twin-turboprop panel set: the breakers of its pilot and copilot
+// breaker pages, every one in.
+constexpr PanelItem kTwinTurbopropPanel[] = {
+    breaker(CB_FIREWALL_FUEL_CUTOFF_L, 1, 1), breaker(CB_FIREWALL_FUEL_CUTOFF_R, 1, 2),
+    breaker(CB_FUEL_PUMP_L, 1, 3),            breaker(CB_FUEL_PUMP_R, 1, 4),
+    breaker(CB_AUX_FUEL_PUMP_L, 1, 5),        breaker(CB_AUX_FUEL_PUMP_R, 1, 6),
+    breaker(CB_ELEC_FLAP_MOTOR, 2, 1),        breaker(CB_ELEC_FLAP_CONTROL, 2, 2),
+    breaker(CB_INST_ENG_TORQUE, 2, 3),        breaker(CB_INST_ENG_TORQUE_R, 2, 4),
+    breaker(CB_N1, 2, 5),                     breaker(CB_N1_R, 2, 6),
+    breaker(CB_CLOCK, 3, 1),                  breaker(CB_STALL_WARN, 3, 2),
+    breaker(CB_WARNS_LANDING_GEAR_IND, 3, 3), breaker(CB_TRIM_ELV, 3, 4),
+    breaker(CB_LDG_GEAR_RELAY, 3, 5),
+};
+
+constexpr PanelOutput annunciator(std::uint16_t item) { return {CLASS_ANNUNCIATOR, item}; }
+
+// Its annunciators, autopilot lamps, lollypop lamp and gear lock, and
+// blanking and testing of both annunciator boards.
+constexpr PanelOutput kTwinTurbopropOutputs[] = {
+    annunciator(ANN_MAST_CAUT), annunciator(ANN_MAST_WARN), annunciator(ANN_ENGINE_FIRE_LEFT),
+    annunciator(ANN_ENGINE_FIRE_RIGHT), annunciator(ANN_INVERTER_OFF), annunciator(ANN_CABIN_DOOR_OPEN),
+    annunciator(ANN_CABIN_ALT_12500), annunciator(ANN_FUEL_PRESS_LO), annunciator(ANN_OIL_PRESS_LOW),
+    annunciator(ANN_AP_TRIM_FAIL), annunciator(ANN_CHIP_DETECT), annunciator(ANN_BLEEDAIR_FAIL),
+    annunciator(ANN_AP_DISCONNECT), annunciator(ANN_GENERATOR_OFF), annunciator(ANN_DUCT_OVERTEMP),
+    annunciator(ANN_ICE_VANE_FAIL), annunciator(ANN_ICE_VANE_EXT), annunciator(ANN_BATTERY_CHARGE_HIGH),
+    annunciator(ANN_EXT_POWER_ON), annunciator(ANN_AUTO_FEATHER_ARM), annunciator(ANN_ELEC_TRIM_OFF),
+    annunciator(ANN_N1_LOW), annunciator(ANN_BRAKE_DEICE_ON), annunciator(ANN_LAND_TAXI_LIGHT),
+    annunciator(ANN_PASSENGER_OXYGEN_ON), annunciator(ANN_AUTO_IGNITION_ON), annunciator(ANN_BLEEDAIR_OFF),
+    annunciator(ANN_CROSSFEED_ON), annunciator(ANN_RVS_NOT_READY), annunciator(ANN_FUEL_NO_TRANSFER),
+    annunciator(ANN_ENGINE_DEICE_FAIL), annunciator(ANN_ENGINE_DEICE), annunciator(ANN_PITOT_HEAT),
+    annunciator(ANN_GENERATOR_TIE_OPEN), annunciator(ANN_BATTERY_TIE_OPEN), annunciator(ANN_AP_FAIL),
+    annunciator(ANN_BAGGAGE_DOOR), annunciator(ANN_MAN_TIES_CLOSED), annunciator(ANN_HYDRAULIC_PRESSURE),
+    indicator(INDICATOR_AUTOPILOT_HDG), indicator(INDICATOR_AUTOPILOT_NAV), indicator(INDICATOR_AUTOPILOT_APR),
+    indicator(INDICATOR_AUTOPILOT_BC), indicator(INDICATOR_AUTOPILOT_ALT), indicator(INDICATOR_AUTOPILOT_AP),
+    indicator(INDICATOR_AUTOPILOT_YD), indicator(INDICATOR_LOLLYPOP), actuator(ACTUATOR_GEAR_LOCK),
+    blanks(12), blanks(13), tests(12), tests(13),
+};
+
+// The flaps panel: its flap switch, its three flap lamps and the flaps gauge.
+constexpr PanelItem kFlapsPanel[] = {digital(SWITCH_FLAPS, 0)};
+constexpr PanelOutput kFlapsConsoleOutputs[] = {
+    indicator(INDICATOR_FLAPS_STATUS),
+    {CLASS_ANALOG_DISPLAY, ANALOG_DISPLAY_FLAPS_GAUGE},
+};
+
+// The Bell 407's forward breaker panel, every breaker in: systems, engine
+// controls and fuel, engine and transmission instruments.
+constexpr PanelItem kHelicopterBreakers[] = {
+    breaker(CB_HYD_SYSTEM, 1, 1),       breaker(CB_INSTR_DAT_V, 1, 2),       breaker(CB_INSTR_AMPS, 1, 3),
+    breaker(CB_GEN_RESET, 1, 4),        breaker(CB_GEN_FIELD, 1, 5),         breaker(CB_PEDAL_STOP, 1, 6),
+    breaker(CB_IBF, 2, 1),              breaker(CB_ANTI_ICE, 2, 2),          breaker(CB_START_ENG, 2, 3),
+    breaker(CB_ENG_IGNITOR, 2, 4),      breaker(CB_FADEC, 2, 5),             breaker(CB_FUEL_VALVE, 2, 6),
+    breaker(CB_FUEL_INSTR_QTY, 2, 7),   breaker(CB_FUEL_INSTR_PRESS, 2, 8),  breaker(CB_TOT_IND, 3, 1),
+    breaker(CB_INST_ENG_TORQUE, 3, 2),  breaker(CB_INST_ENG_NG, 3, 3),       breaker(CB_INST_ENG_NP, 3, 4),
+    breaker(CB_INST_ENG_NR, 3, 5),      breaker(CB_INST_ENG_OIL_TEMP, 3, 6), breaker(CB_INST_ENG_OIL_PRESS, 3, 7),
+    breaker(CB_INST_XMSN_OIL_TEMP, 3, 8), breaker(CB_INST_XMSN_OIL_PRESS, 3, 9),
+};
+
+// The Kodiak's lower breaker row, every breaker in, in two rows of ten.
+constexpr PanelItem kKodiakLowerBreakers[] = {
+    breaker(CB_PFD_2, 1, 1),          breaker(CB_MFD, 1, 2),          breaker(CB_GPS_NAV_2, 1, 3),
+    breaker(CB_COM_2, 1, 4),          breaker(CB_AUDIO_2, 1, 5),      breaker(CB_ELT, 1, 6),
+    breaker(CB_AVIONICS_MASTER, 1, 7), breaker(CB_AUTO_PILOT, 1, 8),  breaker(CB_TRIM_ELV, 1, 9),
+    breaker(CB_TRIM_RDR, 1, 10),      breaker(CB_TRIM_AIL, 2, 1),     breaker(CB_FLAPS, 2, 2),
+    breaker(CB_YAW_DAMP, 2, 3),       breaker(CB_LOW_FUEL_WARN, 2, 4), breaker(CB_OVERSPEED_GOV, 2, 5),
+    breaker(CB_IGN_ENG, 2, 6),        breaker(CB_START_ENG, 2, 7),    breaker(CB_FLAPS_POS_IND, 2, 8),
+    breaker(CB_STBY_HORIZ, 2, 9),     breaker(CB_AUX_FUEL_PUMP, 2, 10),
+};
+
+constexpr PanelOutput gauge(std::uint16_t item, std::int32_t rawMin, std::int32_t rawMax) {
+    return {CLASS_ANALOG_DISPLAY, item, 0, rawMin, rawMax};
+}
+
+// The King Air overhead gauge panel (B200 layout): the flaps switch beside
+// the generator load and volt meters and the battery ammeter, whose scales
+// do not start at 0.
+constexpr PanelItem kKingAirOverhead[] = {digital(SWITCH_FLAPS_3WAY_KINGAIR, 0)};
+constexpr PanelOutput kKingAirOverheadOutputs[] = {
+    gauge(ANALOG_DISPLAY_GEN_LOAD_GAUGE, 10, 110),
+    gauge(ANALOG_DISPLAY_GEN_VOLT_GAUGE, 20, 32),
+    gauge(ANALOG_DISPLAY_BATT_AMP_GAUGE, 10, 60),
+};
+
+// The 737 auto-brake panel: its selectors and keys, the disarm and
+// anti-skid lamps.
+constexpr PanelItem k737AutoBrake[] = {
+    digital(SWITCH_AUTO_BRAKE, 0),   digital(SWITCH_FUEL_FLOW, 0),     button(BUTTON_AUTO_BRAKE_ENG),
+    button(BUTTON_AUTO_BRAKE_SYS),   digital(SWITCH_N1_SET_SELECT, 0),
+};
+constexpr PanelOutput k737AutoBrakeOutputs[] = {
+    indicator(INDICATOR_AUTO_BRAKE_DISARM),
+    indicator(INDICATOR_ANTI_SKID_INOP),
+};
+
+// The GMC 710 autopilot controller: its keys and their backlight lamps,
+// blanked and tested with the heads' displays.
+constexpr PanelItem kGmc710[] = {
+    button(BUTTON_GMC7XX_HDG), button(BUTTON_GMC7XX_APR), button(BUTTON_GMC7XX_NAV), button(BUTTON_GMC7XX_BC),
+    button(BUTTON_GMC7XX_AP),  button(BUTTON_GMC7XX_ALT), button(BUTTON_GMC7XX_VS),  button(BUTTON_GMC7XX_VNV),
+    button(BUTTON_GMC7XX_FLC), button(BUTTON_GMC7XX_YD),  button(BUTTON_GMC7XX_BANK), button(BUTTON_GMC7XX_XFR),
+};
+constexpr PanelOutput kGmc710Outputs[] = {
+    indicator(INDICATOR_AUTOPILOT_HDG),   indicator(INDICATOR_AUTOPILOT_APR),   indicator(INDICATOR_AUTOPILOT_NAV),
+    indicator(INDICATOR_AUTOPILOT_BC),    indicator(INDICATOR_AUTOPILOT_BANK_LIMIT),
+    indicator(INDICATOR_AUTOPILOT_XFR_1), indicator(INDICATOR_AUTOPILOT_XFR_2), indicator(INDICATOR_AUTOPILOT_AP),
+    indicator(INDICATOR_AUTOPILOT_ALT),   indicator(INDICATOR_AUTOPILOT_YD),    indicator(INDICATOR_AUTOPILOT_VS),
+    indicator(INDICATOR_AUTOPILOT_VNV),   indicator(INDICATOR_AUTOPILOT_FLC),   blanks(14),
+    tests(14),
+};
+
 // The yoke's Hobbs meter and clock switches.
 constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK)};
 
@@ -192,6 +302,13 @@ constexpr DemoPanelRow kRows[] = {
     {0xD02F, kAvionicsStack, {2024, 4, 22, 1, 9}, false, nullptr, kAvionicsStackOutputs},    // Avionics Stack
     {0xD00C, kBreakerPanel, {2023, 11, 6, 1, 2}, false, nullptr, {}},   // Circuit Breaker Panel 3 x 9
     {0xD00F, kAudioPanel, {2024, 2, 12, 2, 3}, false, nullptr, kAudioPanelOutputs},  // G1000 Audio Panel
+    {0xB200, kTwinTurbopropPanel, {2024, 6, 3, 1, 1}, false, nullptr, kTwinTurbopropOutputs},  // King Air B200 Cockpit Panel Set
+    {0xD004, kFlapsPanel, {2024, 6, 3, 1, 0}, false, nullptr, kFlapsConsoleOutputs},  // Flaps Panel
+    {0xD04B, kHelicopterBreakers, {2024, 6, 3, 1, 1}, false, nullptr, {}},  // Bell 407 GX Forward Circuit Breaker Panel
+    {0xD041, kKodiakLowerBreakers, {2024, 6, 10, 1, 0}, false, nullptr, {}},  // Kodiak Lower Circuit Breaker Panel
+    {0xD057, kKingAirOverhead, {2024, 6, 3, 1, 1}, false, nullptr, kKingAirOverheadOutputs},  // King Air Overhead Gauge Panel
+    {0xD017, k737AutoBrake, {2024, 6, 3, 1, 0}, false, nullptr, k737AutoBrakeOutputs},  // 737 Auto Brake
+    {0xD046, kGmc710, {2024, 6, 3, 1, 2}, false, nullptr, kGmc710Outputs},  // GMC 710 Autopilot Controller
 };
 
 constexpr int kLeverStep = 31;
@@ -221,6 +338,7 @@ std::array<std::uint8_t, 1 + kJoystickRecordSize> joystickReport(int step) {
 InputRecord supportedOutput(const PanelOutput& output) {
     if (output.itemClass == CLASS_METADATA)
         return supportedAction(0, static_cast<std::uint8_t>(output.item), output.parameter);
+    if (output.itemClass == CLASS_ANALOG_DISPLAY) return supportedGauge(0, output.item, output.rawMin, output.rawMax);
     return supportedItem(output.itemClass, 0, output.item);
 }
 

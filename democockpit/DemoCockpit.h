@@ -35,12 +35,15 @@ struct FirmwareStamp {
 };
 
 // An output a panel announces as supported: an indicator, actuator or
-// display by class and id, or a blank or test id (class CLASS_METADATA, the
+// display by class and id (an analog display with its ends), or a blank or test id (class CLASS_METADATA, the
 // action's sub-code as item, the id as parameter).
 struct PanelOutput {
     std::uint8_t itemClass = 0;
     std::uint16_t item = 0;
     std::uint8_t parameter = 0;
+    // An analog display's ends, as the panel reports them.
+    std::int32_t rawMin = 0;
+    std::int32_t rawMax = 0;
 };
 
 // One panel of the demo cockpit.

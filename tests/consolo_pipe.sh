@@ -31,8 +31,11 @@ prompt_after() {
 }
 
 prompt_after "For help, press 'h'"
-echo "l 6" >&3
-prompt_after "Index  6: Main Avionics Board (0xC200) "
+# The avionics board's index, wherever the demo cockpit's order puts it.
+board=$(grep -o 'Index *[0-9]*: Main Avionics Board' "$work/out" | head -1 | sed 's/Index *\([0-9]*\):.*/\1/')
+[ -n "$board" ] || { echo "FAIL: no avionics board listed"; cat "$work/out"; exit 1; }
+echo "l $board" >&3
+prompt_after "$(printf 'Index %2d: Main Avionics Board' "$board")"
 exec 3>&-            # the end of the input
 
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

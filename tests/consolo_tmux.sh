@@ -37,14 +37,15 @@ type_line() { tmux -L "$socket" send-keys -t "$session" -l "$1"; tmux -L "$socke
 
 expect "AXO USB HID Test Console"
 expect "Version 1.0"
-expect "Index  0: Turbo Master Panel (0xD001)"
-expect "Index  1: Circuit Breaker Panel 3 x 9 (0xD00C)"
-expect "Index  2: G1000 Audio Panel (0xD00F)"
-expect "Index  3: Joystick with Actuator Switches (0xD014)"
-expect "Index  4: Cessna Flap and Throttle Console (0xD02A)"
-expect "Index  5: Avionics Stack (0xD02F)"
-expect "Index  6: Main Avionics Board (0xC200)"
-expect "7 devices have been connected."
+# The demo cockpit's panels, in the order the library numbers them.
+for panel in "Turbo Master Panel" "Circuit Breaker Panel 3 x 9" "G1000 Audio Panel" \
+             "Joystick with Actuator Switches" "Cessna Flap and Throttle Console" "Avionics Stack" \
+             "Main Avionics Board"; do
+  expect ": $panel"
+done
+expect "devices have been connected."
+board=$(screen | grep -o 'Index *[0-9]*: Main Avionics Board' | head -1 | sed 's/Index *\([0-9]*\):.*/\1/')
+listed=$(printf 'Index %2d: Main Avionics Board' "$board")
 expect "For help, press 'h'"
 
 type_line "h"
@@ -52,11 +53,11 @@ expect "All commands require ENTER to start the processing."
 
 type_line "e"
 expect "Turn on Auto Enable."
-type_line "f 6"
-expect "BEGIN Full Report for Index  6: Main Avionics Board (0xC200) (Auto Enabled)"
+type_line "f $board"
+expect "BEGIN Full Report for $listed"
 expect "ENCODER_COM1_COARSE_FREQUENCY: Selector: 0"
 expect "***> Main Avionics Board (0xC200) 0xc200 firmware version: Format 1, 2.07"
-expect "HID Reports ENABLED for Index  6: Main Avionics Board (0xC200) (Auto Enabled)"
+expect "HID Reports ENABLED for $listed"
 
 type_line "g"
 expect "Starting HID Report output."

@@ -20,7 +20,7 @@ enum class ControlKind {
     ListBox,
     ComboBox,     // drop-down list
     Slider,       // horizontal trackbar
-    VerticalSlider,
+    VerticalSlider,  // its minimum at the top, as a trackbar
     Progress,     // progress bar with a background and 100 bar colour bands
     Spin,         // up-down arrows: notifies a delta, holds no value
     TabBar,       // plain tab bar with a page area below it for child pages

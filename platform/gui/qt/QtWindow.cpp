@@ -48,9 +48,15 @@ QString qText(std::string_view text) {
 
 std::string stdText(const QString& text) { return text.toStdString(); }
 
+// A vertical slider has its minimum at the top, as a trackbar has, so that
+// positions mean the same on every backend.
 QSlider* makeSlider(Qt::Orientation orientation, QWidget* parent) {
     auto* slider = new QSlider(orientation, parent);
     slider->setRange(0, 100);
+    if (orientation == Qt::Vertical) {
+        slider->setInvertedAppearance(true);
+        slider->setInvertedControls(true);
+    }
     return slider;
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "democockpit/DemoCockpit.h"
+#include "hidcore/base/TextFormat.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -20,6 +22,12 @@ protected:
         dialog->OnTimer(0);  // the first poll prints the device list
     }
     std::vector<std::string> responses() { return listLines(*console->window(), IDC_CONSOLE_RESPONSES); }
+    // The demo cockpit's devices, as the first poll listed them.
+    static int panels() { return static_cast<int>(demo::demoPanelRows().size()); }
+    std::string deviceLine(int index) {
+        const std::vector<std::string> lines = responses();
+        return index + 1 < static_cast<int>(lines.size()) ? lines[index + 1] : "<none>";
+    }
     std::vector<std::string> data() { return listLines(*console->window(), IDC_CONSOLE_DATA); }
     // The responses after typing the line.
     std::vector<std::string> type(const std::string& line) {
@@ -28,32 +36,55 @@ protected:
         const std::vector<std::string> all = responses();
         return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     }
+    // Where the demo cockpit's panels stand in the library's table, and how many there are.
+    int indexOf(int productId) {
+        for (int index = 0; index < 50; ++index) {
+            if (library.GetPid(index) == productId) return index;
+        }
+        return -1;
+    }
+    int deviceCount() { return library.GetDeviceCount(); }
+    std::string avionicsBoardLine() {
+        return formatText("Index %2d: Main Avionics Board (0xC200) (C200)", indexOf(0xC200));
+    }
+    std::string flapConsoleLine() {
+        return formatText("Index %2d: Cessna Flap and Throttle Console (D02A)", indexOf(0xD02A));
+    }
     CTestConsoleDlg* console = nullptr;
 };
 
 TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     const std::vector<std::string> lines = responses();
-    ASSERT_GE(lines.size(), 3u);
+    ASSERT_GE(lines.size(), 1u + panels());
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
     EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
-    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200) (C200)");
+    // One line per panel of the demo cockpit, in index order.
+    for (int index = 0; index < panels(); ++index) {
+        EXPECT_TRUE(lines[1 + index].starts_with(formatText("Index %2d: ", index))) << lines[1 + index];
+    }
+    for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
+        EXPECT_THAT(lines, ::testing::Contains(::testing::EndsWith(formatText("(%04X)", row.productId))).Times(1));
+    }
 }
 
 TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
     struct Case {
-        const char* line;
+        std::string line;
         std::vector<std::string> starts;  // the first responses
     };
+    const std::string lastIndex = std::to_string(indexOf(0xC200));
+    const std::string beyond = std::to_string(deviceCount());
+    const std::string flapConsole = std::to_string(indexOf(0xD02A));
     const Case cases[] = {
         {"c", {"Clearing the Device Class filter"}},
         {"class 3", {"Adding a filter for Device Class 3"}},
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
-        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200) (C200)"}},
-        {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)",
-               "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C) (D00C)"}},
-        {"e 7", {"Invalid device index: 7", "\n********** Current Device List: **********\n"}},
-        {"l 4", {"Index  4: Cessna Flap and Throttle Console (D02A)"}},
+        {"e 6", {"ENABLE reports for " + deviceLine(6)}},
+        {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)", "DISABLE reports for " + deviceLine(1)}},
+        {"e " + std::to_string(panels()),
+         {"Invalid device index: " + std::to_string(panels()), "\n********** Current Device List: **********\n"}},
+        {"l 4", {deviceLine(4)}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
         {"5", {" Invalid Command: 5", "---------"}},
@@ -65,7 +96,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         ASSERT_GE(answered.size(), c.starts.size()) << c.line;
         EXPECT_EQ(std::vector<std::string>(answered.begin(), answered.begin() + c.starts.size()), c.starts) << c.line;
     }
-    EXPECT_TRUE(type("l 9").empty()) << "an index without device lists nothing";
+    EXPECT_TRUE(type(formatText("l %d", panels())).empty()) << "an index without device lists nothing";
     EXPECT_TRUE(type(" \t ").empty());
     const std::vector<std::string> help = type("h");
     ASSERT_EQ(help.size(), 25u);
@@ -97,10 +128,11 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.find("Turbo Master Panel Data: ") == 0; });
     }));
-    const std::vector<std::string> invalid = type("full 9");
-    ASSERT_EQ(invalid.size(), 9u);
-    EXPECT_EQ(invalid[0], "Invalid device index: 9");
-    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200) (C200)");
+    // The invalid index, then the list: its heading and one line per device.
+    const std::vector<std::string> invalid = type("full " + std::to_string(panels()));
+    ASSERT_EQ(invalid.size(), 2u + panels());
+    EXPECT_EQ(invalid[0], "Invalid device index: " + std::to_string(panels()));
+    EXPECT_EQ(invalid.back(), deviceLine(panels() - 1));
 }
 
 // A decimal first argument is the device index; without one, every device
@@ -134,9 +166,10 @@ TEST(ConsoleRawCommand, GoesToOneOrEveryDevice) {
 // lower the count, and a long line is read as its first 999 characters.
 TEST_F(ConsolePageTest, TheCommandBoxRunsTheLineBeforeReturn) {
     gui::Window& window = *console->window();
+    const std::string fourth = deviceLine(4);
     window.setText(IDC_CONSOLE_COMMANDS, "l 4\n");
     EXPECT_EQ(console->lastLineCount(), 2);
-    EXPECT_EQ(responses().back(), "Index  4: Cessna Flap and Throttle Console (D02A)");
+    EXPECT_EQ(responses().back(), fourth);
     const std::size_t before = responses().size();
     window.setText(IDC_CONSOLE_COMMANDS, "");
     window.setText(IDC_CONSOLE_COMMANDS, "l 0\n");

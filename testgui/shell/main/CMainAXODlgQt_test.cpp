@@ -55,11 +55,11 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         auto* commands = dynamic_cast<QPlainTextEdit*>(page.controlWidget(IDC_CONSOLE_COMMANDS));
         ASSERT_NE(commands, nullptr);
         commands->setFocus();
-        QTest::keyClicks(commands, "l 4");
+        QTest::keyClicks(commands, "l 0");
         QTest::keyClick(commands, Qt::Key_Return);
         ASSERT_TRUE(pumpUntil([&] {
             const int last = page.listCount(IDC_CONSOLE_RESPONSES) - 1;
-            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  4: Cessna Flap and Throttle Console (D02A)";
+            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  0: Turbo Master Panel (D001)";
         }));
         EXPECT_EQ(console->lastLineCount(), 2);
         if (const char* file = std::getenv("AXO_SCREENSHOT")) {

@@ -10,6 +10,7 @@
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidlib/Vormel.h"
 #include "testgui/model/library/ScriptedVormel.h"
+#include "democockpit/DemoCockpit.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -136,11 +137,19 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     start();
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
-    EXPECT_THAT(tabCaptions(),
-                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
-                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
-                            "Protocol Data"));
-    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
+    // A page per panel (the twin-turboprop set has eight), the console last.
+    const std::vector<std::string> captions = tabCaptions();
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), "Protocol Data");
+    EXPECT_THAT(captions, ::testing::IsSupersetOf({"Master Turbo", "Flaps", "Breakers 3 x 9", "G1000 Audio",
+                                                   "Joystick with Actuator Switches (0xD014)", "Flap and Throttle",
+                                                   "Avionics Stack D02F", "Main Avionics Board (0xC200)", "B200 Main",
+                                                   "B200 Annunciators", "B200 Copilot CB", "B200 Environment",
+                                                   "B200 Fuel", "B200 Ignition", "B200 Lights", "B200 Pilot CB",
+                                                   "Kodiak Lower CB", "Bell 407 Fwd CB"}));
+    EXPECT_THAT(captions, ::testing::IsSupersetOf({"737 Auto Brake", "GMC 710"}));
+    const auto joystick = std::find(captions.begin(), captions.end(), "Joystick with Actuator Switches (0xD014)");
+    EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(static_cast<int>(joystick - captions.begin())));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Turbo Master Panel Device 0xD001: Version 1 (Y=2024)");

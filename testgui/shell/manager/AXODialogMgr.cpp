@@ -119,7 +119,10 @@ void AXODialogMgr::showSelectedPage() {
     for (const auto& page : pages_) {
         if (gui::Window* window = page->window(); window && page.get() != selected) window->hide();
     }
-    if (selected && selected->window()) selected->window()->show();
+    if (selected && selected->window()) {
+        selected->window()->show();
+        selected->refreshFromDevices();
+    }
 }
 
 void AXODialogMgr::onTabChange() { showSelectedPage(); }
@@ -203,6 +206,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
     page->addDeviceIndex(deviceIndex);
     page->setSelector(selector);
     page->setDialogId(dialogId);
+    page->refreshFromDevices();
     return page;
 }
 

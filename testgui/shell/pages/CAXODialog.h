@@ -74,6 +74,9 @@ public:
     // Shows that device's joystick report from now on.
     virtual void selectDevice(int /*deviceIndex*/) {}
     virtual bool isAutoTestRunning() const { return false; }
+    // What the page keeps of the devices' reports is read again: called when
+    // the page is shown and when a device is added to it.
+    virtual void refreshFromDevices() {}
 
     bool autoTestRunning = false;
     int argumentValue = -1;

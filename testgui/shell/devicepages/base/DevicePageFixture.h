@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,18 @@ public:
         return 0;
     }
     TrimLimits limits;
+
+    // Runs before each breaker command is logged, for a test that checks
+    // what a handler did before it.
+    std::function<void()> beforeBreakerCommand;
+    int TripCircuitBreaker(std::uint8_t selector, std::uint16_t item) override {
+        if (beforeBreakerCommand) beforeBreakerCommand();
+        return SlotVormel::TripCircuitBreaker(selector, item);
+    }
+    int ClearCircuitBreaker(std::uint8_t selector, std::uint16_t item) override {
+        if (beforeBreakerCommand) beforeBreakerCommand();
+        return SlotVormel::ClearCircuitBreaker(selector, item);
+    }
 
     // A device's joystick layout (the counts may be failure codes) and the
     // records GetJoystick then hands out, one per call, in order.
@@ -130,6 +145,15 @@ protected:
     static gui::ColourRef shownColour(gui::RecordingWindow& window, int id) {
         const gui::ControlState* control = window.control(id);
         return control ? control->colour : gui::ColourRef{};
+    }
+
+    // The test GUI log so far (the log is closed to read it).
+    std::string logText() {
+        theLogger().close();
+        std::ifstream in(axo.path() / "AXO_Test_GUI_LOG.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     PageVormel vormel;

@@ -12,6 +12,7 @@
 
 #include "hidcore/device/HidRecords.h"
 #include "testgui/model/library/VormelApi.h"
+#include "testgui/shell/devicepages/base/PanelFlags.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
 
@@ -24,6 +25,7 @@ class AXODialogMgr;
 struct DevicePageState {
     std::uint8_t lampTestOn = 0;
     std::map<int, std::uint8_t> toggles;  // by control id, 0 until toggled
+    PanelFlags panels;
 };
 
 struct PageServices {

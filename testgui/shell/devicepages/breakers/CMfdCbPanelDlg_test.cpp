@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
@@ -26,16 +24,7 @@ constexpr int kFixedPanel = 155;  // product 0xD03D
 std::string trip(int item) { return formatText("TripCircuitBreaker(0, %d)", item); }
 std::string clear(int item) { return formatText("ClearCircuitBreaker(0, %d)", item); }
 
-class BreakerPageTest : public DevicePageTest {
-protected:
-    std::string logText() {
-        theLogger().close();
-        std::ifstream in(axo.path() / "AXO_Test_GUI_LOG.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
+using BreakerPageTest = DevicePageTest;
 
 TEST_F(BreakerPageTest, PulledBreakerShowsOnTheGridAndAClickTripsIt) {
     vormel.setBreaker(0, CB_EBUS1, 0, 1, 1);

@@ -1,0 +1,54 @@
+#pragma once
+// For the tests of pages with timed steps: the page's sequence on a clock
+// of the test's, each pause noted among the library calls as "Sleep(ms)".
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+
+#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/devicepages/base/TimedDevicePage.h"
+#include "testgui/shell/manager/PageFactory.h"
+
+namespace axo::testgui {
+
+class TimedPageTest : public DevicePageTest {
+protected:
+    // The page of that dialog id, its sequence put on the test's clock.
+    TimedDevicePage& timedPage(int dialogId) {
+        for (int at = 0; CAXODialog* page = manager().pageAt(at); ++at) {
+            auto* timed = dynamic_cast<TimedDevicePage*>(page);
+            if (timed && page->getDialogId() == dialogId) {
+                timed->sequence().setClock([this] { return now; });
+                return *timed;
+            }
+        }
+        ADD_FAILURE() << "no timed page " << dialogId;
+        throw std::logic_error("no timed page");
+    }
+    // The program's factory makes that class for the dialog id, on the resource of that id.
+    void expectPageClass(int dialogId, std::type_index pageClass) {
+        SCOPED_TRACE(dialogId);
+        std::unique_ptr<CAXODialog> made = makeDevicePage(dialogId, dialog->pageServices());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*made)), pageClass);
+        EXPECT_EQ(made->resource().dialogId, dialogId);
+    }
+    // One pause of the page's sequence: noted, waited on the test's clock.
+    bool nextStep(TimedDevicePage& page) {
+        const auto wait = page.sequence().timeToNextStep();
+        if (!wait) return false;
+        vormel.note("Sleep(" + std::to_string(wait->count()) + ")");
+        now += *wait;
+        return toolkit.fireTimer(page.sequence().timerId());
+    }
+    void runToEnd(TimedDevicePage& page) {
+        while (page.sequence().busy() && nextStep(page)) {
+        }
+    }
+
+    std::chrono::steady_clock::time_point now{};
+};
+
+}  // namespace axo::testgui

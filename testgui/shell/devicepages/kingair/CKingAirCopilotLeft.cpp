@@ -1,0 +1,47 @@
+#include "testgui/shell/devicepages/kingair/CKingAirCopilotLeft.h"
+
+#include "hidcore/names/ItemIds.h"
+#include "testgui/shell/devicepages/kingair/KingAirLampToggles.h"
+
+namespace axo::testgui {
+namespace {
+
+using gui::ControlKind;
+using gui::ControlSpec;
+
+constexpr GaugeControls kGauges[] = {
+    {.selector = 0, .item = ANALOG_DISPLAY_PROP_AMPS_GAUGE, .slider = 2966, .button = 2969, .edit = 2970,
+     .valueBox = 1381, .minLabel = 2968, .maxLabel = 2967},
+};
+
+constexpr std::array<GaugePlace, 1> kPlaces{{{0, "Prop Amps"}}};
+constexpr std::array<ControlSpec, 4> kExtras{{
+    {2872, ControlKind::Button, "PROP", 0, kGaugeRows, 0},
+    {kPropSyncLamp, ControlKind::Lamp, "", 0, kGaugeRows, 1},
+    {2873, ControlKind::Button, "SB BAT", 0, kGaugeRows + 1, 0},
+    {kStandbyBatteryLamp, ControlKind::Lamp, "", 0, kGaugeRows + 1, 1},
+}};
+constexpr auto kControls = gaugePanel(kGauges, kPlaces, kExtras);
+
+using enum PageEvents;
+constexpr PageCommand kCommands[] = {
+    {2872, Click, pageAction(propSyncLampAction)},
+    {2873, Click, pageAction(standbyBatteryLampAction)},
+};
+
+}  // namespace
+
+const gui::DialogSpec kKingAirCopilotLeftDialog{238, "King Air Copilot Left", kControls};
+
+CKingAirCopilotLeft::CKingAirCopilotLeft(PageServices& services)
+    : GaugePage(kKingAirCopilotLeftDialog, services, kCommands, kGauges) {
+    propSyncLampToggle(*this);
+    standbyBatteryLampToggle(*this);
+}
+
+void CKingAirCopilotLeft::readOnDraw(int gauge) {
+    std::uint8_t& pending = services().state.panels.propAmpsLimitsPending;
+    if (pending == 1 && readGaugeLimits(gauge)) pending = 0;
+}
+
+}  // namespace axo::testgui

@@ -1,0 +1,21 @@
+#pragma once
+// The King Air copilot's left sub-panel (dialog 238): the propeller ammeter
+// and the prop-sync and standby-battery lamps. Making the page toggles both
+// lamps once, so a first page switches them on where a device carries them.
+
+#include "testgui/shell/devicepages/kingair/GaugePage.h"
+
+namespace axo::testgui {
+
+extern const gui::DialogSpec kKingAirCopilotLeftDialog;
+
+class CKingAirCopilotLeft : public GaugePage {
+public:
+    explicit CKingAirCopilotLeft(PageServices& services);
+
+protected:
+    // The prop ammeter's limits are read until a read gives them, once per run.
+    void readOnDraw(int gauge) override;
+};
+
+}  // namespace axo::testgui

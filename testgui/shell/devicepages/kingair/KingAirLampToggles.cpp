@@ -1,0 +1,42 @@
+#include "testgui/shell/devicepages/kingair/KingAirLampToggles.h"
+
+#include "hidcore/names/ItemIds.h"
+#include "testgui/model/instances/Palette.h"
+
+namespace axo::testgui {
+namespace {
+
+void supportedLampToggle(ConstructedPage& page, std::uint16_t indicator, std::uint8_t PanelFlags::*flag,
+                         int lampControl) {
+    VormelApi& library = page.services().library;
+    if (library.IsIndicatorSupported(0, indicator) == 0) return;
+    std::uint8_t& on = page.services().state.panels.*flag;
+    on = on == 0 ? 1 : 0;
+    if (on == 1) {
+        library.TurnOnIndicator(0, indicator);
+        page.paint(lampControl, yellow, "");
+    } else {
+        library.TurnOffIndicator(0, indicator);
+        page.paint(lampControl, offGrey, "");
+    }
+}
+
+}  // namespace
+
+void propSyncLampToggle(ConstructedPage& page) {
+    supportedLampToggle(page, INDICATOR_PROP_SYNC, &PanelFlags::propSyncLampOn, kPropSyncLamp);
+}
+
+void standbyBatteryLampToggle(ConstructedPage& page) {
+    supportedLampToggle(page, INDICATOR_STANDBY_BATTERY, &PanelFlags::standbyBatteryLampOn, kStandbyBatteryLamp);
+}
+
+void propSyncLampAction(const CommandAction&, const ActionScope& scope) {
+    propSyncLampToggle(static_cast<ConstructedPage&>(scope.page));
+}
+
+void standbyBatteryLampAction(const CommandAction&, const ActionScope& scope) {
+    standbyBatteryLampToggle(static_cast<ConstructedPage&>(scope.page));
+}
+
+}  // namespace axo::testgui

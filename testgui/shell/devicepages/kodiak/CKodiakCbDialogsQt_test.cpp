@@ -1,0 +1,29 @@
+// The Kodiak lower breaker page on real Qt widgets (offscreen) on the demo
+// cockpit: the lamps show the panel's breakers in, a click commands a trip
+// and the lamp shows the command. The README's picture (AXO_HID=emulated,
+// AXO_SCREENSHOT=$PWD/docs/Tolvane-kodiak.png, --gtest_filter='KodiakPageQt.*').
+
+#include "testgui/shell/devicepages/base/DevicePageQtFixture.h"
+
+#include "platform/gui/qt/LampWidget.h"
+#include "testgui/model/instances/Palette.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/devicepages/kodiak/CKodiakCbDialogs.h"
+
+namespace axo::testgui {
+namespace {
+
+TEST(KodiakPageQt, AClickTripsTheBreakerOnTheDemoPanel) {
+    LinkedVormel library;
+    runOnShownPage(library, CKodiakLowerCbDialog::kDialogId, {1100, 560}, [](CMainAXODlg&, gui::QtWindow& page) {
+        ASSERT_TRUE(pumpUntil([&] { return page.text(1489) == "Reset"; }));  // "COMM 2", in
+        clickWidget(page, 1489);
+        EXPECT_EQ(page.text(1489), "Trip");
+        auto* lamp = dynamic_cast<gui::LampWidget*>(page.controlWidget(1489));
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_EQ(lamp->colour(), orange);
+    });
+}
+
+}  // namespace
+}  // namespace axo::testgui
