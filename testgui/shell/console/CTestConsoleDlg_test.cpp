@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "consoletester/TypedCommandChecks.h"
 #include "testgui/shell/main/ShellFixture.h"
 
 namespace axo::testgui {
@@ -35,8 +36,8 @@ TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     const std::vector<std::string> lines = responses();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
-    EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
-    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (0xD001)");
+    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200)");
 }
 
 TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
@@ -49,16 +50,19 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"class 3", {"Adding a filter for Device Class 3"}},
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
-        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200) (C200)"}},
-        {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)",
-               "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C) (D00C)"}},
+        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200)"}},
+        {"d", {"DISABLE reports for Index  0: Turbo Master Panel (0xD001)",
+               "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C)"}},
         {"e 7", {"Invalid device index: 7", "\n********** Current Device List: **********\n"}},
-        {"l 4", {"Index  4: Cessna Flap and Throttle Console (D02A)"}},
+        {"l 4", {"Index  4: Cessna Flap and Throttle Console (0xD02A)"}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
         {"5", {" Invalid Command: 5", "---------"}},
         {"trip", {" Invalid Command: TRIP", "---------"}},
-        {"e +", {"ENABLE reports for Index  0: Turbo Master Panel (D001)"}},
+        {"e +", {"ENABLE reports for Index  0: Turbo Master Panel (0xD001)"}},
+        // Beyond 32 bits a number would wrap (4294967297 to 1): the command is invalid.
+        {"l 4294967297", {" Invalid Command: 4294967297", "---------"}},
+        {"e 0x100000000", {" Invalid Command: 0X100000000", "---------"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> answered = type(c.line);
@@ -89,7 +93,7 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     console->addListLine(IDC_CONSOLE_DATA, "old", -1);
     const std::vector<std::string> answered = type("f");
     ASSERT_GE(answered.size(), 3u);
-    EXPECT_EQ(answered[0], "BEGIN Full Report for Index  0: Turbo Master Panel (D001)");
+    EXPECT_EQ(answered[0], "BEGIN Full Report for Index  0: Turbo Master Panel (0xD001)");
     EXPECT_EQ(answered.back(), "*** ALL full reports completed.");
     EXPECT_EQ(data().front(), answered[0]);
     ASSERT_TRUE(tickUntil([&] {
@@ -100,7 +104,7 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     const std::vector<std::string> invalid = type("full 9");
     ASSERT_EQ(invalid.size(), 9u);
     EXPECT_EQ(invalid[0], "Invalid device index: 9");
-    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200)");
 }
 
 // A decimal first argument is the device index; without one, every device
@@ -120,12 +124,19 @@ TEST(ConsoleRawCommand, GoesToOneOrEveryDevice) {
     console.executeCommand("cmd 1 0xff 0x10");
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{1, Bytes{0xFF, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}}));
     vormel.sent.clear();
-    console.executeCommand("hidcmd 0x07 0x 300 x - 1 2 3 4 5 6 7");
-    const Bytes bytes{0x07, 0x00, 300 & 0xFF, 0xFD, 0x00, 1, 2, 3, 4, 5};
+    console.executeCommand("hidcmd 0x07 0x 0x2C x - 1 2 3 4 5 6 7");
+    const Bytes bytes{0x07, 0x00, 0x2C, 0xFD, 0x00, 1, 2, 3, 4, 5};
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, bytes}, std::pair{1, bytes}));
     vormel.sent.clear();
     console.executeCommand("cmd");
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, Bytes(10, 0)}, std::pair{1, Bytes(10, 0)}));
+    vormel.sent.clear();
+    // A byte above 255 is refused with a word, never cut to its low bits.
+    console.executeCommand("cmd 0 300");
+    EXPECT_TRUE(vormel.sent.empty());
+    gui::Window& page = *console.window();
+    EXPECT_EQ(page.listItemText(IDC_CONSOLE_RESPONSES, page.listCount(IDC_CONSOLE_RESPONSES) - 1),
+              "Byte 300 is out of range (0 - 255).");
     dialog.OnCancel();
     theLogger().close();
 }
@@ -136,15 +147,25 @@ TEST_F(ConsolePageTest, TheCommandBoxRunsTheLineBeforeReturn) {
     gui::Window& window = *console->window();
     window.setText(IDC_CONSOLE_COMMANDS, "l 4\n");
     EXPECT_EQ(console->lastLineCount(), 2);
-    EXPECT_EQ(responses().back(), "Index  4: Cessna Flap and Throttle Console (D02A)");
+    EXPECT_EQ(responses().back(), "Index  4: Cessna Flap and Throttle Console (0xD02A)");
     const std::size_t before = responses().size();
     window.setText(IDC_CONSOLE_COMMANDS, "");
     window.setText(IDC_CONSOLE_COMMANDS, "l 0\n");
     EXPECT_EQ(responses().size(), before) << "no more lines than at the last command";
-    window.setText(IDC_CONSOLE_COMMANDS, "l 0\nc " + std::string(1995, '7') + "\n");
+    window.setText(IDC_CONSOLE_COMMANDS, "l 0\nc " + std::string(1995, 'x') + "\n");
     EXPECT_EQ(console->lastLineCount(), 3);
     const std::vector<std::string> lines = responses();
     EXPECT_EQ(lines[lines.size() - 2].size(), 999u);
+}
+
+// A long run keeps the newest lines only, the newest selected.
+TEST_F(ConsolePageTest, TheListsKeepTheirNewestLines) {
+    for (int line = 0; line < CTestConsoleDlg::kMaxListLines + 5; ++line) type("l " + std::to_string(line % 3));
+    const std::vector<std::string> lines = responses();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(CTestConsoleDlg::kMaxListLines));
+    EXPECT_EQ(lines.back(), "Index  " + std::to_string((CTestConsoleDlg::kMaxListLines + 4) % 3) + ": " +
+                                deviceNameWithId(library.GetPid((CTestConsoleDlg::kMaxListLines + 4) % 3)));
+    EXPECT_EQ(console->window()->listSelection(IDC_CONSOLE_RESPONSES), CTestConsoleDlg::kMaxListLines - 1);
 }
 
 TEST_F(ConsolePageTest, DataCopiesToTheClipboardAndClears) {

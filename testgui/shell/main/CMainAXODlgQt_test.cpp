@@ -59,7 +59,7 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         QTest::keyClick(commands, Qt::Key_Return);
         ASSERT_TRUE(pumpUntil([&] {
             const int last = page.listCount(IDC_CONSOLE_RESPONSES) - 1;
-            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  4: Cessna Flap and Throttle Console (D02A)";
+            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  4: Cessna Flap and Throttle Console (0xD02A)";
         }));
         EXPECT_EQ(console->lastLineCount(), 2);
         if (const char* file = std::getenv("AXO_SCREENSHOT")) {

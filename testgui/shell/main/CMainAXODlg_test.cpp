@@ -187,7 +187,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     EXPECT_THAT(vormel.calls(), ::testing::Contains("GetInputData(2)"));
     manager().consolePage()->executeCommand("l");
     EXPECT_EQ(listLines(*manager().consolePage()->window(), IDC_CONSOLE_RESPONSES).back(),
-              "Index  2: Cessna Flap and Throttle Console (D02A)");
+              "Index  2: Cessna Flap and Throttle Console (0xD02A)");
 
     vormel.queueArrival(0xD001);
     dialog->OnTimer(0);
