@@ -4,6 +4,7 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
+#include "hidlib/Vormel.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
 #include "testgui/model/grids/CbInfo.h"
@@ -28,7 +29,8 @@ constexpr int kIlluminatorBacklight = 1;
 constexpr int kPowerIlluminators[] = {4, 2, 3};  // simulator power, power, avionics master
 constexpr int kLegacyProducts[] = {0x7307, 0x7308, 0x7316};
 constexpr int kLayoutProducts[] = {0xD050, 0xD04E, 0xD05A, 0xD015, 0xD058, 0xD057, 0xD054};
-constexpr int kLegacyIndexRoom = 20;
+// The library writes at most this many indices per legacy product.
+constexpr int kLegacyIndexRoom = VORMEL_MAX_VID_INSTANCES;
 
 constexpr const char* kBacklightGroupNames[CMainAXODlg::kBacklightGroups] = {
     "GENERAL",          "SW_CB_PANELS",  "STBY_INSTR",       "PEDESTAL",         "AVIONICS",

@@ -105,6 +105,18 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(" - " + dialog.titleText() + "\n"));
 }
 
+// The start hands AddAllVidDevices room for every index the library can
+// write; the sanitizer build stops on any overrun.
+TEST_F(ShellTest, LegacyDevicesFillTheirIndexRoomWithoutOverrun) {
+    SlotVormel& vormel = slotVormel;
+    vormel.vidInstances = VORMEL_MAX_VID_INSTANCES + 30;  // writes the bound, no more
+    start(false, &vormel);
+    const std::vector<std::string>& calls = vormel.calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("AddAllVidDevices(1003, "); }),
+              3);
+}
+
 // A typed backlight level is clamped to 0..255, as the slider's are.
 TEST_F(ShellTest, TypedBacklightLevelsAreClamped) {
     SlotVormel& vormel = slotVormel;

@@ -443,6 +443,21 @@ TEST_F(AvionicsStackTest, StartAndStopAuto) {
     EXPECT_EQ(vormel.otherThreadCalls, 0);
 }
 
+// The general repaint shows the running test of this stack page (0xD02F,
+// not the 0xC201 page the manager names) as running.
+TEST_F(AvionicsStackTest, TheGeneralRepaintShowsTheRunningTest) {
+    support(kClassDigitalDisplay, {1, 2});
+    click(4);
+    ASSERT_TRUE(nextStep());
+    dialog->OnPaint();
+    EXPECT_EQ(window->text(4), "Stop AUTO");
+    EXPECT_EQ(window->control(4)->colour, gui::rgb(255, 165, 0));
+    click(4);
+    runToEnd();
+    dialog->OnPaint();
+    EXPECT_EQ(window->text(4), "Start AUTO");
+}
+
 // A round runs the units in their order and starts again; meanwhile no
 // unit gives its buttons back.
 TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
