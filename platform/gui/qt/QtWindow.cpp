@@ -385,9 +385,11 @@ void QtWindow::clearList(int id) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
         list->clear();
+        list->viewport()->repaint();  // at once: a wait may follow on this thread
     } else if (auto* combo = as<QComboBox>(id)) {
         QSignalBlocker quiet(combo);
         combo->clear();
+        combo->repaint();
     }
 }
 
