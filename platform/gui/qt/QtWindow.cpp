@@ -48,6 +48,21 @@ QString qText(std::string_view text) {
 
 std::string stdText(const QString& text) { return text.toStdString(); }
 
+// Scrolling to a line lays the whole list out again; the lines a tick adds
+// one by one are scrolled to once, when the GUI thread next turns to its events.
+void scrollToCurrentSoon(QListWidget* list) {
+    static const char* const pending = "axoScrollPending";
+    if (list->property(pending).toBool()) return;
+    list->setProperty(pending, true);
+    QMetaObject::invokeMethod(
+        list,
+        [list] {
+            list->setProperty(pending, false);
+            if (QListWidgetItem* item = list->currentItem()) list->scrollToItem(item);
+        },
+        Qt::QueuedConnection);
+}
+
 // The selected row of a single-selection list, -1 none.
 int selectedRow(const QListWidget& list) {
     const QList<QListWidgetItem*> selected = list.selectedItems();
@@ -418,7 +433,7 @@ void QtWindow::setListSelection(int id, int index) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
         list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
-        if (QListWidgetItem* item = list->currentItem()) list->scrollToItem(item);
+        if (list->currentItem()) scrollToCurrentSoon(list);
         else list->clearSelection();
     } else if (auto* combo = as<QComboBox>(id)) {
         QSignalBlocker quiet(combo);
