@@ -1,4 +1,5 @@
 #include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/log/Logger.h"
 
 #include <algorithm>
 
@@ -421,9 +422,21 @@ void CMainAXODlg::onPowerLamp(int (ModelRoutines::*toggle)()) {
     OnPaint();
 }
 
+std::unique_ptr<gui::Window> CMainAXODlg::createAboutBox() {
+    std::unique_ptr<gui::Window> about = toolkit_.createWindow(kAboutDialog);
+    if (!about) return about;
+    VersionInfo version;
+    const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
+    const bool read = version.readFile(program) == 0 && version.versionText();
+    about->setText(IDC_ABOUT_VERSION, read ? std::string("Version ") + version.versionText() : "Version unknown");
+    about->setText(IDC_ABOUT_LOG, "Log: " + paths::nativePath(Logger::kFileName).string());
+    return about;
+}
+
 void CMainAXODlg::OnSysCommand(int command) {
     if ((command & 0xFFF0) != IDM_ABOUTBOX) return;
-    std::unique_ptr<gui::Window> about = toolkit_.createWindow(kAboutDialog);
+    std::unique_ptr<gui::Window> about = createAboutBox();
+    if (!about) return;
     gui::MessageMap map;
     map.on(IDC_ABOUT_OK, gui::ControlEvent::Clicked, [&](const auto&) { about->close(); });
     about->setNotificationHandler(map.handler());

@@ -105,6 +105,15 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(" - " + dialog.titleText() + "\n"));
 }
 
+// The About box names the version the build stamped and where the log is.
+TEST_F(ShellTest, TheAboutBoxShowsTheVersionAndTheLog) {
+    start(false, &slotVormel);
+    std::unique_ptr<gui::Window> about = dialog->createAboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(IDC_ABOUT_VERSION), "Version 1.2.3.4");
+    EXPECT_EQ(about->text(IDC_ABOUT_LOG), "Log: " + (axo.path() / "AXO_Test_GUI_LOG.txt").string());
+}
+
 // The start hands AddAllVidDevices room for every index the library can
 // write; the sanitizer build stops on any overrun.
 TEST_F(ShellTest, LegacyDevicesFillTheirIndexRoomWithoutOverrun) {
