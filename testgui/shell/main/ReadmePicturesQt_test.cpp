@@ -1,9 +1,8 @@
 // The program as it runs on the demo cockpit (the item model's routines, the
 // library's own demo cockpit, the pages it opens), on real widgets
 // offscreen: every page the README shows is open and draws. With
-// AXO_SCREENSHOT_DIR set, each is saved there as the README's picture:
-//   AXO_HID=emulated AXO_SCREENSHOT_DIR=$PWD/docs QT_QPA_PLATFORM=offscreen \
-//     build/testgui/shell/testgui_shell_tests --gtest_filter='ReadmePictures*'
+// AXO_SCREENSHOT_DIR set, each is saved there as the README's picture (the
+// command is in testgui/shell/README.md).
 
 #include <gtest/gtest.h>
 
@@ -78,7 +77,10 @@ TEST(ReadmePictures, EveryPictureIsOfTheRunningProgram) {
             QCoreApplication::processEvents();
             const QImage image = window.widget()->grab().toImage();
             EXPECT_FALSE(image.isNull());
-            if (folder) EXPECT_TRUE(image.save(QString::fromStdString((std::filesystem::path(folder) / picture.file).string()), "PNG"));
+            if (folder) {
+                const std::filesystem::path file = std::filesystem::path(folder) / picture.file;
+                EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+            }
         }
         dialog.OnCancel();
     }
