@@ -226,7 +226,22 @@ int CalibrationMgr::firstItem() {
 int CalibrationMgr::nextItem() {
     if (currentItem() && calibrating_.load()) return SOFTWARE_FAIL_ITEM_ALREADY_SET;
     const int index = ++itemIndex_;
-    CalibrationItem* item = index <= itemCount_.load() ? itemAt(index) : nullptr;
+    return makeCurrent(index <= itemCount_.load() ? itemAt(index) : nullptr);
+}
+
+int CalibrationMgr::selectItem(std::uint16_t kind, std::uint8_t number) {
+    if (currentItem() && calibrating_.load()) return SOFTWARE_FAIL_ITEM_ALREADY_SET;
+    for (int position = 1; position <= items_.count(); ++position) {
+        CalibrationItem* item = itemAt(position);
+        if (item && item->kind() == kind && item->number() == number) {
+            itemIndex_.store(position);
+            return makeCurrent(item);
+        }
+    }
+    return makeCurrent(nullptr);
+}
+
+int CalibrationMgr::makeCurrent(CalibrationItem* item) {
     if (!item) {
         resetValueRange();
         valueItemId_.store(0);

@@ -55,6 +55,9 @@ public:
     // while the current item is being calibrated.
     int firstItem();
     int nextItem();
+    // Makes the item of that kind and number current wherever the list holds
+    // it now (an item reported late goes to the front); the same results.
+    int selectItem(std::uint16_t kind, std::uint8_t number);
     // The current item's label (valid until the next call); null without one.
     const char* itemLabel();
     // The current item, null without one. Items live as long as the manager.
@@ -112,6 +115,9 @@ private:
 
     int send(const CalibrationCommand& command);
     bool switchMode(bool on);
+    // The item becomes current with its value range and first point's command;
+    // without one, SOFTWARE_FAIL_NULL_ITEM and the range is reset.
+    int makeCurrent(CalibrationItem* item);
     // Sends the command and waits for the response: true when it came.
     bool requestResponse(const CalibrationCommand& command);
     int responseResult() const;

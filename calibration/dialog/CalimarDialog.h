@@ -89,6 +89,7 @@ private:
     // Joins the procedure; what it posted and has not yet run is dropped.
     void stopProcedure();
     int selectItemAt(int position);
+    void clearDeviceDisplays();
     void onHotPlug(const HotPlug& event);
     void spin(int delta, int step);
     void showBrightness(int value);

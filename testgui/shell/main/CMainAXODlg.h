@@ -48,6 +48,8 @@ public:
     void OnPaint();
     void OnCancel();
     void OnSysCommand(int command);
+    // The About box with the program's version and the log's place, not yet shown.
+    std::unique_ptr<gui::Window> createAboutBox();
     void applyDeviceSettings();
     void onDeviceArrival(int vendorId, int productId, int instance);
     void onDeviceRemoval(int index);

@@ -106,6 +106,27 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(" - " + dialog.titleText() + "\n"));
 }
 
+// The About box names the version the build stamped and where the log is.
+TEST_F(ShellTest, TheAboutBoxShowsTheVersionAndTheLog) {
+    start(false, &slotVormel);
+    std::unique_ptr<gui::Window> about = dialog->createAboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(IDC_ABOUT_VERSION), "Version 1.2.3.4");
+    EXPECT_EQ(about->text(IDC_ABOUT_LOG), "Log: " + (axo.path() / "AXO_Test_GUI_LOG.txt").string());
+}
+
+// The start hands AddAllVidDevices room for every index the library can
+// write; the sanitizer build stops on any overrun.
+TEST_F(ShellTest, LegacyDevicesFillTheirIndexRoomWithoutOverrun) {
+    SlotVormel& vormel = slotVormel;
+    vormel.vidInstances = VORMEL_MAX_VID_INSTANCES + 30;  // writes the bound, no more
+    start(false, &vormel);
+    const std::vector<std::string>& calls = vormel.calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("AddAllVidDevices(1003, "); }),
+              3);
+}
+
 // A typed backlight level is clamped to 0..255, as the slider's are.
 TEST_F(ShellTest, TypedBacklightLevelsAreClamped) {
     SlotVormel& vormel = slotVormel;
@@ -196,7 +217,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     EXPECT_THAT(vormel.calls(), ::testing::Contains("GetInputData(2)"));
     manager().consolePage()->executeCommand("l");
     EXPECT_EQ(listLines(*manager().consolePage()->window(), IDC_CONSOLE_RESPONSES).back(),
-              "Index  2: Cessna Flap and Throttle Console (D02A)");
+              "Index  2: Cessna Flap and Throttle Console (0xD02A)");
 
     vormel.queueArrival(0xD001);
     dialog->OnTimer(0);
