@@ -36,7 +36,7 @@ TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
     EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
-    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(lines[7], "Index  6: Main Avionics Board (C200)");
 }
 
 TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
@@ -49,9 +49,9 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"class 3", {"Adding a filter for Device Class 3"}},
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
-        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (0xC200) (C200)"}},
+        {"e 6", {"ENABLE reports for Index  6: Main Avionics Board (C200)"}},
         {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)",
-               "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (0xD00C) (D00C)"}},
+               "DISABLE reports for Index  1: Circuit Breaker Panel 3 x 9 (D00C)"}},
         {"e 7", {"Invalid device index: 7", "\n********** Current Device List: **********\n"}},
         {"l 4", {"Index  4: Cessna Flap and Throttle Console (D02A)"}},
         {"h", {"---------", "Main Menu"}},
@@ -100,7 +100,7 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     const std::vector<std::string> invalid = type("full 9");
     ASSERT_EQ(invalid.size(), 9u);
     EXPECT_EQ(invalid[0], "Invalid device index: 9");
-    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (0xC200) (C200)");
+    EXPECT_EQ(invalid[8], "Index  6: Main Avionics Board (C200)");
 }
 
 // A decimal first argument is the device index; without one, every device

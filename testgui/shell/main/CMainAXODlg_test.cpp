@@ -137,8 +137,8 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     EXPECT_TRUE(dialog->opened());
     EXPECT_EQ(routines.binds, 1);
     EXPECT_THAT(tabCaptions(),
-                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches (0xD014)",
-                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board (0xC200)",
+                ElementsAre("Master Turbo", "Breakers 3 x 9", "G1000 Audio", "Joystick with Actuator Switches",
+                            "Flap and Throttle", "Avionics Stack D02F", "Main Avionics Board",
                             "Protocol Data"));
     EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(3));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
@@ -167,7 +167,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     vormel.plug(0xD001);
     vormel.plug(0xD02A);
     start(false, &vormel);
-    ASSERT_THAT(tabCaptions(), ElementsAre("Main Avionics Board (0xC200)", "Master Turbo", "Flap and Throttle",
+    ASSERT_THAT(tabCaptions(), ElementsAre("Main Avionics Board", "Master Turbo", "Flap and Throttle",
                                            "Protocol Data"));
     vormel.queueRemoval(0);
     vormel.queueRemoval(1);
@@ -237,11 +237,11 @@ TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
     SlotVormel& vormel = slotVormel;
     vormel.plug(0xD014);
     start(true, &vormel);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Joystick Info",
+    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches", "Joystick Info",
                                            "Protocol Data"));
     vormel.queueArrival(0xD001);
     dialog->OnTimer(0);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Master Turbo",
+    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches", "Master Turbo",
                                            "Joystick Info", "Protocol Data"));
     mainWindow().userSelect(IDC_TABS, 2);
     EXPECT_TRUE(manager().joystickPage()->window()->isShown());
@@ -265,6 +265,24 @@ TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));
     EXPECT_THAT(tabCaptions(), ::testing::Contains("Protocol Data"));
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr("Error: Could not add dialog 84"));
+}
+
+// A problem found at start (a mistyped AXO_HID, an unusable AXO folder) is
+// logged, stays in the status line and is shown once as a message box, after
+// the start; an empty one shows nothing.
+TEST_F(ShellTest, AStartProblemIsLoggedShownInTheStatusLineAndOnceInABox) {
+    start();
+    toolkit.runPending();
+    const size_t boxes = toolkit.messageBoxes().size();
+    const std::string problem = "AXO_HID is \"emu\", which names no HID backend";
+    dialog->showStartProblem("");
+    dialog->showStartProblem(problem);
+    EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "the box waits for the loop";
+    toolkit.runPending();
+    ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Tolvane"}));
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), problem);
+    EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(problem));
 }
 
 // The tick is paced by the poll thread, one handed over at a time.
