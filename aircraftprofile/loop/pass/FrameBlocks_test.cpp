@@ -104,6 +104,12 @@ TEST_F(PlovaneFrameTest, PresenceCheckSpeaksMissingAndReconnectedControls) {
         runPasses(1);
         return pass().state.frame.deviceChangeCountdown != 0;
     }));
+    // The passes run back to back here, not 0.1 s apart: the check comes
+    // once the pedals' full report has, as it would in the simulator.
+    ASSERT_TRUE(eventually([&] {
+        return devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_RUDDER) &&
+               devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_TOE_BRAKES);
+    }));
     ASSERT_TRUE(eventually([&] {
         runPasses(1);
         return sim.spoken.size() == 2;
