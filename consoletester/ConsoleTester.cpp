@@ -15,6 +15,7 @@
 #include "hidcore/base/TextFormat.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/PreviousLog.h"
 
 namespace axo {
 
@@ -88,7 +89,9 @@ bool ConsoleTester::start() {
 void ConsoleTester::createDebugFile() {
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath("C:\\AXO"), ignored);
-    std::ofstream(paths::nativePath("C:\\AXO\\ConsoloDebug.txt"), std::ios::trunc);
+    const std::filesystem::path debugFile = paths::nativePath("C:\\AXO\\ConsoloDebug.txt");
+    paths::keepPreviousLog(debugFile);
+    std::ofstream(debugFile, std::ios::trunc);
 }
 
 void ConsoleTester::printBanner() {

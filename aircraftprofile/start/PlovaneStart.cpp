@@ -221,14 +221,18 @@ void avionicsBlank(PlovaneState& state) {
 
 bool SkelvinStart(ConfigurationFile* config, PlovaneObjects& objects, PlovaneState& state) {
     if (!pluginLogOpen()) openPluginLog(kPlovaneLogFile);
-    if (!openDevices(state)) return false;
+    if (!openDevices(state)) {
+        logRefusedStart(RefusedStart::NoDevices);
+        return false;
+    }
     createNetwork(config, objects, state);
     startOutputs(state);
     if (config) connectStation(*config, state);
     const bool bound = bindAll(objects, state);
     state.illuminatorsSent = {};
     if (!bound) {
-        releaseDevices(state);
+        releaseDevices(state);  // the device threads' last lines come before the reason
+        logRefusedStart(RefusedStart::MissingObjects);
         return false;
     }
     if (config) readStartSettings(*config, state.settings);

@@ -80,6 +80,13 @@ void CalimarDialog::initDialog() {
     enumThread_.start(&CalimarDialog::enumerationThread, this, &enumStopEvent_);
 }
 
+void CalimarDialog::showStartProblem(const std::string& problem) {
+    if (problem.empty()) return;
+    statusAndLog(problem);
+    // Once the loop runs, so that the window is up behind the box.
+    toolkit_.post([this, problem] { toolkit_.messageBox(problem, kCaption); });
+}
+
 int CalimarDialog::run() {
     window_->show();
     return toolkit_.run(*window_);

@@ -276,7 +276,7 @@ TEST_F(CalimarDialogTest, BrightnessFollowsSliderSpinsAndTypedNumbers) {
         return values;
     };
     const auto illuminatorSent = [&] {
-        return testing::eventually([&] { return !illuminatorValues().empty(); }, std::chrono::seconds(5));
+        return testing::eventually([&] { return !illuminatorValues().empty(); });
     };
     ASSERT_TRUE(illuminatorSent());
     EXPECT_EQ(illuminatorValues(), std::vector<int>{200});  // one command at once
@@ -369,6 +369,24 @@ TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
         return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
     };
     EXPECT_TRUE(switchPanel->waitForCommands(backlightOn, 14));  // dark until QUIT
+}
+
+// A problem found at start (a mistyped AXO_HID, an unusable AXO folder) is
+// logged, shown in the prompt line and once as a message box, after the
+// start; an empty one shows nothing.
+TEST_F(CalimarDialogTest, AStartProblemIsLoggedShownInThePromptLineAndOnceInABox) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    toolkit.runPending();
+    const size_t boxes = toolkit.messageBoxes().size();
+    const std::string problem = "AXO_HID is \"emu\", which names no HID backend";
+    dialog->showStartProblem("");
+    dialog->showStartProblem(problem);
+    EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "the box waits for the loop";
+    toolkit.runPending();
+    ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Calimar"}));
+    EXPECT_EQ(prompt(), problem);
+    EXPECT_NE(log().find(problem), std::string::npos) << log();
 }
 
 // What AXO_HID=emulated Calimar shows: the demo cockpit's calibration

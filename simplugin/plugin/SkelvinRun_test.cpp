@@ -152,13 +152,19 @@ TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
         bool loop;
         bool menus;
         const char* line;
+        const char* refusal;  // the last line of a refused start
     };
+    constexpr const char* kNoDevice = "SkelvinStart refused the start: no AXO device could be opened";
+    constexpr const char* kMissing = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
     const Case cases[] = {
-        {"devices present", false, true, "", 1, "AXO.Skelvin", true, true, "Successful return from SkelvinStart()"},
-        {"sibling present", true, true, "", 1, "AXO.Skelvin (MULTIPLE)", true, false, "Versions: X-Plane: 12000"},
-        {"no device", false, false, "", 0, "AXO.Skelvin", false, false, "FAILED to find ANY AXO devices.\n"},
+        {"devices present", false, true, "", 1, "AXO.Skelvin", true, true, "Successful return from SkelvinStart()",
+         nullptr},
+        {"sibling present", true, true, "", 1, "AXO.Skelvin (MULTIPLE)", true, false, "Versions: X-Plane: 12000",
+         nullptr},
+        {"no device", false, false, "", 0, "AXO.Skelvin", false, false, "FAILED to find ANY AXO devices.\n",
+         kNoDevice},
         {"a mandatory name missing", false, true, "sim/time/paused", 0, "AXO.Skelvin", false, false,
-         "Dataref sim/time/paused not found!!\n"},
+         "Dataref sim/time/paused not found!!\n", kMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +176,11 @@ TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
         EXPECT_EQ(loopRegistered(), c.loop);
         EXPECT_EQ(menusBuilt(), c.menus);
         EXPECT_EQ(log->count(c.line), 1);
+        EXPECT_EQ(log->count("SkelvinStart refused the start"), c.refusal ? 1 : 0);
+        if (c.refusal) {
+            ASSERT_FALSE(log->lines().empty());
+            EXPECT_EQ(log->lines().back().find(c.refusal), 0u) << log->lines().back();
+        }
         EXPECT_EQ(lifecycle->hardwareRunning(), c.result == 1 && !c.sibling);
         // Only a running link keeps its devices open; a failed start frees the configuration.
         if (panel) {

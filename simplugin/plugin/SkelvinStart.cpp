@@ -286,7 +286,10 @@ uint32_t audioMirrorWord(uint32_t status) {
 uint8_t SkelvinStart(SkelvinGlobals& g, ConfigurationFile* configuration) {
     openPluginLog();
     g.loop().resetToStartValues();
-    if (!openDevices(g)) return 0;
+    if (!openDevices(g)) {
+        logRefusedStart(RefusedStart::NoDevices);
+        return 0;
+    }
     createElectricalModel(g, configuration);
     debugMessage("CALL Avionics Blank() #1");
     g.loop().avionicsBlank();
@@ -300,7 +303,11 @@ uint8_t SkelvinStart(SkelvinGlobals& g, ConfigurationFile* configuration) {
                       [](const std::string& line) { debugMessage("%s", line.c_str()); });
     if (bound.gpsGroupFailed) g.loop().disableGpsFailureGroup();
     g.loop().powerLampsSet(false);
-    if (bound.mandatoryFailed) return failStart(g);
+    if (bound.mandatoryFailed) {
+        failStart(g);  // the device threads' last lines come before the reason
+        logRefusedStart(RefusedStart::MissingObjects);
+        return 0;
+    }
 
     bool statusSaved = false;
     if (configuration) readHardwareSettings(g, *configuration, statusSaved);

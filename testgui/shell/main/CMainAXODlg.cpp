@@ -98,6 +98,13 @@ CMainAXODlg::~CMainAXODlg() { pacer_.stop(); }
 
 bool CMainAXODlg::start() { return create(toolkit_); }
 
+void CMainAXODlg::showStartProblem(const std::string& problem) {
+    if (problem.empty()) return;
+    manager_.reportError(problem, "Tolvane");
+    // Once the loop runs, so that the window is up behind the box.
+    toolkit_.post([this, problem] { toolkit_.messageBox(problem, "Tolvane"); });
+}
+
 int CMainAXODlg::run() {
     if (!window()) return 0;
     return toolkit_.run(*window());

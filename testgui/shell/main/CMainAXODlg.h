@@ -42,6 +42,9 @@ public:
     bool start();
     // Runs the dialog until it closes.
     int run();
+    // A problem found at start (the AXO folder, AXO_HID): logged, shown in
+    // the status line and once as a message box; nothing when empty.
+    void showStartProblem(const std::string& problem);
 
     bool OnInitDialog() override;
     void OnTimer(int id);
