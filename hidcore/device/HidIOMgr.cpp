@@ -204,17 +204,28 @@ bool HidIOMgr::isCurrent(const std::shared_ptr<PidPathList>& table) const {
     return !table.owner_before(pathTables_) && !pathTables_.owner_before(table);
 }
 
-// The slot that already holds the instance's device, with its open count
-// raised; -1 when none.
-int HidIOMgr::reuseSlot(int productId, int instance) {
-    AXOLock lock(mutex_);
+// Under mutex_: the slot that holds the instance's device, with its open
+// count raised; -1 when none.
+int HidIOMgr::countOpenInstance(int productId, int instance) {
     for (int slot = 0; slot < capacity_; ++slot) {
         DeviceSlot& entry = slots_[slot];
-        if (entry.productId != productId || entry.instance != instance) continue;
-        if (entry.device) {
+        if (entry.device && entry.productId == productId && entry.instance == instance) {
             ++entry.openCount;
             return slot;
         }
+    }
+    return -1;
+}
+
+// The slot that already holds the instance's device, with its open count
+// raised; -1 when none. A slot left with the ids but no device is cleared.
+int HidIOMgr::reuseSlot(int productId, int instance) {
+    AXOLock lock(mutex_);
+    const int slot = countOpenInstance(productId, instance);
+    if (slot >= 0) return slot;
+    for (int i = 0; i < capacity_; ++i) {
+        DeviceSlot& entry = slots_[i];
+        if (entry.productId != productId || entry.instance != instance) continue;
         entry.productId = 0;
         entry.instance = 0;
     }
@@ -234,6 +245,9 @@ int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<Pi
     if (!isCurrent(table)) return kDeviceNotOpened;
     PidPathList& paths = *table;
     if (paths.productId != 0 && paths.productId != productId) return kDeviceNotOpened;
+    // Another thread may have opened the same instance while this one
+    // opened its device: that slot is counted and the new device closes.
+    if (const int slot = countOpenInstance(productId, instance); slot >= 0) return slot;
     for (int slot = 0; slot < capacity_; ++slot) {
         DeviceSlot& entry = slots_[slot];
         if (entry.device) continue;

@@ -220,6 +220,7 @@ private:
     bool isCurrent(const std::shared_ptr<PidPathList>& table) const;
     bool isTableFull() const;
     int reuseSlot(int productId, int instance);
+    int countOpenInstance(int productId, int instance);
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
     void queueRemoval(int slot);

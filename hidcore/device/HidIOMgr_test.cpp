@@ -4,7 +4,9 @@
 
 #include "testing/Eventually.h"
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tinyxml.h>
+#include <vector>
 
 #include "hidcore/device/LayerHidEnumerationMgr.h"
 #include "testing/EmulatedPanel.h"
@@ -494,6 +497,50 @@ TEST_F(HidIOMgrTest, ACloseDuringAnAddLeavesTheAddWithoutADevice) {
     EXPECT_TRUE(eventually([&] { return !panel.isOpen(); }));
     ASSERT_EQ(open(3), 3);
     EXPECT_EQ(add(panel), 0);
+}
+
+// Adds from several threads at once open every panel once: each thread
+// counts the slot another one took.
+TEST_F(HidIOMgrTest, ConcurrentAddsOpenEachPanelInOneSlot) {
+    constexpr int kThreads = 8;
+    struct Case {
+        const char* name;
+        std::function<int(HidIOMgr&)> add;
+        int expectedResult;  // every thread's
+        int expectedCount;
+    };
+    const std::vector<Case> cases = {
+        {"every device of the family", [](HidIOMgr& m) { return m.addAllVormelDevices(0); }, 4, 4},
+        {"all instances of one id",
+         [](HidIOMgr& m) {
+             std::array<int, 8> slots{};
+             return m.addAllDevices(kVormelVendorId, 0xD00C, slots);
+         },
+         2, 2},
+        {"one instance", [](HidIOMgr& m) { return m.addDevice(kVormelVendorId, 0xD00C, 2) >= 0 ? 1 : 0; }, 1, 1},
+    };
+    const std::array<EmulatedPanel*, 4> present = {&panels.add(0xD001), &panels.add(0xD00C), &panels.add(0xD00C),
+                                                   &panels.add(0xB200)};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(open(10), 10);
+        std::barrier start(kThreads);
+        std::array<int, kThreads> results{};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                results[static_cast<std::size_t>(t)] = test.add(manager);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (int result : results) EXPECT_EQ(result, test.expectedResult);
+        EXPECT_EQ(manager.getDeviceCount(), test.expectedCount);
+        // As many panels open as slots taken: none sits in two slots.
+        EXPECT_EQ(std::ranges::count_if(present, [](const EmulatedPanel* panel) { return panel->isOpen(); }),
+                  test.expectedCount);
+        manager.close();
+    }
 }
 
 // Closing a removed device waits for its writer, whose write may take a
