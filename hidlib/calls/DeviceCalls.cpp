@@ -225,6 +225,7 @@ int VormelLibrary::checkForDeviceRemoval(int* device, int flag) {
 }
 
 int VormelLibrary::startPollingDevices(int flag, int changeQueueLimit) {
+    FrameHold hold(frameLock_);
     return call<requests::StartPollingDevices>(flag, changeQueueLimit);
 }
 
