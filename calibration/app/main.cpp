@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<axo::demo::DemoCockpit> cockpit = axo::demo::plugInDemoCockpit();
     axo::CalimarLog::instance().open();
     axo::gui::QtToolkit toolkit;
-    axo::HidIOMgr theHidIOMgr;
+    axo::HidIOMgr theHidIOMgr(axo::kLibraryConfiguration, axo::kCalibrationToolPidRanges);
     axo::calimar::CalimarDialog dialog(toolkit, theHidIOMgr, commandLineOf(argc, argv),
                                        axo::version::ownExecutable());
     dialog.initDialog();

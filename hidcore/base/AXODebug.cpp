@@ -2,8 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <new>
 
 namespace axo {
 
@@ -13,30 +12,38 @@ std::atomic<int> debugLevel{1};
 std::atomic<DebugMessageCallback> messageCallback{nullptr};
 
 constexpr std::size_t kMaxDeferredMessages = 64;
-thread_local int deferralDepth = 0;
-thread_local std::vector<std::string> deferredMessages;
+// The thread's outermost deferral. A plain pointer: a thread-local object
+// with a destructor would keep the shared library from ever unloading.
+thread_local DebugMessageDeferral* activeDeferral = nullptr;
 
 void deliver(DebugMessageCallback callback, const char* message) {
-    if (deferralDepth == 0) {
+    if (activeDeferral) {
+        activeDeferral->keep(message);
+    } else {
         callback(message);
-        return;
     }
-    if (deferredMessages.size() >= kMaxDeferredMessages) return;
-    try {
-        deferredMessages.emplace_back(message);
-    } catch (const std::bad_alloc&) {}
 }
 }  // namespace
 
-DebugMessageDeferral::DebugMessageDeferral() { ++deferralDepth; }
+DebugMessageDeferral::DebugMessageDeferral() {
+    if (activeDeferral) return;
+    activeDeferral = this;
+    outermost_ = true;
+}
 
 DebugMessageDeferral::~DebugMessageDeferral() {
-    if (--deferralDepth != 0) return;
-    std::vector<std::string> messages;
-    messages.swap(deferredMessages);
+    if (!outermost_) return;
+    activeDeferral = nullptr;
     DebugMessageCallback callback = messageCallback.load();
     if (!callback) return;
-    for (const std::string& message : messages) callback(message.c_str());
+    for (const std::string& message : messages_) callback(message.c_str());
+}
+
+void DebugMessageDeferral::keep(const char* message) {
+    if (messages_.size() >= kMaxDeferredMessages) return;
+    try {
+        messages_.emplace_back(message);
+    } catch (const std::bad_alloc&) {}
 }
 
 int getDebugLevel() { return debugLevel.load(); }

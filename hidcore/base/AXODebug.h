@@ -5,6 +5,8 @@
 // A message reaches the callback only while the level is above 3.
 
 #include <cstdarg>
+#include <string>
+#include <vector>
 
 namespace axo {
 
@@ -31,6 +33,12 @@ public:
     ~DebugMessageDeferral();
     DebugMessageDeferral(const DebugMessageDeferral&) = delete;
     DebugMessageDeferral& operator=(const DebugMessageDeferral&) = delete;
+
+    void keep(const char* message);
+
+private:
+    bool outermost_ = false;
+    std::vector<std::string> messages_;
 };
 
 }  // namespace axo

@@ -23,7 +23,8 @@ bool isProductId(int id) { return id > 0 && id <= kMaxProductId; }
 
 }  // namespace
 
-HidIOMgr::HidIOMgr(const ConfigurationTables& tables) : configuration_(tables) {}
+HidIOMgr::HidIOMgr(const ConfigurationTables& tables, const BuiltInPidRanges& builtInRanges)
+    : configuration_(tables), builtInRanges_(builtInRanges) {}
 
 HidIOMgr::~HidIOMgr() { close(); }
 
@@ -95,8 +96,8 @@ void HidIOMgr::loadConfiguration() {
     if (configuration_.load() != 0) return;  // the built-in ranges stay in force
     bool changed = readMaximum();
     std::vector<PidRange> ranges;
-    changed |= loadFamilyRanges("PICDevices", kPicPidRanges, ranges);
-    changed |= loadFamilyRanges("CypressDevices", kCypressPidRanges, ranges);
+    changed |= loadFamilyRanges("PICDevices", builtInRanges_.pic, ranges);
+    changed |= loadFamilyRanges("CypressDevices", builtInRanges_.cypress, ranges);
     for (const PidRange& range : ranges) pidRanges_.append(range);
     rangesLoaded_ = !ranges.empty();
     if (changed) configuration_.save();
@@ -168,8 +169,12 @@ bool HidIOMgr::loadFamilyRanges(const char* element, std::span<const PidRange> b
 
 std::vector<PidRange> HidIOMgr::pidRanges() const {
     AXOLock lock(mutex_);
-    if (!rangesLoaded_) return {DefaultPidRanges.begin(), DefaultPidRanges.end()};
     std::vector<PidRange> ranges;
+    if (!rangesLoaded_) {
+        ranges.assign(builtInRanges_.pic.begin(), builtInRanges_.pic.end());
+        ranges.insert(ranges.end(), builtInRanges_.cypress.begin(), builtInRanges_.cypress.end());
+        return ranges;
+    }
     for (int position = 1; position <= pidRanges_.count(); ++position) ranges.push_back(pidRanges_.getAt(position));
     return ranges;
 }

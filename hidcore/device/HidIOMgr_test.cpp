@@ -9,6 +9,7 @@
 #include <barrier>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -133,6 +134,34 @@ TEST_F(HidIOMgrTest, ConfiguredRangesAreWidenedToTheBuiltInOnesAndSaved) {
         EXPECT_EQ(manager.pidRanges(), c.walked);
         EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), c.savedLast);
         manager.close();
+    }
+}
+
+// The calibration tool's built-in Cypress range ends at 0xD065: a later
+// model is not opened unless the configuration widens the range.
+TEST_F(HidIOMgrTest, TheCalibrationToolsBuiltInRangeEndsEarlier) {
+    struct Case {
+        const char* what;
+        std::string cypress;  // empty: no configuration file
+        int lastWalked;
+        std::string savedLast;
+        int opened;  // of the panels 0xD065 and 0xD066
+    } cases[] = {
+        {"no configuration", "", 0xD065, "0xD065", 1},  // the template, widened and saved
+        {"a narrower range", "PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD027\"", 0xD065, "0xD065", 1},
+        {"a wider range", "PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD072\"", 0xD072, "0xD072", 2},
+    };
+    panels.add(0xD065);
+    panels.add(0xD066);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(axo.file(kXml));
+        if (!c.cypress.empty()) configure(8, c.cypress);
+        HidIOMgr calibrationTools(kLibraryConfiguration, kCalibrationToolPidRanges);
+        ASSERT_GE(calibrationTools.open(8), 8);
+        EXPECT_EQ(std::ranges::max(calibrationTools.pidRanges(), {}, &PidRange::last).last, c.lastWalked);
+        EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), c.savedLast);
+        EXPECT_EQ(calibrationTools.addAllVormelDevices(0), c.opened);
     }
 }
 
