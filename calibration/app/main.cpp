@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
     axo::CalimarLog::instance().open();
     axo::gui::QtToolkit toolkit;
-    axo::HidIOMgr theHidIOMgr;
+    axo::HidIOMgr theHidIOMgr(axo::kLibraryConfiguration, axo::kCalibrationToolPidRanges);
     axo::calimar::CalimarDialog dialog(toolkit, theHidIOMgr, commandLineOf(argc, argv),
                                        axo::version::ownExecutable());
     dialog.initDialog();

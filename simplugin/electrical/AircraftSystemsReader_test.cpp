@@ -234,6 +234,8 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
     std::string deepElements;
     for (int level = 0; level < 100000; ++level) deepElements += "<CB_EBUS1>";
     const std::string deep = systemsFile(deepElements);
+    std::string behindAStrayQuote = "<AXOAircraftSystems><ElectricalSystem><'>";
+    for (int level = 0; level < 200000; ++level) behindAStrayQuote += "<a>";
     struct Case {
         const char* what;
         std::string text;
@@ -244,6 +246,7 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
         {"empty", "", kSystemsFileNotLoaded, ""},
         {"truncated", systemsFile("<CB_EBUS1><CB_EBUS2/></CB_EBUS1>").substr(0, 60), kSystemsFileNotLoaded, ""},
         {"nested too deeply", deep, kSystemsFileNotLoaded, "Elements nested too deeply"},
+        {"nested behind a stray quote", behindAStrayQuote, kSystemsFileNotLoaded, "Elements nested too deeply"},
         {"another root", "<Systems><ElectricalSystem/></Systems>", kSystemsFileNoRoot, ""},
     };
     for (const Case& c : cases) {
