@@ -123,10 +123,9 @@ void PlovanePlugin::planeLoaded(const char* aircraftPath) {
     moveSoundFolder(aircraftFolder(path));
     state_.masterWarning = 0;
     state_.annunciatorWords = {};
-    if (const auto systemsFile = systemsFilePath(path)) {
-        debugMessage("Potential systems file path: \"%s\"", systemsFile->c_str());
-        readBaronSystemsFile(objects_->network, *systemsFile, state_.lastSystemsFile);
-    }
+    const auto systemsFile = systemsFilePath(path);
+    if (systemsFile) debugMessage("Potential systems file path: \"%s\"", systemsFile->c_str());
+    readBaronSystemsFile(objects_->network, systemsFile, state_.lastSystemsFile);
     BaronBindings& bindings = objects_->bindings;
     probeSpacing();
     const bool hasHsi = bindings.intAt(baronRow("sim/aircraft/overflow/has_hsi")).getInt() != 0;
