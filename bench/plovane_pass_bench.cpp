@@ -109,38 +109,33 @@ void cadences(benchmark::internal::Benchmark* bench) {
         for (int pauseMs : {0, 25}) bench->Args({panels, pauseMs});
 }
 
-void BM_PlovanePassNothingChanged(benchmark::State& state) {
-    Cockpit cockpit(static_cast<int>(state.range(0)));
-    const int pauseMs = static_cast<int>(state.range(1));
-    std::vector<double> micros;
-    for (auto _ : state) micros.push_back(cockpit.passAfter(pauseMs));
-    axo::bench::reportPassTimes(state, micros);
-}
-BENCHMARK(BM_PlovanePassNothingChanged)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(200);
-
-void BM_PlovanePassWith50Changes(benchmark::State& state) {
+// Times one pass per iteration, each after `prepare` (outside the timing).
+template <typename Prepare>
+void measurePasses(benchmark::State& state, Prepare prepare) {
     Cockpit cockpit(static_cast<int>(state.range(0)));
     const int pauseMs = static_cast<int>(state.range(1));
     std::vector<double> micros;
     for (auto _ : state) {
         state.PauseTiming();
-        cockpit.queueChanges(50);
+        prepare(cockpit);
         state.ResumeTiming();
         micros.push_back(cockpit.passAfter(pauseMs));
     }
     axo::bench::reportPassTimes(state, micros);
 }
+
+void BM_PlovanePassNothingChanged(benchmark::State& state) {
+    measurePasses(state, [](Cockpit&) {});
+}
+BENCHMARK(BM_PlovanePassNothingChanged)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_PlovanePassWith50Changes(benchmark::State& state) {
+    measurePasses(state, [](Cockpit& cockpit) { cockpit.queueChanges(50); });
+}
 BENCHMARK(BM_PlovanePassWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 void BM_PlovaneRefreshPass(benchmark::State& state) {
-    Cockpit cockpit(static_cast<int>(state.range(0)));
-    const int pauseMs = static_cast<int>(state.range(1));
-    std::vector<double> micros;
-    for (auto _ : state) {
-        cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
-        micros.push_back(cockpit.passAfter(pauseMs));
-    }
-    axo::bench::reportPassTimes(state, micros);
+    measurePasses(state, [](Cockpit& cockpit) { cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); });
 }
 BENCHMARK(BM_PlovaneRefreshPass)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
