@@ -7,6 +7,8 @@ consolo=$1
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 
 work=$(mktemp -d)
+# The server's socket lives in the test's own folder, removed with it.
+export TMUX_TMPDIR="$work"
 socket="consolo-test-$$"
 session=consolo
 cleanup() {

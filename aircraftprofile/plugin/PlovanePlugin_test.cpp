@@ -231,6 +231,32 @@ TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
     (void)board;
 }
 
+TEST_F(PlovanePluginTest, StopKeepsTheSettingsItDidNotChangeWhetherOrNotTheStartRan) {
+    struct Case {
+        const char* what;
+        bool devices;
+    };
+    const Case cases[] = {{"no devices: the start fails before its settings", false}, {"a started plug-in", true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        sim.reset();
+        closePluginLogForTest();
+        config("<CabinAltitude Minimum=\"20000\" Maximum=\"30000\" />\n<Backlighting ScaleFactor=\"87.3\" />\n");
+        std::optional<std::reference_wrapper<EmulatedPanel>> board;
+        if (test.devices) board = panels.add(mainBoard());
+        preloadBaronSimulator(sim);
+        ASSERT_EQ(start(), 1);
+        EXPECT_EQ(lifecycle->hardwareRunning(), test.devices);
+        stop();
+        if (board) panels.remove(*board);
+        const std::string saved = axo.read("AXOConfiguration.xml");
+        EXPECT_THAT(saved, ::testing::HasSubstr("Minimum=\"20000\""));
+        EXPECT_THAT(saved, ::testing::HasSubstr("Maximum=\"30000\""));
+        EXPECT_THAT(saved, ::testing::HasSubstr("ScaleFactor=\"87.3\""));
+        EXPECT_EQ(logged("BACKLIGHT_SCALE_FACTOR value set to"), 0);
+    }
+}
+
 TEST_F(PlovanePluginTest, MessagesTouchTheIntervalOnlyWhileTheLoopIsRegistered) {
     preloadBaronSimulator(sim);
     ASSERT_EQ(start(), 1);  // no devices: the start fails

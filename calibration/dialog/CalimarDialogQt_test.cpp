@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialog.h"
@@ -46,6 +49,15 @@ void clickEntry(gui::QtWindow& window, int listId, int row) {
 void click(gui::QtWindow& window, int id) {
     QWidget* button = window.controlWidget(id);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+TEST(CalimarDialogQt, QtRunsInARuntimeFolderOfTheTestsOwn) {
+    gui::offscreenToolkit();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    EXPECT_EQ(std::string(runtime), gui::ownRuntimeFolder());
+    EXPECT_TRUE(std::filesystem::is_directory(runtime));
+    EXPECT_EQ(std::filesystem::path(runtime).parent_path(), std::filesystem::temp_directory_path());
 }
 
 TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {

@@ -275,6 +275,42 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     EXPECT_EQ(log->count("Exit SkelvinStop()"), 1);
 }
 
+TEST_F(SkelvinRunTest, StopLeavesTheSettingsItDidNotChangeAsTheFileHadThem) {
+    struct Setting {
+        int id, occurrence;
+        const char* text;
+    };
+    // The scale factor as the template has it and as a user may write it;
+    // the plug-in holds each as a whole number.
+    const std::vector<std::vector<Setting>> cases = {
+        {{6000, 1, "87.3"}, {5000, 1, "20000"}, {5000, 2, "30000"}},
+        {{6000, 1, "42.5"}, {5000, 1, "12500.5"}, {5000, 2, "40000"}},
+    };
+    preloadSimulator();
+    panels.add(outputPanel(0xD001));
+    for (const auto& settings : cases) {
+        SCOPED_TRACE(settings[0].text);
+        {
+            ConfigurationFile config(kPluginConfiguration);
+            ASSERT_EQ(config.load(), 0);
+            for (const Setting& s : settings) ASSERT_TRUE(config.setStringById(s.id, s.occurrence, s.text));
+            ASSERT_TRUE(config.save());
+        }
+        ASSERT_EQ(start(), 1);
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+        ConfigurationFile saved(kPluginConfiguration);
+        ASSERT_EQ(saved.load(), 0);
+        for (const Setting& s : settings) {
+            std::string text;
+            EXPECT_TRUE(saved.getStringById(s.id, s.occurrence, text));
+            EXPECT_EQ(text, s.text) << s.id << "/" << s.occurrence;
+        }
+        EXPECT_EQ(log->count("BACKLIGHT_SCALE_FACTOR value set to"), 0);
+    }
+}
+
 TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {
     preloadSimulator();
     EmulatedPanel& panel = panels.add(outputPanel(0xD001));

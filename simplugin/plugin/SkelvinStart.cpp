@@ -185,7 +185,10 @@ void readHardwareSettings(SkelvinGlobals& g, ConfigurationFile& configuration, b
     }
     int minimum = 0, maximum = 0;
     const bool haveMinimum = readSetting(configuration, 5000, 1, "ACF_ALT_MIN_MAX value 1: %ld\n", minimum);
-    if (haveMinimum && readSetting(configuration, 5000, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", maximum)) {
+    const bool haveMaximum = haveMinimum && readSetting(configuration, 5000, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", maximum);
+    g.settings.cabinMinimumRead.note(haveMinimum ? std::optional<int>(minimum) : std::nullopt);
+    g.settings.cabinMaximumRead.note(haveMaximum ? std::optional<int>(maximum) : std::nullopt);
+    if (haveMaximum) {
         g.settings.cabinAltitudeMinimum = minimum;
         g.settings.cabinAltitudeMaximum = maximum;
     } else {
@@ -193,9 +196,9 @@ void readHardwareSettings(SkelvinGlobals& g, ConfigurationFile& configuration, b
         g.settings.cabinAltitudeMaximum = 35000;
     }
     g.settings.backlightScaleFactor = 1000;
-    if (readSetting(configuration, 6000, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n", value)) {
-        g.settings.backlightScaleFactor = value;
-    }
+    const bool haveScale = readSetting(configuration, 6000, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n", value);
+    g.settings.backlightScaleRead.note(haveScale ? std::optional<int>(value) : std::nullopt);
+    if (haveScale) g.settings.backlightScaleFactor = value;
     statusSaved = readSetting(configuration, 3000, 1, "AUDIO_PANEL_STATUS value: %ld\n", value);
     if (statusSaved) g.audioPanel.audioPanelStatus = static_cast<uint32_t>(value);
     uint32_t checked = 0;
