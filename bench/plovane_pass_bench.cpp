@@ -1,14 +1,17 @@
-// One pass of Plovane's flight loop with the demo cockpit's panels in the
-// test simulator: nothing changed, a refresh pass, and the passes that take
-// a device arrival whose panel does not answer its full report, against
-// the blocking full-report request the arrival used to make (one call of
-// up to 5 s). Times are collected and reported as median, p99 and maximum
-// in microseconds.
+// One pass of Plovane's flight loop on the demo cockpit's panels (repeated
+// to 8 or 32) in the test simulator: nothing changed, with 50 item changes
+// waiting, a refresh pass, and the passes that take a device arrival whose
+// panel answers its full report or does not, against the blocking
+// full-report request the arrival used to make (one call of up to 5 s).
+// The simulator calls the pass every 0.1 s with other work between, so the
+// passes run with a pause between them (25 ms: caches cold) as well as back
+// to back. Times are reported as median, p99 and maximum in microseconds.
 
 #include "aircraftprofile/bindings/BaronTestSupport.h"
 #include "aircraftprofile/plugin/PlovanePlugin.h"
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/model/VormelDevices.h"
+#include "hidcore/names/ItemIds.h"
 #include "simhost/Simulator.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "testing/EmulatedPanel.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -30,14 +34,27 @@ namespace {
 using namespace axo;
 using Clock = std::chrono::steady_clock;
 
+// Switches the Baron loop reads, toggled for the passes with changes.
+constexpr std::uint16_t kSwitches[] = {SWITCH_BATTERY_MASTER, SWITCH_AVIONICS_MASTER, SWITCH_BEACON, SWITCH_NAV,
+                                       SWITCH_STROBE, SWITCH_LANDING_LIGHT, SWITCH_TAXI_LIGHT, SWITCH_PITOT_HEAT,
+                                       SWITCH_FUEL_BOOST, SWITCH_ALTERNATOR};
+constexpr std::uint16_t kSentinel = ENCODER_GMC7XX_SPD_SEL;
+constexpr std::uint8_t kSentinelSelector = 19;
+
 struct Cockpit {
-    Cockpit() {
+    explicit Cockpit(int panelCount) {
         sim.reset();
         testing::preloadBaronSimulator(sim);
         sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
         sim.datarefs.setInt("sim/aircraft/engine/acf_num_engines", 2);
         sim.datarefs.setFloat("sim/aircraft/controls/acf_elev_trim_speedrat", 2.0f);
-        for (const demo::DemoPanelRow& row : demo::demoPanelRows()) panels.add(demo::panelSpecOf(row));
+        const auto rows = demo::demoPanelRows();
+        for (int i = 0; i < panelCount; ++i) {
+            testing::PanelSpec spec = demo::panelSpecOf(rows[static_cast<std::size_t>(i) % rows.size()]);
+            for (std::uint16_t item : kSwitches)
+                spec.items.push_back({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(i % 2), item, 0});
+            panelList.push_back(&panels.add(std::move(spec)));
+        }
         plugin.setVersions(12000, 0, 0);
         plugin.buildMenus(nullptr);
         plugin.start(nullptr);
@@ -51,50 +68,97 @@ struct Cockpit {
         plovane::SkelvinFlightLoop(plugin.pass(), ++seconds);
         return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
     }
+    // The pass as the simulator calls it: after a pause (0: back to back).
+    double passAfter(int pauseMs) {
+        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        return pass();
+    }
     VormelDevices& devices() { return *plugin.state().devices; }
+
+    // Toggles `count` switches across the panels and waits until every
+    // record is in the item tables.
+    void queueChanges(int count) {
+        for (int i = 0; i < count; ++i) {
+            testing::EmulatedPanel& panel = *panelList[static_cast<std::size_t>(i) % panelList.size()];
+            const std::size_t panelIndex = static_cast<std::size_t>(i) % panelList.size();
+            const std::uint16_t item = kSwitches[(static_cast<std::size_t>(i) / panelList.size()) % std::size(kSwitches)];
+            toggle = static_cast<std::uint16_t>(toggle ^ 1);
+            panel.operate({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(panelIndex % 2), item, toggle});
+        }
+        for (testing::EmulatedPanel* panel : panelList) {
+            panel->operate({CLASS_ENCODER, kSentinelSelector, kSentinel, 1});
+            testing::eventually([&] {
+                std::int32_t fine = 0, fast = 0;
+                return devices().getDigitalEncoder(kSentinelSelector, kSentinel, fine, fast) == kChanged;
+            });
+        }
+    }
 
     simhost::Simulator& sim = simhost::simulator();
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
+    std::vector<testing::EmulatedPanel*> panelList;
     plovane::PlovanePlugin plugin;
     int seconds = 0;
+    std::uint16_t toggle = 0;
 };
 
-
-void BM_PlovanePassNothingChanged(benchmark::State& state) {
-    Cockpit cockpit;
-    std::vector<double> micros;
-    for (auto _ : state) micros.push_back(cockpit.pass());
-    axo::bench::reportPassTimes(state, micros);
+// Arguments: panels, pause before each pass in milliseconds.
+void cadences(benchmark::internal::Benchmark* bench) {
+    for (int panels : {8, 32})
+        for (int pauseMs : {0, 25}) bench->Args({panels, pauseMs});
 }
-BENCHMARK(BM_PlovanePassNothingChanged)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-void BM_PlovaneRefreshPass(benchmark::State& state) {
-    Cockpit cockpit;
+// Times one pass per iteration, each after `prepare` (outside the timing).
+template <typename Prepare>
+void measurePasses(benchmark::State& state, Prepare prepare) {
+    Cockpit cockpit(static_cast<int>(state.range(0)));
+    const int pauseMs = static_cast<int>(state.range(1));
     std::vector<double> micros;
     for (auto _ : state) {
-        cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
-        micros.push_back(cockpit.pass());
+        state.PauseTiming();
+        prepare(cockpit);
+        state.ResumeTiming();
+        micros.push_back(cockpit.passAfter(pauseMs));
     }
     axo::bench::reportPassTimes(state, micros);
 }
-BENCHMARK(BM_PlovaneRefreshPass)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
-// The longest pass while a silent panel arrives and is opened.
+void BM_PlovanePassNothingChanged(benchmark::State& state) {
+    measurePasses(state, [](Cockpit&) {});
+}
+BENCHMARK(BM_PlovanePassNothingChanged)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_PlovanePassWith50Changes(benchmark::State& state) {
+    measurePasses(state, [](Cockpit& cockpit) { cockpit.queueChanges(50); });
+}
+BENCHMARK(BM_PlovanePassWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+void BM_PlovaneRefreshPass(benchmark::State& state) {
+    measurePasses(state, [](Cockpit& cockpit) { cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); });
+}
+BENCHMARK(BM_PlovaneRefreshPass)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// The longest pass while a panel arrives and is opened, and the passes until
+// its report is in; argument 2: 1 the panel answers its full report, 0 not.
 void BM_PlovaneArrivalLongestPass(benchmark::State& state) {
-    Cockpit cockpit;
+    Cockpit cockpit(static_cast<int>(state.range(0)));
+    const int pauseMs = static_cast<int>(state.range(1));
+    const bool answers = state.range(2) != 0;
     std::vector<double> longest;
     for (auto _ : state) {
         const int before = cockpit.devices().getDeviceCount();
         testing::PanelSpec spec;
         spec.productId = 0xD014;
+        spec.items = {{CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM, 0}, {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}};
         demo::EmulatedPanel& arriving = cockpit.panels.add(std::move(spec));
-        arriving.answerFullReports(false);
+        arriving.answerFullReports(answers);
         double worst = 0;
         testing::eventually([&] {
-            worst = std::max(worst, cockpit.pass());
+            worst = std::max(worst, cockpit.passAfter(pauseMs));
             return cockpit.devices().getDeviceCount() > before;
         });
+        for (int i = 0; i < 5; ++i) worst = std::max(worst, cockpit.passAfter(pauseMs));
         longest.push_back(worst);
         cockpit.panels.remove(arriving);
         testing::eventually([&] {
@@ -104,11 +168,14 @@ void BM_PlovaneArrivalLongestPass(benchmark::State& state) {
     }
     axo::bench::reportPassTimes(state, longest);
 }
-BENCHMARK(BM_PlovaneArrivalLongestPass)->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_PlovaneArrivalLongestPass)
+    ->ArgsProduct({{8, 32}, {0, 25}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(10);
 
 // The baseline: the blocking full-report request on a silent panel.
 void BM_BlockingFullReportOfASilentPanel(benchmark::State& state) {
-    Cockpit cockpit;
+    Cockpit cockpit(8);
     testing::PanelSpec spec;
     spec.productId = 0xD014;
     demo::EmulatedPanel& silent = cockpit.panels.add(std::move(spec));

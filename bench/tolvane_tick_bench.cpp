@@ -1,11 +1,15 @@
-// One tick of Tolvane's main dialog on the demo cockpit, on real widgets
-// under the offscreen platform: nothing changed, and with 50 input changes
-// waiting in the library (the console page renders one record per device
-// and tick). The 10 ms pace holds while a tick stays well below 10 ms.
-// Each runs twice: with the console page alone (no page classes) and with
-// the program's device pages open for the demo cockpit's devices.
+// One tick of Tolvane's main dialog as the program builds it: the item
+// model's routines (the input poll runs), libVormel.so serving its own demo
+// cockpit (AXO_HID=emulated), the device pages the program opens for it, on
+// real widgets under the offscreen platform. Controls are moved on the
+// library's panels through the demo cockpit's host hook, so the library
+// reads them as it reads a user's hands. Cases: nothing new, 1 and 7 controls
+// moved before the tick, and 1 moved after 10,000 lines were offered to the
+// protocol console. The 10 ms pace holds while a tick stays well below 10 ms.
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -13,19 +17,49 @@
 #include <vector>
 
 #include "democockpit/DemoCockpit.h"
-#include "hidcore/names/ItemIds.h"
+#include "democockpit/DemoCockpitControl.h"
+#include "hidcore/names/ItemClass.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
-#include "testing/EmulatedPanel.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
 #include "testing/TempAxoDir.h"
+
+namespace {
+
+const AXODemoCockpitControl* libraryCockpit = nullptr;
+
+}  // namespace
+
+// libVormel.so hands its demo cockpit over when it is loaded.
+extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) { libraryCockpit = control; }
 
 namespace {
 
 using namespace axo;
 using Clock = std::chrono::steady_clock;
+
+struct MovableControl {
+    std::uint16_t productId;
+    demo::PanelItem item;
+};
+
+// The first switches of the demo cockpit's panels, one per panel as far as
+// they go, so that every moved control is a separate record.
+std::vector<MovableControl> movableControls(std::size_t count) {
+    std::vector<MovableControl> found;
+    for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
+        for (const demo::PanelItem& item : row.items) {
+            if (found.size() == count) return found;
+            if (item.itemClass != CLASS_DIGITAL_CONTROL) continue;
+            found.push_back({row.productId, item});
+            break;
+        }
+    }
+    return found;
+}
 
 void report(benchmark::State& state, std::vector<double>& micros) {
     std::sort(micros.begin(), micros.end());
@@ -34,39 +68,54 @@ void report(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
 
-void tick(benchmark::State& state, int changes, bool devicePages) {
+// Ticks until the console has shown what the start-up's full reports sent.
+void drainStartup(testgui::CMainAXODlg& dialog) {
+    testgui::CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
+    for (int quiet = 0, ticks = 0; quiet < 50 && ticks < 5000; ++ticks) {
+        const std::string before = console ? console->window()->listItemText(testgui::IDC_CONSOLE_DATA, 0) : "";
+        const int count = console ? console->window()->listCount(testgui::IDC_CONSOLE_DATA) : 0;
+        dialog.OnTimer(0);
+        const bool same = !console || (console->window()->listCount(testgui::IDC_CONSOLE_DATA) == count &&
+                                       console->window()->listItemText(testgui::IDC_CONSOLE_DATA, 0) == before);
+        quiet = same ? quiet + 1 : 0;
+    }
+}
+
+void tick(benchmark::State& state, std::size_t moved, int consoleLines) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
-    testing::EmulatedPanels panels;
-    std::vector<testing::EmulatedPanel*> plugged;
-    for (const demo::DemoPanelRow& row : demo::demoPanelRows()) plugged.push_back(&panels.add(demo::panelSpecOf(row)));
     testgui::LinkedVormel library;
-    testgui::ModelRoutines routines;
+    testgui::ItemModelRoutines routines;
+    if (!libraryCockpit) {
+        state.SkipWithError("libVormel.so has no demo cockpit (AXO_HID must be emulated)");
+        return;
+    }
+    const std::vector<MovableControl> controls = movableControls(moved);
     std::vector<double> micros;
     {
         testgui::CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
-        if (!devicePages) dialog.dialogMgr().setPageMakers({}, {});
         dialog.start();
         dialog.pacer().stop();  // the benchmark ticks itself
-        // The records of the start-up's full reports are shown first.
-        testgui::CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
-        for (int quiet = 0, ticks = 0; quiet < 50 && ticks < 5000; ++ticks) {
-            const int before = console ? console->window()->listCount(testgui::IDC_CONSOLE_DATA) : 0;
-            dialog.OnTimer(0);
-            const int after = console ? console->window()->listCount(testgui::IDC_CONSOLE_DATA) : 0;
-            quiet = after == before ? quiet + 1 : 0;
+        drainStartup(dialog);
+        QCoreApplication::processEvents();
+        if (testgui::CTestConsoleDlg* console = dialog.dialogMgr().consolePage()) {
+            for (int line = 0; line < consoleLines; line += 25) console->executeCommand("h");  // 25 lines each
         }
-        std::uint8_t position = 0;
+        std::uint16_t flip = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            for (int i = 0; i < changes; ++i) {
-                position ^= 1;
-                plugged[1]->operate({CLASS_DIGITAL_CONTROL, 0, SWITCH_BATTERY_MASTER, position});
+            flip ^= 1;
+            for (const MovableControl& control : controls) {
+                libraryCockpit->operate(libraryCockpit->cockpit, control.productId, control.item.itemClass,
+                                        control.item.selector, control.item.item,
+                                        static_cast<std::uint16_t>(control.item.value ^ flip));
             }
-            if (changes > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // The library's reader takes the records in meanwhile.
+            if (!controls.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             state.ResumeTiming();
             const auto start = Clock::now();
             dialog.OnTimer(0);
+            QCoreApplication::processEvents();  // what the tick left for the event loop (layouts, scrolls) counts too
             micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
         dialog.OnCancel();
@@ -74,14 +123,14 @@ void tick(benchmark::State& state, int changes, bool devicePages) {
     report(state, micros);
 }
 
-void BM_TickNothingChanged(benchmark::State& state) { tick(state, 0, false); }
-void BM_TickWith50InputChanges(benchmark::State& state) { tick(state, 50, false); }
-void BM_TickNothingChangedDevicePages(benchmark::State& state) { tick(state, 0, true); }
-void BM_TickWith50InputChangesDevicePages(benchmark::State& state) { tick(state, 50, true); }
+void BM_TickNothingNew(benchmark::State& state) { tick(state, 0, 0); }
+void BM_TickOneControlMoved(benchmark::State& state) { tick(state, 1, 0); }
+void BM_TickSevenControlsMoved(benchmark::State& state) { tick(state, 7, 0); }
+void BM_TickOneMovedAfter10000ConsoleLines(benchmark::State& state) { tick(state, 1, 10000); }
 
-BENCHMARK(BM_TickNothingChanged)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickWith50InputChanges)->Iterations(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickNothingChangedDevicePages)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickWith50InputChangesDevicePages)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickNothingNew)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOneControlMoved)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickSevenControlsMoved)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOneMovedAfter10000ConsoleLines)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -132,10 +132,24 @@ void CalibrationMgr::addAnalogItems(const InputRecord& record) {
     const int count = record.bytes[calrec::kValue];
     const std::uint16_t mask = le::getU16(record.bytes, calrec::kMask);
     const int points = record.bytes[calrec::kPoints];
+    // One walk of the list for the whole record, however many items it names.
+    std::bitset<256> listed = listedNumbers(kind);
     for (int n = 0; n < (count != 0 ? count : 16); ++n) {
         if (count == 0 && (mask & (1u << n)) == 0) continue;
-        if (!findItem(kind, static_cast<std::uint8_t>(n))) addItem(record, static_cast<std::uint8_t>(n), points);
+        if (listed[static_cast<std::size_t>(n)]) continue;
+        addItem(record, static_cast<std::uint8_t>(n), points);
+        listed.set(static_cast<std::size_t>(n));
     }
+}
+
+std::bitset<256> CalibrationMgr::listedNumbers(std::uint16_t kind) const {
+    return items_.locked([kind](const auto& items) {
+        std::bitset<256> numbers;
+        for (const std::shared_ptr<CalibrationItem>& item : items) {
+            if (item && item->kind() == kind) numbers.set(item->number());
+        }
+        return numbers;
+    });
 }
 
 void CalibrationMgr::addItem(const InputRecord& record, std::uint8_t number, std::int32_t pointCount) {
@@ -154,12 +168,14 @@ void CalibrationMgr::addItem(const InputRecord& record, std::uint8_t number, std
     items_.pushFront(std::move(item));
 }
 
+// One walk of the list, under its lock once.
 CalibrationItem* CalibrationMgr::findItem(std::uint16_t kind, std::uint8_t number) const {
-    for (int position = 1; position <= items_.count(); ++position) {
-        CalibrationItem* item = itemAt(position);
-        if (item && item->kind() == kind && item->number() == number) return item;
-    }
-    return nullptr;
+    return items_.locked([&](const auto& items) -> CalibrationItem* {
+        for (const std::shared_ptr<CalibrationItem>& item : items) {
+            if (item && item->kind() == kind && item->number() == number) return item.get();
+        }
+        return nullptr;
+    });
 }
 
 CalibrationItem* CalibrationMgr::itemAt(int position) const { return items_.getAt(position).get(); }
@@ -226,7 +242,22 @@ int CalibrationMgr::firstItem() {
 int CalibrationMgr::nextItem() {
     if (currentItem() && calibrating_.load()) return SOFTWARE_FAIL_ITEM_ALREADY_SET;
     const int index = ++itemIndex_;
-    CalibrationItem* item = index <= itemCount_.load() ? itemAt(index) : nullptr;
+    return makeCurrent(index <= itemCount_.load() ? itemAt(index) : nullptr);
+}
+
+int CalibrationMgr::selectItem(std::uint16_t kind, std::uint8_t number) {
+    if (currentItem() && calibrating_.load()) return SOFTWARE_FAIL_ITEM_ALREADY_SET;
+    for (int position = 1; position <= items_.count(); ++position) {
+        CalibrationItem* item = itemAt(position);
+        if (item && item->kind() == kind && item->number() == number) {
+            itemIndex_.store(position);
+            return makeCurrent(item);
+        }
+    }
+    return makeCurrent(nullptr);
+}
+
+int CalibrationMgr::makeCurrent(CalibrationItem* item) {
     if (!item) {
         resetValueRange();
         valueItemId_.store(0);

@@ -11,6 +11,7 @@
 // more than one thread touches is atomic or guarded by the manager's lock.
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,9 @@ public:
     // while the current item is being calibrated.
     int firstItem();
     int nextItem();
+    // Makes the item of that kind and number current wherever the list holds
+    // it now (an item reported late goes to the front); the same results.
+    int selectItem(std::uint16_t kind, std::uint8_t number);
     // The current item's label (valid until the next call); null without one.
     const char* itemLabel();
     // The current item, null without one. Items live as long as the manager.
@@ -91,6 +95,9 @@ public:
     // The item at a 1-based position of the list (newest first), null outside.
     CalibrationItem* itemAt(int position) const;
 
+    // What the report thread does with one record the device sent.
+    void dispatchReport(const InputRecord& record);
+
     // How long every request waits for its answer (kDefaultAnswerWaitMs).
     void setAnswerWait(int milliseconds) { answerWaitMs_ = milliseconds; }
 
@@ -103,15 +110,19 @@ private:
 
     static std::uint32_t reportThread(void* manager);
     void pollReports();
-    void dispatchReport(const InputRecord& record);
     void dispatchCalibration(const InputRecord& record);
     void addItem(const InputRecord& record, std::uint8_t number, std::int32_t pointCount);
     void addAnalogItems(const InputRecord& record);
     CalibrationItem* findItem(std::uint16_t kind, std::uint8_t number) const;
+    // The item numbers of one kind that are listed.
+    std::bitset<256> listedNumbers(std::uint16_t kind) const;
     void noteEquipment(std::uint8_t status);
 
     int send(const CalibrationCommand& command);
     bool switchMode(bool on);
+    // The item becomes current with its value range and first point's command;
+    // without one, SOFTWARE_FAIL_NULL_ITEM and the range is reset.
+    int makeCurrent(CalibrationItem* item);
     // Sends the command and waits for the response: true when it came.
     bool requestResponse(const CalibrationCommand& command);
     int responseResult() const;

@@ -127,6 +127,33 @@ TEST_F(CalibrationMgrTest, WholeCalibrationOfEachKind) {
     EXPECT_NE(log().find("Successfully came out of calibration mode."), std::string::npos);
 }
 
+// A device may name up to 255 items per analog descriptor: every one is
+// listed once, however often the descriptors come.
+TEST(CalibrationMgrList, FullDescriptorsListEachItemOnce) {
+    struct Case {
+        const char* what;
+        int kinds;
+        std::uint8_t count;
+        std::uint16_t mask;
+        int items;  // per kind
+    } cases[] = {
+        {"255 items of each of 16 kinds", 16, 255, 0, 255},
+        {"a mask of 16 items", 4, 0, 0xFFFF, 16},
+        {"a mask of 3 items", 2, 0, 0x8101, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalibrationMgr manager;
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < c.kinds; ++k) {
+                manager.dispatchReport(analogDescriptor(static_cast<std::uint16_t>(CALIBRATE_ELEV_TRIM + k), c.count,
+                                                        CALIBRATE_TYPE_MULTIPLE, 3, 0, c.mask));
+            }
+        }
+        EXPECT_EQ(manager.listedItems(), c.kinds * c.items);
+    }
+}
+
 TEST_F(CalibrationMgrTest, DescriptorsMakeItemsNewestFirst) {
     listOf({analogDescriptor(CALIBRATE_RUDDER, 3, CALIBRATE_TYPE_LIMITS_PLUS_CENTER, 3),
             analogDescriptor(CALIBRATE_TOE_BRAKES, 0, CALIBRATE_TYPE_LIMITS, 2, 0, 0x0005),

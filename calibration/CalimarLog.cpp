@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/paths/Paths.h"
+#include "platform/paths/PreviousLog.h"
 
 namespace axo {
 
@@ -18,6 +19,7 @@ bool CalimarLog::open() {
     if (file_) return true;
     std::error_code ignored;  // an existing folder is fine
     std::filesystem::create_directories(path().parent_path(), ignored);
+    paths::keepPreviousLog(path());
     file_ = std::fopen(path().c_str(), "w");
     return file_ != nullptr;
 }

@@ -38,3 +38,33 @@ function(axo_folder_library name)
                          PROPERTIES TIMEOUT 120 ENVIRONMENT "AXO_HID=emulated")
   endif()
 endfunction()
+
+# axo_install_plugin(<target> [OPTIONAL_COMPONENT])
+# Installs a plug-in module in the simulator's layout,
+# plugins/<target>/lin_x64/<target>.xpl, as the install component <target>,
+# stripped (the debug information is several times the code). An
+# OPTIONAL_COMPONENT is left out of a plain `cmake --install` and installed
+# only with `--component <target>`.
+function(axo_install_plugin target)
+  cmake_parse_arguments(ARG "OPTIONAL_COMPONENT" "" "" ${ARGN})
+  set(destination plugins/${target}/lin_x64)
+  set(exclude)
+  if(ARG_OPTIONAL_COMPONENT)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  install(TARGETS ${target} LIBRARY DESTINATION ${destination} COMPONENT ${target} ${exclude})
+  if(CMAKE_STRIP)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\"
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\")"
+            COMPONENT ${target} ${exclude})
+  endif()
+endfunction()
+
+# axo_program_for_users(<target>)
+# A program that only its users start: the sanitizer build, which exists to
+# run the tests, leaves it out of its default build.
+function(axo_program_for_users target)
+  if(AXO_SANITIZE)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()

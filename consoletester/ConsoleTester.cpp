@@ -8,12 +8,14 @@
 #include <system_error>
 #include <thread>
 
+#include "consoletester/TypedCommandChecks.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidcore/device/HidIOMgr.h"
 #include "hidcore/device/OpenRefusals.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/PreviousLog.h"
 
 namespace axo {
 
@@ -87,7 +89,9 @@ bool ConsoleTester::start() {
 void ConsoleTester::createDebugFile() {
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath("C:\\AXO"), ignored);
-    std::ofstream(paths::nativePath("C:\\AXO\\ConsoloDebug.txt"), std::ios::trunc);
+    const std::filesystem::path debugFile = paths::nativePath("C:\\AXO\\ConsoloDebug.txt");
+    paths::keepPreviousLog(debugFile);
+    std::ofstream(debugFile, std::ios::trunc);
 }
 
 void ConsoleTester::printBanner() {
@@ -198,8 +202,7 @@ void ConsoleTester::runLine(const std::string& line) {
 void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
     // A number too large for 32 bits makes the whole command invalid, so that
     // it never runs on a wrapped value.
-    const auto overflowed = std::find_if(tokens.begin(), tokens.end(), [](const CommandToken& t) { return t.overflowed; });
-    if (overflowed != tokens.end()) return invalidCommand(*overflowed);
+    if (const CommandToken* overflowed = overflowedToken(tokens)) return invalidCommand(*overflowed);
     // Whatever its kind, the second token's value is the argument.
     const std::optional<long> argument =
         tokens.size() > 1 ? std::optional<long>(tokens[1].value) : std::nullopt;
@@ -233,7 +236,7 @@ std::string ConsoleTester::deviceLine(int index) {
     if (productId == HidIOMgr::kBadSlot) return {};
     // The product id once, in the form the model names show it.
     return formatText("Index %2ld: %s%s\n", static_cast<long>(index),
-                      deviceModelNameWithId(static_cast<std::uint16_t>(productId)).c_str(),
+                      deviceNameWithId(productId).c_str(),
                       autoEnable_ ? " (Auto Enabled)" : " ");
 }
 

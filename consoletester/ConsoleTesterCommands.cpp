@@ -7,6 +7,7 @@
 
 #include "consoletester/ConsoleHelpText.h"
 #include "consoletester/ConsoleTester.h"
+#include "consoletester/TypedCommandChecks.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/base/TextFormat.h"
 
@@ -182,24 +183,17 @@ void ConsoleTester::quit() {
 // cmd [slot] [byte0] ... [byte9]: a decimal second token names the slot;
 // without one the command goes to every device.
 void ConsoleTester::sendHidCommand(std::span<const CommandToken> tokens) {
-    std::array<std::uint8_t, kHidCommandSize> bytes{};
-    std::size_t next = 1;
-    std::optional<int> slot;
-    if (next < tokens.size() && tokens[next].kind == TOKEN_DECIMAL) slot = tokens[next++].value;
-    for (std::size_t byte = 0; byte < bytes.size() && next < tokens.size(); ++byte, ++next) {
-        // A byte above 255 is refused rather than cut to its low bits.
-        if (tokens[next].value > 0xFF) {
-            out_.printf("Byte %ld is out of range (0 - 255).\n", static_cast<long>(tokens[next].value));
-            return;
-        }
-        bytes[byte] = lowByte(tokens[next].value);
+    const TypedHidCommand command = parseHidCommand(tokens);
+    if (!command.refusal.empty()) {
+        out_.print(command.refusal + "\n");
+        return;
     }
-    if (slot) {
-        devices_->setHidCommand(*slot, bytes);
+    if (command.slot) {
+        devices_->setHidCommand(*command.slot, command.bytes);
         return;
     }
     for (int index = 0; index < capacity_; ++index) {
-        if (hasDevice(index)) devices_->setHidCommand(index, bytes);
+        if (hasDevice(index)) devices_->setHidCommand(index, command.bytes);
     }
 }
 
@@ -223,7 +217,7 @@ void ConsoleTester::togglePing() {
 }
 
 void ConsoleTester::invalidCommand(const CommandToken& token) {
-    out_.printf(" Invalid Command: %s\n", token.text.c_str());
+    out_.print(invalidCommandText(token) + "\n");
     printHelp();
 }
 

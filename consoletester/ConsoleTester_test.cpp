@@ -16,6 +16,7 @@
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/base/TextFormat.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo {
@@ -431,8 +432,10 @@ TEST_F(ConsoleTesterTest, ClassAndTypeFiltersNarrowTheReports) {
     command("t 0x102", "\n Adding a filter for CLASS_ENCODER Device Type 258\n"
                        "\n Adding a filter for CLASS_METADATA Device Type 258\n\n>");
     command("f 0", "HID Reports DISABLED for Index  0:");
+    // The report thread prints the completion, which may come after that line.
+    EXPECT_TRUE(testing::eventually([&] { return output_.text().find("Full report completed.\n") != std::string::npos; }))
+        << output_.text();  // metadata 2
     std::string text = output_.text();
-    EXPECT_NE(text.find("Full report completed.\n"), std::string::npos) << text;  // metadata 2
     EXPECT_EQ(text.find("ENCODER_HDG"), std::string::npos);                      // encoder 4, not 2
     EXPECT_EQ(text.find("SWITCH_BATTERY_MASTER"), std::string::npos);            // class 2
     EXPECT_EQ(text.find("METADATA_DEVICE_SELECTOR"), std::string::npos);         // metadata 20

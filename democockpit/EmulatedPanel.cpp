@@ -148,9 +148,32 @@ void EmulatedPanel::answerLoop(std::stop_token stop) {
 }
 
 void EmulatedPanel::answer(const HidCommand& command) {
+    if (command.itemClass() == CLASS_CIRCUIT_BREAKER) moveBreaker(command);
     if (command.itemClass() != CLASS_METADATA) return;
     if (command.subCode() == METADATA_PING) sendRecord(metadataRecord(METADATA_PING));
     if (command.subCode() == METADATA_FULL_REPORT) sendFullReport();
+}
+
+void EmulatedPanel::moveBreaker(const HidCommand& command) {
+    constexpr std::size_t kActionByte = 4;
+    constexpr std::uint16_t kPulled = 1;
+    constexpr std::uint16_t kIn = 0;
+    const std::uint8_t action = command.bytes[kActionByte];
+    if (action != kBreakerTrip && action != kBreakerReset && action != kBreakerClear) return;
+    const std::uint16_t state = action == kBreakerTrip ? kPulled : kIn;
+    std::optional<PanelItem> moved;
+    {
+        std::lock_guard lock(mutex_);
+        for (PanelItem& held : spec_.items) {
+            if (held.itemClass != CLASS_CIRCUIT_BREAKER || held.selector != command.selector() ||
+                held.item != command.itemId() || held.value == state)
+                continue;
+            held.value = state;
+            moved = held;
+            break;
+        }
+    }
+    if (moved) sendRecord(itemRecord(*moved));
 }
 
 void EmulatedPanel::sendFullReport() {

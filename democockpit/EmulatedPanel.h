@@ -5,7 +5,11 @@
 // the output reports the system writes, records every command and answers:
 //   full report  {255, 2}:  the selector record (when set), every item, the
 //                           firmware records, then the completion {255, 2};
-//   ping         {255, 16}: {255, 16}.
+//   ping         {255, 16}: {255, 16};
+//   breaker      {10, selector, item, action} on a breaker it carries: trip
+//                pulls it (state 1), reset and clear put it back in (state
+//                0), and a change is reported at once, as the breaker's
+//                record with its row and column.
 // Everything else is only recorded.
 
 #include "hidcore/device/HidRecords.h"
@@ -102,6 +106,7 @@ public:
 private:
     void answerLoop(std::stop_token stop);
     void answer(const HidCommand& command);
+    void moveBreaker(const HidCommand& command);
     void sendFullReport();
     std::size_t countMatching(const CommandMatch& match) const;
 

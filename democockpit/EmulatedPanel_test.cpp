@@ -91,6 +91,49 @@ TEST(EmulatedPanelTest, AnUnansweringPanelOnlyRecordsTheRequest) {
     EXPECT_EQ(panel.fullReportsAnswered(), 0);
 }
 
+// A breaker panel pulls a breaker it is told to trip and reports it pulled
+// (state 1); reset and clear put it back in (state 0). A command that does
+// not change the breaker, or names one the panel does not carry, reports
+// nothing.
+TEST(EmulatedPanelTest, BreakerCommandsMoveTheBreakerAndReportIt) {
+    EmulatedPanels panels;
+    PanelSpec spec;
+    spec.productId = 0xD00C;
+    spec.items = {{CLASS_CIRCUIT_BREAKER, 0, 7, 0, 2, 3}};
+    EmulatedPanel& panel = panels.add(spec);
+    HostSide host(panel);
+    ASSERT_TRUE(host.ok());
+    const struct {
+        const char* step;
+        HidCommand command;
+        std::optional<std::uint16_t> reported;
+    } steps[] = {
+        {"trip", circuitBreakerCommand(0, 7, kBreakerTrip), 1},
+        {"trip again", circuitBreakerCommand(0, 7, kBreakerTrip), std::nullopt},
+        {"clear", circuitBreakerCommand(0, 7, kBreakerClear), 0},
+        {"trip after clear", circuitBreakerCommand(0, 7, kBreakerTrip), 1},
+        {"reset", circuitBreakerCommand(0, 7, kBreakerReset), 0},
+        {"breaker not carried", circuitBreakerCommand(0, 8, kBreakerTrip), std::nullopt},
+        {"other selector", circuitBreakerCommand(1, 7, kBreakerTrip), std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        ASSERT_TRUE(host.send(step.command));
+        // A ping behind the command: its answer comes after whatever the
+        // command made the panel send.
+        ASSERT_TRUE(host.send(metadataCommand(METADATA_PING)));
+        std::optional<InputRecord> got = host.next();
+        ASSERT_TRUE(got);
+        if (step.reported) {
+            EXPECT_EQ(got->bytes, itemRecord({CLASS_CIRCUIT_BREAKER, 0, 7, *step.reported, 2, 3}).bytes);
+            got = host.next();
+            ASSERT_TRUE(got);
+        }
+        EXPECT_EQ(got->bytes, metadataRecord(METADATA_PING).bytes);
+    }
+    EXPECT_EQ(panel.items().front().value, 0);
+}
+
 TEST(EmulatedPanelTest, UnpluggedPanelsLeaveEnumerationAndComeBack) {
     EmulatedPanels panels;
     EmulatedPanel& panel = panels.add(0xD013);

@@ -57,12 +57,13 @@ enum {
 /* The default vendor id of the functions without "Vid" in their name. */
 enum { VORMEL_VENDOR_ID = 0x0689 };
 
-/* Room of the caller's index array of AddAllDevices and AddAllVidDevices. */
-enum { VORMEL_MAX_ADDED_INDICES = 50 };
-
-/* AddAllVidDevices opens at most this many instances of one product, so a
- * caller's array of this room is never overrun. */
+/* AddAllVidDevices (and AddAllDevices) opens at most this many instances of
+ * one product, standalone or forwarded, so a caller's array of this room is
+ * never overrun. */
 enum { VORMEL_MAX_VID_INSTANCES = 20 };
+
+/* Room of the caller's index array of AddAllDevices and AddAllVidDevices. */
+enum { VORMEL_MAX_ADDED_INDICES = VORMEL_MAX_VID_INSTANCES };
 
 /* Library frame. */
 VORMEL_API int OpenVormel(int level, int standalone, int maxDevices) VORMEL_NOEXCEPT;
@@ -78,7 +79,7 @@ VORMEL_API int SetVormelLogfileName(const char* name) VORMEL_NOEXCEPT;
  * (build << 16 | revision); 0 when it cannot be read. */
 VORMEL_API int GetVormelVersion(void) VORMEL_NOEXCEPT;
 
-/* Devices. indices: room for VORMEL_MAX_ADDED_INDICES device indices. */
+/* Devices. indices: room for VORMEL_MAX_VID_INSTANCES device indices. */
 VORMEL_API int AddAllDevices(int productId, int* indices, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int AddAllVidDevices(int vendorId, int productId, int* indices, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int AddAllVormelDevices(unsigned char requestEnumeration, int flag) VORMEL_NOEXCEPT;

@@ -22,6 +22,36 @@ extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) { d
 
 namespace simhost {
 
+std::string_view sessionHelp() {
+    return "usage: simhost [--objects FILE] PLUGIN.xpl [STEP...]\n"
+           "Loads PLUGIN.xpl, starts and enables it, runs the steps, then disables, stops and\n"
+           "unloads it, printing what the simulator observed. FILE lists the simulator's own\n"
+           "datarefs and commands (the build writes build/simplugin/SkelvinSimulatorObjects.txt\n"
+           "and build/aircraftprofile/PlovaneSimulatorObjects.txt); without it a plug-in that\n"
+           "needs them refuses to start.\n"
+           "Steps:\n"
+           "  message:N            send message N (parameter 0) to the plug-in\n"
+           "  frames:N:SECONDS     run N frames of SECONDS each\n"
+           "  choose:MENU|ITEM...  choose a menu item by its path\n"
+           "  menus                print the plug-ins menu\n"
+           "  geti:NAME            print an integer dataref\n"
+           "  getf:NAME            print a float dataref\n"
+           "  seti:NAME:VALUE      set an integer dataref (as the simulator changes its own)\n"
+           "  setf:NAME:VALUE      set a float dataref\n"
+           "  setfa:NAME:V,V,...   set the first elements of a float-array dataref\n"
+           "  awaiti:NAME:VALUE:N  run frames of 0.1 s, one at a time, until the integer\n"
+           "                       dataref reads VALUE, at most N (1..10000); prints\n"
+           "                       after how many, or that it did not\n"
+           "  awaitf:NAME:VALUE:N  the same for a float dataref\n"
+           "  operate:PID:CLASS:SELECTOR:ITEM:VALUE\n"
+           "                       move an item of the loaded module's demo cockpit\n"
+           "                       (the panel of product id PID, 0x for hex)\n"
+           "  lamp:PID:CLASS:ITEM:VALUE\n"
+           "                       wait, up to 5 s, until that panel received a command\n"
+           "                       for the item with the value; prints seen or not seen\n"
+           "  aircraft:FILE|PATH   set the user's aircraft\n";
+}
+
 namespace {
 
 constexpr int kMaxAwaitFrames = 10000;
@@ -259,6 +289,9 @@ int runSession(Simulator& simulator, const std::string& pluginPath, const std::v
         << plugin->signature() << "\" description \"" << plugin->description() << "\"\n";
     runner.printNewSpeech();
     if (started != 1) {
+        out << "the plug-in refused to start: its log (in $AXO_DIR, ~/AXO by default) says why and names "
+               "the simulator objects it did not find; --objects FILE gives the simulator's own datarefs "
+               "and commands (simhost --help)\n";
         plugin.reset();
         out << "unloaded\n";
         simulator.flightLoops.onCall = nullptr;

@@ -58,6 +58,19 @@ TEST(SimhostSession, CallsTheEntryPointsInOrderAndUnloadsWhileThePluginStillCall
                                       "spoken: \"unloaded\"\n"));
 }
 
+// --help prints the usage and every step the session takes.
+TEST(SimhostSession, HelpListsEveryStep) {
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--help"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("usage: simhost [--objects FILE] PLUGIN.xpl [STEP...]"));
+    for (const char* step : {"message:N", "frames:N:SECONDS", "choose:MENU|ITEM", "menus", "geti:NAME", "getf:NAME",
+                             "seti:NAME:VALUE", "setf:NAME:VALUE", "setfa:NAME:V,V", "awaiti:NAME:VALUE:N",
+                             "awaitf:NAME:VALUE:N", "operate:PID:CLASS:SELECTOR:ITEM:VALUE",
+                             "lamp:PID:CLASS:ITEM:VALUE", "aircraft:FILE|PATH"}) {
+        EXPECT_THAT(run.output, HasSubstr(std::string("  ") + step)) << step;
+    }
+}
+
 TEST(SimhostSession, ShowsTheMenuAndPassesAChoiceToItsHandler) {
     const ProgramRun run = session({"menus", "choose:Test Menu|Beta", "menus", "choose:Test Menu|Gamma"});
     EXPECT_EQ(run.status, 0) << run.output;

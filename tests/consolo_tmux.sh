@@ -7,6 +7,8 @@ consolo=$1
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 
 work=$(mktemp -d)
+# The server's socket lives in the test's own folder, removed with it.
+export TMUX_TMPDIR="$work"
 socket="consolo-test-$$"
 session=consolo
 cleanup() {
@@ -56,14 +58,14 @@ expect "Turn on Auto Enable."
 type_line "f $board"
 expect "BEGIN Full Report for $listed"
 expect "ENCODER_COM1_COARSE_FREQUENCY: Selector: 0"
-expect "***> Main Avionics Board (0xC200) 0xc200 firmware version: Format 1, 2.07"
+expect "***> Main Avionics Board 0xc200 firmware version: Format 1, 2.07"
 expect "HID Reports ENABLED for $listed"
 
 type_line "g"
 expect "Starting HID Report output."
 type_line "j"
 expect "Starting Joystick output."
-expect "Joystick with Actuator Switches (0xD014) Joystick Data:"
+expect "Joystick with Actuator Switches Joystick Data:"
 type_line "j"
 expect "Joystick output stopped."
 

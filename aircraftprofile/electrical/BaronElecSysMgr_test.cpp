@@ -214,17 +214,45 @@ TEST_F(BaronSystemsFileTest, UnreadableElectricalElementsRebuildTheBaronNetwork)
          systemsFile("<EITEM_BATTERY_1><CB_EBUS1><EITEM_BATTERY_1/></CB_EBUS1></EITEM_BATTERY_1>"),
          SystemsFileOutcome::kRebuilt},
         {"no electrical element", "<AXOAircraftSystems/>", SystemsFileOutcome::kRebuilt},
-        {"no root element", "<Other/>", SystemsFileOutcome::kNotLoaded},
-        {"not XML", "<<<", SystemsFileOutcome::kNotLoaded},
+        {"no root element", "<Other/>", SystemsFileOutcome::kRebuilt},
+        {"not XML", "<<<", SystemsFileOutcome::kRebuilt},
     };
     for (const Case& test : cases) {
         manager.buildNetwork();
-        manager.addSource(CB_GPS, kMain1);  // stands for links a failed read would leave
+        manager.addSource(CB_GPS, kMain1);  // stands for links an earlier aircraft's file left
         EXPECT_EQ(readBaronSystemsFile(manager, write(test.text), lastRead), test.outcome) << test.what;
         EXPECT_TRUE(lastRead.empty()) << test.what;
-        const bool rebuilt = test.outcome == SystemsFileOutcome::kRebuilt;
-        EXPECT_EQ(manager.node(CB_GPS)->sources.count(), rebuilt ? 0 : 1) << test.what;
+        EXPECT_EQ(manager.node(CB_GPS)->sources.count(), 0) << test.what;
         EXPECT_THAT(sourcesOf(CB_BATT_1), ElementsAre(kBat1, kSim)) << test.what;
+    }
+}
+
+TEST_F(BaronSystemsFileTest, EachPlaneLoadFliesItsOwnFileOrTheBaronNetwork) {
+    TempAxoDir planes;
+    planes.write("A_AXOSystems.xml", systemsFile("<EITEM_BATTERY_1><CB_GEN_RESET/></EITEM_BATTERY_1>"));
+    planes.write("B_AXOSystems.xml", systemsFile("<EITEM_BATTERY_1><CB_UNKNOWN_BREAKER/></EITEM_BATTERY_1>"));
+    const std::string a = planes.file("A_AXOSystems.xml").string(), b = planes.file("B_AXOSystems.xml").string();
+    const std::string c = planes.file("C_AXOSystems.xml").string();  // aircraft C has no file
+    struct Load {
+        const char* what;
+        std::optional<std::string> path;
+        SystemsFileOutcome outcome;
+        bool aLinks;  // CB_GEN_RESET fed by the battery, as only A's file links it
+    };
+    const Load loads[] = {
+        {"A", a, SystemsFileOutcome::kRead, true},
+        {"B, which does not read", b, SystemsFileOutcome::kRebuilt, false},
+        {"A again", a, SystemsFileOutcome::kRead, true},
+        {"C without a file", c, SystemsFileOutcome::kRebuilt, false},
+        {"A once more", a, SystemsFileOutcome::kRead, true},
+        {"an aircraft path without a systems file path", std::nullopt, SystemsFileOutcome::kRebuilt, false},
+    };
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.what);
+        EXPECT_EQ(readBaronSystemsFile(manager, load.path, lastRead), load.outcome);
+        EXPECT_EQ(lastRead, load.aLinks ? a : "");
+        EXPECT_EQ(sourcesOf(CB_GEN_RESET) == std::vector<int>{kBat1}, load.aLinks);
+        EXPECT_EQ(sourcesOf(CB_BATT_1).empty(), load.aLinks) << "the Baron network's own links";
     }
 }
 

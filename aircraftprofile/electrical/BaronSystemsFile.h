@@ -1,6 +1,7 @@
 #pragma once
 // Reads an aircraft's systems file into the Baron network at a plane load.
 
+#include <optional>
 #include <string>
 
 namespace axo {
@@ -9,12 +10,14 @@ class AXOElecSysMgr;
 
 enum class SystemsFileOutcome {
     kAlreadyRead,  // the path is the one last read successfully
-    kNotLoaded,    // the file does not load: the network is unchanged
-    kRebuilt,      // its electrical element cannot be read: the built-in network is back
+    kRebuilt,      // no file, or it does not read: the Baron network is back
     kRead,         // linked as the file says; the path is remembered
 };
 
-// `lastRead`: the path of the last file read successfully (empty at first).
-SystemsFileOutcome readBaronSystemsFile(AXOElecSysMgr& manager, const std::string& path, std::string& lastRead);
+// `path`: the aircraft's systems file (none when no path can be formed);
+// `lastRead`: the path of the last file read successfully (empty at first),
+// forgotten when a read fails.
+SystemsFileOutcome readBaronSystemsFile(AXOElecSysMgr& manager, const std::optional<std::string>& path,
+                                        std::string& lastRead);
 
 }  // namespace axo

@@ -26,31 +26,39 @@ TEST(PlovaneModule, ExportsExactlyTheFiveEntryPoints) {
                                      "XPluginReceiveMessage"}));
 }
 
+// Where this project installs the universal plug-in, and where the Windows
+// layout keeps it, under the simulator's folder.
+const std::string kInstalledSkelvin = "resources/plugins/Skelvin/lin_x64/Skelvin.xpl";
+const std::string kWindowsLayoutSkelvin = "resources/plugins/Skelvin.xpl";
+
 class PlovaneModuleTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("AXO_HID", "emulated", 1); }
 
-    // The simulator's folder: where the description's version file is looked for.
-    std::string simulatorFolder(bool withSkelvin) {
+    // The simulator's folder: where the description's version file is looked
+    // for; `skelvinAt` is where Skelvin.xpl lies under it (empty: nowhere).
+    std::string simulatorFolder(const std::string& skelvinAt) {
         const std::filesystem::path folder = axo.path() / "simulator";
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "resources" / "plugins");
-        if (withSkelvin)
-            std::filesystem::copy_file(SKELVIN_MODULE, folder / "resources" / "plugins" / "Skelvin.xpl",
-                                       std::filesystem::copy_options::overwrite_existing);
+        if (!skelvinAt.empty()) {
+            std::filesystem::create_directories((folder / skelvinAt).parent_path());
+            std::filesystem::copy_file(SKELVIN_MODULE, folder / skelvinAt, std::filesystem::copy_options::overwrite_existing);
+        }
         return folder.string();
     }
-    ProgramRun session(bool withObjects, bool withSkelvin) {
+    ProgramRun session(bool withObjects, const std::string& skelvinAt) {
         std::vector<std::string> args{SIMHOST_PROGRAM};
         if (withObjects) args.insert(args.end(), {"--objects", PLOVANE_SIMULATOR_OBJECTS});
         args.insert(args.end(), {PLOVANE_MODULE, "message:103", "frames:3:0.1", "menus"});
-        return runProgram(args, simulatorFolder(withSkelvin));
+        return runProgram(args, simulatorFolder(skelvinAt));
     }
 
     TempAxoDir axo;
 };
 
 TEST_F(PlovaneModuleTest, StartsOnTheDemoCockpitAndShowsTheUniversalPluginsVersion) {
-    const ProgramRun run = session(true, true);
+    const ProgramRun run = session(true, kInstalledSkelvin);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 1: name \"AXO\" signature \"AXO.Baron\" "
                                       "description \"AXO Plovane Version 1.0.0.0 ("));
@@ -60,8 +68,16 @@ TEST_F(PlovaneModuleTest, StartsOnTheDemoCockpitAndShowsTheUniversalPluginsVersi
     EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr("vesk_main_device_index: "));
 }
 
+TEST_F(PlovaneModuleTest, TheDescriptionFindsTheUniversalPluginsVersionInEitherLayout) {
+    for (const std::string& at : {kInstalledSkelvin, kWindowsLayoutSkelvin}) {
+        SCOPED_TRACE(at);
+        const ProgramRun run = session(false, at);
+        EXPECT_THAT(run.output, HasSubstr("description \"AXO Plovane Version 1.0.0.0 ("));
+    }
+}
+
 TEST_F(PlovaneModuleTest, AFailedStartStaysLoadedWithMenusAndNoFlightLoop) {
-    const ProgramRun run = session(false, false);
+    const ProgramRun run = session(false, "");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 1: name \"AXO\" signature \"AXO.Baron\" "
                                       "description \"AXO Plovane ("));
@@ -101,7 +117,7 @@ TEST_F(PlovaneModuleTest, RunsEveryBlockFamilyForAFewHundredPasses) {
     };
     std::vector<std::string> args{SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE};
     for (const Step& step : steps) args.push_back(step.step);
-    const ProgramRun run = runProgram(args, simulatorFolder(false));
+    const ProgramRun run = runProgram(args, simulatorFolder(""));
     ASSERT_EQ(run.status, 0) << run.output;
     for (const Step& step : steps) {
         if (step.expected) {

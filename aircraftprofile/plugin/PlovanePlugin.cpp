@@ -94,6 +94,7 @@ void PlovanePlugin::SkelvinReceiveMessage(int message, const char* aircraftPath)
     FrameState& frame = pass_.state.frame;
     frame.refreshPasses = 1;
     if (frame.simPowered) frame.powerHoldPending = 1;
+    if (message == XPLM_MSG_AIRPORT_LOADED) pass_.state.autopilot.lateralArm = 0;
     if (message != XPLM_MSG_PLANE_LOADED || !aircraftPath) return;
     planeLoaded(aircraftPath);
 }
@@ -123,12 +124,14 @@ void PlovanePlugin::planeLoaded(const char* aircraftPath) {
     moveSoundFolder(aircraftFolder(path));
     state_.masterWarning = 0;
     state_.annunciatorWords = {};
-    if (const auto systemsFile = systemsFilePath(path)) {
-        debugMessage("Potential systems file path: \"%s\"", systemsFile->c_str());
-        readBaronSystemsFile(objects_->network, *systemsFile, state_.lastSystemsFile);
-    }
+    const auto systemsFile = systemsFilePath(path);
+    if (systemsFile) debugMessage("Potential systems file path: \"%s\"", systemsFile->c_str());
+    readBaronSystemsFile(objects_->network, systemsFile, state_.lastSystemsFile);
     BaronBindings& bindings = objects_->bindings;
     probeSpacing();
+    AutopilotState& autopilot = pass_.state.autopilot;
+    autopilot.lateralArm = 0;
+    autopilot.outputs.autopilotTest.testStarted = 0;
     const bool hasHsi = bindings.intAt(baronRow("sim/aircraft/overflow/has_hsi")).getInt() != 0;
     if (hasHsi && !state_.hasHsi) {
         bindings.data(baronRow("sim/cockpit/gyros/dg_drift_vac_deg"))->setFloat(0);

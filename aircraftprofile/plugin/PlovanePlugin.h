@@ -25,8 +25,9 @@ inline constexpr PluginIdentity kPlovaneIdentity = {
     "AXO Plovane",
     "WARNING: Multiple AXO plug ins present!",
     kPlovaneLogFile,
-    // The universal plug-in's version is the product's: shown as it is.
-    ".\\resources\\plugins\\Skelvin.xpl",
+    // The universal plug-in's version is the product's: shown as it is,
+    // from where this project installs it, else the Windows layout's place.
+    {".\\resources\\plugins\\Skelvin\\lin_x64\\Skelvin.xpl", ".\\resources\\plugins\\Skelvin.xpl"},
     true,
 };
 

@@ -102,13 +102,18 @@ TEST_F(PlovanePluginTest, StartTable) {
         const char* signature;
         bool menus;
         const char* logLine;
+        const char* refusal;  // the line that ends a refused start
     };
+    constexpr const char* kNoDevice = "SkelvinStart refused the start: no AXO device could be opened";
+    constexpr const char* kMissing = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
     const Case cases[] = {
-        {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false, nullptr},
-        {"devices and every binding", false, true, nullptr, true, "AXO.Baron", true, "Successful return from SkelvinStart()"},
-        {"no devices", false, false, nullptr, false, "AXO.Baron", true, "FAILED to find ANY AXO devices.\n"},
+        {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false, nullptr, nullptr},
+        {"devices and every binding", false, true, nullptr, true, "AXO.Baron", true,
+         "Successful return from SkelvinStart()", nullptr},
+        {"no devices", false, false, nullptr, false, "AXO.Baron", true, "FAILED to find ANY AXO devices.\n",
+         kNoDevice},
         {"a binding missing", false, true, "sim/cockpit2/controls/flap_ratio", false, "AXO.Baron", true,
-         "Dataref sim/cockpit2/controls/flap_ratio not found!!\n"},
+         "Dataref sim/cockpit2/controls/flap_ratio not found!!\n", kMissing},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -129,6 +134,10 @@ TEST_F(PlovanePluginTest, StartTable) {
         EXPECT_EQ(plugin->state().devices != nullptr, test.started);
         if (test.logLine) {
             EXPECT_EQ(logged(test.logLine), 1);
+        }
+        EXPECT_EQ(logged("SkelvinStart refused the start"), test.refusal ? 1 : 0);
+        if (test.refusal) {
+            EXPECT_EQ(logged(test.refusal), 1);
         }
         if (!test.started) {
             EXPECT_EQ(plugin->state().roles.mainBoard, -1);
@@ -220,6 +229,32 @@ TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
         stop();
     }
     (void)board;
+}
+
+TEST_F(PlovanePluginTest, StopKeepsTheSettingsItDidNotChangeWhetherOrNotTheStartRan) {
+    struct Case {
+        const char* what;
+        bool devices;
+    };
+    const Case cases[] = {{"no devices: the start fails before its settings", false}, {"a started plug-in", true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        sim.reset();
+        closePluginLogForTest();
+        config("<CabinAltitude Minimum=\"20000\" Maximum=\"30000\" />\n<Backlighting ScaleFactor=\"87.3\" />\n");
+        std::optional<std::reference_wrapper<EmulatedPanel>> board;
+        if (test.devices) board = panels.add(mainBoard());
+        preloadBaronSimulator(sim);
+        ASSERT_EQ(start(), 1);
+        EXPECT_EQ(lifecycle->hardwareRunning(), test.devices);
+        stop();
+        if (board) panels.remove(*board);
+        const std::string saved = axo.read("AXOConfiguration.xml");
+        EXPECT_THAT(saved, ::testing::HasSubstr("Minimum=\"20000\""));
+        EXPECT_THAT(saved, ::testing::HasSubstr("Maximum=\"30000\""));
+        EXPECT_THAT(saved, ::testing::HasSubstr("ScaleFactor=\"87.3\""));
+        EXPECT_EQ(logged("BACKLIGHT_SCALE_FACTOR value set to"), 0);
+    }
 }
 
 TEST_F(PlovanePluginTest, MessagesTouchTheIntervalOnlyWhileTheLoopIsRegistered) {

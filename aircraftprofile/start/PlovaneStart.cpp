@@ -200,7 +200,7 @@ void finishOutputs(PlovaneObjects& objects, PlovaneState& state) {
     objects.network.powerChanged(CB_PANEL_LTS, powered);
     for (std::uint8_t selector = 0; selector <= 8; ++selector)
         devices.setIlluminator(0, selector, ILLUMINATOR_BACKLIGHT,
-                               powered ? static_cast<std::uint8_t>(state.panelBacklight) : 0);
+                               powered ? backlightByte(state.panelBacklight) : 0);
     for (std::uint16_t item : {ILLUMINATOR_SIMULATOR_POWER, ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER})
         for (std::uint8_t selector : {0, 1}) devices.setIlluminator(0, selector, item, 1);
     state.illuminatorsSent = {1, 1, 1};
@@ -221,14 +221,18 @@ void avionicsBlank(PlovaneState& state) {
 
 bool SkelvinStart(ConfigurationFile* config, PlovaneObjects& objects, PlovaneState& state) {
     if (!pluginLogOpen()) openPluginLog(kPlovaneLogFile);
-    if (!openDevices(state)) return false;
+    if (!openDevices(state)) {
+        logRefusedStart(RefusedStart::NoDevices);
+        return false;
+    }
     createNetwork(config, objects, state);
     startOutputs(state);
     if (config) connectStation(*config, state);
     const bool bound = bindAll(objects, state);
     state.illuminatorsSent = {};
     if (!bound) {
-        releaseDevices(state);
+        releaseDevices(state);  // the device threads' last lines come before the reason
+        logRefusedStart(RefusedStart::MissingObjects);
         return false;
     }
     if (config) readStartSettings(*config, state.settings);

@@ -8,8 +8,10 @@
 #include "aircraftprofile/electrical/BaronElecSysMgr.h"
 #include "hidcore/model/VormelDevices.h"
 #include "simplugin/plugin/DeviceItemAdapters.h"
+#include "simplugin/plugin/SettingAsRead.h"
 #include "simplugin/sound/SoundPlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,9 @@ namespace axo::plovane {
 inline constexpr int kSoundPlayerCount = 5;
 inline constexpr std::size_t kMasterCautionWord = 0;  // in PlovaneState::annunciatorWords
 inline constexpr const char* kPlovaneLogFile = "C:\\AXO\\BaronDebug.txt";
+
+// The backlight illuminator takes one byte; a larger level is held at its top.
+inline std::uint8_t backlightByte(int level) { return static_cast<std::uint8_t>(std::clamp(level, 0, 255)); }
 
 struct PlovaneObjects {
     BaronElecSysMgr network;
@@ -45,6 +50,8 @@ struct PlovaneSettings {
     int altitudeMax = 35000;
     int backlightScale = 1000;
     std::uint32_t controlChecks = 0;
+    // What the stop may write back, as the start read it.
+    SettingAsRead altitudeMinRead, altitudeMaxRead, backlightScaleRead;
 };
 
 struct PlovaneState {
@@ -59,7 +66,7 @@ struct PlovaneState {
     std::uint32_t audioStatus = 0;
     std::uint32_t audioMemory = 0;
     bool markerMuted = false;
-    int panelBacklight = 0;
+    int panelBacklight = 0;  // 0 to 255, as last sent
     bool avionicsBlanked = false;
     bool displaysOn = false;
     // Last-sent states of ILLUMINATOR_POWER, ILLUMINATOR_SIMULATOR_POWER and

@@ -49,8 +49,19 @@ std::optional<int> readLogged(ConfigurationFile& config, int id, int occurrence,
 void readAltitudeLimits(ConfigurationFile& config, PlovaneSettings& settings) {
     const auto low = readLogged(config, kAltitudeLimitsId, 1, "ACF_ALT_MIN_MAX value 1: %ld\n");
     const auto high = readLogged(config, kAltitudeLimitsId, 2, "ACF_ALT_MIN_MAX value 2: %ld\n");
+    settings.altitudeMinRead.note(low);
+    settings.altitudeMaxRead.note(high);
     settings.altitudeMin = low && high ? *low : 15000;
     settings.altitudeMax = low && high ? *high : 35000;
+}
+
+// Only a value the plug-in changed replaces the file's text; a start that
+// never read its settings writes none back.
+void writeChangedSetting(ConfigurationFile& config, int id, int occurrence, int value, const SettingAsRead& read,
+                         const char* logLine) {
+    if (!read.differs(value)) return;
+    config.setStringById(id, occurrence, std::to_string(value));
+    debugMessage(logLine, static_cast<long>(value));
 }
 
 }  // namespace
@@ -59,7 +70,9 @@ void readStartSettings(ConfigurationFile& config, PlovaneSettings& settings) {
     for (const IntSetting& setting : kIntSettings)
         if (auto value = readLogged(config, setting.id, 1, setting.logLine)) settings.*setting.value = *value;
     readAltitudeLimits(config, settings);
-    settings.backlightScale = readLogged(config, kBacklightScaleId, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n").value_or(1000);
+    const auto scale = readLogged(config, kBacklightScaleId, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n");
+    settings.backlightScaleRead.note(scale);
+    settings.backlightScale = scale.value_or(1000);
     for (const ControlCheck& check : kControlChecks) {
         const auto value = readLogged(config, check.id, 1, check.logLine);
         if (!value) {
@@ -104,12 +117,13 @@ void writeStopSettings(ConfigurationFile& config, const PlovaneState& state) {
         config.setStringById(kAudioPanelStatusId, 1, std::to_string(state.audioStatus));
         debugMessage("AUDIO_PANEL_STATUS value set to %08lx.\n", static_cast<unsigned long>(state.audioStatus));
     }
-    config.setStringById(kAltitudeLimitsId, 1, std::to_string(state.settings.altitudeMin));
-    debugMessage("ACF_ALT_MIN_MAX value 1 set to %ld.\n", static_cast<long>(state.settings.altitudeMin));
-    config.setStringById(kAltitudeLimitsId, 2, std::to_string(state.settings.altitudeMax));
-    debugMessage("ACF_ALT_MIN_MAX value 2 set to %ld.\n", static_cast<long>(state.settings.altitudeMax));
-    config.setStringById(kBacklightScaleId, 1, std::to_string(state.settings.backlightScale));
-    debugMessage("BACKLIGHT_SCALE_FACTOR value set to %ld.\n", static_cast<long>(state.settings.backlightScale));
+    const PlovaneSettings& settings = state.settings;
+    writeChangedSetting(config, kAltitudeLimitsId, 1, settings.altitudeMin, settings.altitudeMinRead,
+                        "ACF_ALT_MIN_MAX value 1 set to %ld.\n");
+    writeChangedSetting(config, kAltitudeLimitsId, 2, settings.altitudeMax, settings.altitudeMaxRead,
+                        "ACF_ALT_MIN_MAX value 2 set to %ld.\n");
+    writeChangedSetting(config, kBacklightScaleId, 1, settings.backlightScale, settings.backlightScaleRead,
+                        "BACKLIGHT_SCALE_FACTOR value set to %ld.\n");
 }
 
 }  // namespace axo::plovane

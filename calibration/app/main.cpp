@@ -1,13 +1,17 @@
 // Calimar: the calibration tool. With AXO_HID=emulated it runs on the demo
 // cockpit (democockpit/DemoCockpit.h) instead of the hardware.
 
+#include <iostream>
 #include <string>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialog.h"
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/device/HidIOMgr.h"
+#include "platform/gui/DisplayCheck.h"
 #include "platform/gui/qt/QtToolkit.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/paths/AxoFolder.h"
 #include "platform/version/OwnFile.h"
 
 namespace {
@@ -25,13 +29,19 @@ std::string commandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!axo::gui::displayCanBeHad()) {
+        std::cerr << axo::gui::kNoDisplayLine << "\n";
+        return 1;
+    }
     const std::unique_ptr<axo::demo::DemoCockpit> cockpit = axo::demo::plugInDemoCockpit();
+    const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
     axo::CalimarLog::instance().open();
     axo::gui::QtToolkit toolkit;
-    axo::HidIOMgr theHidIOMgr;
+    axo::HidIOMgr theHidIOMgr(axo::kLibraryConfiguration, axo::kCalibrationToolPidRanges);
     axo::calimar::CalimarDialog dialog(toolkit, theHidIOMgr, commandLineOf(argc, argv),
                                        axo::version::ownExecutable());
     dialog.initDialog();
+    for (const std::string& problem : problems) dialog.showStartProblem(problem);
     dialog.run();
     return 0;
 }

@@ -80,6 +80,13 @@ void CalimarDialog::initDialog() {
     enumThread_.start(&CalimarDialog::enumerationThread, this, &enumStopEvent_);
 }
 
+void CalimarDialog::showStartProblem(const std::string& problem) {
+    if (problem.empty()) return;
+    statusAndLog(problem);
+    // Once the loop runs, so that the window is up behind the box.
+    toolkit_.post([this, problem] { toolkit_.messageBox(problem, kCaption); });
+}
+
 int CalimarDialog::run() {
     window_->show();
     return toolkit_.run(*window_);
@@ -156,11 +163,23 @@ void CalimarDialog::fillDeviceList() {
     }
 }
 
+namespace {
+
+// An item list entry names its item by kind and number, not by position: an
+// item the device reports after its list ended goes to the front of the list.
+std::intptr_t itemKey(const CalibrationItem& item) { return (static_cast<std::intptr_t>(item.kind()) << 8) | item.number(); }
+std::uint16_t kindOfKey(std::intptr_t key) { return static_cast<std::uint16_t>(key >> 8); }
+std::uint8_t numberOfKey(std::intptr_t key) { return static_cast<std::uint8_t>(key & 0xFF); }
+
+}  // namespace
+
 void CalimarDialog::fillItemList() {
     if (!manager_ || manager_->firstItem() != 0) return;
-    int position = 0;
     do {
-        if (const char* label = manager_->itemLabel()) window_->addListItem(IDC_ITEM_LIST, label, position++);
+        const char* label = manager_->itemLabel();
+        if (label && manager_->currentItem()) {
+            window_->addListItem(IDC_ITEM_LIST, label, itemKey(*manager_->currentItem()));
+        }
     } while (manager_->nextItem() == 0);
 }
 
@@ -207,7 +226,16 @@ void CalimarDialog::onCancelCalibration() {
     manager_->resetValueRange();
 }
 
+// The waits below hold the window: what belonged to the previous device
+// goes first, so that it is not shown meanwhile.
+void CalimarDialog::clearDeviceDisplays() {
+    window_->clearList(IDC_ITEM_LIST);
+    window_->setText(IDC_CURRENT_VALUE, "");
+    window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
+}
+
 void CalimarDialog::onDeviceListSelChange() {
+    clearDeviceDisplays();
     if (manager_) {
         onCancelCalibration();
         stopProcedure();
@@ -251,9 +279,8 @@ void CalimarDialog::onDeviceListSelChange() {
 }
 
 int CalimarDialog::selectItemAt(int position) {
-    int result = manager_->firstItem();
-    for (int i = 0; i < position && result == 0; ++i) result = manager_->nextItem();
-    return result;
+    const std::intptr_t key = window_->listItemData(IDC_ITEM_LIST, position);
+    return manager_->selectItem(kindOfKey(key), numberOfKey(key));
 }
 
 void CalimarDialog::onItemListSelChange() {

@@ -53,6 +53,9 @@ public:
     void initDialog();
     // Shows the window and runs it until QUIT.
     int run();
+    // A problem found at start (the AXO folder, AXO_HID): logged, shown in
+    // the prompt line and once as a message box; nothing when empty.
+    void showStartProblem(const std::string& problem);
     gui::Window& window() { return *window_; }
     CalibrationMgr* manager() const { return manager_.get(); }
     int selectedDevice() const { return selectedDevice_; }
@@ -89,6 +92,7 @@ private:
     // Joins the procedure; what it posted and has not yet run is dropped.
     void stopProcedure();
     int selectItemAt(int position);
+    void clearDeviceDisplays();
     void onHotPlug(const HotPlug& event);
     void spin(int delta, int step);
     void showBrightness(int value);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialog.h"
@@ -45,6 +49,15 @@ void clickEntry(gui::QtWindow& window, int listId, int row) {
 void click(gui::QtWindow& window, int id) {
     QWidget* button = window.controlWidget(id);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+TEST(CalimarDialogQt, QtRunsInARuntimeFolderOfTheTestsOwn) {
+    gui::offscreenToolkit();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    EXPECT_EQ(std::string(runtime), gui::ownRuntimeFolder());
+    EXPECT_TRUE(std::filesystem::is_directory(runtime));
+    EXPECT_EQ(std::filesystem::path(runtime).parent_path(), std::filesystem::temp_directory_path());
 }
 
 TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
@@ -99,6 +112,49 @@ TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
         click(window, IDC_QUIT);
         EXPECT_EQ(dialog.manager(), nullptr);
         EXPECT_FALSE(answers.inCalibrationMode());
+    }
+    CalimarLog::instance().close();
+}
+
+// At start no device is chosen: the list that gets the keyboard focus when
+// the window opens selects nothing, and a key or a drag of the brightness
+// slider sends the brightness as a release of the handle does.
+TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    testing::EmulatedPanel& console = panels.add(0xD02A);
+    demo::PanelCalibrationAnswers answers(
+        console, {analogDescriptor(CALIBRATE_BACKLIGHT_SCALING, 1, CALIBRATE_TYPE_LIMITS, 1, 0, 0, 200)});
+    {
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
+        dialog.initDialog();
+        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
+        window.show();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(window.controlWidget(IDC_DEVICE_LIST), &focusIn);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.manager(), nullptr);
+        EXPECT_EQ(dialog.selectedDevice(), -1);
+        EXPECT_FALSE(answers.inCalibrationMode());
+        EXPECT_EQ(window.text(IDC_PROMPT), kFirstPrompt);
+
+        clickEntry(window, IDC_DEVICE_LIST, 0);
+        ASSERT_NE(dialog.manager(), nullptr);
+        clickEntry(window, IDC_ITEM_LIST, 0);  // the brightness item gives the slider free
+        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(IDC_SLIDER) && window.sliderPosition(IDC_SLIDER) == 200; }));
+        console.clearCommands();
+        QWidget* slider = window.controlWidget(IDC_SLIDER);
+        QTest::keyClick(slider, Qt::Key_Right);
+        const int position = window.sliderPosition(IDC_SLIDER);
+        EXPECT_NE(position, 200);
+        EXPECT_EQ(window.text(IDC_VALUE_EDIT), std::to_string(position));
+        EXPECT_TRUE(console.waitForCommands(
+            [&](const HidCommand& command) {
+                return command.itemClass() == CLASS_ILLUMINATOR && command.bytes[4] == position;
+            }));
+        click(window, IDC_QUIT);
     }
     CalimarLog::instance().close();
 }

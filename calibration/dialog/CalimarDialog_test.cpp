@@ -154,6 +154,45 @@ TEST_F(CalimarDialogTest, SelectionItemTakesARadioAndTheDeviceIsChosenAgain) {
     EXPECT_EQ(window->text(1036), "Selection 1");
 }
 
+// An item the device reports after its list ended goes to the front of the
+// manager's list; each entry still calibrates the item it names.
+TEST_F(CalimarDialogTest, AnItemReportedLateShiftsNoEntry) {
+    start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_MULTIPLE, 3),
+           selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
+    chooseDevice();
+    ASSERT_EQ(listTexts(IDC_ITEM_LIST), (std::vector<std::string>{"Flaps Style: Normal", "LEFT throttle"}));
+    console->sendRecord(analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4));
+    ASSERT_TRUE(pumpUntil([&] { return dialog->manager()->listedItems() == 3; }));
+    chooseItem(1);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    EXPECT_EQ(dialog->manager()->currentItem()->kind(), CALIBRATE_THROTTLE);
+    chooseItem(0);  // the choice makes the item current at once
+    EXPECT_EQ(dialog->manager()->currentItem()->kind(), CALIBRATE_FLAPS_INVERTED);
+}
+
+// Choosing another device clears the previous one's items and value before
+// the new device is asked, and says so while it waits for the answer.
+TEST_F(CalimarDialogTest, ChangingTheDeviceClearsWhatTheOldOneShowed) {
+    testing::EmulatedPanel& nothingToCalibrate = panels.add(kSwitchPanelPid);
+    PanelCalibrationAnswers emptyList(nothingToCalibrate, {});
+    start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    chooseDevice(1);
+    dialog->onTimer(kTimerValueDisplay);
+    ASSERT_EQ(window->text(IDC_CURRENT_VALUE), "0");
+    window->clearRecords();
+
+    window->userSelect(IDC_DEVICE_LIST, 0);
+    EXPECT_EQ(prompt(), "There are no items to calibrate on this device. Please select another device.");
+    EXPECT_EQ(window->listCount(IDC_ITEM_LIST), 0);
+    EXPECT_EQ(window->text(IDC_CURRENT_VALUE), "");
+    const std::vector<std::string>& calls = window->calls();
+    auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    const auto asked = at("text " + std::to_string(IDC_PROMPT) + " Changing the device to be calibrated. Please wait....");
+    EXPECT_LT(asked, static_cast<std::ptrdiff_t>(calls.size()));
+    EXPECT_LT(at("list-clear " + std::to_string(IDC_ITEM_LIST)), asked);
+    EXPECT_LT(at("text " + std::to_string(IDC_CURRENT_VALUE)), asked);
+}
+
 TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
     start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
     chooseDevice();
@@ -237,7 +276,7 @@ TEST_F(CalimarDialogTest, BrightnessFollowsSliderSpinsAndTypedNumbers) {
         return values;
     };
     const auto illuminatorSent = [&] {
-        return testing::eventually([&] { return !illuminatorValues().empty(); }, std::chrono::seconds(5));
+        return testing::eventually([&] { return !illuminatorValues().empty(); });
     };
     ASSERT_TRUE(illuminatorSent());
     EXPECT_EQ(illuminatorValues(), std::vector<int>{200});  // one command at once
@@ -330,6 +369,24 @@ TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
         return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
     };
     EXPECT_TRUE(switchPanel->waitForCommands(backlightOn, 14));  // dark until QUIT
+}
+
+// A problem found at start (a mistyped AXO_HID, an unusable AXO folder) is
+// logged, shown in the prompt line and once as a message box, after the
+// start; an empty one shows nothing.
+TEST_F(CalimarDialogTest, AStartProblemIsLoggedShownInThePromptLineAndOnceInABox) {
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    toolkit.runPending();
+    const size_t boxes = toolkit.messageBoxes().size();
+    const std::string problem = "AXO_HID is \"emu\", which names no HID backend";
+    dialog->showStartProblem("");
+    dialog->showStartProblem(problem);
+    EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "the box waits for the loop";
+    toolkit.runPending();
+    ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Calimar"}));
+    EXPECT_EQ(prompt(), problem);
+    EXPECT_NE(log().find(problem), std::string::npos) << log();
 }
 
 // What AXO_HID=emulated Calimar shows: the demo cockpit's calibration

@@ -9,6 +9,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "platform/console/ConsoleInput.h"
 #include "platform/hid/HidBackend.h"
+#include "platform/paths/AxoFolder.h"
 
 int main() {
     const std::unique_ptr<axo::demo::DemoCockpit> demo = axo::demo::plugInDemoCockpit();
@@ -17,6 +18,9 @@ int main() {
         std::cerr << "Consolo: " << refusal << ".\n";
         return axo::ConsoleTester::kExitFailure;
     }
+    // Without a usable AXO folder the tester runs on, with no debug file.
+    if (const std::string problem = axo::paths::axoFolderProblem(); !problem.empty())
+        std::cerr << "Consolo: " << problem << ".\n";
     axo::ConsoleTester tester(axo::console::standardInput(), std::cout);
     return tester.run();
 }

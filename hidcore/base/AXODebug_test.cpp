@@ -41,5 +41,30 @@ TEST(AXODebug, LongMessagesAreCutToTheBuffer) {
     setDebugLevel(1);
 }
 
+// Messages given while a deferral lives on the thread reach the callback
+// when the outermost one ends, in order, at most 64 of them.
+TEST(AXODebug, DeferredMessagesComeAfterTheOutermostDeferral) {
+    received.clear();
+    setDebugLevel(5);
+    setDebugMessageCallback(collect);
+    {
+        DebugMessageDeferral outer;
+        debugMessage("first");
+        {
+            DebugMessageDeferral inner;
+            debugMessage("second");
+        }
+        EXPECT_TRUE(received.empty());
+        for (int i = 0; i < 100; ++i) debugMessage("more %d", i);
+    }
+    ASSERT_EQ(received.size(), 64u);
+    EXPECT_EQ(received[0], "first");
+    EXPECT_EQ(received[1], "second");
+    debugMessage("at once");
+    EXPECT_EQ(received.back(), "at once");
+    setDebugMessageCallback(nullptr);
+    setDebugLevel(1);
+}
+
 }  // namespace
 }  // namespace axo

@@ -10,7 +10,8 @@
 // getAt (which copies) is not available.
 //
 // Every operation holds the mutex for its whole duration and calls nothing
-// outside the list; a sequence of operations is not atomic.
+// outside the list; a sequence of operations is not atomic, except inside
+// one call of `locked`.
 
 #include "hidcore/base/AXOMutex.h"
 
@@ -115,6 +116,20 @@ public:
     }
     bool isEmpty() const { return count() == 0; }
     bool hasItems() const { return !isEmpty(); }
+
+    // Runs visit(std::list<T>&) under the mutex: one walk of the nodes, or a
+    // look-up and a change that no other thread can come between. visit
+    // must take no other lock and must not call back into this list.
+    template <typename Visit>
+    decltype(auto) locked(Visit&& visit) {
+        AXOLock lock(mutex_);
+        return visit(nodes_);
+    }
+    template <typename Visit>
+    decltype(auto) locked(Visit&& visit) const {
+        AXOLock lock(mutex_);
+        return visit(std::as_const(nodes_));
+    }
 
     void clear() {
         std::list<T> dropped;

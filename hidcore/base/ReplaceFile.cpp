@@ -50,4 +50,20 @@ bool replaceFileContents(const fs::path& path, std::string_view contents) {
     });
 }
 
+bool moveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    // A new link fails when the name is taken, with no moment in which
+    // another writer's file could be replaced.
+    std::error_code error;
+    fs::create_hard_link(from, to, error);
+    if (!error) {
+        fs::remove(from, error);
+        return true;
+    }
+    if (error == std::errc::file_exists) return false;
+    // A file system without links: the check and the rename are two steps.
+    if (fs::exists(to, error) || error) return false;
+    fs::rename(from, to, error);
+    return !error;
+}
+
 }  // namespace axo

@@ -17,4 +17,8 @@ bool replaceFile(const std::filesystem::path& path,
 
 bool replaceFileContents(const std::filesystem::path& path, std::string_view contents);
 
+// Renames `from` to `to` unless `to` exists: an earlier file of that name is
+// never replaced. False when `to` exists or the move fails.
+bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace axo

@@ -4,13 +4,19 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "hidcore/config/CalibrationFile.h"
 #include "hidcore/config/ConfigurationFileImport.h"
+#include "hidcore/config/Utf8Text.h"
 #include "hidcore/config/XmlNesting.h"
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/base/ReplaceFile.h"
@@ -49,67 +55,124 @@ std::string formatDouble(double value) {
     return error == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
-// True when the text is well-formed UTF-8: the encoding in which TinyXML
-// reads the file back. It writes other bytes as they are, and a file with
-// them no longer loads.
-bool isUtf8(std::string_view text) {
-    // 0 past the end, which no lead or continuation byte matches.
-    const auto byte = [&](std::size_t i) -> unsigned char { return i < text.size() ? text[i] : 0; };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;   // no overlong forms
-            if (lead == 0xED) high = 0x9F;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-        } else {
-            return false;
-        }
-        if (byte(i + 1) < low || byte(i + 1) > high) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 // The parser recurses once per element level: deeper files are refused
 // before they reach it (a real configuration nests three levels).
 constexpr int kMaxNesting = 512;
 
-bool nestedWithinBound(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return file.good() || file.eof() ? nestingWithin(text, kMaxNesting) : false;
+// Line and column (from 1) of a byte offset, lines ending as TinyXML ends
+// them ("\r\n", "\r" or "\n").
+std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, static_cast<int>(offset - lineStart) + 1};
+}
+
+std::string describe(const char* reason, int line, int column) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s at line %d, column %d", reason, line, column);
+    return text;
 }
 
 // Reads the file into the document; false for a missing, unreadable,
-// malformed or too deeply nested file. Anything that is not a plain file is
-// not read.
-bool loadFromFile(TiXmlDocument& document, const std::filesystem::path& path) {
+// malformed or too deeply nested file, with the reason for a file that is
+// there (the parser's, with its line and column). Anything that is not a
+// plain file is not read.
+bool loadFromFile(TiXmlDocument& document, const std::filesystem::path& path, std::string& reason) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     try {
-        if (!nestedWithinBound(path)) {
-            debugMessage("ConfigurationFile::load: elements nested too deeply");
+        std::ifstream file(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (!file.good() && !file.eof()) {
+            reason = "the file could not be read";
             return false;
         }
-        return document.LoadFile(path.c_str());
+        // The parser recurses once per element level: deeper files are
+        // refused before they reach it.
+        const NestingCheck nesting = checkNesting(text, kMaxNesting);
+        if (!nesting.within()) {
+            const auto [line, column] = lineAndColumn(text, nesting.offset);
+            reason = describe(nestingRefusalText(nesting.result), line, column);
+            debugMessage("ConfigurationFile::load: %s", reason.c_str());
+            return false;
+        }
+        if (document.LoadFile(path.c_str())) return true;
+        reason = describe(document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+        return false;
     } catch (const std::bad_alloc&) {  // a file too large to hold
+        reason = "the file is too large to read";
         return false;
     }
+}
+
+// Why the file there now does not load; empty when it loads or there is
+// no plain file to read.
+std::string unreadableReason(const std::filesystem::path& path) {
+    TiXmlDocument document;
+    std::string reason;
+    if (loadFromFile(document, path, reason) && !document.FirstChildElement(kRootName)) {
+        reason = "no root element \"" + std::string(kRootName) + "\"";
+    }
+    return reason;
+}
+
+// "YYYYMMDD-HHMMSS" of the local time now.
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves a file that could not be read out of the way before anything is
+// written over it: "NAME.unreadable", or with a time stamp (and a number)
+// when an earlier copy has that name. The copy's path; empty when it could
+// not be moved.
+std::filesystem::path keepAside(const std::filesystem::path& path) {
+    std::filesystem::path copy = path;
+    copy += ".unreadable";
+    if (moveWithoutReplacing(path, copy)) return copy;
+    const std::string stamped = copy.string() + "-" + timeStamp();
+    for (int number = 1; number <= 99; ++number) {
+        copy = number == 1 ? stamped : stamped + "-" + std::to_string(number);
+        if (moveWithoutReplacing(path, copy)) return copy;
+    }
+    return {};
+}
+
+// Every name and text of the document in UTF-8, whatever its source: bytes
+// that are not are taken as Latin-1. True when something was converted.
+bool convertTextsToUtf8(TiXmlNode& root) {
+    bool converted = false;
+    const auto mended = [&converted](const char* text) -> std::optional<std::string> {
+        if (!text || isUtf8(text)) return std::nullopt;
+        converted = true;
+        return utf8FromLatin1Bytes(text);
+    };
+    std::vector<TiXmlNode*> pending{&root};
+    while (!pending.empty()) {
+        TiXmlNode* node = pending.back();
+        pending.pop_back();
+        if (!node->ToDocument() && !node->ToDeclaration()) {
+            if (auto value = mended(node->Value())) node->SetValue(value->c_str());
+        }
+        if (TiXmlElement* element = node->ToElement()) {
+            for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+                if (auto name = mended(attribute->Name())) attribute->SetName(name->c_str());
+                if (auto value = mended(attribute->Value())) attribute->SetValue(value->c_str());
+            }
+        }
+        for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) pending.push_back(child);
+    }
+    return converted;
 }
 
 }  // namespace
@@ -126,7 +189,8 @@ int ConfigurationFile::load() {
 
     const std::filesystem::path path = paths::nativePath(kFileName);
     auto document = std::make_unique<TiXmlDocument>(path.c_str());
-    loadedFromFile_ = loadFromFile(*document, path);
+    std::string unreadable;
+    loadedFromFile_ = loadFromFile(*document, path, unreadable);
     if (!loadedFromFile_) {
         document = std::make_unique<TiXmlDocument>(path.c_str());
         document->Parse(configurationTemplate(tables_).c_str());
@@ -153,9 +217,36 @@ void ConfigurationFile::importOlderFile() {
 
 bool ConfigurationFile::save() {
     if (!loaded_ || lastWriteFailed_) return false;
-    return replaceFile(paths::nativePath(kFileName), [this](const std::filesystem::path& temporary) {
-        return document_->SaveFile(temporary.c_str());
+    const std::filesystem::path path = paths::nativePath(kFileName);
+    if (!loadedFromFile_ && !keepUnreadableFile(path)) return false;
+    if (convertTextsToUtf8(*document_)) {
+        debugMessage("ConfigurationFile::save: texts that were not UTF-8 are saved as Latin-1 converted to UTF-8");
+    }
+    return replaceFile(path, [this, &path](const std::filesystem::path& temporary) {
+        if (!document_->SaveFile(temporary.c_str())) return false;
+        // The user's file is only ever replaced by one that loads back.
+        const std::string reason = unreadableReason(temporary);
+        if (reason.empty()) return true;
+        debugMessage("ConfigurationFile::save: the written file would not load back (%s); %s is kept as it was",
+                     reason.c_str(), path.c_str());
+        return false;
     });
+}
+
+// The configuration came from the template: a file that is there but could
+// not be read is kept aside before it is replaced, so its settings stay.
+bool ConfigurationFile::keepUnreadableFile(const std::filesystem::path& path) {
+    const std::string reason = unreadableReason(path);
+    if (reason.empty()) return true;
+    const std::filesystem::path copy = keepAside(path);
+    if (copy.empty()) {
+        debugMessage("ConfigurationFile::save: %s could not be read (%s) and could not be kept aside; not saved",
+                     path.c_str(), reason.c_str());
+        return false;
+    }
+    debugMessage("ConfigurationFile: %s could not be read (%s); it is kept as %s", path.c_str(), reason.c_str(),
+                 copy.c_str());
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // attribute name. Settings with value names store the name, compared
 // exactly, case included. Used by one thread at a time.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +36,12 @@ public:
     int load();
     // Writes the whole document over the file. False when not loaded, when
     // the last setter failed (nothing is written: a configuration that could
-    // not be expressed is never saved) or when writing fails.
+    // not be expressed is never saved) or when writing fails. Names and
+    // texts that are not UTF-8 are saved converted from Latin-1; the file is
+    // replaced only by one that loads back. When the configuration is the
+    // template, a file there that could not be read is first moved aside as
+    // "AXOConfiguration.xml.unreadable" (time-stamped when that name is
+    // taken), with one log line; when it cannot be moved nothing is saved.
     bool save();
 
     bool getIntById(int id, int occurrence, int& value) const;
@@ -75,6 +81,7 @@ private:
     bool writable(std::string_view element, std::string_view attribute) const;
     bool write(std::string_view element, std::string_view attribute, std::string_view text);
     void importOlderFile();
+    bool keepUnreadableFile(const std::filesystem::path& path);
 
     const ConfigurationTables& tables_;
     std::unique_ptr<TiXmlDocument> document_;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "hidcore/base/AXODebug.h"
+#include "testing/CapturedDebugLog.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo {
@@ -339,6 +342,101 @@ TEST_F(ConfigurationFileTest, UnusableFilesFallBackWithoutTouchingTheFile) {
             EXPECT_EQ(axo.read(kXml), c.contents);
         }
     }
+}
+
+// A program that saves the template over a file it could not read keeps
+// that file aside first, with one log line, and never over an earlier copy.
+TEST_F(ConfigurationFileTest, AnUnreadableFileIsKeptAsideBeforeTheTemplateIsSaved) {
+    const std::string damaged[] = {
+        "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData",
+        fileWith("<'>" + openedElements(60000)),  // past the parser's stack
+        std::string("\xFF\xFE\x00\x01<", 5),
+    };
+    std::vector<std::filesystem::path> copies;
+    for (const std::string& contents : damaged) {
+        SCOPED_TRACE(contents.substr(0, 40));
+        axo.write(kXml, contents);
+        ConfigurationFile& config = loaded();
+        ASSERT_FALSE(config.isLoadedFromFile());
+        ASSERT_TRUE(config.setIntById(3000, 1, 6));
+        testing::CapturedDebugLog log;
+        ASSERT_TRUE(config.save());
+        // The kept file is the damaged one, under a name no earlier copy had.
+        std::vector<std::filesystem::path> now;
+        for (const auto& entry : std::filesystem::directory_iterator(axo.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("AXOConfiguration.xml.unreadable")) now.push_back(entry.path());
+        }
+        ASSERT_EQ(now.size(), copies.size() + 1);
+        std::filesystem::path copy;
+        for (const auto& path : now) {
+            if (std::find(copies.begin(), copies.end(), path) == copies.end()) copy = path;
+        }
+        EXPECT_EQ(axo.read(copy.filename().string()), contents);
+        if (copies.empty()) {
+            EXPECT_EQ(copy.filename(), "AXOConfiguration.xml.unreadable");
+        }
+        copies.push_back(copy);
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(log.count("could not be read"), 1);
+        const std::string line = *std::find_if(lines.begin(), lines.end(), [](const std::string& text) {
+            return text.find("could not be read") != std::string::npos;
+        });
+        EXPECT_NE(line.find(axo.file(kXml).string()), std::string::npos) << line;
+        EXPECT_NE(line.find("line "), std::string::npos) << line;
+        EXPECT_NE(line.find("column "), std::string::npos) << line;
+        EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
+        // The saved file loads, with the change; a further save keeps nothing more.
+        int status = 0;
+        EXPECT_TRUE(loaded().getIntById(3000, 1, status));
+        EXPECT_EQ(status, 6);
+        EXPECT_TRUE(config.save());
+        EXPECT_EQ(log.count("could not be read"), 1);
+    }
+}
+
+// A file that loads is saved so that it loads again, whatever bytes its
+// parts the configuration does not use hold.
+TEST_F(ConfigurationFileTest, WhatLoadsIsSavedSoThatItLoadsAgain) {
+    struct Case {
+        const char* what;
+        std::string element;  // a child of the root that the configuration does not use
+        const char* attribute;
+        std::string readBack;
+    } cases[] = {
+        {"unquoted Latin-1 value", "<Note Text=Caf\xE9 />", "Text", "Caf\xC3\xA9"},
+        {"Latin-1 attribute name", "<Note T\xE9xt=\"1\" />", "T\xC3\xA9xt", "1"},
+        {"UTF-8 stays", "<Note Text=\"Caf\xC3\xA9\" />", "Text", "Caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        axo.write(kXml, fileWith("<AudioPanel Status=\"4\" />\n" + c.element + "\n"));
+        ConfigurationFile& config = loaded();
+        ASSERT_TRUE(config.isLoadedFromFile());
+        ASSERT_TRUE(config.setIntById(3000, 1, 7));
+        ASSERT_TRUE(config.save());
+        ConfigurationFile& reread = loaded();
+        ASSERT_TRUE(reread.isLoadedFromFile());
+        int status = 0;
+        EXPECT_TRUE(reread.getIntById(3000, 1, status));
+        EXPECT_EQ(status, 7);
+        std::string text;
+        EXPECT_TRUE(reread.getString("Note", c.attribute, text));
+        EXPECT_EQ(text, c.readBack);
+    }
+}
+
+// A document that would be written so that it does not load back leaves
+// the file as it was.
+TEST_F(ConfigurationFileTest, AWriteThatWouldNotLoadBackKeepsTheFile) {
+    const std::string contents = fileWith("<AudioPanel Status=\"4\" />\n");
+    axo.write(kXml, contents);
+    ConfigurationFile& config = loaded();
+    ASSERT_TRUE(config.setString("Two Words", "Value", "1"));  // an element name the parser splits
+    testing::CapturedDebugLog log;
+    EXPECT_FALSE(config.save());
+    EXPECT_EQ(axo.read(kXml), contents);
+    EXPECT_EQ(log.count("would not load back"), 1);
 }
 
 TEST_F(ConfigurationFileTest, AttributesOfTheWrongTypeGiveFalse) {

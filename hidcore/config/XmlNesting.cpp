@@ -1,58 +1,289 @@
 #include "hidcore/config/XmlNesting.h"
 
+#include <vector>
+
 namespace axo {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// The position of the '>' that closes the tag opened at `start`, outside
-// quoted attribute values; npos when the text ends first.
-std::size_t tagEnd(std::string_view text, std::size_t start) {
-    char quote = 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i;
-        }
-    }
-    return npos;
+bool isAsciiAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+// The white space of isspace in the C locale.
+bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// TinyXML takes every byte from 0x7F up for a letter.
+bool isNameStart(unsigned char c) { return c >= 0x7F || isAsciiAlpha(c) || c == '_'; }
+bool isNameChar(unsigned char c) {
+    return isNameStart(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == ':';
+}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The bytes TinyXML's UTF-8 mode takes for the character led by `lead`.
+int utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
 }
 
-// The last position of a markup that is not an element (comment, CDATA,
-// declaration, processing instruction) opened at `start`; npos when open.
-std::size_t otherMarkupEnd(std::string_view text, std::size_t start) {
-    const std::string_view rest = text.substr(start);
-    if (rest.starts_with("<!--")) {
-        const std::size_t end = text.find("-->", start + 4);
-        return end == npos ? npos : end + 2;
+// Walks the text as TinyXML's parser would, keeping the names of the open
+// elements (at most limit + 1 of them).
+class NestingScanner {
+public:
+    NestingScanner(std::string_view text, int limit) : text_(text.substr(0, text.find('\0'))), limit_(limit) {}
+
+    NestingCheck run() {
+        if (startsWith(0, "\xEF\xBB\xBF")) utf8_ = encodingKnown_ = true;
+        while (refusal_.within()) {
+            pos_ = skipSpace(pos_);
+            if (pos_ >= text_.size()) break;
+            if (byte(pos_) != '<') {
+                scanText();
+            } else if (!open_.empty() && startsWith(pos_, "</")) {
+                closeTag();
+            } else {
+                markup();
+            }
+        }
+        return refusal_;
     }
-    if (rest.starts_with("<![CDATA[")) {
-        const std::size_t end = text.find("]]>", start + 9);
-        return end == npos ? npos : end + 2;
+
+private:
+    unsigned char byte(std::size_t at) const { return at < text_.size() ? static_cast<unsigned char>(text_[at]) : 0; }
+
+    bool startsWith(std::size_t at, std::string_view prefix, bool ignoreCase = false) const {
+        if (at > text_.size() || text_.size() - at < prefix.size()) return false;
+        for (std::size_t k = 0; k < prefix.size(); ++k) {
+            const char c = text_[at + k];
+            if (ignoreCase ? lower(c) != lower(prefix[k]) : c != prefix[k]) return false;
+        }
+        return true;
     }
-    return text.find('>', start);
-}
+
+    // Past white space, and in UTF-8 mode past the byte-order marks that
+    // TinyXML skips with it.
+    std::size_t skipSpace(std::size_t at) const {
+        while (at < text_.size()) {
+            if (utf8_ && (startsWith(at, "\xEF\xBB\xBF") || startsWith(at, "\xEF\xBF\xBE") ||
+                          startsWith(at, "\xEF\xBF\xBF"))) {
+                at += 3;
+            } else if (isSpace(byte(at))) {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        return at;
+    }
+
+    void refuse(NestingCheck::Result result, std::size_t at) { refusal_ = {result, at}; }
+
+    // One character of text or of a quoted value: its first byte past it;
+    // npos (refused) when TinyXML would read past the end for it.
+    std::size_t nextCharacter(std::size_t at) {
+        const std::size_t length = utf8_ ? static_cast<std::size_t>(utf8Length(byte(at))) : 1;
+        if (text_.size() - at < length) {
+            refuse(NestingCheck::CutCharacter, at);
+            return npos;
+        }
+        return at + length;
+    }
+
+    // Inside an element as TinyXML's text; at the top level, where TinyXML
+    // reads no text and stops, byte by byte.
+    void scanText() {
+        while (pos_ < text_.size() && byte(pos_) != '<') {
+            pos_ = open_.empty() ? pos_ + 1 : nextCharacter(pos_);
+            if (pos_ == npos) return;
+        }
+    }
+
+    // Past the end of `terminator` from `at`; the end of the text when it
+    // never comes (TinyXML takes the rest into the markup).
+    std::size_t pastTerminator(std::size_t at, std::string_view terminator) const {
+        const std::size_t end = text_.find(terminator, at);
+        return end == npos ? text_.size() : end + terminator.size();
+    }
+
+    void markup() {
+        const bool topLevel = open_.empty();
+        if (startsWith(pos_, "<?xml", true)) {
+            declaration(topLevel);
+        } else if (startsWith(pos_, "<!--")) {
+            pos_ = pastTerminator(pos_ + 4, "-->");
+        } else if (startsWith(pos_, "<![CDATA[")) {
+            pos_ = pastTerminator(pos_ + 9, "]]>");
+        } else if (isNameStart(byte(pos_ + 1))) {
+            openTag();
+        } else {
+            pos_ = pastTerminator(pos_ + 1, ">");  // anything else TinyXML keeps as unknown markup
+        }
+    }
+
+    // An end tag closes the innermost element only as "</name", white
+    // space and '>'; any other leaves it open (TinyXML stops there).
+    void closeTag() {
+        const std::string_view name = open_.back();
+        std::size_t at = pos_ + 2;
+        if (startsWith(at, name)) {
+            at = skipSpace(at + name.size());
+            if (byte(at) == '>') {
+                open_.pop_back();
+                pos_ = at + 1;
+                return;
+            }
+        }
+        pos_ += 2;
+    }
+
+    std::size_t nameEnd(std::size_t at) const {
+        while (at < text_.size() && isNameChar(byte(at))) ++at;
+        return at;
+    }
+
+    // One attribute from its name; the position past its value, npos when
+    // TinyXML would refuse it or the scan was refused. The value goes to
+    // `value` when given.
+    std::size_t attribute(std::size_t at, std::string_view* value = nullptr) {
+        if (!isNameStart(byte(at))) return npos;
+        at = skipSpace(nameEnd(at));
+        if (byte(at) != '=') return npos;
+        at = skipSpace(at + 1);
+        if (at >= text_.size()) return npos;
+        const unsigned char quote = byte(at);
+        const std::size_t start = quote == '"' || quote == '\'' ? at + 1 : at;
+        if (start != at) {
+            for (at = start; byte(at) != quote; at = nextCharacter(at)) {
+                if (at >= text_.size()) {
+                    refuse(NestingCheck::UnterminatedQuote, start - 1);
+                    return npos;
+                }
+                if (at == npos) return npos;
+            }
+            if (value) *value = text_.substr(start, at - start);
+            return at + 1;
+        }
+        for (; at < text_.size() && !isSpace(byte(at)) && byte(at) != '/' && byte(at) != '>'; ++at) {
+            if (byte(at) == '"' || byte(at) == '\'') return npos;
+        }
+        if (value) *value = text_.substr(start, at - start);
+        return at;
+    }
+
+    void push(std::string_view name) {
+        open_.push_back(name);
+        if (static_cast<int>(open_.size()) > limit_) refuse(NestingCheck::TooDeep, pos_);
+    }
+
+    // A start tag: opened at '>', closed at once by "/>". Where TinyXML
+    // would refuse the tag the element counts as opened and the scan goes
+    // on from there.
+    void openTag() {
+        const std::size_t nameStart = pos_ + 1;
+        const std::string_view name = text_.substr(nameStart, nameEnd(nameStart) - nameStart);
+        std::size_t at = nameStart + name.size();
+        for (;;) {
+            at = skipSpace(at);
+            if (at >= text_.size()) {
+                pos_ = at;
+                return;
+            }
+            if (byte(at) == '/' && byte(at + 1) == '>') {
+                pos_ = at + 2;
+                return;
+            }
+            if (byte(at) == '>') {
+                push(name);
+                pos_ = at + 1;
+                return;
+            }
+            const std::size_t next = byte(at) == '/' ? npos : attribute(at);
+            if (!refusal_.within()) return;
+            if (next == npos) {
+                push(name);
+                pos_ = at;
+                return;
+            }
+            at = next;
+        }
+    }
+
+    // "<?xml ...>": ends at the first '>' outside the quoted values of its
+    // version, encoding and standalone. The first one at the top level
+    // decides whether the rest is read as UTF-8, as TinyXML decides it.
+    void declaration(bool topLevel) {
+        std::size_t at = pos_ + 5;
+        std::string_view encoding;
+        while (at < text_.size()) {
+            if (byte(at) == '>') {
+                pos_ = at + 1;
+                if (topLevel && !encodingKnown_) chooseEncoding(encoding);
+                return;
+            }
+            at = skipSpace(at);
+            if (startsWith(at, "version", true) || startsWith(at, "encoding", true) ||
+                startsWith(at, "standalone", true)) {
+                const bool isEncoding = startsWith(at, "encoding", true);
+                std::string_view value;
+                const std::size_t next = attribute(at, &value);
+                if (!refusal_.within()) return;
+                if (next == npos) {
+                    pos_ = at;  // TinyXML stops; the rest is counted as text
+                    return;
+                }
+                if (isEncoding) encoding = value;
+                at = next;
+            } else {
+                while (at < text_.size() && byte(at) != '>' && !isSpace(byte(at))) ++at;
+            }
+        }
+        pos_ = at;
+    }
+
+    void chooseEncoding(std::string_view encoding) {
+        encodingKnown_ = true;
+        if (encoding.find('&') != npos) {
+            // An entity would be decoded first: a name this check does not follow.
+            refuse(NestingCheck::UnclearEncoding, pos_);
+            return;
+        }
+        const auto startsWithName = [&](std::string_view name) {
+            return encoding.size() >= name.size() && equalIgnoringCase(encoding.substr(0, name.size()), name);
+        };
+        utf8_ = encoding.empty() || startsWithName("UTF-8") || startsWithName("UTF8");
+    }
+
+    static bool equalIgnoringCase(std::string_view a, std::string_view b) {
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (lower(a[k]) != lower(b[k])) return false;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    const int limit_;
+    std::size_t pos_ = 0;
+    bool utf8_ = false;
+    bool encodingKnown_ = false;
+    std::vector<std::string_view> open_;
+    NestingCheck refusal_;
+};
 
 }  // namespace
 
-bool nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    for (std::size_t i = text.find('<'); i != npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
-        const char next = text[i + 1];
-        if (next == '/') {
-            if (depth > 0) --depth;
-            continue;
-        }
-        const std::size_t end = next == '!' || next == '?' ? otherMarkupEnd(text, i) : tagEnd(text, i + 1);
-        if (end == npos) return true;  // unterminated: the parser refuses it
-        if (next != '!' && next != '?' && text[end - 1] != '/' && ++depth > limit) return false;
-        i = end;
+NestingCheck checkNesting(std::string_view text, int limit) { return NestingScanner(text, limit).run(); }
+
+bool nestingWithin(std::string_view text, int limit) { return checkNesting(text, limit).within(); }
+
+const char* nestingRefusalText(NestingCheck::Result result) {
+    switch (result) {
+        case NestingCheck::Within: return "nesting within bounds";
+        case NestingCheck::TooDeep: return "elements nested too deeply";
+        case NestingCheck::UnterminatedQuote: return "quoted value not terminated";
+        case NestingCheck::CutCharacter: return "character cut off at the end";
+        case NestingCheck::UnclearEncoding: return "encoding name with an entity";
     }
-    return true;
+    return "unreadable";
 }
 
 }  // namespace axo

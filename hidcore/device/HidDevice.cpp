@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <iterator>
+#include <list>
 #include <new>
 
 namespace axo {
@@ -42,24 +44,39 @@ int usageCount(const Cap& cap) {
     return cap.usageMax >= cap.usageMin ? cap.usageMax - cap.usageMin + 1 : 0;
 }
 
-// Grows the table with free positions until it has at least n; false when
-// memory ran out.
-bool growTo(DevicePathTable& paths, int n) {
-    for (int count = paths.count(); count < n;) {
-        const int grown = paths.append(std::string());
-        if (grown <= count) return false;
-        count = grown;
-    }
-    return true;
+// What a path may be opened as instance n: its own recorded position, or a
+// free position n claimed for it now.
+enum class PathClaim { None, Recorded, Claimed, NoMemory };
+
+// One step under the table's lock, so that adds of other instances on other
+// threads, which open their devices at the same time, never record one path
+// at two positions. The table grows with free positions to at least n.
+PathClaim claimPosition(DevicePathTable& paths, int n, const std::string& path) {
+    return paths.locked([&](std::list<std::string>& nodes) {
+        try {
+            while (static_cast<int>(nodes.size()) < n) nodes.emplace_back();
+        } catch (const std::bad_alloc&) {
+            return PathClaim::NoMemory;
+        }
+        int position = 1;
+        auto atN = nodes.end();
+        for (auto node = nodes.begin(); node != nodes.end(); ++node, ++position) {
+            if (position == n) atN = node;
+            if (samePath(*node, path)) return position == n ? PathClaim::Recorded : PathClaim::None;
+        }
+        if (!atN->empty()) return PathClaim::None;  // instance n is another device's
+        *atN = upperCased(path);
+        return PathClaim::Claimed;
+    });
 }
 
-// The position (1 to count) of the path; 0 when it is not recorded.
-int positionOf(const DevicePathTable& paths, const std::string& path) {
-    const int count = paths.count();
-    for (int position = 1; position <= count; ++position) {
-        if (samePath(paths.getAt(position), path)) return position;
-    }
-    return 0;
+// Frees position n again when it still holds the path claimed for it.
+void releaseClaim(DevicePathTable& paths, int n, const std::string& path) {
+    paths.locked([&](std::list<std::string>& nodes) {
+        if (static_cast<int>(nodes.size()) < n) return;
+        std::string& node = *std::next(nodes.begin(), n - 1);
+        if (samePath(node, path)) node.clear();
+    });
 }
 
 // A refused AXO_HID value leaves the process without devices: the reason is
@@ -109,17 +126,11 @@ int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathT
     const int n = instance == 0 ? 1 : instance;
     for (const hid::DeviceInfo& info : hid::backend().enumerate()) {
         if (info.vendorId != vendorId || info.productId != productId) continue;
-        if (!growTo(paths, n)) return 1;
-        const int position = positionOf(paths, info.path);
-        if (position == n) {
-            if (openIfMatching(info.path, vendorId, productId)) break;
-        } else if (position == 0 && paths.getAt(n).empty()) {
-            if (openIfMatching(info.path, vendorId, productId)) {
-                paths.setAt(n, path_);
-                break;
-            }
-        }
-        // Otherwise another instance's device, or instance n is another device's.
+        const PathClaim claim = claimPosition(paths, n, info.path);
+        if (claim == PathClaim::NoMemory) return 1;
+        if (claim == PathClaim::None) continue;
+        if (openIfMatching(info.path, vendorId, productId)) break;
+        if (claim == PathClaim::Claimed) releaseClaim(paths, n, info.path);
     }
     return opened_ ? 0 : 1;
 }

@@ -23,7 +23,8 @@ bool isProductId(int id) { return id > 0 && id <= kMaxProductId; }
 
 }  // namespace
 
-HidIOMgr::HidIOMgr(const ConfigurationTables& tables) : configuration_(tables) {}
+HidIOMgr::HidIOMgr(const ConfigurationTables& tables, const BuiltInPidRanges& builtInRanges)
+    : configuration_(tables), builtInRanges_(builtInRanges) {}
 
 HidIOMgr::~HidIOMgr() { close(); }
 
@@ -95,8 +96,8 @@ void HidIOMgr::loadConfiguration() {
     if (configuration_.load() != 0) return;  // the built-in ranges stay in force
     bool changed = readMaximum();
     std::vector<PidRange> ranges;
-    changed |= loadFamilyRanges("PICDevices", kPicPidRanges, ranges);
-    changed |= loadFamilyRanges("CypressDevices", kCypressPidRanges, ranges);
+    changed |= loadFamilyRanges("PICDevices", builtInRanges_.pic, ranges);
+    changed |= loadFamilyRanges("CypressDevices", builtInRanges_.cypress, ranges);
     for (const PidRange& range : ranges) pidRanges_.append(range);
     rangesLoaded_ = !ranges.empty();
     if (changed) configuration_.save();
@@ -168,8 +169,12 @@ bool HidIOMgr::loadFamilyRanges(const char* element, std::span<const PidRange> b
 
 std::vector<PidRange> HidIOMgr::pidRanges() const {
     AXOLock lock(mutex_);
-    if (!rangesLoaded_) return {DefaultPidRanges.begin(), DefaultPidRanges.end()};
     std::vector<PidRange> ranges;
+    if (!rangesLoaded_) {
+        ranges.assign(builtInRanges_.pic.begin(), builtInRanges_.pic.end());
+        ranges.insert(ranges.end(), builtInRanges_.cypress.begin(), builtInRanges_.cypress.end());
+        return ranges;
+    }
     for (int position = 1; position <= pidRanges_.count(); ++position) ranges.push_back(pidRanges_.getAt(position));
     return ranges;
 }
@@ -204,17 +209,28 @@ bool HidIOMgr::isCurrent(const std::shared_ptr<PidPathList>& table) const {
     return !table.owner_before(pathTables_) && !pathTables_.owner_before(table);
 }
 
-// The slot that already holds the instance's device, with its open count
-// raised; -1 when none.
-int HidIOMgr::reuseSlot(int productId, int instance) {
-    AXOLock lock(mutex_);
+// Under mutex_: the slot that holds the instance's device, with its open
+// count raised; -1 when none.
+int HidIOMgr::countOpenInstance(int productId, int instance) {
     for (int slot = 0; slot < capacity_; ++slot) {
         DeviceSlot& entry = slots_[slot];
-        if (entry.productId != productId || entry.instance != instance) continue;
-        if (entry.device) {
+        if (entry.device && entry.productId == productId && entry.instance == instance) {
             ++entry.openCount;
             return slot;
         }
+    }
+    return -1;
+}
+
+// The slot that already holds the instance's device, with its open count
+// raised; -1 when none. A slot left with the ids but no device is cleared.
+int HidIOMgr::reuseSlot(int productId, int instance) {
+    AXOLock lock(mutex_);
+    const int slot = countOpenInstance(productId, instance);
+    if (slot >= 0) return slot;
+    for (int i = 0; i < capacity_; ++i) {
+        DeviceSlot& entry = slots_[i];
+        if (entry.productId != productId || entry.instance != instance) continue;
         entry.productId = 0;
         entry.instance = 0;
     }
@@ -234,6 +250,9 @@ int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<Pi
     if (!isCurrent(table)) return kDeviceNotOpened;
     PidPathList& paths = *table;
     if (paths.productId != 0 && paths.productId != productId) return kDeviceNotOpened;
+    // Another thread may have opened the same instance while this one
+    // opened its device: that slot is counted and the new device closes.
+    if (const int slot = countOpenInstance(productId, instance); slot >= 0) return slot;
     for (int slot = 0; slot < capacity_; ++slot) {
         DeviceSlot& entry = slots_[slot];
         if (entry.device) continue;

@@ -45,6 +45,17 @@ inline constexpr std::array<PidRange, 3> DefaultPidRanges{
     {kPicPidRanges[0], kPicPidRanges[1], kCypressPidRanges[0]}};
 static_assert(DefaultPidRanges.size() == kPicPidRanges.size() + kCypressPidRanges.size());
 
+// A program's built-in ranges, per family.
+struct BuiltInPidRanges {
+    std::span<const PidRange> pic;
+    std::span<const PidRange> cypress;
+};
+// The library's, the console tester's and the plug-ins'.
+inline constexpr BuiltInPidRanges kLibraryPidRanges{kPicPidRanges, kCypressPidRanges};
+// The calibration tool's Cypress range ends earlier: it knows no later models.
+inline constexpr std::array<PidRange, 1> kCalibrationToolCypressPidRanges{{{0xD000, 0xD065}}};
+inline constexpr BuiltInPidRanges kCalibrationToolPidRanges{kPicPidRanges, kCalibrationToolCypressPidRanges};
+
 // More configured ranges than this per family are not read.
 inline constexpr int kMaxPidRangesPerFamily = 16;
 
@@ -96,7 +107,8 @@ public:
 
     // The configuration tables of the program (the library and its tools by
     // default; the plug-in passes its own).
-    explicit HidIOMgr(const ConfigurationTables& tables = kLibraryConfiguration);
+    explicit HidIOMgr(const ConfigurationTables& tables = kLibraryConfiguration,
+                      const BuiltInPidRanges& builtInRanges = kLibraryPidRanges);
     HidIOMgr(const HidIOMgr&) = delete;
     HidIOMgr& operator=(const HidIOMgr&) = delete;
     // Calls close.
@@ -220,6 +232,7 @@ private:
     bool isCurrent(const std::shared_ptr<PidPathList>& table) const;
     bool isTableFull() const;
     int reuseSlot(int productId, int instance);
+    int countOpenInstance(int productId, int instance);
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
     void queueRemoval(int slot);
@@ -231,6 +244,7 @@ private:
     int onDeviceNoRemoval(int slot, int badSlot, Operation operation);
 
     ConfigurationFile configuration_;
+    const BuiltInPidRanges builtInRanges_;
     std::unique_ptr<HidEnumerationMgr> listener_;
     // Shared with the adds that run: see pathTableOf.
     std::shared_ptr<PidPathList[]> pathTables_;

@@ -4,15 +4,19 @@
 
 #include "testing/Eventually.h"
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <tinyxml.h>
+#include <vector>
 
 #include "hidcore/device/LayerHidEnumerationMgr.h"
 #include "testing/EmulatedPanel.h"
@@ -130,6 +134,34 @@ TEST_F(HidIOMgrTest, ConfiguredRangesAreWidenedToTheBuiltInOnesAndSaved) {
         EXPECT_EQ(manager.pidRanges(), c.walked);
         EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), c.savedLast);
         manager.close();
+    }
+}
+
+// The calibration tool's built-in Cypress range ends at 0xD065: a later
+// model is not opened unless the configuration widens the range.
+TEST_F(HidIOMgrTest, TheCalibrationToolsBuiltInRangeEndsEarlier) {
+    struct Case {
+        const char* what;
+        std::string cypress;  // empty: no configuration file
+        int lastWalked;
+        std::string savedLast;
+        int opened;  // of the panels 0xD065 and 0xD066
+    } cases[] = {
+        {"no configuration", "", 0xD065, "0xD065", 1},  // the template, widened and saved
+        {"a narrower range", "PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD027\"", 0xD065, "0xD065", 1},
+        {"a wider range", "PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"0xD072\"", 0xD072, "0xD072", 2},
+    };
+    panels.add(0xD065);
+    panels.add(0xD066);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(axo.file(kXml));
+        if (!c.cypress.empty()) configure(8, c.cypress);
+        HidIOMgr calibrationTools(kLibraryConfiguration, kCalibrationToolPidRanges);
+        ASSERT_GE(calibrationTools.open(8), 8);
+        EXPECT_EQ(std::ranges::max(calibrationTools.pidRanges(), {}, &PidRange::last).last, c.lastWalked);
+        EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), c.savedLast);
+        EXPECT_EQ(calibrationTools.addAllVormelDevices(0), c.opened);
     }
 }
 
@@ -494,6 +526,50 @@ TEST_F(HidIOMgrTest, ACloseDuringAnAddLeavesTheAddWithoutADevice) {
     EXPECT_TRUE(eventually([&] { return !panel.isOpen(); }));
     ASSERT_EQ(open(3), 3);
     EXPECT_EQ(add(panel), 0);
+}
+
+// Adds from several threads at once open every panel once: each thread
+// counts the slot another one took.
+TEST_F(HidIOMgrTest, ConcurrentAddsOpenEachPanelInOneSlot) {
+    constexpr int kThreads = 8;
+    struct Case {
+        const char* name;
+        std::function<int(HidIOMgr&)> add;
+        int expectedResult;  // every thread's
+        int expectedCount;
+    };
+    const std::vector<Case> cases = {
+        {"every device of the family", [](HidIOMgr& m) { return m.addAllVormelDevices(0); }, 4, 4},
+        {"all instances of one id",
+         [](HidIOMgr& m) {
+             std::array<int, 8> slots{};
+             return m.addAllDevices(kVormelVendorId, 0xD00C, slots);
+         },
+         2, 2},
+        {"one instance", [](HidIOMgr& m) { return m.addDevice(kVormelVendorId, 0xD00C, 2) >= 0 ? 1 : 0; }, 1, 1},
+    };
+    const std::array<EmulatedPanel*, 4> present = {&panels.add(0xD001), &panels.add(0xD00C), &panels.add(0xD00C),
+                                                   &panels.add(0xB200)};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(open(10), 10);
+        std::barrier start(kThreads);
+        std::array<int, kThreads> results{};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                results[static_cast<std::size_t>(t)] = test.add(manager);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (int result : results) EXPECT_EQ(result, test.expectedResult);
+        EXPECT_EQ(manager.getDeviceCount(), test.expectedCount);
+        // As many panels open as slots taken: none sits in two slots.
+        EXPECT_EQ(std::ranges::count_if(present, [](const EmulatedPanel* panel) { return panel->isOpen(); }),
+                  test.expectedCount);
+        manager.close();
+    }
 }
 
 // Closing a removed device waits for its writer, whose write may take a

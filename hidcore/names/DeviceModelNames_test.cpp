@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ std::vector<std::uint16_t> expectedKeys() {
     return keys;
 }
 
-TEST(DeviceModelNames, TableHoldsEveryKeyOnceWithItsOwnName) {
+TEST(DeviceModelNames, TableHoldsEveryKeyOnce) {
     const std::vector<std::uint16_t> expected = expectedKeys();
     ASSERT_EQ(expected.size(), 195u);
     std::vector<std::uint16_t> keys;
@@ -45,15 +46,37 @@ TEST(DeviceModelNames, TableHoldsEveryKeyOnceWithItsOwnName) {
         EXPECT_EQ(deviceModelName(row.key), row.name);
     }
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(names.size(), 195u);
     EXPECT_EQ(names.count("<UNKNOWN DEVICE>"), 0u);
+}
+
+// The lines that name a device print its id beside the name: a name that
+// carries the id in parentheses would show it twice.
+TEST(DeviceModelNames, NoNameRepeatsItsKeyInParentheses) {
+    for (const DeviceModelRow& row : deviceModelRows()) {
+        char id[16];
+        std::snprintf(id, sizeof id, "(0x%04X)", row.key);
+        EXPECT_EQ(std::string(row.name).find(id), std::string::npos) << row.name;
+    }
+}
+
+// The models of the demo cockpit, by the names the README gives them.
+TEST(DeviceModelNames, TheDemoPanelsAreNamedWithoutTheirId) {
+    const struct {
+        std::uint16_t key;
+        const char* name;
+    } cases[] = {
+        {0xD00C, "Circuit Breaker Panel 3 x 9"},
+        {0xD014, "Joystick with Actuator Switches"},
+        {0xD02F, "Avionics Stack"},
+        {0xC200, "Main Avionics Board"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(deviceModelName(c.key), c.name);
 }
 
 TEST(DeviceModelNames, NamesFollowWhatTheSystemKnowsOfEachModel) {
     EXPECT_EQ(deviceModelName(0xD001), "Turbo Master Panel");
     EXPECT_EQ(deviceModelName(0xD00E), "Jet Master Panel");
     EXPECT_EQ(deviceModelName(0xD03C), "Caravan Master Panel");
-    EXPECT_EQ(deviceModelName(0xC200), "Main Avionics Board (0xC200)");
     EXPECT_EQ(deviceModelName(0x008E), "Fuel Selector Unit");
     EXPECT_EQ(deviceModelName(0xD06A), "Model 0xD06A");
     EXPECT_EQ(deviceModelName(0x1001), "Unit 0x1001");

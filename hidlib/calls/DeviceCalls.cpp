@@ -1,5 +1,6 @@
 #include "hidlib/calls/DeviceCalls.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -38,8 +39,9 @@ namespace local {
 
 int addAllVidDevices(VormelLibrary& library, int vendorId, int productId, int* indices) {
     return onIoManager(library, [&](HidIOMgr& manager) {
-        std::array<int, VORMEL_MAX_ADDED_INDICES> scratch{};
-        std::span<int> slots = indices ? std::span<int>(indices, VORMEL_MAX_ADDED_INDICES) : scratch;
+        // The callers' arrays have this room: identical devices beyond it stay closed.
+        std::array<int, VORMEL_MAX_VID_INSTANCES> scratch{};
+        std::span<int> slots = indices ? std::span<int>(indices, VORMEL_MAX_VID_INSTANCES) : scratch;
         return manager.addAllDevices(vendorId, productId, slots);
     });
 }
@@ -138,8 +140,9 @@ int VormelLibrary::addAllDevices(int productId, int* indices, int flag) {
     return addAllVidDevices(VORMEL_VENDOR_ID, productId, indices, flag);
 }
 
+// An owner's reply is believed only up to the room of the caller's array.
 int VormelLibrary::addAllVidDevices(int vendorId, int productId, int* indices, int flag) {
-    return call<requests::AddAllVidDevices>(flag, vendorId, productId, indices);
+    return std::min<int>(call<requests::AddAllVidDevices>(flag, vendorId, productId, indices), VORMEL_MAX_VID_INSTANCES);
 }
 
 int VormelLibrary::addAllVormelDevices(std::uint8_t requestEnumeration, int flag) {
@@ -225,6 +228,7 @@ int VormelLibrary::checkForDeviceRemoval(int* device, int flag) {
 }
 
 int VormelLibrary::startPollingDevices(int flag, int changeQueueLimit) {
+    FrameHold hold(frameLock_);
     return call<requests::StartPollingDevices>(flag, changeQueueLimit);
 }
 

@@ -69,7 +69,7 @@ using DiscardInput = Request<29, AnyLevel, &local::discardInput, FieldList<Devic
 using QueueInput = Request<30, AnyLevel, &local::queueInput, FieldList<Device>>;
 using AddAllVidDevices =
     Request<31, AnyLevel, &local::addAllVidDevices,
-            FieldList<In<12>, In<16>, OutCounted<4, VORMEL_MAX_ADDED_INDICES>>>;
+            FieldList<In<12>, In<16>, OutCounted<4, VORMEL_MAX_VID_INSTANCES>>>;
 using GetPid = Request<34, AnyLevel, &local::getPid, FieldList<Device>>;
 using DiscardJoystickInput = Request<58, AnyLevel, &local::discardJoystickInput, FieldList<Device>>;
 using QueueJoystickInput = Request<59, AnyLevel, &local::queueJoystickInput, FieldList<Device>>;

@@ -6,6 +6,7 @@
 
 #include "hidlib/Vormel.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/PreviousLog.h"
 
 namespace axo {
 
@@ -35,6 +36,7 @@ void LibraryLogFile::openIfClosed() {
     if (stream_.is_open()) return;
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath(kFolder), ignored);
+    paths::keepPreviousLog(path());
     stream_.open(path(), std::ios::out | std::ios::trunc);
     if (!stream_.is_open()) stream_.clear();
 }

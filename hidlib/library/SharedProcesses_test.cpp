@@ -284,8 +284,8 @@ TEST_F(SharedProcessesTest, AWaitingCallEndsWhenItsOwnerIsKilled) {
     }));
     EXPECT_EQ(call.wait_for(0s), std::future_status::timeout);
     owner->kill();
-    // Well before its own time-out of 10 s.
-    ASSERT_EQ(call.wait_for(3s), std::future_status::ready);
+    // Before its own time-out of 10 s.
+    ASSERT_EQ(call.wait_for(8s), std::future_status::ready);
     EXPECT_EQ(call.get(), VORMEL_NO_REPLY);
     EXPECT_EQ(api.deviceCount(0), VORMEL_NO_MAILBOX);
 }

@@ -64,6 +64,7 @@ VormelText* VormelLibrary::textManager() {
 }
 
 int VormelLibrary::open(int level, int standalone, int maxDevices) {
+    FrameHold hold(frameLock_);
     log_.openIfClosed();
     if (clientNumber_ != -1) {
         ++openCount_;
@@ -110,6 +111,7 @@ void VormelLibrary::resetProcessState() {
 }
 
 int VormelLibrary::close(int force) {
+    FrameHold hold(frameLock_);
     if (clientNumber_ == -1 || openCount_ <= 0) return VORMEL_NOT_OPEN;
     if (!standalone_) return closeShared(lowByteIsOne(force));
     if (--openCount_ != 0) return VORMEL_OK;

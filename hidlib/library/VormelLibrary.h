@@ -7,9 +7,11 @@
 //
 // A process is not open (client number -1), open standalone, the owner
 // (client number 1) or a client (2 or more). Opening and closing are counted.
-// open and close are called by one thread at a time; every other call may
-// come from any thread (the owner's polling start may meet a client's
-// forwarded one, which the server thread runs).
+// open, close and startPollingDevices may come from several threads (modules
+// of one program that each open the library): they run one at a time, so
+// that the count and the managers' close stay consistent. Every other call
+// may come from any thread (the owner's polling start may meet a client's
+// forwarded one, which the server thread runs without that hold).
 
 #include <chrono>
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "hidcore/base/AXODebug.h"
 #include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/library/LazyInstance.h"
 #include "hidlib/library/LibraryLogFile.h"
@@ -111,6 +114,18 @@ public:
     int forward(MailboxRequest& request, MailboxReply& reply, std::chrono::milliseconds timeout);
 
 private:
+    // One of open, close and startPollingDevices at a time. Their messages
+    // reach the callback after the hold, so a callback that calls the
+    // library back cannot deadlock it.
+    class FrameHold {
+    public:
+        explicit FrameHold(std::mutex& frame) : lock_(frame) {}
+
+    private:
+        DebugMessageDeferral deferral_;  // first: delivers after the unlock
+        std::lock_guard<std::mutex> lock_;
+    };
+
     // The owner's level, as the block's mode field gives it. While the
     // session this process joined lasts it is this process's own level (an
     // owner is joined only at its own level), so that a call does not read
@@ -138,6 +153,7 @@ private:
     bool standalone_ = false;
     int clientNumber_ = -1;
     int openCount_ = 0;
+    std::mutex frameLock_;  // see FrameHold
     std::mutex pollingStartLock_;  // around the started check and the start
     std::atomic<bool> pollingStarted_{false};
 };

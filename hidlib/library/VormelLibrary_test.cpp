@@ -277,6 +277,9 @@ TEST_F(LibraryTest, ForwardedCallsCarryTheirCodeArgumentsAndOutputs) {
         {"StartPollingDevices out of memory", 0,
          [](VormelLibrary& l, Outputs&) { return l.startPollingDevices(0, 77); },
          3, -1, {0, 0, 0}, -2, VORMEL_NO_MEMORY, {U, U, U}, {U, U, U}},
+        {"AddAllVidDevices, an owner that claims 50", 0,
+         [](VormelLibrary& l, Outputs& o) { return l.addAllVidDevices(V, 0xD002, o.indices.data(), 0); },
+         31, -1, {V, 0xD002, 0}, 50, VORMEL_MAX_VID_INSTANCES, {U, U, U}, {11, 12, 13}},
         {"StartPollingDevices failed", 0,
          [](VormelLibrary& l, Outputs&) { return l.startPollingDevices(0, 77); },
          3, -1, {0, 0, 0}, -400, VORMEL_FAILED, {U, U, U}, {U, U, U}},
@@ -431,6 +434,22 @@ protected:
         return library;
     }
 };
+
+// More identical devices than a caller's array has room for: the rest
+// stay closed.
+TEST_F(DeviceExportsTest, AddAllVidDevicesOpensAtMostTheArraysRoom) {
+    for (int i = 0; i < VORMEL_MAX_VID_INSTANCES + 3; ++i) panels.add(0xB200);
+    VormelLibrary& library = process(0);
+    ASSERT_EQ(library.open(kRaw, kStandalone, 40), VORMEL_OK);
+    std::array<int, VORMEL_MAX_VID_INSTANCES + 3> indices;
+    indices.fill(-7);
+    EXPECT_EQ(library.addAllVidDevices(VORMEL_VENDOR_ID, 0xB200, indices.data(), 0), 20);
+    EXPECT_EQ(indices[19], 19);
+    EXPECT_EQ(indices[20], -7);
+    EXPECT_EQ(library.getDeviceCount(0), 20);
+    EXPECT_EQ(library.addAllDevices(0xB200, nullptr, 0), 20);  // the same 20 again
+    EXPECT_EQ(library.getDeviceCount(0), 20);
+}
 
 TEST_F(DeviceExportsTest, DevicesAreAddedCountedAndRemoved) {
     panels.add(0xB200);

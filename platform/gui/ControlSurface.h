@@ -79,6 +79,8 @@ public:
     // List boxes and combo boxes. addListItem returns the new index (-1 absent).
     virtual int addListItem(int id, std::string_view text, std::intptr_t data = 0) = 0;
     virtual void clearList(int id) = 0;
+    // Removes one entry (out of range: nothing); a selection below it moves up with its entry.
+    virtual void removeListItem(int id, int index) = 0;
     virtual int listCount(int id) const = 0;
     virtual int listSelection(int id) const = 0;  // -1 none
     virtual void setListSelection(int id, int index) = 0;  // -1 clears; scrolls to it

@@ -1,8 +1,9 @@
 // simhost [--objects FILE] PLUGIN.xpl [STEP...]: runs one plug-in in the
-// test simulator (see simhost/Session.h for the steps) and prints what the
+// test simulator (`simhost --help` lists the steps) and prints what the
 // simulator observed. FILE lists the simulator's own datarefs and commands
 // (simhost/SimulatorObjects.h).
 
+#include "platform/paths/AxoFolder.h"
 #include "simhost/Session.h"
 #include "simhost/Simulator.h"
 #include "simhost/SimulatorObjects.h"
@@ -12,6 +13,10 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << simhost::sessionHelp();
+        return 0;
+    }
     int first = 1;
     if (argc >= 3 && std::string(argv[1]) == "--objects") {
         std::ifstream file(argv[2]);
@@ -23,9 +28,12 @@ int main(int argc, char** argv) {
         first = 3;
     }
     if (argc < first + 1) {
-        std::cerr << "usage: simhost [--objects FILE] PLUGIN.xpl [STEP...]\n";
+        std::cerr << simhost::sessionHelp();
         return 2;
     }
+    // The plug-in then runs without its log and configuration.
+    if (const std::string problem = axo::paths::axoFolderProblem(); !problem.empty())
+        std::cerr << "simhost: " << problem << ".\n";
     const std::vector<std::string> steps(argv + first + 1, argv + argc);
     return simhost::runSession(simhost::simulator(), argv[first], steps, std::cout);
 }

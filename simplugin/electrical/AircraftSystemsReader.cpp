@@ -94,6 +94,7 @@ int AircraftSystemsReader::readElectricalSystem(AXOElecSysMgr& manager) {
     }
     manager.resetNodes();
     path_.clear();
+    nodesNamed_.clear();
     elementsRead_ = 0;
     try {
         const int result = readChildren(*electricalSystem_, -1, manager);
@@ -109,7 +110,8 @@ int AircraftSystemsReader::readChildren(const TiXmlElement& element, int parent,
     for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
         const TiXmlElement* nested = child->ToElement();
         int node = 0;
-        if (!nested || !names_.nodeForName(nested->ValueStr(), node)) return kSystemsFileUnknownName;
+        if (!nested || !names_.nodeForName(nested->ValueStr(), node)) return refuseChild(element, *child);
+        nodesNamed_.insert(node);
         if (++elementsRead_ > kMaxElements) {
             debugMessage("Too many elements in the ElectricalSystem element (more than %d).", kMaxElements);
             return kSystemsFileTooLarge;
@@ -139,8 +141,29 @@ int AircraftSystemsReader::link(AXOElecSysMgr& manager, int node, int feeder) co
     case kElecOutOfMemory:
         return kSystemsFileOutOfMemory;
     default:  // a name the manager's network has no node for
+        debugMessage("Dropped the electrical system: this network has no node %s.", names_.nameOf(node).c_str());
         return kSystemsFileUnknownName;
     }
+}
+
+// Only node elements may stand inside the electrical system: an unknown
+// name, a comment or text drops the file, with where it stands.
+int AircraftSystemsReader::refuseChild(const TiXmlElement& parent, const TiXmlNode& child) const {
+    const char* what = child.ToElement() ? "the unknown element" : child.ToComment() ? "a comment" : "the text";
+    debugMessage("Dropped the electrical system: %s \"%s\" inside %s at line %d, column %d.", what, child.Value(),
+                 parent.Value(), child.Row(), child.Column());
+    return kSystemsFileUnknownName;
+}
+
+int AircraftSystemsReader::readFile(const char* path, AXOElecSysMgr& manager) {
+    int result = load(path);
+    if (result == kSystemsFileOk) result = readElectricalSystem(manager);
+    if (result == kSystemsFileOk) {
+        debugMessage("Systems file \"%s\" loaded with %d nodes.", path ? path : "", static_cast<int>(nodesNamed_.size()));
+    } else {
+        debugMessage("Systems file \"%s\" not used (error %d).", path ? path : "", result);
+    }
+    return result;
 }
 
 // Counts each node's walk (itself plus its loads' walks) once, saturating

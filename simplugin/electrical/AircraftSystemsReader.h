@@ -13,10 +13,12 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class TiXmlDocument;
 class TiXmlElement;
+class TiXmlNode;
 
 namespace axo {
 
@@ -67,10 +69,15 @@ public:
     // the caller rebuilds.
     int readElectricalSystem(AXOElecSysMgr& manager);
 
+    // load, then readElectricalSystem; logs the file and its outcome (loaded
+    // with its node count, or not used with the first failing result).
+    int readFile(const char* path, AXOElecSysMgr& manager);
+
 private:
     int readChildren(const TiXmlElement& element, int parent, AXOElecSysMgr& manager);
     int link(AXOElecSysMgr& manager, int node, int feeder) const;
     int refuseLoop(int node, int feeder) const;
+    int refuseChild(const TiXmlElement& parent, const TiXmlNode& child) const;
     int checkWalks(const AXOElecSysMgr& manager) const;
     void discard();
 
@@ -80,6 +87,7 @@ private:
     TiXmlElement* electricalSystem_ = nullptr;
     std::vector<int> path_;  // the nodes above the element being read
     int elementsRead_ = 0;
+    std::set<int> nodesNamed_;  // the distinct nodes the file names
 };
 
 }  // namespace axo

@@ -125,6 +125,39 @@ TEST_F(SystemsReaderTest, ElementRules) {
     }
 }
 
+TEST_F(SystemsReaderTest, ReadFileLogsTheOutcomeAndWhatDroppedTheFile) {
+    struct Case {
+        const char* what;
+        std::string electrical;
+        int result;
+        std::vector<std::string> lines;  // after the path, the systems file's own line is last
+    } cases[] = {
+        {"an unknown name", "<CB_EBUS1><CB_NOTHING/></CB_EBUS1>", kSystemsFileUnknownName,
+         {"Dropped the electrical system: the unknown element \"CB_NOTHING\" inside CB_EBUS1 at line 3, column 29.",
+          "not used (error -8)."}},
+        {"a comment", "<!--CB_EBUS1-->", kSystemsFileUnknownName,
+         {"Dropped the electrical system: a comment \"CB_EBUS1\" inside ElectricalSystem at line 3, column 19.",
+          "not used (error -8)."}},
+        {"an empty electrical system", "", kSystemsFileOk, {"loaded with 0 nodes."}},
+        {"two nodes, one named twice", "<CB_EBUS1><CB_EBUS2/></CB_EBUS1><CB_EBUS3><CB_EBUS2/></CB_EBUS3>",
+         kSystemsFileOk, {"loaded with 3 nodes."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loggedLines.clear();
+        const std::string path = write(systemsFile(c.electrical));
+        AircraftSystemsReader reader;
+        EXPECT_EQ(reader.readFile(path.c_str(), manager), c.result);
+        ASSERT_EQ(loggedLines.size(), c.lines.size());
+        for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) EXPECT_EQ(loggedLines[i], c.lines[i]);
+        EXPECT_EQ(loggedLines.back(), "Systems file \"" + path + "\" " + c.lines.back());
+    }
+    loggedLines.clear();
+    AircraftSystemsReader reader;
+    EXPECT_EQ(reader.readFile(kExampleFile.c_str(), manager), kSystemsFileOk);
+    EXPECT_THAT(loggedLines, ElementsAre("Systems file \"" + kExampleFile + "\" loaded with 13 nodes."));
+}
+
 TEST_F(SystemsReaderTest, TwentyLevelsNestRightThrough) {
     std::string open, close;
     for (int level = 0; level < 20; ++level) {
@@ -234,6 +267,8 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
     std::string deepElements;
     for (int level = 0; level < 100000; ++level) deepElements += "<CB_EBUS1>";
     const std::string deep = systemsFile(deepElements);
+    std::string behindAStrayQuote = "<AXOAircraftSystems><ElectricalSystem><'>";
+    for (int level = 0; level < 200000; ++level) behindAStrayQuote += "<a>";
     struct Case {
         const char* what;
         std::string text;
@@ -244,6 +279,7 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
         {"empty", "", kSystemsFileNotLoaded, ""},
         {"truncated", systemsFile("<CB_EBUS1><CB_EBUS2/></CB_EBUS1>").substr(0, 60), kSystemsFileNotLoaded, ""},
         {"nested too deeply", deep, kSystemsFileNotLoaded, "Elements nested too deeply"},
+        {"nested behind a stray quote", behindAStrayQuote, kSystemsFileNotLoaded, "Elements nested too deeply"},
         {"another root", "<Systems><ElectricalSystem/></Systems>", kSystemsFileNoRoot, ""},
     };
     for (const Case& c : cases) {

@@ -18,9 +18,9 @@ struct PluginIdentity {
     const char* descriptionTitle;       // e.g. "AXO Skelvin"
     const char* multipleWarning;        // spoken while standing aside
     const char* logFile;                // e.g. "C:\\AXO\\SkelvinDebug.txt"
-    // The file whose version the description shows (under the simulator's
-    // folder); null: the module's own file.
-    const char* descriptionVersionFile = nullptr;
+    // The files whose version the description shows (under the simulator's
+    // folder), the first that has one; none given: the module's own file.
+    const char* descriptionVersionFiles[2] = {};
     // A failed start keeps the module loaded with its menus, without
     // hardware and without a flight loop (else the module refuses to load).
     bool failedStartStaysLoaded = false;

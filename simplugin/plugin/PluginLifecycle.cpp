@@ -93,9 +93,15 @@ std::string PluginLifecycle::buildDescription(const std::string& modulePath) con
     VersionInfo info;
     const PluginIdentity& identity = plugin_.identity();
     const char* title = identity.descriptionTitle;
-    const std::filesystem::path versionFile =
-        identity.descriptionVersionFile ? paths::nativePath(identity.descriptionVersionFile) : std::filesystem::path(modulePath);
-    if (info.readFile(versionFile) == 0 && info.versionText()) {
+    bool found = false;
+    if (!identity.descriptionVersionFiles[0]) {
+        found = info.readFile(modulePath) == 0 && info.versionText();
+    }
+    for (const char* file : identity.descriptionVersionFiles) {
+        if (found || !file) continue;
+        found = info.readFile(paths::nativePath(file)) == 0 && info.versionText();
+    }
+    if (found) {
         std::snprintf(text, sizeof text, "%s Version %s (%s at %s)", title, info.versionText(), __DATE__, __TIME__);
     } else {
         std::snprintf(text, sizeof text, "%s (%s at %s)", title, __DATE__, __TIME__);

@@ -1,6 +1,8 @@
 #include "simplugin/plugin/PluginLog.h"
 
+#include "hidcore/base/AXODebug.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/PreviousLog.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +33,7 @@ bool openPluginLog(const char* file) {
     const std::filesystem::path path = paths::nativePath(file);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
+    paths::keepPreviousLog(path);
     logFile() = std::fopen(path.c_str(), "w");
     return logFile() != nullptr;
 }
@@ -47,6 +50,14 @@ void writeDebugLog(const char* text) {
     if (!logFile()) return;
     std::fputs(line, logFile());
     std::fflush(logFile());
+}
+
+void logRefusedStart(RefusedStart reason) {
+    debugMessage("%s", reason == RefusedStart::NoDevices
+                      ? "SkelvinStart refused the start: no AXO device could be opened (the lines above say "
+                        "where it stopped)"
+                      : "SkelvinStart refused the start: the simulator lacks datarefs or commands the plug-in "
+                        "cannot run without (the \"not found\" lines above name them)");
 }
 
 void closePluginLogForTest() {

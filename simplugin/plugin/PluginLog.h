@@ -20,6 +20,11 @@ bool pluginLogOpen();
 // characters of the text; nothing while no log is open.
 void writeDebugLog(const char* text);
 
+// Why a start was refused.
+enum class RefusedStart { NoDevices, MissingObjects };
+// The line that ends the log of a refused start, saying why.
+void logRefusedStart(RefusedStart reason);
+
 // Closes the log; only tests use it, to start over with a fresh file.
 void closePluginLogForTest();
 

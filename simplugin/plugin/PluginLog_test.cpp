@@ -35,6 +35,8 @@ TEST_F(PluginLogTest, OpeningTruncatesAnOldLogOnceAndThenKeepsIt) {
     ASSERT_TRUE(openPluginLog());  // already open: nothing truncated
     writeDebugLog("second");
     EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "first\nsecond\n");
+    // The old run's log is kept beside it, to look at after a restart.
+    EXPECT_EQ(axoDir.read("SkelvinDebug.txt.previous"), "old run\n");
 }
 
 TEST_F(PluginLogTest, LinesFromManyThreadsStayWholeAndLongTextsAreCut) {

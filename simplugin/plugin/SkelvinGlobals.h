@@ -9,6 +9,7 @@
 // Main thread only, like every entry point.
 
 #include "hidcore/model/VormelDevices.h"
+#include "simplugin/plugin/SettingAsRead.h"
 #include "simplugin/catalogue/PluginBindings.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/levers/LeverAssignment.h"
@@ -61,6 +62,8 @@ struct HardwareSettings {
     int32_t cabinAltitudeMinimum = 15000;
     int32_t cabinAltitudeMaximum = 35000;
     int32_t backlightScaleFactor = 1000;
+    // What the stop may write back, as the start read it.
+    SettingAsRead cabinMinimumRead, cabinMaximumRead, backlightScaleRead;
 };
 
 struct AudioPanelState {

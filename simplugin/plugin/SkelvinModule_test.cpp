@@ -72,6 +72,24 @@ TEST(SkelvinModule, RunsASessionInTheSimhostProgramOnTheDemoCockpit) {
     EXPECT_THAT(log, HasSubstr("Exit XPluginStop()"));
 }
 
+// Without the simulator's objects the start is refused: the program says
+// where to look and how to give them, and the log's last line says why.
+TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {
+    testing::TempAxoDir axo;
+    ScopedEnv hid("AXO_HID", "emulated");
+    const testing::ProgramRun run = testing::runProgram({SIMHOST_PROGRAM, SKELVIN_MODULE, "frames:1:0.1"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 0"));
+    EXPECT_THAT(run.output, HasSubstr("the plug-in refused to start: its log"));
+    EXPECT_THAT(run.output, HasSubstr("--objects FILE"));
+    const std::string log = axo.read("SkelvinDebug.txt");
+    EXPECT_THAT(log, HasSubstr(" not found!!"));
+    const std::string lastLine = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
+    const size_t at = log.rfind(lastLine);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find('\n', at), log.size() - 1) << "not the last line";
+}
+
 // The demo cockpit's panels.
 constexpr const char* kAvionicsBoard = "0xC200";
 constexpr const char* kSwitchPanel = "0xD001";

@@ -152,13 +152,19 @@ TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
         bool loop;
         bool menus;
         const char* line;
+        const char* refusal;  // the last line of a refused start
     };
+    constexpr const char* kNoDevice = "SkelvinStart refused the start: no AXO device could be opened";
+    constexpr const char* kMissing = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
     const Case cases[] = {
-        {"devices present", false, true, "", 1, "AXO.Skelvin", true, true, "Successful return from SkelvinStart()"},
-        {"sibling present", true, true, "", 1, "AXO.Skelvin (MULTIPLE)", true, false, "Versions: X-Plane: 12000"},
-        {"no device", false, false, "", 0, "AXO.Skelvin", false, false, "FAILED to find ANY AXO devices.\n"},
+        {"devices present", false, true, "", 1, "AXO.Skelvin", true, true, "Successful return from SkelvinStart()",
+         nullptr},
+        {"sibling present", true, true, "", 1, "AXO.Skelvin (MULTIPLE)", true, false, "Versions: X-Plane: 12000",
+         nullptr},
+        {"no device", false, false, "", 0, "AXO.Skelvin", false, false, "FAILED to find ANY AXO devices.\n",
+         kNoDevice},
         {"a mandatory name missing", false, true, "sim/time/paused", 0, "AXO.Skelvin", false, false,
-         "Dataref sim/time/paused not found!!\n"},
+         "Dataref sim/time/paused not found!!\n", kMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +176,11 @@ TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
         EXPECT_EQ(loopRegistered(), c.loop);
         EXPECT_EQ(menusBuilt(), c.menus);
         EXPECT_EQ(log->count(c.line), 1);
+        EXPECT_EQ(log->count("SkelvinStart refused the start"), c.refusal ? 1 : 0);
+        if (c.refusal) {
+            ASSERT_FALSE(log->lines().empty());
+            EXPECT_EQ(log->lines().back().find(c.refusal), 0u) << log->lines().back();
+        }
         EXPECT_EQ(lifecycle->hardwareRunning(), c.result == 1 && !c.sibling);
         // Only a running link keeps its devices open; a failed start frees the configuration.
         if (panel) {
@@ -262,6 +273,42 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(journal[i].bytes, expected[i].bytes) << "command " << i;
     EXPECT_FALSE(panel.isOpen());
     EXPECT_EQ(log->count("Exit SkelvinStop()"), 1);
+}
+
+TEST_F(SkelvinRunTest, StopLeavesTheSettingsItDidNotChangeAsTheFileHadThem) {
+    struct Setting {
+        int id, occurrence;
+        const char* text;
+    };
+    // The scale factor as the template has it and as a user may write it;
+    // the plug-in holds each as a whole number.
+    const std::vector<std::vector<Setting>> cases = {
+        {{6000, 1, "87.3"}, {5000, 1, "20000"}, {5000, 2, "30000"}},
+        {{6000, 1, "42.5"}, {5000, 1, "12500.5"}, {5000, 2, "40000"}},
+    };
+    preloadSimulator();
+    panels.add(outputPanel(0xD001));
+    for (const auto& settings : cases) {
+        SCOPED_TRACE(settings[0].text);
+        {
+            ConfigurationFile config(kPluginConfiguration);
+            ASSERT_EQ(config.load(), 0);
+            for (const Setting& s : settings) ASSERT_TRUE(config.setStringById(s.id, s.occurrence, s.text));
+            ASSERT_TRUE(config.save());
+        }
+        ASSERT_EQ(start(), 1);
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+        ConfigurationFile saved(kPluginConfiguration);
+        ASSERT_EQ(saved.load(), 0);
+        for (const Setting& s : settings) {
+            std::string text;
+            EXPECT_TRUE(saved.getStringById(s.id, s.occurrence, text));
+            EXPECT_EQ(text, s.text) << s.id << "/" << s.occurrence;
+        }
+        EXPECT_EQ(log->count("BACKLIGHT_SCALE_FACTOR value set to"), 0);
+    }
 }
 
 TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {

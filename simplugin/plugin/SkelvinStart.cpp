@@ -185,7 +185,10 @@ void readHardwareSettings(SkelvinGlobals& g, ConfigurationFile& configuration, b
     }
     int minimum = 0, maximum = 0;
     const bool haveMinimum = readSetting(configuration, 5000, 1, "ACF_ALT_MIN_MAX value 1: %ld\n", minimum);
-    if (haveMinimum && readSetting(configuration, 5000, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", maximum)) {
+    const bool haveMaximum = haveMinimum && readSetting(configuration, 5000, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", maximum);
+    g.settings.cabinMinimumRead.note(haveMinimum ? std::optional<int>(minimum) : std::nullopt);
+    g.settings.cabinMaximumRead.note(haveMaximum ? std::optional<int>(maximum) : std::nullopt);
+    if (haveMaximum) {
         g.settings.cabinAltitudeMinimum = minimum;
         g.settings.cabinAltitudeMaximum = maximum;
     } else {
@@ -193,9 +196,9 @@ void readHardwareSettings(SkelvinGlobals& g, ConfigurationFile& configuration, b
         g.settings.cabinAltitudeMaximum = 35000;
     }
     g.settings.backlightScaleFactor = 1000;
-    if (readSetting(configuration, 6000, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n", value)) {
-        g.settings.backlightScaleFactor = value;
-    }
+    const bool haveScale = readSetting(configuration, 6000, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n", value);
+    g.settings.backlightScaleRead.note(haveScale ? std::optional<int>(value) : std::nullopt);
+    if (haveScale) g.settings.backlightScaleFactor = value;
     statusSaved = readSetting(configuration, 3000, 1, "AUDIO_PANEL_STATUS value: %ld\n", value);
     if (statusSaved) g.audioPanel.audioPanelStatus = static_cast<uint32_t>(value);
     uint32_t checked = 0;
@@ -286,7 +289,10 @@ uint32_t audioMirrorWord(uint32_t status) {
 uint8_t SkelvinStart(SkelvinGlobals& g, ConfigurationFile* configuration) {
     openPluginLog();
     g.loop().resetToStartValues();
-    if (!openDevices(g)) return 0;
+    if (!openDevices(g)) {
+        logRefusedStart(RefusedStart::NoDevices);
+        return 0;
+    }
     createElectricalModel(g, configuration);
     debugMessage("CALL Avionics Blank() #1");
     g.loop().avionicsBlank();
@@ -300,7 +306,11 @@ uint8_t SkelvinStart(SkelvinGlobals& g, ConfigurationFile* configuration) {
                       [](const std::string& line) { debugMessage("%s", line.c_str()); });
     if (bound.gpsGroupFailed) g.loop().disableGpsFailureGroup();
     g.loop().powerLampsSet(false);
-    if (bound.mandatoryFailed) return failStart(g);
+    if (bound.mandatoryFailed) {
+        failStart(g);  // the device threads' last lines come before the reason
+        logRefusedStart(RefusedStart::MissingObjects);
+        return 0;
+    }
 
     bool statusSaved = false;
     if (configuration) readHardwareSettings(g, *configuration, statusSaved);

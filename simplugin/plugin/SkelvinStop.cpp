@@ -29,14 +29,24 @@ void writeSetting(ConfigurationFile& configuration, int id, int occurrence, int 
     if (configuration.setIntById(id, occurrence, value)) debugMessage(line, static_cast<long>(value));
 }
 
+// Only a value the plug-in changed replaces the file's text.
+void writeChangedSetting(ConfigurationFile& configuration, int id, int occurrence, int value, const SettingAsRead& read,
+                         const char* line) {
+    if (read.differs(value)) writeSetting(configuration, id, occurrence, value, line);
+}
+
 void storeHardwareSettings(const SkelvinGlobals& g, ConfigurationFile& configuration) {
     if (g.audioPanel.audioPanelPresent) {
         writeSetting(configuration, 3000, 1, static_cast<int>(g.audioPanel.audioPanelStatus),
                      "AUDIO_PANEL_STATUS value set to %08lx.\n");
     }
-    writeSetting(configuration, 5000, 1, g.settings.cabinAltitudeMinimum, "ACF_ALT_MIN_MAX value 1 set to %ld.\n");
-    writeSetting(configuration, 5000, 2, g.settings.cabinAltitudeMaximum, "ACF_ALT_MIN_MAX value 2 set to %ld.\n");
-    writeSetting(configuration, 6000, 1, g.settings.backlightScaleFactor, "BACKLIGHT_SCALE_FACTOR value set to %ld.\n");
+    const HardwareSettings& s = g.settings;
+    writeChangedSetting(configuration, 5000, 1, s.cabinAltitudeMinimum, s.cabinMinimumRead,
+                        "ACF_ALT_MIN_MAX value 1 set to %ld.\n");
+    writeChangedSetting(configuration, 5000, 2, s.cabinAltitudeMaximum, s.cabinMaximumRead,
+                        "ACF_ALT_MIN_MAX value 2 set to %ld.\n");
+    writeChangedSetting(configuration, 6000, 1, s.backlightScaleFactor, s.backlightScaleRead,
+                        "BACKLIGHT_SCALE_FACTOR value set to %ld.\n");
 }
 
 void setOnTwoSelectors(VormelDevices& d, uint16_t illuminator, uint8_t value) {
@@ -115,7 +125,7 @@ void loadSystemsFile(SkelvinGlobals& g, const char* path) {
         debugMessage("Potential systems file path: \"%s\"", systems->c_str());
         if (!files.lastSystemsFileRead.empty() && files.lastSystemsFileRead == *systems) return;
         AircraftSystemsReader reader;
-        if (reader.load(systems->c_str()) == 0 && reader.readElectricalSystem(g.electrical) == 0) {
+        if (reader.readFile(systems->c_str(), g.electrical) == kSystemsFileOk) {
             files.lastSystemsFileRead = *systems;
             return;
         }

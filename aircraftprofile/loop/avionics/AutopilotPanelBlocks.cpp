@@ -355,6 +355,21 @@ bool trimHold(PlovanePass& pass) {
     return autopilotMode(pass) != 0 && p.apTrimSwitch == 0 && p.trimMoved && p.apTrimIdlePasses <= 19;
 }
 
+void endApTrim(PlovanePass& pass) {
+    AltitudeSelectorState& p = preselector(pass);
+    if (p.apTrimSwitch == 1) boundCommand<"sim/autopilot/nose_down">(pass.bindings()).endCommand();
+    if (p.apTrimSwitch == 2) boundCommand<"sim/autopilot/nose_up">(pass.bindings()).endCommand();
+    p.apTrimSwitch = 0;
+}
+
+// The rocker's trim ends when the autopilot goes off or its self-test
+// starts while the rocker is held: the rocker is read only outside them,
+// so its release would never end it.
+void endApTrimOffItsGate(PlovanePass& pass) {
+    if (preselector(pass).apTrimSwitch == 0) return;
+    if (autopilotMode(pass) == 0 || panel(pass).testState != 1) endApTrim(pass);
+}
+
 void trimSwitch(PlovanePass& pass) {
     BaronBindings& b = pass.bindings();
     AltitudeSelectorState& p = preselector(pass);
@@ -365,8 +380,7 @@ void trimSwitch(PlovanePass& pass) {
     }
     SimCommand& up = boundCommand<"sim/autopilot/nose_up">(b);
     SimCommand& down = boundCommand<"sim/autopilot/nose_down">(b);
-    if (p.apTrimSwitch == 1) down.endCommand();
-    if (p.apTrimSwitch == 2) up.endCommand();
+    endApTrim(pass);
     if (trim.position == 1) down.beginCommand();
     if (trim.position == 2) up.beginCommand();
     if (trim.position == 0 && p.trimMoved == 0) {
@@ -507,6 +521,7 @@ bool altitudeShown(PlovanePass& pass, std::int32_t state) {
 }  // namespace
 
 PassFlow altitudePreselector(PlovanePass& pass) {
+    endApTrimOffItsGate(pass);
     if (panel(pass).testState != 1) return PassFlow::kContinue;
     BaronBindings& b = pass.bindings();
     AltitudeSelectorState& p = preselector(pass);

@@ -119,5 +119,30 @@ TEST_F(AutopilotPanelTest, TheEndOfTheSelfTestEndsItsPass) {
     EXPECT_EQ(intRef("sim/cockpit2/radios/actuators/gps_power"), 1);
 }
 
+TEST_F(AutopilotPanelTest, PlaneAndAirportLoadsClearTheLateralArmAndAPlaneLoadTheSelfTestFlag) {
+    struct Case {
+        const char* what;
+        int message;
+        bool withPath;
+        std::int32_t lateralArm;
+        std::uint8_t testStarted;
+    };
+    const Case cases[] = {
+        {"plane loaded", XPLM_MSG_PLANE_LOADED, true, 0, 0},
+        {"airport loaded", XPLM_MSG_AIRPORT_LOADED, false, 0, 1},
+        {"scenery loaded", XPLM_MSG_SCENERY_LOADED, false, 7, 1},
+    };
+    startPanel();
+    const std::string aircraft = (axo.path() / "Baron_58.acf").string();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        pass().state.autopilot.lateralArm = 7;  // NAV, approach and back course
+        pass().state.autopilot.outputs.autopilotTest.testStarted = 1;
+        plugin->receiveMessage(test.message, test.withPath ? aircraft.c_str() : nullptr);
+        EXPECT_EQ(pass().state.autopilot.lateralArm, test.lateralArm);
+        EXPECT_EQ(pass().state.autopilot.outputs.autopilotTest.testStarted, test.testStarted);
+    }
+}
+
 }  // namespace
 }  // namespace axo::testing

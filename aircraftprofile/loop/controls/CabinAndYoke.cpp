@@ -130,24 +130,36 @@ void disconnectWhenOverridden(PlovanePass& pass, const ElevatorTrimPass& trim, b
     autopilot.autopilotMode = autopilotDisconnect(pass, pass.state.frame.hasFlightDirector != 0, true);
 }
 
+void endSteering(PlovanePass& pass) {
+    AutopilotState& autopilot = pass.state.autopilot;
+    baronCommand<"sim/autopilot/control_wheel_steering">(pass).endCommand();
+    autopilot.cwsActive = 0;
+    autopilot.cwsPassCount = 0;
+}
+
 void controlWheelSteering(PlovanePass& pass) {
     AutopilotState& autopilot = pass.state.autopilot;
     ++autopilot.cwsPassCount;
+    const bool autopilotPowered = powered(pass, CB_AUTO_PILOT);
+    // Steering begun here ends when its gate closes while it is held (the
+    // autopilot unpowered, no flight director), as on its release.
+    if (autopilot.cwsActive && !(pass.state.frame.hasFlightDirector && autopilotPowered)) {
+        endSteering(pass);
+        return;
+    }
     if (!pass.state.frame.hasFlightDirector) return;
     const YokePair cws = readYoke(pass, BUTTON_CWS);
-    if (!cws.changed() || !powered(pass, CB_AUTO_PILOT)) return;
-    SimCommand& steering = baronCommand<"sim/autopilot/control_wheel_steering">(pass);
-    if (cws.held() && !autopilot.cwsActive) {
-        if (autopilot.autopilotMode == 0 && pass.state.frame.autopilotOwner == 0)
-            baronInt<"sim/cockpit/autopilot/autopilot_mode">(pass).setInt(1);
-        steering.beginCommand();
-        autopilot.cwsActive = 1;
-        autopilot.cwsPassCount = 0;
-    } else if (!cws.held() && autopilot.cwsActive) {
-        steering.endCommand();
-        autopilot.cwsActive = 0;
-        autopilot.cwsPassCount = 0;
+    if (!cws.changed()) return;
+    if (!cws.held()) {
+        if (autopilot.cwsActive) endSteering(pass);
+        return;
     }
+    if (autopilot.cwsActive || !autopilotPowered) return;
+    if (autopilot.autopilotMode == 0 && pass.state.frame.autopilotOwner == 0)
+        baronInt<"sim/cockpit/autopilot/autopilot_mode">(pass).setInt(1);
+    baronCommand<"sim/autopilot/control_wheel_steering">(pass).beginCommand();
+    autopilot.cwsActive = 1;
+    autopilot.cwsPassCount = 0;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ struct ControlsState {
     // The simulator's pitch-trim commands running.
     std::uint8_t trimUpRunning = 0;
     std::uint8_t trimDownRunning = 0;
+    // The direction last sent to the wheel's trim motor.
+    std::uint8_t trimMotorDirection = kTrimStop;
     std::uint8_t pressurisationTestRunning = 0;
 };
 

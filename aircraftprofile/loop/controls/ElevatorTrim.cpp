@@ -93,6 +93,28 @@ void driveSimulatorTrim(PlovanePass& pass, std::uint8_t direction) {
     }
 }
 
+// The trim motor of the wheel's device, as last commanded from here.
+void driveTrimMotor(PlovanePass& pass, std::uint8_t direction) {
+    pass.devices().setPitchTrimControl(0, direction);
+    pass.state.controls.trimMotorDirection = direction;
+}
+
+// A trim begun here is ended when its source lets go, when CB_TRIM_ELV
+// opens while it runs, or when the trim's path changes (a wheel appears, the
+// published commands take over): else the trim runs to its stop.
+void endTrimOffItsPath(PlovanePass& pass, bool simulatorPath, bool powered) {
+    ControlsState& controls = pass.state.controls;
+    const bool running = controls.trimUpRunning || controls.trimDownRunning;
+    if (!simulatorPath && running) {
+        driveSimulatorTrim(pass, kTrimStop);
+        controls.trimDirection = kTrimStop;
+    }
+    if (!powered && controls.trimMotorDirection != kTrimStop) {
+        driveTrimMotor(pass, kTrimStop);
+        controls.trimDirection = kTrimStop;
+    }
+}
+
 // The sources and what they drive; true when an active source moves the trim.
 bool routeTrimSources(PlovanePass& pass) {
     if (pass.refreshing()) noteTrimDevices(pass);
@@ -107,12 +129,15 @@ bool routeTrimSources(PlovanePass& pass) {
         if (!first) first = &source;
         motorDrives = motorDrives || source.motorDrives;
     }
-    if (!first) return false;
     const bool wheel = !pass.state.controls.trimWheelDevices.empty();
-    if (trimPower.powered && !wheel && !published.active) driveSimulatorTrim(pass, first->direction);
+    const bool simulatorPath = trimPower.powered && !wheel && !published.active;
+    endTrimOffItsPath(pass, simulatorPath, trimPower.powered);
+    if (!first) return false;
+    if (simulatorPath) driveSimulatorTrim(pass, first->direction);
     // A trim switch on the wheel's own device runs that device's motor itself.
-    if (trimPower.powered && wheel && motorDrives) pass.devices().setPitchTrimControl(0, first->direction);
-    pass.state.controls.trimDirection = first->direction;
+    if (trimPower.powered && wheel && motorDrives) driveTrimMotor(pass, first->direction);
+    // Without power nothing moves the trim.
+    if (trimPower.powered) pass.state.controls.trimDirection = first->direction;
     return first->direction != kTrimStop;
 }
 

@@ -111,5 +111,46 @@ TEST_F(PlovaneControlsTest, TrimOnServosDisconnectsTheAutopilot) {
     EXPECT_EQ(pass().state.autopilot.autopilotMode, 0);
 }
 
+// A simulator command begun from the hardware ends when its gate closes while
+// the source is held; the release afterwards sends nothing more.
+TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirGateCloses) {
+    struct Case {
+        const char* what;
+        PanelItem source;
+        std::uint16_t held;
+        const char* command;
+        std::function<void()> closeGate;
+    };
+    const Case cases[] = {
+        {"the yoke's trim switch across a CB_TRIM_ELV pull", switchItem(SWITCH_PITCH_TRIM, 0), 2,
+         "sim/flight_controls/pitch_trim_up", [this] { network().setSwitchOff(CB_TRIM_ELV); }},
+        {"the trim buttons across a CB_TRIM_ELV pull", switchItem(BUTTON_PITCH_TRIM_DN, 0), 1,
+         "sim/flight_controls/pitch_trim_down", [this] { network().setSwitchOff(CB_TRIM_ELV); }},
+        {"control-wheel steering while the autopilot loses power", switchItem(BUTTON_CWS, 0), 1,
+         "sim/autopilot/control_wheel_steering", [this] { network().setSwitchOff(CB_AUTO_PILOT); }},
+        {"the autopilot trim rocker when the autopilot goes off", switchItem(SWITCH_AP_TRIM, 0), 1,
+         "sim/autopilot/nose_down", [this] { sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 0); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        EmulatedPanel& yoke = startCase({test.source}, 12000, [this] {
+            sim.datarefs.setInt("sim/aircraft/view/acf_has_SC_fd", 1);
+            sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2);
+        });
+        PanelItem held = test.source;
+        held.value = test.held;
+        inject(yoke, held);
+        runPasses(1);
+        ASSERT_EQ(processed(test.command, XPLM_COMMAND_BEGIN), 1);
+        test.closeGate();
+        runPasses(2);
+        EXPECT_EQ(processed(test.command, XPLM_COMMAND_END), 1) << "ended while held";
+        inject(yoke, test.source);
+        runPasses(2);
+        EXPECT_EQ(processed(test.command, XPLM_COMMAND_END), 1) << "once";
+        EXPECT_EQ(processed(test.command, XPLM_COMMAND_BEGIN), 1);
+    }
+}
+
 }  // namespace
 }  // namespace axo::testing

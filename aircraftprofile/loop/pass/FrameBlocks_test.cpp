@@ -85,12 +85,13 @@ TEST_F(PlovaneFrameTest, PresenceCheckSpeaksMissingAndReconnectedControls) {
     EXPECT_THAT(sim.spoken, IsEmpty());
 
     pedals.unplug();
-    // The removal is counted once the item model has let the pedals go.
+    // The pass counts the removal; the device core's threads let the pedals'
+    // items go, which the passes, back to back here, can outrun.
     ASSERT_TRUE(eventually([&] {
         runPasses(1);
-        return pass().state.frame.deviceChangeCountdown != 0 &&
-               !devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_RUDDER);
+        return pass().state.frame.deviceChangeCountdown != 0;
     }));
+    ASSERT_TRUE(eventually([&] { return !devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_RUDDER); }));
     // The check runs on the pass that finds the countdown at 12.
     const int passesToCheck = plovane::kDeviceChangeCheckAt + 1 - pass().state.frame.deviceChangeCountdown;
     runPasses(passesToCheck - 1);
@@ -103,6 +104,12 @@ TEST_F(PlovaneFrameTest, PresenceCheckSpeaksMissingAndReconnectedControls) {
     ASSERT_TRUE(eventually([&] {
         runPasses(1);
         return pass().state.frame.deviceChangeCountdown != 0;
+    }));
+    // The passes run back to back here, not 0.1 s apart: the check comes
+    // once the pedals' full report has, as it would in the simulator.
+    ASSERT_TRUE(eventually([&] {
+        return devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_RUDDER) &&
+               devices().isItemSupported(CLASS_ANALOG_CONTROL, 0, CONTROLS_TOE_BRAKES);
     }));
     ASSERT_TRUE(eventually([&] {
         runPasses(1);

@@ -22,10 +22,9 @@ void backlight(PlovanePass& pass) {
     for (std::uint8_t selector = 0; selector < kBacklightSelectors; ++selector) {
         const AnalogReading reading = readAnalog(pass, selector, CONTROLS_BACKLIGHT);
         if (!pass.acts(reading.result)) continue;
-        // The illuminator takes one byte; a larger reading is held at its top.
-        const auto level = static_cast<std::uint8_t>(std::min<std::uint16_t>(reading.value, 255));
+        const std::uint8_t level = backlightByte(reading.value);
         pass.devices().setIlluminator(0, selector, ILLUMINATOR_BACKLIGHT, level);
-        pass.shared().panelBacklight = reading.value;
+        pass.shared().panelBacklight = level;
         if (selector != kInstrumentBacklightSelector) continue;
         SimDataFloatArray& ratios = baronFloatArray<"sim/cockpit2/switches/instrument_brightness_ratio">(pass);
         float* values = ratios.getFloatArray();

@@ -146,7 +146,7 @@ void instrumentLights(PlovanePass& pass, int changeCode) {
 void panelLights(PlovanePass& pass, int) {
     const NodePower power = nodePower(pass, CB_PANEL_LTS);
     if (!power.changed) return;
-    const auto level = static_cast<std::uint8_t>(power.powered ? pass.shared().panelBacklight : 0);
+    const std::uint8_t level = power.powered ? backlightByte(pass.shared().panelBacklight) : 0;
     for (std::uint8_t selector = 0; selector <= 8; ++selector)
         pass.devices().setIlluminator(0, selector, ILLUMINATOR_BACKLIGHT, level);
 }

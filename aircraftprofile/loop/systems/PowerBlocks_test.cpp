@@ -110,5 +110,22 @@ TEST_F(PlovanePowerTest, PowerLampsGoDarkOnARefreshWithoutBusPower) {
     EXPECT_EQ(lampCommands(), atStart + 2) << "and lit again outside the refresh";
 }
 
+TEST_F(PlovanePowerTest, PanelLightsBreakerCycleBringsTheBacklightBackHeldAtItsTop) {
+    // A knob reading above one byte lights the panels fully, before and after the breaker cycle.
+    EmulatedPanel& board = startCase({analogItem(CONTROLS_BACKLIGHT, 300), breakerItem(CB_PANEL_LTS, 0)},
+                                     {{CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT}});
+    const auto lastLevel = [&] {
+        const auto commands = receivedFor(board, CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT);
+        return commands.empty() ? -1 : int{commands.back().bytes[4]};
+    };
+    EXPECT_EQ(lastLevel(), 255);
+    inject(board, breakerItem(CB_PANEL_LTS, 1));
+    runPasses(2);
+    EXPECT_EQ(lastLevel(), 0);
+    inject(board, breakerItem(CB_PANEL_LTS, 0));
+    runPasses(2);
+    EXPECT_EQ(lastLevel(), 255);
+}
+
 }  // namespace
 }  // namespace axo::testing

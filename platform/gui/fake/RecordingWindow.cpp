@@ -202,6 +202,15 @@ void RecordingWindow::clearList(int id) {
     record(line("list-clear", id));
 }
 
+void RecordingWindow::removeListItem(int id, int index) {
+    ControlState* state = find(id);
+    if (!state || index < 0 || index >= static_cast<int>(state->list.size())) return;
+    const bool wasSelected = state->selection == index;  // a list box then selects nothing
+    state->removeEntry(index);
+    if (wasSelected) state->selection = -1;
+    record(line("list-remove", id, std::to_string(index)));
+}
+
 int RecordingWindow::listCount(int id) const {
     const ControlState* state = control(id);
     return state ? static_cast<int>(state->list.size()) : -1;

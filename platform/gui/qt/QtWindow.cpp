@@ -50,6 +50,27 @@ std::string stdText(const QString& text) { return text.toStdString(); }
 
 // A vertical slider has its minimum at the top, as a trackbar has, so that
 // positions mean the same on every backend.
+// Scrolling to a line lays the whole list out again; the lines a tick adds
+// one by one are scrolled to once, when the GUI thread next turns to its events.
+void scrollToCurrentSoon(QListWidget* list) {
+    static const char* const pending = "axoScrollPending";
+    if (list->property(pending).toBool()) return;
+    list->setProperty(pending, true);
+    QMetaObject::invokeMethod(
+        list,
+        [list] {
+            list->setProperty(pending, false);
+            if (QListWidgetItem* item = list->currentItem()) list->scrollToItem(item);
+        },
+        Qt::QueuedConnection);
+}
+
+// The selected row of a single-selection list, -1 none.
+int selectedRow(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
 QSlider* makeSlider(Qt::Orientation orientation, QWidget* parent) {
     auto* slider = new QSlider(orientation, parent);
     slider->setRange(0, 100);
@@ -139,7 +160,13 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         return plain(edit);
     }
-    case ControlKind::ListBox: return plain(new QListWidget(parent));
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        // One line height for all: adding and scrolling to a line then costs
+        // the same whatever the list's length.
+        list->setUniformItemSizes(true);
+        return plain(list);
+    }
     case ControlKind::ComboBox: return plain(new QComboBox(parent));
     case ControlKind::Slider: return plain(makeSlider(Qt::Horizontal, parent));
     case ControlKind::VerticalSlider: return plain(makeSlider(Qt::Vertical, parent));
@@ -169,12 +196,19 @@ void QtWindow::connectNotifications(int id, const Control& control) {
         lamp->onClicked = fire(ControlEvent::Clicked);
         lamp->onDoubleClicked = fire(ControlEvent::DoubleClicked);
     } else if (auto* slider = dynamic_cast<QSlider*>(target)) {
-        QObject::connect(slider, &QSlider::valueChanged, widget_, fireValue(ControlEvent::SliderMoved));
+        // A click on the groove, a key or the wheel ends its change at once, as
+        // a drag ends at the release: either is reported as released.
+        QObject::connect(slider, &QSlider::valueChanged, widget_, [this, id, slider](int value) {
+            notify(id, ControlEvent::SliderMoved, value);
+            if (!slider->isSliderDown()) notify(id, ControlEvent::SliderReleased, value);
+        });
         QObject::connect(slider, &QSlider::sliderReleased, widget_,
                          [this, id, slider] { notify(id, ControlEvent::SliderReleased, slider->value()); });
     } else if (auto* list = dynamic_cast<QListWidget*>(target)) {
-        QObject::connect(list, &QListWidget::currentRowChanged, widget_,
-                         fireValue(ControlEvent::SelectionChanged));
+        // The selection, not the current row: Qt makes a row current on its
+        // own when the list gets the keyboard focus, and that is no choice of the user's.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, widget_,
+                         [this, id, list] { notify(id, ControlEvent::SelectionChanged, selectedRow(*list)); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, widget_,
                          [this, id](QListWidgetItem*) { notify(id, ControlEvent::DoubleClicked); });
     } else if (auto* combo = dynamic_cast<QComboBox*>(target)) {
@@ -372,10 +406,21 @@ void QtWindow::clearList(int id) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
         list->clear();
+        list->viewport()->repaint();  // at once: a wait may follow on this thread
     } else if (auto* combo = as<QComboBox>(id)) {
         QSignalBlocker quiet(combo);
         combo->clear();
+        combo->repaint();
     }
+}
+
+void QtWindow::removeListItem(int id, int index) {
+    auto* list = as<QListWidget>(id);
+    if (!list || index < 0 || index >= list->count()) return;
+    QSignalBlocker quiet(list);
+    const bool wasSelected = selectedRow(*list) == index;  // a list box then selects nothing
+    delete list->takeItem(index);
+    if (wasSelected) list->clearSelection();
 }
 
 int QtWindow::listCount(int id) const {
@@ -385,7 +430,7 @@ int QtWindow::listCount(int id) const {
 }
 
 int QtWindow::listSelection(int id) const {
-    if (auto* list = as<QListWidget>(id)) return list->currentRow();
+    if (auto* list = as<QListWidget>(id)) return selectedRow(*list);
     if (auto* combo = as<QComboBox>(id)) return combo->currentIndex();
     return -1;
 }
@@ -394,7 +439,7 @@ void QtWindow::setListSelection(int id, int index) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
         list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
-        if (QListWidgetItem* item = list->currentItem()) list->scrollToItem(item);
+        if (list->currentItem()) scrollToCurrentSoon(list);
         else list->clearSelection();
     } else if (auto* combo = as<QComboBox>(id)) {
         QSignalBlocker quiet(combo);

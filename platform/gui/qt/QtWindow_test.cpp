@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/gui/qt/BandedProgressBar.h"
@@ -158,6 +161,64 @@ TEST_F(QtWindowTest, ASliderReportsWhereTheUserLetItGo) {
     EXPECT_EQ(released.event, ControlEvent::SliderReleased);
     EXPECT_GT(released.value, 50);
     EXPECT_EQ(released.value, window.sliderPosition(1310));
+}
+
+// A click on the groove or an arrow key moves the slider as a drag does, and
+// that change has ended when it is made.
+TEST_F(QtWindowTest, EveryUserChangeOfASliderEndsWithAReleasedReport) {
+    struct Case {
+        const char* name;
+        std::function<void(QSlider&)> act;
+    };
+    const Case cases[] = {
+        {"groove click right of the handle",
+         [](QSlider& s) { QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 3, s.height() / 2)); }},
+        {"right arrow key", [](QSlider& s) { QTest::keyClick(&s, Qt::Key_Right); }},
+        {"page up key", [](QSlider& s) { QTest::keyClick(&s, Qt::Key_PageUp); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.setSliderRange(1310, 0, 100);
+        window.setSliderPosition(1310, 50);
+        notifications.clear();
+        c.act(*widget<QSlider>(1310));
+        ASSERT_FALSE(notifications.empty());
+        const Notification& last = notifications.back();
+        EXPECT_EQ(last.event, ControlEvent::SliderReleased);
+        EXPECT_GT(last.value, 50);
+        EXPECT_EQ(last.value, window.sliderPosition(1310));
+    }
+}
+
+// Qt makes the first row current when a list gets the keyboard focus; the
+// user has chosen nothing, so nothing is reported and nothing is selected.
+TEST_F(QtWindowTest, AListThatGetsTheFocusReportsNoSelection) {
+    window.addListItem(1105, "Device A", 3);
+    window.addListItem(1105, "Device B", 4);
+    auto* list = widget<QListWidget>(1105);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focusIn);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_EQ(window.listSelection(1105), -1);
+
+    QTest::keyClick(list, Qt::Key_Down);  // the user moves: that is a choice
+    ASSERT_FALSE(notifications.empty());
+    EXPECT_EQ(notifications.back().event, ControlEvent::SelectionChanged);
+    EXPECT_EQ(notifications.back().value, window.listSelection(1105));
+    EXPECT_GE(window.listSelection(1105), 0);
+}
+
+TEST_F(QtWindowTest, RemovingAListEntryKeepsTheOthersAndTheSelectionOfTheRest) {
+    for (const char* line : {"one", "two", "three"}) window.addListItem(1105, line, 0);
+    window.setListSelection(1105, 2);
+    window.removeListItem(1105, 0);
+    window.removeListItem(1105, 7);  // out of range: nothing
+    EXPECT_EQ(window.listCount(1105), 2);
+    EXPECT_EQ(window.listItemText(1105, 0), "two");
+    EXPECT_EQ(window.listSelection(1105), 1);
+    window.removeListItem(1105, 1);
+    EXPECT_EQ(window.listSelection(1105), -1);
+    EXPECT_TRUE(notifications.empty());
 }
 
 TEST_F(QtWindowTest, ProgramChangesOfListsAndTabsDoNotNotify) {

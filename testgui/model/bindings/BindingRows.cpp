@@ -155,7 +155,9 @@ constexpr BindingRow breakerItemRow(RowForm form, GuiCircuitBreakerItem& breaker
 constexpr BindingRow breakerRow(GuiCircuitBreakerItem& breaker, std::uint16_t id, Selectors selectors, int controlId,
                                 BreakerForm form) {
     const RowForm rowForm = form == linked ? RowForm::breakerLinked : RowForm::breakerNotLinked;
-    ViewBinding view{controlId, {}, {}, form == linked ? firstItem : std::uint8_t{0}};
+    // Not-linked rows are linked as well: the pages repaint those lamps right
+    // after operating their breakers, and an unlinked view never shows a state.
+    ViewBinding view{controlId, {}, {}, form == bareView ? std::uint8_t{0} : firstItem};
     if (form != bareView) {
         view.input = captions<3>(breakerStateTexts, offGreenRed);
         view.output = captions<3>(breakerCommandTexts, orangeCyanMagenta);

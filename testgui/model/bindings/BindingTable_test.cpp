@@ -69,7 +69,8 @@ TEST(BindingTable, ViewAndLinkTotals) {
     EXPECT_EQ(links[ItemKind::button], 8);
     EXPECT_EQ(links[ItemKind::indicator], 149);
     EXPECT_EQ(links[ItemKind::annunciator], 12);
-    EXPECT_EQ(links[ItemKind::breaker], 82);
+    // The linked and the not-linked rows but the one bound without tables (1504).
+    EXPECT_EQ(links[ItemKind::breaker], 82 + 68 - 1);
 }
 
 TEST(BindingTable, NoTwoObjectsShareAnIdentity) {
@@ -225,7 +226,7 @@ TEST(BindingTable, WhatTheViewsSelectRightAfterBinding) {
     };
     const Case cases[] = {
         {&cbCom1, 1472, 3, 3, 1, 2},                 // linked breaker: "Reset", "Clear"
-        {&cbMfd, 2008, 3, 3, -1, -1},                // not linked
+        {&cbMfd, 2008, 3, 3, 1, 2},                  // not linked, linked all the same
         {&cbEbus1Sel1, 1504, 0, 0, -1, -1},          // bound without tables
         {&encoderHdg, 1023, 3, 0, 0, -1},            // blank on off-grey
         {&indicatorGcuFms, 2832, 0, 0, -1, -1},      // push-button control
@@ -244,6 +245,32 @@ TEST(BindingTable, WhatTheViewsSelectRightAfterBinding) {
     }
     EXPECT_EQ(indicatorPreciseFlightO2.getState(), 1);
     EXPECT_EQ(boundViewOf(cbCom1, 1473), nullptr);
+}
+
+}  // namespace
+}  // namespace axo::testgui
+
+namespace axo::testgui {
+namespace {
+
+// The pages repaint a breaker's lamp through its item right after operating
+// it; every breaker row that binds a lamp with tables must then paint it.
+TEST(BindingTable, EveryBreakerLampPaintsWhenItsItemRepaints) {
+    RecordingPainter& painter = boundTestModel();
+    int lamps = 0;
+    for (const BindingRow& row : bindingTable()) {
+        if (row.form != RowForm::breakerLinked && row.form != RowForm::breakerNotLinked) continue;
+        auto& breaker = *static_cast<GuiCircuitBreakerItem*>(row.items[0].item);
+        const int controlId = row.views[0].controlId;
+        if (row.views[0].input.count == 0) continue;  // bound without tables: shows nothing by design
+        SCOPED_TRACE(controlId);
+        painter.lines.clear();
+        breaker.refreshViews();
+        // Initial value 0: the input state "Reset", green.
+        EXPECT_EQ(painter.lastOn(controlId), paint(controlId, green, "Reset"));
+        ++lamps;
+    }
+    EXPECT_EQ(lamps, 82 + 68 - 1);
 }
 
 }  // namespace

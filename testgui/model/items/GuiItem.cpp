@@ -97,10 +97,11 @@ void GuiItem::selectOutputOnAll(int entry) {
 void GuiButtonItem::poll(VormelApi& library) {
     for (int selector : selectors()) {
         std::uint8_t presses = 0;
-        if (library.GetDigitalControlAsAButton(low8(selector), itemId(), presses) != 2 || !(presses & 1)) {
+        if (library.GetDigitalControlAsAButton(low8(selector), itemId(), presses) != 2 || stateCount() == 0) {
             continue;
         }
-        advanceState();
+        // Every press latched since the last poll advances the state once.
+        for (int step = 0; step < presses % stateCount(); ++step) advanceState();
         if (currentState_ < stateCount()) selectInputOnEachAndRepaint(currentState_);
     }
 }

@@ -85,11 +85,20 @@ TEST_F(ItemTest, EachButtonPressAdvancesTheDisplayWrapping) {
         seen.push_back(shown(1042));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "zero", "one"}));
-    library.press(5, 12, 2);  // a read whose bit 0 is clear changes nothing
-    window.clearRecords();
-    button.poll(library);
-    EXPECT_EQ(button.getState(), 1);
-    EXPECT_TRUE(window.paints().empty());
+    // Presses latched between two polls each count, modulo the three states.
+    struct Case {
+        std::uint8_t presses;
+        int state;
+        const char* caption;
+    };
+    const Case cases[] = {{2, 0, "zero"}, {3, 0, "zero"}, {4, 1, "one"}, {255, 1, "one"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presses);
+        library.press(5, 12, c.presses);
+        button.poll(library);
+        EXPECT_EQ(button.getState(), c.state);
+        EXPECT_EQ(shown(1042), c.caption);
+    }
 }
 
 TEST_F(ItemTest, ASwitchShowsTheStateOfItsReportedValue) {

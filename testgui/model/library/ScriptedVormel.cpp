@@ -1,9 +1,11 @@
 #include "testgui/model/library/ScriptedVormel.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "hidcore/names/ItemClass.h"
+#include "hidlib/Vormel.h"
 
 namespace axo::testgui {
 
@@ -204,7 +206,9 @@ int ScriptedVormel::AddAllVormelDevices(std::uint8_t requestEnumeration) {
     return logged("AddAllVormelDevices", {show(requestEnumeration)});
 }
 
-int ScriptedVormel::AddAllVidDevices(int vendorId, int productId, int* /*indices*/) {
+int ScriptedVormel::AddAllVidDevices(int vendorId, int productId, int* indices) {
+    const int written = std::clamp(vidInstances, 0, static_cast<int>(VORMEL_MAX_VID_INSTANCES));
+    for (int at = 0; at < written; ++at) indices[at] = at;
     return logged("AddAllVidDevices", {show(vendorId), show(productId)});
 }
 

@@ -36,6 +36,9 @@ public:
     // differs from the previous read's or the change mark is set.
     void setAnalog(std::uint8_t selector, std::uint16_t item, std::uint16_t value, std::uint16_t minimum,
                    std::uint16_t maximum, std::uint16_t bandLow = 0, std::uint16_t bandHigh = 0);
+    // AddAllVidDevices writes this many indices (0, 1, ...), as far as the
+    // library can: at most VORMEL_MAX_VID_INSTANCES.
+    int vidInstances = 0;
     // The mark a full report or a record of the item leaves.
     void markChanged(int itemClass, std::uint8_t selector, std::uint16_t item);
     // Makes every read of the item return result (a negative library code, say).

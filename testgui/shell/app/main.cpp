@@ -1,14 +1,26 @@
 // Tolvane: the test GUI. With AXO_HID=emulated the library serves the demo
 // cockpit (democockpit/DemoCockpit.h) instead of the hardware.
 
+#include <iostream>
+#include <string>
+
 #include "hidlib/Vormel.h"
+#include "platform/gui/DisplayCheck.h"
 #include "platform/gui/qt/QtToolkit.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/paths/AxoFolder.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 
 int main() {
+    if (!axo::gui::displayCanBeHad()) {
+        std::cerr << axo::gui::kNoDisplayLine << "\n";
+        return 1;
+    }
+    axo::hid::sharedBackend();  // the choice by AXO_HID, as the library makes it
+    const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
     axo::gui::QtToolkit toolkit;
     axo::testgui::LinkedVormel library;
     axo::testgui::ItemModelRoutines routines;
@@ -16,6 +28,7 @@ int main() {
         toolkit, library, routines,
         {axo::version::ownExecutable(), axo::version::fileContaining(reinterpret_cast<const void*>(&OpenVormel))});
     dialog.start();
+    for (const std::string& problem : problems) dialog.showStartProblem(problem);
     dialog.run();
     return 0;
 }

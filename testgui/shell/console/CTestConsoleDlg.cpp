@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "consoletester/TypedCommandChecks.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "testgui/shell/main/DeviceSlots.h"
@@ -112,13 +113,18 @@ bool CTestConsoleDlg::hasDevice(int index) { return library_.GetPid(index) != -1
 
 std::string CTestConsoleDlg::deviceText(int index) {
     const int productId = library_.GetPid(index);
-    return formatText("Index %2d: %s (%02X)", index, deviceModelName(static_cast<std::uint16_t>(productId)).c_str(),
-                      static_cast<unsigned>(productId));
+    return formatText("Index %2d: %s", index, deviceNameWithId(productId).c_str());
 }
 
-void CTestConsoleDlg::addResponse(const std::string& text) { addListLine(IDC_CONSOLE_RESPONSES, text.c_str(), -1); }
+void CTestConsoleDlg::addResponse(const std::string& text) { addBoundedLine(IDC_CONSOLE_RESPONSES, text); }
 
-void CTestConsoleDlg::addDataLine(const std::string& text) { addListLine(IDC_CONSOLE_DATA, text.c_str(), -1); }
+void CTestConsoleDlg::addDataLine(const std::string& text) { addBoundedLine(IDC_CONSOLE_DATA, text); }
+
+// The newest line is selected; the oldest go, so a long run costs no more per line than a short one.
+void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
+    addListLine(listId, text.c_str(), -1);
+    while (window()->listCount(listId) > kMaxListLines) window()->removeListItem(listId, 0);
+}
 
 // A record per device and tick at most; every slot is walked, so a device
 // above a freed slot is still read.
@@ -175,6 +181,13 @@ void CTestConsoleDlg::onCommandChange() {
 void CTestConsoleDlg::executeCommand(std::string_view text) {
     tokens_ = tokenizer_.tokenize(text);
     if (tokens_.empty()) return;
+    // A number beyond 32 bits would run the command on a wrapped value.
+    if (const CommandToken* overflowed = overflowedToken(tokens_)) {
+        addResponse(invalidCommandText(*overflowed));
+        printHelp();
+        tokens_.clear();
+        return;
+    }
     const bool hasArgument = tokens_.size() > 1;
     if (hasArgument) argumentValue = tokens_[1].value;
     switch (tokens_.front().kind) {
@@ -207,7 +220,7 @@ void CTestConsoleDlg::executeCommand(std::string_view text) {
     case COMMAND_TYPE_FILTER: typeFilterCommand(hasArgument); break;
     case COMMAND_HID_COMMAND: hidCommand(); break;
     default:
-        addResponse(" Invalid Command: " + tokens_.front().text);
+        addResponse(invalidCommandText(tokens_.front()));
         printHelp();
         break;
     }
@@ -265,25 +278,20 @@ void CTestConsoleDlg::typeFilterCommand(bool hasArgument) {
 }
 
 // A decimal first argument is the device index; anything else starts the
-// bytes of a command for every device. Every byte is a token's low 8 bits.
+// bytes of a command for every device. A byte above 255 refuses the command.
 void CTestConsoleDlg::hidCommand() {
-    std::array<std::uint8_t, kCommandBytes> bytes{};
-    std::size_t next = 1;
-    if (next < tokens_.size() && tokens_[next].kind == TOKEN_DECIMAL) {
-        argumentValue = tokens_[next].value;
-        ++next;
-    } else {
-        argumentValue = kAllDevices;
+    const TypedHidCommand command = parseHidCommand(tokens_);
+    argumentValue = command.slot.value_or(kAllDevices);
+    if (!command.refusal.empty()) {
+        addResponse(command.refusal);
+        return;
     }
-    for (std::size_t byte = 0; byte < bytes.size() && next < tokens_.size(); ++byte, ++next) {
-        bytes[byte] = static_cast<std::uint8_t>(tokens_[next].value & 0xFF);
-    }
-    if (argumentValue != kAllDevices) {
-        library_.SetHidCommand(argumentValue, bytes.data());
+    if (command.slot) {
+        library_.SetHidCommand(*command.slot, command.bytes.data());
         return;
     }
     for (int index = 0; index < kDeviceSlots; ++index) {
-        if (hasDevice(index)) library_.SetHidCommand(index, bytes.data());
+        if (hasDevice(index)) library_.SetHidCommand(index, command.bytes.data());
     }
 }
 

@@ -33,6 +33,8 @@ public:
     static constexpr int kLineLimit = 999;
     static constexpr int kAllDevices = static_cast<int>(0x80000000u);
     static constexpr int kCommandBytes = 10;
+    // Lines kept in each of the data and responses lists; the oldest go first.
+    static constexpr int kMaxListLines = 2000;
 
     explicit CTestConsoleDlg(AXODialogMgr& manager);
 
@@ -60,6 +62,7 @@ private:
     bool hasDevice(int index);
     std::string deviceText(int index);
     void addDataLine(const std::string& text);
+    void addBoundedLine(int listId, const std::string& text);
 
     AXODialogMgr& manager_;
     VormelApi& library_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "democockpit/DemoCockpit.h"
+#include "consoletester/TypedCommandChecks.h"
 #include "hidcore/base/TextFormat.h"
 #include "testgui/shell/main/ShellFixture.h"
 
@@ -57,13 +58,13 @@ TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     const std::vector<std::string> lines = responses();
     ASSERT_GE(lines.size(), 1u + panels());
     EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
-    EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (D001)");
+    EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (0xD001)");
     // One line per panel of the demo cockpit, in index order.
     for (int index = 0; index < panels(); ++index) {
         EXPECT_TRUE(lines[1 + index].starts_with(formatText("Index %2d: ", index))) << lines[1 + index];
     }
     for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
-        EXPECT_THAT(lines, ::testing::Contains(::testing::EndsWith(formatText("(%04X)", row.productId))).Times(1));
+        EXPECT_THAT(lines, ::testing::Contains(::testing::EndsWith(formatText("(0x%04X)", row.productId))).Times(1));
     }
 }
 
@@ -81,7 +82,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"s", {"Clearing the Device Selector filter"}},
         {"selector 1", {"Adding a filter for Device Selector 1"}},
         {"e 6", {"ENABLE reports for " + deviceLine(6)}},
-        {"d", {"DISABLE reports for Index  0: Turbo Master Panel (D001)", "DISABLE reports for " + deviceLine(1)}},
+        {"d", {"DISABLE reports for Index  0: Turbo Master Panel (0xD001)", "DISABLE reports for " + deviceLine(1)}},
         {"e " + std::to_string(panels()),
          {"Invalid device index: " + std::to_string(panels()), "\n********** Current Device List: **********\n"}},
         {"l 4", {deviceLine(4)}},
@@ -89,7 +90,10 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"?", {"---------", "Main Menu"}},
         {"5", {" Invalid Command: 5", "---------"}},
         {"trip", {" Invalid Command: TRIP", "---------"}},
-        {"e +", {"ENABLE reports for Index  0: Turbo Master Panel (D001)"}},
+        {"e +", {"ENABLE reports for Index  0: Turbo Master Panel (0xD001)"}},
+        // Beyond 32 bits a number would wrap (4294967297 to 1): the command is invalid.
+        {"l 4294967297", {" Invalid Command: 4294967297", "---------"}},
+        {"e 0x100000000", {" Invalid Command: 0X100000000", "---------"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> answered = type(c.line);
@@ -120,7 +124,7 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     console->addListLine(IDC_CONSOLE_DATA, "old", -1);
     const std::vector<std::string> answered = type("f");
     ASSERT_GE(answered.size(), 3u);
-    EXPECT_EQ(answered[0], "BEGIN Full Report for Index  0: Turbo Master Panel (D001)");
+    EXPECT_EQ(answered[0], "BEGIN Full Report for Index  0: Turbo Master Panel (0xD001)");
     EXPECT_EQ(answered.back(), "*** ALL full reports completed.");
     EXPECT_EQ(data().front(), answered[0]);
     ASSERT_TRUE(tickUntil([&] {
@@ -152,12 +156,19 @@ TEST(ConsoleRawCommand, GoesToOneOrEveryDevice) {
     console.executeCommand("cmd 1 0xff 0x10");
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{1, Bytes{0xFF, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}}));
     vormel.sent.clear();
-    console.executeCommand("hidcmd 0x07 0x 300 x - 1 2 3 4 5 6 7");
-    const Bytes bytes{0x07, 0x00, 300 & 0xFF, 0xFD, 0x00, 1, 2, 3, 4, 5};
+    console.executeCommand("hidcmd 0x07 0x 0x2C x - 1 2 3 4 5 6 7");
+    const Bytes bytes{0x07, 0x00, 0x2C, 0xFD, 0x00, 1, 2, 3, 4, 5};
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, bytes}, std::pair{1, bytes}));
     vormel.sent.clear();
     console.executeCommand("cmd");
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, Bytes(10, 0)}, std::pair{1, Bytes(10, 0)}));
+    vormel.sent.clear();
+    // A byte above 255 is refused with a word, never cut to its low bits.
+    console.executeCommand("cmd 0 300");
+    EXPECT_TRUE(vormel.sent.empty());
+    gui::Window& page = *console.window();
+    EXPECT_EQ(page.listItemText(IDC_CONSOLE_RESPONSES, page.listCount(IDC_CONSOLE_RESPONSES) - 1),
+              "Byte 300 is out of range (0 - 255).");
     dialog.OnCancel();
     theLogger().close();
 }
@@ -174,10 +185,20 @@ TEST_F(ConsolePageTest, TheCommandBoxRunsTheLineBeforeReturn) {
     window.setText(IDC_CONSOLE_COMMANDS, "");
     window.setText(IDC_CONSOLE_COMMANDS, "l 0\n");
     EXPECT_EQ(responses().size(), before) << "no more lines than at the last command";
-    window.setText(IDC_CONSOLE_COMMANDS, "l 0\nc " + std::string(1995, '7') + "\n");
+    window.setText(IDC_CONSOLE_COMMANDS, "l 0\nc " + std::string(1995, 'x') + "\n");
     EXPECT_EQ(console->lastLineCount(), 3);
     const std::vector<std::string> lines = responses();
     EXPECT_EQ(lines[lines.size() - 2].size(), 999u);
+}
+
+// A long run keeps the newest lines only, the newest selected.
+TEST_F(ConsolePageTest, TheListsKeepTheirNewestLines) {
+    for (int line = 0; line < CTestConsoleDlg::kMaxListLines + 5; ++line) type("l " + std::to_string(line % 3));
+    const std::vector<std::string> lines = responses();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(CTestConsoleDlg::kMaxListLines));
+    EXPECT_EQ(lines.back(), "Index  " + std::to_string((CTestConsoleDlg::kMaxListLines + 4) % 3) + ": " +
+                                deviceNameWithId(library.GetPid((CTestConsoleDlg::kMaxListLines + 4) % 3)));
+    EXPECT_EQ(console->window()->listSelection(IDC_CONSOLE_RESPONSES), CTestConsoleDlg::kMaxListLines - 1);
 }
 
 TEST_F(ConsolePageTest, DataCopiesToTheClipboardAndClears) {

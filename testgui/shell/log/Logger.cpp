@@ -1,5 +1,7 @@
 #include "testgui/shell/log/Logger.h"
 
+#include "platform/paths/PreviousLog.h"
+
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -11,6 +13,7 @@ Logger::~Logger() { close(); }
 bool Logger::open(const std::filesystem::path& path) {
     std::lock_guard guard(lock_);
     if (file_.is_open()) file_.close();
+    paths::keepPreviousLog(path);
     file_.open(path, std::ios::out | std::ios::trunc);
     return file_.is_open();
 }

@@ -1,9 +1,11 @@
 #include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/log/Logger.h"
 
 #include <algorithm>
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
+#include "hidlib/Vormel.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
 #include "testgui/model/grids/CbInfo.h"
@@ -28,7 +30,8 @@ constexpr int kIlluminatorBacklight = 1;
 constexpr int kPowerIlluminators[] = {4, 2, 3};  // simulator power, power, avionics master
 constexpr int kLegacyProducts[] = {0x7307, 0x7308, 0x7316};
 constexpr int kLayoutProducts[] = {0xD050, 0xD04E, 0xD05A, 0xD015, 0xD058, 0xD057, 0xD054};
-constexpr int kLegacyIndexRoom = 20;
+// The library writes at most this many indices per legacy product.
+constexpr int kLegacyIndexRoom = VORMEL_MAX_VID_INSTANCES;
 
 constexpr const char* kBacklightGroupNames[CMainAXODlg::kBacklightGroups] = {
     "GENERAL",          "SW_CB_PANELS",  "STBY_INSTR",       "PEDESTAL",         "AVIONICS",
@@ -94,6 +97,13 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
 CMainAXODlg::~CMainAXODlg() { pacer_.stop(); }
 
 bool CMainAXODlg::start() { return create(toolkit_); }
+
+void CMainAXODlg::showStartProblem(const std::string& problem) {
+    if (problem.empty()) return;
+    manager_.reportError(problem, "Tolvane");
+    // Once the loop runs, so that the window is up behind the box.
+    toolkit_.post([this, problem] { toolkit_.messageBox(problem, "Tolvane"); });
+}
 
 int CMainAXODlg::run() {
     if (!window()) return 0;
@@ -419,9 +429,21 @@ void CMainAXODlg::onPowerLamp(int (ModelRoutines::*toggle)()) {
     OnPaint();
 }
 
+std::unique_ptr<gui::Window> CMainAXODlg::createAboutBox() {
+    std::unique_ptr<gui::Window> about = toolkit_.createWindow(kAboutDialog);
+    if (!about) return about;
+    VersionInfo version;
+    const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
+    const bool read = version.readFile(program) == 0 && version.versionText();
+    about->setText(IDC_ABOUT_VERSION, read ? std::string("Version ") + version.versionText() : "Version unknown");
+    about->setText(IDC_ABOUT_LOG, "Log: " + paths::nativePath(Logger::kFileName).string());
+    return about;
+}
+
 void CMainAXODlg::OnSysCommand(int command) {
     if ((command & 0xFFF0) != IDM_ABOUTBOX) return;
-    std::unique_ptr<gui::Window> about = toolkit_.createWindow(kAboutDialog);
+    std::unique_ptr<gui::Window> about = createAboutBox();
+    if (!about) return;
     gui::MessageMap map;
     map.on(IDC_ABOUT_OK, gui::ControlEvent::Clicked, [&](const auto&) { about->close(); });
     about->setNotificationHandler(map.handler());

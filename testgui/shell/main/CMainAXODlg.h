@@ -42,12 +42,17 @@ public:
     bool start();
     // Runs the dialog until it closes.
     int run();
+    // A problem found at start (the AXO folder, AXO_HID): logged, shown in
+    // the status line and once as a message box; nothing when empty.
+    void showStartProblem(const std::string& problem);
 
     bool OnInitDialog() override;
     void OnTimer(int id);
     void OnPaint();
     void OnCancel();
     void OnSysCommand(int command);
+    // The About box with the program's version and the log's place, not yet shown.
+    std::unique_ptr<gui::Window> createAboutBox();
     void applyDeviceSettings();
     void onDeviceArrival(int vendorId, int productId, int instance);
     void onDeviceRemoval(int index);

@@ -59,7 +59,7 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         QTest::keyClick(commands, Qt::Key_Return);
         ASSERT_TRUE(pumpUntil([&] {
             const int last = page.listCount(IDC_CONSOLE_RESPONSES) - 1;
-            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  0: Turbo Master Panel (D001)";
+            return page.listItemText(IDC_CONSOLE_RESPONSES, last) == "Index  0: Turbo Master Panel (0xD001)";
         }));
         EXPECT_EQ(console->lastLineCount(), 2);
         if (const char* file = std::getenv("AXO_SCREENSHOT")) {

@@ -106,6 +106,27 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(" - " + dialog.titleText() + "\n"));
 }
 
+// The About box names the version the build stamped and where the log is.
+TEST_F(ShellTest, TheAboutBoxShowsTheVersionAndTheLog) {
+    start(false, &slotVormel);
+    std::unique_ptr<gui::Window> about = dialog->createAboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(IDC_ABOUT_VERSION), "Version 1.2.3.4");
+    EXPECT_EQ(about->text(IDC_ABOUT_LOG), "Log: " + (axo.path() / "AXO_Test_GUI_LOG.txt").string());
+}
+
+// The start hands AddAllVidDevices room for every index the library can
+// write; the sanitizer build stops on any overrun.
+TEST_F(ShellTest, LegacyDevicesFillTheirIndexRoomWithoutOverrun) {
+    SlotVormel& vormel = slotVormel;
+    vormel.vidInstances = VORMEL_MAX_VID_INSTANCES + 30;  // writes the bound, no more
+    start(false, &vormel);
+    const std::vector<std::string>& calls = vormel.calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("AddAllVidDevices(1003, "); }),
+              3);
+}
+
 // A typed backlight level is clamped to 0..255, as the slider's are.
 TEST_F(ShellTest, TypedBacklightLevelsAreClamped) {
     SlotVormel& vormel = slotVormel;
@@ -142,13 +163,13 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.back(), "Protocol Data");
     EXPECT_THAT(captions, ::testing::IsSupersetOf({"Master Turbo", "Flaps", "Breakers 3 x 9", "G1000 Audio",
-                                                   "Joystick with Actuator Switches (0xD014)", "Flap and Throttle",
-                                                   "Avionics Stack D02F", "Main Avionics Board (0xC200)", "B200 Main",
+                                                   "Joystick with Actuator Switches", "Flap and Throttle",
+                                                   "Avionics Stack D02F", "Main Avionics Board", "B200 Main",
                                                    "B200 Annunciators", "B200 Copilot CB", "B200 Environment",
                                                    "B200 Fuel", "B200 Ignition", "B200 Lights", "B200 Pilot CB",
                                                    "Kodiak Lower CB", "Bell 407 Fwd CB"}));
     EXPECT_THAT(captions, ::testing::IsSupersetOf({"737 Auto Brake", "GMC 710"}));
-    const auto joystick = std::find(captions.begin(), captions.end(), "Joystick with Actuator Switches (0xD014)");
+    const auto joystick = std::find(captions.begin(), captions.end(), "Joystick with Actuator Switches");
     EXPECT_EQ(manager().secondJoystickPage(), manager().pageAt(static_cast<int>(joystick - captions.begin())));
     const std::vector<std::string> lines = listLines(mainWindow(), IDC_DEVICE_INFO);
     ASSERT_FALSE(lines.empty());
@@ -176,7 +197,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     vormel.plug(0xD001);
     vormel.plug(0xD02A);
     start(false, &vormel);
-    ASSERT_THAT(tabCaptions(), ElementsAre("Main Avionics Board (0xC200)", "Master Turbo", "Flap and Throttle",
+    ASSERT_THAT(tabCaptions(), ElementsAre("Main Avionics Board", "Master Turbo", "Flap and Throttle",
                                            "Protocol Data"));
     vormel.queueRemoval(0);
     vormel.queueRemoval(1);
@@ -196,7 +217,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     EXPECT_THAT(vormel.calls(), ::testing::Contains("GetInputData(2)"));
     manager().consolePage()->executeCommand("l");
     EXPECT_EQ(listLines(*manager().consolePage()->window(), IDC_CONSOLE_RESPONSES).back(),
-              "Index  2: Cessna Flap and Throttle Console (D02A)");
+              "Index  2: Cessna Flap and Throttle Console (0xD02A)");
 
     vormel.queueArrival(0xD001);
     dialog->OnTimer(0);
@@ -246,11 +267,11 @@ TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
     SlotVormel& vormel = slotVormel;
     vormel.plug(0xD014);
     start(true, &vormel);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Joystick Info",
+    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches", "Joystick Info",
                                            "Protocol Data"));
     vormel.queueArrival(0xD001);
     dialog->OnTimer(0);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches (0xD014)", "Master Turbo",
+    EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches", "Master Turbo",
                                            "Joystick Info", "Protocol Data"));
     mainWindow().userSelect(IDC_TABS, 2);
     EXPECT_TRUE(manager().joystickPage()->window()->isShown());
@@ -274,6 +295,24 @@ TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));
     EXPECT_THAT(tabCaptions(), ::testing::Contains("Protocol Data"));
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr("Error: Could not add dialog 84"));
+}
+
+// A problem found at start (a mistyped AXO_HID, an unusable AXO folder) is
+// logged, stays in the status line and is shown once as a message box, after
+// the start; an empty one shows nothing.
+TEST_F(ShellTest, AStartProblemIsLoggedShownInTheStatusLineAndOnceInABox) {
+    start();
+    toolkit.runPending();
+    const size_t boxes = toolkit.messageBoxes().size();
+    const std::string problem = "AXO_HID is \"emu\", which names no HID backend";
+    dialog->showStartProblem("");
+    dialog->showStartProblem(problem);
+    EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "the box waits for the loop";
+    toolkit.runPending();
+    ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Tolvane"}));
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), problem);
+    EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(problem));
 }
 
 // The tick is paced by the poll thread, one handed over at a time.

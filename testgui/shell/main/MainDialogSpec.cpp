@@ -36,7 +36,9 @@ constexpr gui::ControlSpec kMainControls[] = {
 constexpr gui::ControlSpec kAboutControls[] = {
     {0, ControlKind::Label, "Tolvane ", 0, 0, 0},
     {0, ControlKind::Label, "Test program for AXO cockpit hardware.", 0, 1, 0},
-    {IDC_ABOUT_OK, ControlKind::Button, "OK", 0, 2, 0},
+    {IDC_ABOUT_VERSION, ControlKind::Label, "", 0, 2, 0},
+    {IDC_ABOUT_LOG, ControlKind::Label, "", 0, 3, 0},
+    {IDC_ABOUT_OK, ControlKind::Button, "OK", 0, 4, 0},
 };
 
 }  // namespace

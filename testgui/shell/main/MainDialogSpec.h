@@ -26,6 +26,8 @@ enum MainControlId : int {
     // The system menu's "About" command, offered as a button (the layer has no system menu).
     IDM_ABOUTBOX = 0x10,
     IDC_ABOUT_OK = 1,
+    IDC_ABOUT_VERSION = 1001,  // the version the build stamped into the program
+    IDC_ABOUT_LOG = 1002,      // where the log file is
 };
 
 inline constexpr int kMainDialogId = 102;

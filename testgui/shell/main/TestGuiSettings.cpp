@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "hidcore/config/ConfigurationFile.h"
 
@@ -11,7 +12,8 @@ namespace {
 // value x scale + 0.5, truncated; kept inside int whatever the file says.
 void readScaled(const ConfigurationFile& config, int id, int occurrence, double scale, int& setting) {
     double value = 0;
-    if (!config.getDoubleById(id, occurrence, value)) return;
+    // "nan" or "inf" has no int to stand for: such a value is taken as missing.
+    if (!config.getDoubleById(id, occurrence, value) || !std::isfinite(value)) return;
     const double scaled = std::clamp(value * scale + 0.5, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
     setting = static_cast<int>(scaled);
 }

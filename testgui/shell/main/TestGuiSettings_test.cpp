@@ -32,6 +32,30 @@ TEST(TestGuiSettings, ScaledNumbersAndLeverPositionsFromTheFile) {
     EXPECT_EQ(settings.leverPositions[5], 40);
 }
 
+// A value that is no finite number leaves its setting at its default.
+TEST(TestGuiSettings, NonFiniteNumbersAreTakenAsMissing) {
+    const TestGuiSettings defaults;
+    for (const char* text : {"nan", "-nan", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE(text);
+        testing::TempAxoDir folder;
+        {
+            ConfigurationFile config;
+            config.load();
+            ASSERT_TRUE(config.isLoaded());
+            for (int id : {4001, 4003}) EXPECT_TRUE(config.setStringById(id, 1, text));
+            EXPECT_TRUE(config.setStringById(4002, 1, text));
+            EXPECT_TRUE(config.setStringById(4002, 2, text));
+            ASSERT_TRUE(config.save());
+        }
+        TestGuiSettings settings;
+        loadSettings(settings);
+        EXPECT_EQ(settings.trimHandTurns, defaults.trimHandTurns);
+        EXPECT_EQ(settings.trimTravelTime, defaults.trimTravelTime);
+        EXPECT_EQ(settings.trimTakeoffMin, defaults.trimTakeoffMin);
+        EXPECT_EQ(settings.trimTakeoffMax, defaults.trimTakeoffMax);
+    }
+}
+
 // Whether the file cannot be loaded or lacks them, the lever positions are
 // their defaults (never 0).
 TEST(TestGuiSettings, LeverPositionsDefaultWithAndWithoutAFile) {

@@ -54,7 +54,12 @@ void AXODialogMgr::pollJoystickPages() {
     if (secondJoystickPage_) secondJoystickPage_->poll();
 }
 
-bool AXODialogMgr::isAutoTestRunning() const { return autoTestPage_ && autoTestPage_->isAutoTestRunning(); }
+// Any page's test: a stack page of another product runs the same test, and a
+// general repaint must not show its button as idle meanwhile.
+bool AXODialogMgr::isAutoTestRunning() const {
+    return std::any_of(pages_.begin(), pages_.end(),
+                       [](const std::unique_ptr<CAXODialog>& page) { return page->isAutoTestRunning(); });
+}
 
 void AXODialogMgr::refreshResourceClusters() {
     for (const auto& page : pages_) {

@@ -60,6 +60,10 @@ public:
     std::optional<std::chrono::milliseconds> timeToNextStep() const;
     // The running timer, 0 when none.
     int timerId() const { return timerId_; }
+    // Does what one tick of the timer does: runs the steps that are due, up
+    // to the next pause. For a test that drives the clock, so that it steps
+    // through a long sequence without waiting for the timer.
+    void tick() { schedule(); }
 
 private:
     void schedule();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "hidcore/names/ItemIds.h"
@@ -53,6 +54,45 @@ constexpr RadioUnit kRadios[] = {
 constexpr std::uint8_t kDmeTarget = 4, kAdfTarget = 5, kAutopilotTarget = 6, kTransponderTarget = 7,
                        kAltVsTarget = 8, kAudioTarget = 9;
 
+// The page's edits that show a display: what a unit's test writes to the
+// display is written there too, so a tester sees how far it has got. The
+// transponder's four digits go one to an edit, thousands first.
+struct DisplayEdits {
+    std::uint16_t display;
+    std::array<int, 4> edits;
+};
+constexpr DisplayEdits kDisplayEdits[] = {
+    {DIGITAL_DISPLAY_COM1_LEFT, {1144}},    {DIGITAL_DISPLAY_COM1_RIGHT, {1160}},
+    {DIGITAL_DISPLAY_COM2_LEFT, {1179}},    {DIGITAL_DISPLAY_COM2_RIGHT, {1091}},
+    {DIGITAL_DISPLAY_NAV1_LEFT, {1169}},    {DIGITAL_DISPLAY_NAV1_RIGHT, {1170}},
+    {DIGITAL_DISPLAY_NAV2_LEFT, {1187}},    {DIGITAL_DISPLAY_NAV2_RIGHT, {1188}},
+    {DIGITAL_DISPLAY_DME_LEFT, {1210}},     {DIGITAL_DISPLAY_DME_RIGHT, {1211}},
+    {DIGITAL_DISPLAY_ADF_LEFT, {1196}},     {DIGITAL_DISPLAY_ADF_LEFT_5, {1196}},
+    {DIGITAL_DISPLAY_ADF_RIGHT, {1197}},    {DIGITAL_DISPLAY_ALT_VS_COMBO, {1122}},
+    {DIGITAL_DISPLAY_ALT, {1122}},          {DIGITAL_DISPLAY_VS, {1122}},
+    {DIGITAL_DISPLAY_TRANSPONDER, {1223, 1225, 1224, 1226}},
+};
+
+void mirrorDisplay(CAXODialog& page, std::uint16_t display, std::string_view text) {
+    for (const DisplayEdits& row : kDisplayEdits) {
+        if (row.display != display) continue;
+        if (row.edits[1] == 0) {
+            page.setControlText(row.edits[0], text);
+            return;
+        }
+        for (std::size_t digit = 0; digit < row.edits.size(); ++digit) {
+            page.setControlText(row.edits[digit], digit < text.size() ? text.substr(digit, 1) : std::string_view());
+        }
+        return;
+    }
+}
+
+// While the automatic test runs the general repaint is left out; the lamp
+// the test just set is repainted on its own, so the page follows the test.
+void mirrorLamp(const StackUnitScope& scope, GuiIndicatorItem* lamp) {
+    if (scope.page.autoTestRunning) lamp->refreshViews();
+}
+
 const UnitButtons& buttonsOf(StackUnit unit) {
     for (const UnitButtons& buttons : kButtons) {
         if (buttons.unit == unit) return buttons;
@@ -103,23 +143,33 @@ public:
     }
     UnitSteps& marquee(int digits, std::uint8_t display, std::uint8_t withPoints, int stepMs) {
         for (const MarqueeFrame& frame : marqueeFrames(digits, withPoints)) {
-            steps_.then([&library = scope_.library, display, frame] {
-                library.EncodeDigitalDisplayString(0, display, frame.text, frame.point, 0);
+            steps_.then([scope = scope_, display, frame] {
+                scope.library.EncodeDigitalDisplayString(0, display, frame.text, frame.point, 0);
+                mirrorDisplay(scope.page, display, frame.text);
             });
             steps_.pause(stepMs);
         }
         return *this;
     }
     UnitSteps& first(GuiIndicatorItem* lamp) {
-        steps_.then([&library = scope_.library, lamp] { lamp->setFirstState(library); });
+        steps_.then([scope = scope_, lamp] {
+            lamp->setFirstState(scope.library);
+            mirrorLamp(scope, lamp);
+        });
         return *this;
     }
     UnitSteps& last(GuiIndicatorItem* lamp) {
-        steps_.then([&library = scope_.library, lamp] { lamp->setLastState(library); });
+        steps_.then([scope = scope_, lamp] {
+            lamp->setLastState(scope.library);
+            mirrorLamp(scope, lamp);
+        });
         return *this;
     }
     UnitSteps& cycle(GuiIndicatorItem* lamp) {
-        steps_.then([&library = scope_.library, lamp] { lamp->cycle(library); });
+        steps_.then([scope = scope_, lamp] {
+            lamp->cycle(scope.library);
+            mirrorLamp(scope, lamp);
+        });
         return *this;
     }
     UnitSteps& firstOfAll(Lamps lamps) {

@@ -28,6 +28,19 @@
 namespace axo::testgui {
 namespace {
 
+// Runs the page's sequence on the test clock, a tick at a time, with the
+// GUI's events between ticks, until the condition holds; the sequence's own
+// timer runs as well. Bounded by the number of ticks, not by time.
+bool stepUntil(TimedSequence& sequence, const std::function<bool()>& condition) {
+    constexpr int kTicksOnlyAHangNeeds = 1'000'000;
+    for (int tick = 0; tick < kTicksOnlyAHangNeeds; ++tick) {
+        QCoreApplication::processEvents();
+        if (condition()) return true;
+        sequence.tick();
+    }
+    return condition();
+}
+
 void click(gui::QtWindow& page, int id) {
     QWidget* widget = page.controlWidget(id);
     ASSERT_NE(widget, nullptr) << id;
@@ -64,17 +77,18 @@ TEST(AvionicsStackQt, UnitAndAutomaticTestsRunOnTheGuiThreadsTimer) {
         click(page, 1167);
         click(page, 1216);
         EXPECT_FALSE(page.isEnabled(1216));
-        ASSERT_TRUE(pumpUntil([&] { return page.isEnabled(1216); }));
+        ASSERT_TRUE(stepUntil(stack->sequence(), [&] { return page.isEnabled(1216); }));
         EXPECT_EQ(page.text(1219), "nm");
         EXPECT_FALSE(stack->sequence().busy());
 
         click(page, CAvionicsStackDlg::kStartAutoId);
         EXPECT_EQ(page.text(CAvionicsStackDlg::kStartAutoId), "Stop AUTO");
         EXPECT_FALSE(page.isEnabled(1216));
-        ASSERT_TRUE(pumpUntil([&] { return stack->sequence().busy(); }));
+        ASSERT_TRUE(stepUntil(stack->sequence(), [&] { return stack->sequence().busy(); }));
         click(page, CAvionicsStackDlg::kStartAutoId);
         EXPECT_EQ(page.text(CAvionicsStackDlg::kStartAutoId), "Stopping");
-        ASSERT_TRUE(pumpUntil([&] { return page.text(CAvionicsStackDlg::kStartAutoId) == "Start AUTO"; }));
+        ASSERT_TRUE(stepUntil(stack->sequence(),
+                              [&] { return page.text(CAvionicsStackDlg::kStartAutoId) == "Start AUTO"; }));
         EXPECT_TRUE(page.isEnabled(1216));
         EXPECT_FALSE(stack->isAutoTestRunning());
         if (const char* file = std::getenv("AXO_SCREENSHOT")) {

@@ -443,6 +443,46 @@ TEST_F(AvionicsStackTest, StartAndStopAuto) {
     EXPECT_EQ(vormel.otherThreadCalls, 0);
 }
 
+// What a test sends to a display shows in the display's edit as it goes,
+// and during the automatic test each lamp it sets is repainted.
+TEST_F(AvionicsStackTest, ThePageFollowsWhatTheTestsSend) {
+    supportEveryLamp();
+    support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
+    click(1168);  // COM1's Auto
+    const std::vector<MarqueeFrame> frames = marqueeFrames(5, 1);
+    ASSERT_FALSE(frames.empty());
+    for (int step = 0; step < 50 && window->text(1144).empty(); ++step) ASSERT_TRUE(nextStep());
+    EXPECT_EQ(window->text(1144), frames.front().text);
+    runToEnd();
+    EXPECT_EQ(window->text(1160), frames.back().text) << "the right display's last frame";
+
+    window->clearRecords();
+    click(4);
+    const auto paintedFtPerMin = [&] {
+        const std::vector<gui::Paint>& paints = window->paints();
+        return std::any_of(paints.begin(), paints.end(), [](const gui::Paint& p) { return p.controlId == 1138; });
+    };
+    for (int step = 0; step < 2000 && !paintedFtPerMin(); ++step) ASSERT_TRUE(nextStep());
+    EXPECT_TRUE(paintedFtPerMin()) << "the ALT/VS unit's ft/min lamp";
+    click(4);
+    runToEnd();
+}
+
+// The general repaint shows the running test of this stack page (0xD02F,
+// not the 0xC201 page the manager names) as running.
+TEST_F(AvionicsStackTest, TheGeneralRepaintShowsTheRunningTest) {
+    support(kClassDigitalDisplay, {1, 2});
+    click(4);
+    ASSERT_TRUE(nextStep());
+    dialog->OnPaint();
+    EXPECT_EQ(window->text(4), "Stop AUTO");
+    EXPECT_EQ(window->control(4)->colour, gui::rgb(255, 165, 0));
+    click(4);
+    runToEnd();
+    dialog->OnPaint();
+    EXPECT_EQ(window->text(4), "Start AUTO");
+}
+
 // A round runs the units in their order and starts again; meanwhile no
 // unit gives its buttons back.
 TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {

@@ -96,10 +96,11 @@ TEST_F(ShapesTest, ClockAnnunciatorAndIndicatorToggleAndRepaint) {
 TEST_F(ShapesTest, BreakerToggleTripsAResetBreakerAndRepaintsItsView) {
     GuiControlView* view = boundViewOf(cbPfd, 2007);
     ASSERT_NE(view, nullptr);
-    view->selectInput(2);  // selecting never paints: only the repaint shows it
     vormel.setBreaker(0, CB_PFD, 0);
     EXPECT_THAT(clicked(kShapesDialog, 2007), ElementsAre(formatText("TripCircuitBreaker(0, %d)", CB_PFD)));
-    EXPECT_EQ(shownText(shapes(), 2007), "Tripped");
+    // The lamp's view is its breaker's: it shows the command just sent.
+    EXPECT_EQ(shownText(shapes(), 2007), "Trip");
+    EXPECT_EQ(shownColour(shapes(), 2007), orange);
     view->selectInput(0);  // back at rest for later tests
 }
 

@@ -39,8 +39,8 @@ CAXOJoystickDlg::CAXOJoystickDlg(PageServices& services, const gui::DialogSpec& 
     : DevicePage(resource, services, kCommands), manager_(services.manager), library_(services.library) {
     lowest_.fill(kInitialLowest);
     highest_.fill(kInitialHighest);
+    addProgressControl(IDC_JOYSTICK_AILERON);  // 1047, then 1049
     addProgressControl(IDC_JOYSTICK_ELEVATOR);
-    addProgressControl(IDC_JOYSTICK_AILERON);
 }
 
 bool CAXOJoystickDlg::OnInitDialog() {

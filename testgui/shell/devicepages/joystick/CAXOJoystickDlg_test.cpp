@@ -35,7 +35,7 @@ TEST_F(JoystickPageTest, ModelPageShowsItsDeviceFromTheStart) {
     vormel.queueArrival(0xD014);
     tick();
     EXPECT_THAT(tabCaptions(),
-                ElementsAre("Joystick with Actuator Switches (0xD014)", "Joystick Info", "Protocol Data"));
+                ElementsAre("Joystick with Actuator Switches", "Joystick Info", "Protocol Data"));
     // Each new joystick page switches both actuators off; the model page then shows its device.
     EXPECT_THAT(callsStartingWith("SetActuator(0, "),
                 ElementsAre("SetActuator(0, 3, 0)", "SetActuator(0, 14, 0)", "SetActuator(0, 3, 0)",
@@ -116,7 +116,7 @@ TEST_F(JoystickPageTest, InfoPageListsDevicesAndShowsThePickedOne) {
     ASSERT_NE(info, nullptr);
     gui::RecordingWindow& window = windowOf(info);
     EXPECT_THAT(listLines(window, IDC_JOYSTICK_DEVICES),
-                ElementsAre("Main Avionics Board (0xC200)", "Cessna Flap and Throttle Console"));
+                ElementsAre("Main Avionics Board", "Cessna Flap and Throttle Console"));
     EXPECT_EQ(window.listItemData(IDC_JOYSTICK_DEVICES, 1), console);
     EXPECT_EQ(info->addJoystickDevice(console), -1);
     EXPECT_EQ(window.listCount(IDC_JOYSTICK_DEVICES), 2);

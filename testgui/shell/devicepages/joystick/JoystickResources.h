@@ -21,8 +21,8 @@ enum JoystickControlId : int {
     IDC_JOYSTICK_CLOCK = 2873,
     IDC_JOYSTICK_HOBBS_STATE = 2952,
     IDC_JOYSTICK_CLOCK_STATE = 3283,
-    IDC_JOYSTICK_ELEVATOR = 1047,
-    IDC_JOYSTICK_AILERON = 1049,
+    IDC_JOYSTICK_AILERON = 1047,   // filled from the ailerons' value
+    IDC_JOYSTICK_ELEVATOR = 1049,  // filled from the elevators' value
 };
 
 // The controls that show axis `axis` of the record: the resources carry

@@ -62,10 +62,11 @@ constexpr gui::ControlSpec kMainDeviceControls[] = {
     {2022, ControlKind::Edit, "", 0, 5, 6},
     {2026, ControlKind::Button, "Avionics", 0, 5, 7},
 
+    // Labelled by what the input poll fills them from: 1049 the elevators, 1047 the ailerons.
     {0, ControlKind::Label, "Elevator", 0, 6, 0},
-    {1047, ControlKind::Progress, "", 0, 6, 1, 1, 2},
+    {1049, ControlKind::Progress, "", 0, 6, 1, 1, 2},
     {0, ControlKind::Label, "Aileron", 0, 6, 3},
-    {1049, ControlKind::Progress, "", 0, 6, 4, 1, 2},
+    {1047, ControlKind::Progress, "", 0, 6, 4, 1, 2},
     {0, ControlKind::Label, "Rudder", 0, 6, 6},
     {1048, ControlKind::Progress, "", 0, 6, 7, 1, 2},
 };
