@@ -33,11 +33,10 @@ constexpr AllPagesPanelRow carrying(std::uint16_t productId, std::span<const Sel
     return {productId, std::nullopt, 0, items, {}};
 }
 
-// Every page the demo cockpit's own panels do not bring (0xC200, 0xD001,
-// 0xD00C, 0xD00F, 0xD014, 0xD02A and 0xD02F bring 158, 132, 186, 161, 180,
-// 237 and 134), pages in the comments.
+// Every page the demo cockpit's own panels do not bring (they bring 132,
+// 134, 140, 147-154, 158, 161, 171, 180, 186, 207, 216, 225, 237 and 250),
+// pages in the comments.
 constexpr AllPagesPanelRow kRows[] = {
-    plain(0xB200),                                       // the eight twin-turboprop pages 147-154
     {0xC201, std::nullopt, 0, kSwitch115And206, kStackSlaves},  // 134, 137, 167, 129
     carrying(0xD002, kSwitch206),                        // 135
     plain(0xC202),                                       // 181
@@ -46,7 +45,6 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD000),                                       // 131
     withSelector(0xD003, 1),                             // 162
     withSelector(0xD003, 0),                             // 130
-    plain(0xD004),                                       // 140
     plain(0xD005),                                       // 143
     plain(0xD006),                                       // 139
     carrying(0xD006, kSwitch12),                         // 182
@@ -63,7 +61,6 @@ constexpr AllPagesPanelRow kRows[] = {
     withLayout(0xD015, kLayout0),                        // 172
     withSelector(0xD016, 1),                             // 169
     withSelector(0xD016, 0),                             // 168
-    plain(0xD017),                                       // 171
     plain(0xD018),                                       // 170
     plain(0xD019),                                       // 176
     plain(0xD01B),                                       // 173
@@ -84,16 +81,13 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD03C),                                       // 197
     plain(0xD03D),                                       // 155
     plain(0xD040),                                       // 208
-    plain(0xD041),                                       // 207
     plain(0xD042),                                       // 200
     plain(0xD043),                                       // 202
     plain(0xD044),                                       // 204
     plain(0xD045),                                       // 210
-    plain(0xD046),                                       // 225
     plain(0xD048),                                       // 213
     plain(0xD049),                                       // 214
     plain(0xD04A),                                       // 215
-    plain(0xD04B),                                       // 216
     plain(0xD04C),                                       // 217
     plain(0xD04D),                                       // 218
     withLayout(0xD04E, kLayout1),                        // 227
@@ -106,7 +100,6 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD053),                                       // 238
     withLayout(0xD054, kLayout0),                        // 251
     plain(0xD056),                                       // 241
-    withLayout(0xD057, kLayout0),                        // 250
     withLayout(0xD057, kLayout1),                        // 252
     withLayout(0xD057, kLayout3),                        // 258
     withLayout(0xD058, kLayout0),                        // 239
