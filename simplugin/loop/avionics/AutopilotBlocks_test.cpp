@@ -167,6 +167,22 @@ TEST_F(AutopilotPanelTest, ControlWheelSteeringHoldsTheSimulatorsCommandWhileHel
     EXPECT_EQ(pass->state.autopilot.cwsPassCounter, 0);
 }
 
+TEST_F(AutopilotPanelTest, ControlWheelSteeringEndsWhenTheAutopilotLosesPowerWhileHeld) {
+    EmulatedPanel& board = startAutopilot();
+    const char* steering = "sim/autopilot/control_wheel_steering";
+    inject(board, switchItem(BUTTON_CWS, 1));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld(steering));
+    inject(board, breakerItem(CB_AUTO_PILOT, 1));
+    runPasses(2);
+    EXPECT_FALSE(sim.commands.isHeld(steering));
+    inject(board, switchItem(BUTTON_CWS, 0));
+    runPasses(1);
+    EXPECT_FALSE(sim.commands.isHeld(steering));
+    EXPECT_EQ(processed(steering, XPLM_COMMAND_END), 1);
+    EXPECT_FALSE(pass->state.autopilot.cwsActive);
+}
+
 TEST_F(AutopilotPanelTest, LosingPowerDisconnectsSilentlyAndRegainingItKeepsTheTestedPanel) {
     EmulatedPanel& board = startAutopilot();
     setMode(2);
