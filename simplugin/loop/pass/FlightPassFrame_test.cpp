@@ -219,6 +219,7 @@ TEST_F(FlightPassHotPlugTest, UnpluggingThePedalsSpeaksOnceElevenPassesLaterAndR
 
     pedals.plug();
     passesUntilLogged("Device Arrival: New idx: ");
+    awaitReports(pedals);  // asked for on arrival, not awaited by the pass
     runPasses(11);
     EXPECT_THAT(sim.spoken, ::testing::ElementsAre("Rudders, and Toe Brakes disconnected. Training not approved.",
                                                    "All checked flight control items reconnected."));
