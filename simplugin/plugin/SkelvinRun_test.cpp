@@ -264,6 +264,28 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     EXPECT_EQ(log->count("Exit SkelvinStop()"), 1);
 }
 
+// An engine fire lit by the flight loop is turned off by the stop.
+TEST_F(SkelvinRunTest, StopTurnsOffALitEngineFireLamp) {
+    preloadSimulator();
+    PanelSpec spec = outputPanel(0xD001);
+    spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ANNUNCIATOR, 0, ANN_ENGINE_FIRE_LEFT));
+    EmulatedPanel& panel = panels.add(spec);
+    ASSERT_EQ(start(), 1);
+    settle(panel);
+    sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 1);
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    const auto fireLamp = [](bool on) {
+        return [on](const HidCommand& c) { return c.bytes == annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, on).bytes; };
+    };
+    ASSERT_TRUE(testing::eventually([&] {
+        sim.runFrames(1, 0.1f);
+        return panel.waitForCommands(fireLamp(true), 1, std::chrono::milliseconds(10));
+    }));
+    lifecycle->stop();
+    lifecycle.reset();
+    EXPECT_TRUE(panel.waitForCommands(fireLamp(false), 1));
+}
+
 TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {
     preloadSimulator();
     EmulatedPanel& panel = panels.add(outputPanel(0xD001));
