@@ -95,7 +95,7 @@ protected:
         ASSERT_GT(simhost::loadSimulatorObjects(sim, kept, error), 400) << error;
     }
 
-    void configureStation(const std::string& address, uint16_t toStation, uint16_t fromStation) {
+    void configureStation(const std::string& address, int toStation, int fromStation) {
         ConfigurationFile config(kPluginConfiguration);
         ASSERT_EQ(config.load(), 0);
         ASSERT_TRUE(config.setStringById(9001, 1, address));
@@ -234,6 +234,33 @@ TEST_F(SkelvinRunTest, AnOverLongStationAddressIsRefusedAndTheStartRunsWithoutSt
     EXPECT_EQ(log->count("IOS_IP_ADDRESS is longer than 27 characters: no remote station."), 1);
     EXPECT_FALSE(globals().remote.remoteConnected);
     EXPECT_FALSE(station.nextHello(std::chrono::milliseconds(50)).has_value());
+}
+
+// A port outside 1-65535 is refused, not cut to 16 bits (70000 would
+// become 4464); the start runs without the station.
+TEST_F(SkelvinRunTest, AStationPortOutsideSixteenBitsIsRefusedAndTheStartRunsWithoutStation) {
+    preloadSimulator();
+    panels.add(0xD001);
+    testing::FakeStation station;
+    const int linkPort = testing::FakeStation::freePort();
+    struct Case {
+        int toStation, fromStation, refused;
+    };
+    const Case cases[] = {{station.port() + 65536, linkPort, station.port() + 65536},
+                          {station.port(), 70000, 70000},
+                          {0, linkPort, 0},
+                          {station.port(), -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        configureStation("127.0.0.1", c.toStation, c.fromStation);
+        ASSERT_EQ(start(), 1);
+        EXPECT_EQ(log->count("UDP port " + std::to_string(c.refused) + " is outside 1-65535: no remote station."), 1);
+        EXPECT_FALSE(globals().remote.remoteConnected);
+        EXPECT_FALSE(station.nextHello(std::chrono::milliseconds(50)).has_value());
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+    }
 }
 
 TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
