@@ -97,7 +97,7 @@ protected:
     // between the simulator's passes.
     void runPasses(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            const bool asks = pass->state.frame.refreshCounter > 0 || pass->state.frame.rolesChanged != 0;
+            const bool asks = pass->state.frame.refreshCounter > 0;
             SkelvinFlightLoop(*pass, i);
             if (asks) awaitOpenPanelsReports();
         }

@@ -384,7 +384,8 @@ TEST_F(EltTest, TheEltSwitchLoopsItsSoundOnPlayerFourUntilTurnedOff) {
     EXPECT_EQ(output->requests().front().path.filename().string(), "Artex_ELT_sound.wav");
     inject(panel, switchItem(SWITCH_ARTEX_ELT, 0));
     runPasses(1);
-    EXPECT_TRUE(player.isIdle());
+    // The pass only asks the player to stop; its thread ends the loop.
+    EXPECT_TRUE(eventually([&] { return player.isIdle(); }));
 }
 
 }  // namespace
