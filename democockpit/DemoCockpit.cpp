@@ -352,6 +352,11 @@ PanelSpec panelSpecOf(const DemoPanelRow& row) {
     spec.selector = 0;
     spec.items.assign(row.items.begin(), row.items.end());
     announceItems(spec);
+    // A panel with a trim axis acknowledges its trim settings as a yoke does.
+    spec.answersTrim = std::ranges::any_of(row.items, [](const PanelItem& item) {
+        return item.itemClass == CLASS_ANALOG_CONTROL &&
+               (item.item == CONTROLS_ELEVATOR_TRIM || item.item == CONTROLS_AILERON_TRIM || item.item == CONTROLS_RUDDER_TRIM);
+    });
     for (const PanelOutput& output : row.outputs) spec.firmwareRecords.push_back(supportedOutput(output));
     const FirmwareStamp& f = row.firmware;
     addFirmwareUnit(spec, row.productId, f.year, f.month, f.day, f.major, f.minor);

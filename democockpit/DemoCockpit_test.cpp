@@ -75,6 +75,40 @@ TEST(DemoCockpitTest, AHostMovesItsItemsAndWatchesItsCommandsUntilItIsUnplugged)
     EXPECT_EQ(attachCalls, callsBefore + 2);
 }
 
+// The yoke acknowledges its trim settings as a yoke does: hand turns and
+// limits with the elevator's limits report, a takeoff range with its own.
+TEST(DemoCockpitTest, TheYokeAcknowledgesItsTrimSettings) {
+    auto backend = std::make_shared<hid::EmulatedBackend>();
+    DemoCockpit cockpit(backend);
+    std::size_t yoke = cockpit.panelCount();
+    for (std::size_t i = 0; i < cockpit.panelCount(); ++i)
+        if (cockpit.panel(i).productId() == 0xD014) yoke = i;
+    ASSERT_LT(yoke, cockpit.panelCount());
+    const hid::OpenResult open = backend->open(cockpit.panel(yoke).path());
+    ASSERT_TRUE(open.handle) << open.error;
+    struct Case {
+        HidCommand command;
+        int answerSubCode;
+    };
+    const Case cases[] = {{pack(TrimSensitivity{250, 0}), METADATA_TRIM_CONTROL_LIMITS},
+                          {pack(TakeoffRange{455, 545}), METADATA_ELEVATOR_TAKEOFF_RANGE},
+                          {trimLimitsCommand(100, 900), METADATA_TRIM_CONTROL_LIMITS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command.subCode()));
+        std::array<std::uint8_t, kOutputReportSize> output{kCommandReportId};
+        std::copy(c.command.bytes.begin(), c.command.bytes.end(), output.begin() + 1);
+        ASSERT_EQ(open.handle->write(output), hid::IoStatus::ok);
+        // The yoke's joystick reports come in between; the answer is the next item record.
+        std::array<std::uint8_t, 64> report{};
+        do {
+            const hid::ReadResult read = open.handle->read(report, std::chrono::seconds(20));
+            ASSERT_EQ(read.status, hid::IoStatus::ok);
+        } while (report[0] != kItemReportId);
+        EXPECT_EQ(report[1], CLASS_METADATA);
+        EXPECT_EQ(report[2], c.answerSubCode);
+    }
+}
+
 // A breaker reports where it sits on its panel; a breaker without a place
 // reports none.
 TEST(DemoCockpitTest, BreakersReportTheirRowAndColumn) {

@@ -152,6 +152,62 @@ void EmulatedPanel::answer(const HidCommand& command) {
     if (command.itemClass() != CLASS_METADATA) return;
     if (command.subCode() == METADATA_PING) sendRecord(metadataRecord(METADATA_PING));
     if (command.subCode() == METADATA_FULL_REPORT) sendFullReport();
+    if (spec_.answersTrim) answerTrim(command);
+}
+
+namespace {
+
+// The trim control item of each trim id, as the host numbers the axes.
+std::uint16_t trimControlOf(std::uint8_t trimId) {
+    switch (trimId) {
+        case 0: return CONTROLS_ELEVATOR_TRIM;
+        case 1: return CONTROLS_RUDDER_TRIM;
+        case 2: return CONTROLS_AILERON_TRIM;
+        default: return 0;
+    }
+}
+
+// A device report of the command's layout from byte 2 on.
+InputRecord reportOf(const HidCommand& command) {
+    InputRecord record{};
+    std::copy(command.bytes.begin(), command.bytes.end(), record.bytes.begin());
+    return record;
+}
+
+}  // namespace
+
+void EmulatedPanel::answerTrim(const HidCommand& command) {
+    std::uint8_t trimId = 0;
+    switch (command.subCode()) {
+        case METADATA_TRIM_CONTROL_SENSITIVITY: trimId = command.bytes[4]; break;
+        case METADATA_TRIM_CONTROL_LIMITS: {
+            std::lock_guard lock(mutex_);
+            trimMin_ = static_cast<std::uint16_t>(command.bytes[2] | (command.bytes[3] << 8));
+            trimMax_ = static_cast<std::uint16_t>(command.bytes[4] | (command.bytes[5] << 8));
+            break;
+        }
+        case METADATA_ELEVATOR_TAKEOFF_RANGE: {
+            {
+                std::lock_guard lock(mutex_);
+                const TakeoffRange range = unpackTakeoffRange(reportOf(command));
+                if (range.min != 0) takeoffMin_ = range.min;
+                if (range.max != 0) takeoffMax_ = range.max;
+            }
+            sendRecord(reportOf(command));
+            return;
+        }
+        default: return;
+    }
+    const std::uint16_t control = trimControlOf(trimId);
+    bool carried = false;
+    TrimLimits limits;
+    {
+        std::lock_guard lock(mutex_);
+        for (const PanelItem& item : spec_.items)
+            if (item.itemClass == CLASS_ANALOG_CONTROL && item.item == control && control != 0) carried = true;
+        limits = TrimLimits::make(trimMin_, trimMax_, takeoffMin_, takeoffMax_, trimId);
+    }
+    if (carried) sendRecord(limits.report());
 }
 
 void EmulatedPanel::moveBreaker(const HidCommand& command) {

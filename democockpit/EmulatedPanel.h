@@ -52,6 +52,10 @@ struct PanelSpec {
     // FirmwareDateRecord / FirmwareVersionRecord reports, sent with every
     // full report after the items.
     std::vector<InputRecord> firmwareRecords;
+    // A trim unit's answers, as a yoke sends them: hand turns and limits
+    // commands of an axis whose trim control it carries are acknowledged
+    // with that axis's limits report, a takeoff range with its own report.
+    bool answersTrim = false;
 };
 
 using CommandMatch = std::function<bool(const HidCommand&)>;
@@ -108,6 +112,7 @@ private:
     void answer(const HidCommand& command);
     void moveBreaker(const HidCommand& command);
     void sendFullReport();
+    void answerTrim(const HidCommand& command);
     std::size_t countMatching(const CommandMatch& match) const;
 
     hid::EmulatedBackend& backend_;
@@ -118,6 +123,9 @@ private:
     std::vector<HidCommand> commands_;
     bool answerFullReports_ = true;
     int fullReportsAnswered_ = 0;
+    // The trim state the panel reports: raw limits 0..1023, the takeoff
+    // range in raw units (never 0, which would ask the host to resend it).
+    std::uint16_t trimMin_ = 0, trimMax_ = 1023, takeoffMin_ = 511, takeoffMax_ = 562;
     std::jthread thread_;
 };
 

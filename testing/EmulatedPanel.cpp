@@ -29,4 +29,10 @@ void EmulatedPanels::remove(EmulatedPanel& panel) {
     std::erase_if(panels_, [&](const std::unique_ptr<EmulatedPanel>& held) { return held.get() == &panel; });
 }
 
+std::vector<EmulatedPanel*> EmulatedPanels::all() const {
+    std::vector<EmulatedPanel*> held;
+    for (const auto& panel : panels_) held.push_back(panel.get());
+    return held;
+}
+
 }  // namespace axo::testing

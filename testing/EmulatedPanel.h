@@ -32,6 +32,8 @@ public:
     EmulatedPanel& add(std::uint16_t productId);  // a panel without items
     // Removes the panel for good (its reference dies).
     void remove(EmulatedPanel& panel);
+    // Every panel held, in the order added.
+    std::vector<EmulatedPanel*> all() const;
     hid::EmulatedBackend& backend() { return *backend_; }
 
 private:

@@ -60,9 +60,7 @@ bool nameable(const ConfigurationFile& config, int id, int value) {
     return !names || names->nameForId(value, name);
 }
 
-}  // namespace
-
-void restoreMenuChoices(PluginMenus& menus, const ConfigurationFile& config) {
+void restoreEachChoice(PluginMenus& menus, const ConfigurationFile& config) {
     for (std::size_t i = 0; i < kChoiceRows.size(); ++i) {
         if (i == kFirstCustomRow && menus.standardThrottleQuadrant() != menus.customThrottleQuadrant()) return;
         const ChoiceRow& row = kChoiceRows[i];
@@ -71,6 +69,16 @@ void restoreMenuChoices(PluginMenus& menus, const ConfigurationFile& config) {
         debugMessage("%s value: %d\n", row.label, value);
         apply(menus, row, value);
     }
+}
+
+}  // namespace
+
+void restoreMenuChoices(PluginMenus& menus, const ConfigurationFile& config) {
+    // The layout and its positions are one restore: the airport-loaded
+    // handling (every breaker cleared, every output refreshed) runs once.
+    menus.holdAirportLoaded();
+    restoreEachChoice(menus, config);
+    menus.releaseAirportLoaded();
 }
 
 void storeMenuChoices(const PluginMenus& menus, ConfigurationFile& config) {

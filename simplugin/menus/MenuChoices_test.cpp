@@ -70,6 +70,7 @@ TEST_F(MenuChoicesTest, ACustomLayoutRestoresTheTypeAndEveryPosition) {
                              "Position6=\"AXO_CUSTOM_POS_MANUAL_OVERRIDE\" />\n";
     const ConfigurationFile& config = configWith(file.c_str());
     testing::CapturedDebugLog log;
+    const int messagesBefore = airportMessages;
     restoreMenuChoices(menus, config);
     EXPECT_EQ(menus.value(SingleMenu::TrimHandTurns), 6);
     EXPECT_EQ(menus.value(SingleMenu::AirspeedKnob), 0);
@@ -87,6 +88,7 @@ TEST_F(MenuChoicesTest, ACustomLayoutRestoresTheTypeAndEveryPosition) {
         "TQ_POS_3 value: 3\n",              "TQ_POS_4 value: 1\n",      "TQ_POS_5 value: 39\n",
         "TQ_POS_6 value: 82\n"};
     EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(airportMessages - messagesBefore, 1) << "the restored layout is handled once, not once per position";
 }
 
 TEST_F(MenuChoicesTest, AStandardLayoutLeavesTheSavedPositionsUnread) {

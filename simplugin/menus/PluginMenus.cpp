@@ -294,7 +294,23 @@ void PluginMenus::applyStandardLayout(int value) {
     standard_.check(id, true);
     standard_.value = id;
     applying_ = false;
-    if (airportLoaded_) airportLoaded_();
+    runAirportLoaded();
+}
+
+void PluginMenus::runAirportLoaded() {
+    if (holdAirportLoaded_) {
+        airportLoadedDue_ = true;
+    } else if (airportLoaded_) {
+        airportLoaded_();
+    }
+}
+
+void PluginMenus::releaseAirportLoaded() {
+    holdAirportLoaded_ = false;
+    if (airportLoadedDue_) {
+        airportLoadedDue_ = false;
+        runAirportLoaded();
+    }
 }
 
 void PluginMenus::chooseCustomPosition(int position, int code) {
@@ -305,7 +321,7 @@ void PluginMenus::chooseCustomPosition(int position, int code) {
             if (!applying_) showCustom();
         }
     }
-    if (!applying_ && airportLoaded_) airportLoaded_();
+    if (!applying_) runAirportLoaded();
 }
 
 // Positions whose function conflicts with `code` give it up first; that is

@@ -42,6 +42,12 @@ public:
     void applyStandardLayout(int value);
     void chooseCustomPosition(int position, int code);
 
+    // While held, the handlers note that the airport-loaded handling is due
+    // instead of running it; the release runs it once when it was due (the
+    // restore of saved settings applies several choices as one).
+    void holdAirportLoaded() { holdAirportLoaded_ = true; }
+    void releaseAirportLoaded();
+
     int value(SingleMenu menu) const { return single_[static_cast<std::size_t>(menu)].value; }
     int standardThrottleQuadrant() const { return standard_.value; }
     int customThrottleQuadrant() const { return quadrants_.customId; }
@@ -84,6 +90,10 @@ private:
     std::array<int, kLeverPositions + 1> customItems_{};
     std::array<std::array<ItemPlace, kLeverFunctionCount>, kLeverPositions + 1> places_{};
     bool applying_ = false;  // a layout is being applied: no CUSTOM, no message
+    bool holdAirportLoaded_ = false;
+    bool airportLoadedDue_ = false;
+
+    void runAirportLoaded();
 };
 
 }  // namespace axo

@@ -95,7 +95,7 @@ protected:
         ASSERT_GT(simhost::loadSimulatorObjects(sim, kept, error), 400) << error;
     }
 
-    void configureStation(const std::string& address, uint16_t toStation, uint16_t fromStation) {
+    void configureStation(const std::string& address, int toStation, int fromStation) {
         ConfigurationFile config(kPluginConfiguration);
         ASSERT_EQ(config.load(), 0);
         ASSERT_TRUE(config.setStringById(9001, 1, address));
@@ -247,6 +247,33 @@ TEST_F(SkelvinRunTest, AnOverLongStationAddressIsRefusedAndTheStartRunsWithoutSt
     EXPECT_FALSE(station.nextHello(std::chrono::milliseconds(50)).has_value());
 }
 
+// A port outside 1-65535 is refused, not cut to 16 bits (70000 would
+// become 4464); the start runs without the station.
+TEST_F(SkelvinRunTest, AStationPortOutsideSixteenBitsIsRefusedAndTheStartRunsWithoutStation) {
+    preloadSimulator();
+    panels.add(0xD001);
+    testing::FakeStation station;
+    const int linkPort = testing::FakeStation::freePort();
+    struct Case {
+        int toStation, fromStation, refused;
+    };
+    const Case cases[] = {{station.port() + 65536, linkPort, station.port() + 65536},
+                          {station.port(), 70000, 70000},
+                          {0, linkPort, 0},
+                          {station.port(), -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        configureStation("127.0.0.1", c.toStation, c.fromStation);
+        ASSERT_EQ(start(), 1);
+        EXPECT_EQ(log->count("UDP port " + std::to_string(c.refused) + " is outside 1-65535: no remote station."), 1);
+        EXPECT_FALSE(globals().remote.remoteConnected);
+        EXPECT_FALSE(station.nextHello(std::chrono::milliseconds(50)).has_value());
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+    }
+}
+
 TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     preloadSimulator();
     EmulatedPanel& panel = panels.add(outputPanel(0xD001));
@@ -309,6 +336,28 @@ TEST_F(SkelvinRunTest, StopLeavesTheSettingsItDidNotChangeAsTheFileHadThem) {
         }
         EXPECT_EQ(log->count("BACKLIGHT_SCALE_FACTOR value set to"), 0);
     }
+}
+
+// An engine fire lit by the flight loop is turned off by the stop.
+TEST_F(SkelvinRunTest, StopTurnsOffALitEngineFireLamp) {
+    preloadSimulator();
+    PanelSpec spec = outputPanel(0xD001);
+    spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ANNUNCIATOR, 0, ANN_ENGINE_FIRE_LEFT));
+    EmulatedPanel& panel = panels.add(spec);
+    ASSERT_EQ(start(), 1);
+    settle(panel);
+    sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 1);
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    const auto fireLamp = [](bool on) {
+        return [on](const HidCommand& c) { return c.bytes == annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, on).bytes; };
+    };
+    ASSERT_TRUE(testing::eventually([&] {
+        sim.runFrames(1, 0.1f);
+        return panel.waitForCommands(fireLamp(true), 1, std::chrono::milliseconds(10));
+    }));
+    lifecycle->stop();
+    lifecycle.reset();
+    EXPECT_TRUE(panel.waitForCommands(fireLamp(false), 1));
 }
 
 TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {

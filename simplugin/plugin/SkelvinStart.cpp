@@ -154,6 +154,13 @@ void connectStation(SkelvinGlobals& g, const ConfigurationFile* configuration) {
         debugMessage("IOS_IP_ADDRESS is longer than %zu characters: no remote station.\n", kMaxStationAddress);
         return;
     }
+    // A port that does not fit 16 bits would name another port once cut.
+    for (const int port : {portToStation, portFromStation}) {
+        if (port < 1 || port > 65535) {
+            debugMessage("UDP port %d is outside 1-65535: no remote station.\n", port);
+            return;
+        }
+    }
     RemoteSimDataInt station;
     if (station.Connect(address.c_str(), static_cast<uint16_t>(portToStation),
                         static_cast<uint16_t>(portFromStation)) != REMOTE_SIM_DATA_SUCCESS) {

@@ -16,10 +16,10 @@ bool isFolder(const char* path) {
     return std::filesystem::is_directory(paths::nativePath(path), error);
 }
 
+// Regular files only: a FIFO or a device would block the player's open.
 bool isFile(const char* path) {
     std::error_code error;
-    const std::filesystem::path native = paths::nativePath(path);
-    return std::filesystem::exists(native, error) && !std::filesystem::is_directory(native, error);
+    return std::filesystem::is_regular_file(paths::nativePath(path), error);
 }
 
 }  // namespace
@@ -85,6 +85,7 @@ int32_t SoundPlayer::play(const char* fileName, AXOThreadRoutine routine) {
         return found;
     }
     AXOThread::stop();  // the earlier thread has finished: collect it
+    abort_ = false;
     stopEvent_.init(0);
     playPath_ = paths::nativePath(resolved_);
     if (start(routine, this, &stopEvent_) != kStarted) {
@@ -94,8 +95,12 @@ int32_t SoundPlayer::play(const char* fileName, AXOThreadRoutine routine) {
     return kSuccess;
 }
 
+// Returns at once: the player's thread cuts the sound short and ends on
+// its own; the next play collects it.
 void SoundPlayer::stop() {
-    if (playing_) AXOThread::stop();
+    if (!playing_) return;
+    abort_ = true;
+    stopEvent_.set();
 }
 
 bool SoundPlayer::playResolved() {

@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <future>
 #include <string>
 #include <vector>
@@ -135,33 +137,40 @@ TEST_F(SoundPlayerTest, APlayRunsOnItsThreadAndRefusesASecondMeanwhile) {
     EXPECT_EQ(output->started(), static_cast<size_t>(played));
 }
 
-TEST_F(SoundPlayerTest, StopEndsALoopAfterItsPlayThrough) {
+// Stop returns at once, also while a play-through is still under way: the
+// player's thread cuts the sound short and ends on its own.
+TEST_F(SoundPlayerTest, StopReturnsAtOnceAndTheLoopEndsOnItsOwnThread) {
     SoundPlayer player(output);
     ASSERT_EQ(player.addSearchPath(folder("second").c_str()), SoundPlayer::kSuccess);
-    output->hold();
+    output->hold();  // the play-through would never end by itself
     ASSERT_EQ(player.playLoop(sounds::kEmergencyLocator), SoundPlayer::kSuccess);
     ASSERT_TRUE(eventually([&] { return output->started() == 1; }));
-    auto stopped = std::async(std::launch::async, [&] {
-        player.stop();
-        return std::chrono::steady_clock::now();
-    });
-    output->release();
-    const auto stoppedAt = stopped.get();
-    EXPECT_TRUE(player.isIdle());
+    player.stop();
+    ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
     const auto requests = output->requests();
-    ASSERT_GE(requests.size(), 1u);
-    for (const auto& request : requests) {
-        EXPECT_TRUE(request.finished);
-        EXPECT_LE(request.end, stoppedAt);  // stop waited for the play-through
-    }
-    const size_t plays = requests.size();
+    ASSERT_EQ(requests.size(), 1u) << "the loop did not go on";
+    EXPECT_TRUE(requests[0].finished) << "cut short while the output still held it";
+    output->release();
     player.stop();  // idle: nothing to do
-    EXPECT_EQ(output->started(), plays);
+    EXPECT_EQ(output->started(), 1u);
 
     ASSERT_EQ(player.playLoop(sounds::kEmergencyLocator), SoundPlayer::kSuccess);
-    ASSERT_TRUE(eventually([&] { return output->started() > plays + 2; }));  // it goes on by itself
+    ASSERT_TRUE(eventually([&] { return output->started() > 3; }));  // it goes on by itself
     player.stop();
+    EXPECT_TRUE(eventually([&] { return player.isIdle(); }));
+}
+
+// A FIFO (or any file that is not a regular file) under a sound's name is
+// not played: opening it would block the player's thread.
+TEST_F(SoundPlayerTest, AFifoUnderASoundsNameIsNotPlayed) {
+    const std::filesystem::path fifoFolder = dir.path() / "fifo";
+    std::filesystem::create_directories(fifoFolder);
+    ASSERT_EQ(::mkfifo((fifoFolder / sounds::kEmergencyLocator).c_str(), 0600), 0);
+    SoundPlayer player(output);
+    ASSERT_EQ(player.addSearchPath(folder("fifo").c_str()), SoundPlayer::kSuccess);
+    EXPECT_EQ(player.playLoop(sounds::kEmergencyLocator), SoundPlayer::kNotFound);
     EXPECT_TRUE(player.isIdle());
+    EXPECT_EQ(output->started(), 0u);
 }
 
 TEST_F(SoundPlayerTest, DestructionEndsASoundStillPlaying) {

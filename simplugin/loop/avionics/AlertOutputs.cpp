@@ -138,21 +138,24 @@ constexpr std::uint16_t kLampsOffAtEnd[] = {INDICATOR_AUTOPILOT_TRIM, INDICATOR_
                                             INDICATOR_AUTOPILOT_APR,  INDICATOR_AUTOPILOT_BC, INDICATOR_AUTOPILOT_FD,
                                             INDICATOR_AUTOPILOT_YD};
 
-// The inputs discarded when the test ends.
+// The inputs discarded when the test ends, each with the getter the pass
+// reads it with, so that what the item holds for the pass (a button's
+// presses, a switch's change, an encoder's steps) is cleared.
+enum class Held : std::uint8_t { kPresses, kPosition, kSteps };
 struct DiscardedInput {
-    std::uint8_t itemClass;
+    Held held;
     std::uint16_t item;
 };
 constexpr DiscardedInput kDiscarded[] = {
-    {CLASS_DIGITAL_CONTROL, BUTTON_AP_FD},      {CLASS_DIGITAL_CONTROL, BUTTON_AP_ALTITUDE},
-    {CLASS_DIGITAL_CONTROL, BUTTON_AP_HDG},     {CLASS_DIGITAL_CONTROL, BUTTON_AP_NAV},
-    {CLASS_DIGITAL_CONTROL, BUTTON_AP_APR},     {CLASS_DIGITAL_CONTROL, BUTTON_AP_BC},
-    {CLASS_DIGITAL_CONTROL, BUTTON_AP_TEST},    {CLASS_DIGITAL_CONTROL, BUTTON_AP_ENGAGE},
-    {CLASS_DIGITAL_CONTROL, SWITCH_ALT_PRESELECT_ALT_VS},
-    {CLASS_ENCODER, ENCODER_ALT_PRESELECT_SET_ALT}, {CLASS_ENCODER, ENCODER_ALT_PRESELECT_SET_ALT_COARSE},
-    {CLASS_DIGITAL_CONTROL, BUTTON_ALT_PRESELECT_ARM},
-    {CLASS_ENCODER, ENCODER_ALT_PRESELECT_SET_VS}, {CLASS_ENCODER, ENCODER_ALT_PRESELECT_SET_VS_COARSE},
-    {CLASS_DIGITAL_CONTROL, BUTTON_ALT_PRESELECT_ENG}, {CLASS_DIGITAL_CONTROL, SWITCH_AP_TRIM},
+    {Held::kPresses, BUTTON_AP_FD},      {Held::kPresses, BUTTON_AP_ALTITUDE},
+    {Held::kPresses, BUTTON_AP_HDG},     {Held::kPresses, BUTTON_AP_NAV},
+    {Held::kPresses, BUTTON_AP_APR},     {Held::kPresses, BUTTON_AP_BC},
+    {Held::kPresses, BUTTON_AP_TEST},    {Held::kPresses, BUTTON_AP_ENGAGE},
+    {Held::kPosition, SWITCH_ALT_PRESELECT_ALT_VS},
+    {Held::kSteps, ENCODER_ALT_PRESELECT_SET_ALT}, {Held::kSteps, ENCODER_ALT_PRESELECT_SET_ALT_COARSE},
+    {Held::kPresses, BUTTON_ALT_PRESELECT_ARM},
+    {Held::kSteps, ENCODER_ALT_PRESELECT_SET_VS}, {Held::kSteps, ENCODER_ALT_PRESELECT_SET_VS_COARSE},
+    {Held::kPresses, BUTTON_ALT_PRESELECT_ENG}, {Held::kPosition, SWITCH_AP_TRIM},
 };
 // Each getter is asked until it reports no change; bounded, as a device
 // could keep reporting.
@@ -176,15 +179,22 @@ void apLamp(const SelfTestPort& port, bool on) {
     lamp(port, INDICATOR_AUTOPILOT_AP, on);
 }
 
+int readHeld(VormelDevices& devices, const DiscardedInput& input) {
+    std::int32_t fine = 0, fast = 0;
+    std::uint8_t value = 0;
+    switch (input.held) {
+        case Held::kPresses: return devices.getDigitalControlAsAButton(0, input.item, value);
+        case Held::kPosition: return devices.getDigitalControlAsASwitch(0, input.item, value);
+        case Held::kSteps: return devices.getDigitalEncoder(0, input.item, fine, fast);
+    }
+    return kAbsent;
+}
+
 void discardPendingInputs(const SelfTestPort& port) {
     VormelDevices& devices = port.devices;
     for (const DiscardedInput& input : kDiscarded) {
         for (int read = 0; read < kMaxDiscardReads; ++read) {
-            std::int32_t fine = 0, fast = 0;
-            std::uint8_t value = 0;
-            const int result = input.itemClass == CLASS_ENCODER ? devices.getDigitalEncoder(0, input.item, fine, fast)
-                                                                : devices.getDigitalControlAsASwitch(0, input.item, value);
-            if (result != kChanged) break;
+            if (readHeld(devices, input) != kChanged) break;
         }
     }
 }

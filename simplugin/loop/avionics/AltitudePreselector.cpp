@@ -72,30 +72,40 @@ DialKnobs turnDial(FlightPass& pass, std::int32_t value, std::uint16_t coarseIte
 
 // --- trim rocker ---------------------------------------------------------------
 
+// Ends the rocker's command under way, if any; the rocker may begin another.
+void endRockerCommand(FlightPass& pass) {
+    std::uint8_t& running = pass.state.autopilot.apTrimCommandRunning;
+    PluginBindings& b = pass.bindings();
+    if (running == kRockerNoseUp) boundCommand<"sim/autopilot/nose_up">(b).endCommand();
+    if (running == kRockerNoseDown) boundCommand<"sim/autopilot/nose_down">(b).endCommand();
+    running = 0;
+}
+
+void beginRockerCommand(FlightPass& pass, std::uint8_t direction) {
+    PluginBindings& b = pass.bindings();
+    endRockerCommand(pass);
+    if (direction == kRockerNoseUp) boundCommand<"sim/autopilot/nose_up">(b).beginCommand();
+    if (direction == kRockerNoseDown) boundCommand<"sim/autopilot/nose_down">(b).beginCommand();
+    pass.state.autopilot.apTrimCommandRunning = direction;
+}
+
 void trimRocker(FlightPass& pass) {
     AutopilotState& ap = pass.state.autopilot;
+    // The autopilot went off while the rocker was held: its command ends
+    // now, as the release is not read while the mode is 0.
+    if (modeCopy(pass) == 0 && ap.apTrimCommandRunning != 0) endRockerCommand(pass);
     const SwitchReading rocker = readSwitch(pass, 0, SWITCH_AP_TRIM);
     if (modeCopy(pass) == 0 || !rocker.changed()) {
         if (ap.apTrimPassCounter < std::numeric_limits<std::int32_t>::max()) ++ap.apTrimPassCounter;
         return;
     }
-    PluginBindings& b = pass.bindings();
-    SimCommand& noseUp = boundCommand<"sim/autopilot/nose_up">(b);
-    SimCommand& noseDown = boundCommand<"sim/autopilot/nose_down">(b);
-    const std::uint8_t memory = ap.apTrimSwitchMemory;
     ap.apTrimPassCounter = 0;
-    if (rocker.position == kRockerNoseDown) {
+    if (rocker.position == kRockerNoseDown || rocker.position == kRockerNoseUp) {
         ap.vsHold = 0;
-        if (memory == kRockerNoseUp) noseUp.endCommand();
-        noseDown.beginCommand();
-    } else if (rocker.position == kRockerNoseUp) {
-        ap.vsHold = 0;
-        if (memory == kRockerNoseDown) noseDown.endCommand();
-        noseUp.beginCommand();
+        beginRockerCommand(pass, rocker.position);
     } else {
         if (!ap.vsHold) ap.capturedVs = roundToHundred(readVerticalSpeedDial(pass));
-        if (memory == kRockerNoseUp) noseUp.endCommand();
-        if (memory == kRockerNoseDown) noseDown.endCommand();
+        endRockerCommand(pass);
     }
     ap.apTrimSwitchMemory = rocker.position;
 }

@@ -182,6 +182,31 @@ TEST_F(PreselectorTest, WhileTheSelfTestRunsTheKnobsAreNotRead) {
     EXPECT_EQ(altitudeDial(), 5000);
 }
 
+TEST_F(PreselectorTest, TheRockersTrimEndsWhenTheModeFallsToZeroWhileHeld) {
+    struct Case {
+        std::uint16_t position;
+        const char* command;
+    };
+    const Case cases[] = {{1, "sim/autopilot/nose_down"}, {2, "sim/autopilot/nose_up"}};
+    EmulatedPanel& board = startAutopilot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        setMode(2);
+        runPasses(1);
+        inject(board, switchItem(SWITCH_AP_TRIM, c.position));
+        runPasses(1);
+        ASSERT_TRUE(sim.commands.isHeld(c.command));
+        setMode(0);
+        runPasses(1);
+        EXPECT_FALSE(sim.commands.isHeld(c.command)) << "the mode fell to 0 under the held rocker";
+        inject(board, switchItem(SWITCH_AP_TRIM, 0));
+        runPasses(1);
+        setMode(2);
+        runPasses(2);
+        EXPECT_FALSE(sim.commands.isHeld(c.command));
+    }
+}
+
 // While the autopilot is unpowered the arm button's altitude-armed memory
 // still comes from the state word, as the ARM lamp does.
 TEST_F(PreselectorTest, UnpoweredTheArmButtonFollowsTheStateWord) {

@@ -61,25 +61,33 @@ void disconnectWhileEngaged(FlightPass& pass, bool press) {
     disconnectAutopilot(pass, flightDirectorPresent(pass), true);
 }
 
-void controlWheelSteering(FlightPass& pass) {
-    if (!flightDirectorPresent(pass)) return;
+void endControlWheelSteering(FlightPass& pass) {
     AutopilotState& ap = pass.state.autopilot;
+    ap.cwsActive = 0;
+    ap.cwsPassCounter = 0;
+    boundCommand<"sim/autopilot/control_wheel_steering">(pass.bindings()).endCommand();
+}
+
+void controlWheelSteering(FlightPass& pass) {
+    AutopilotState& ap = pass.state.autopilot;
+    const bool gateOpen = flightDirectorPresent(pass) && pass.state.outputs.autopilot.powered;
+    // Steering begun before the autopilot lost power (or its panel) ends
+    // now: the release would not be seen while the gate is closed.
+    if (ap.cwsActive && !gateOpen) endControlWheelSteering(pass);
+    if (!flightDirectorPresent(pass)) return;
     countUp(ap.cwsPassCounter);
     const SwitchReading buttons[2] = {readSwitch(pass, 0, BUTTON_CWS), readSwitch(pass, 1, BUTTON_CWS)};
-    if (!(buttons[0].changed() || buttons[1].changed()) || !pass.state.outputs.autopilot.powered) return;
+    if (!(buttons[0].changed() || buttons[1].changed()) || !gateOpen) return;
     bool held = false;
     for (const SwitchReading& button : buttons)
         if (button.changed() && button.position != 0) held = true;
-    SimCommand& steering = boundCommand<"sim/autopilot/control_wheel_steering">(pass.bindings());
     if (held && !ap.cwsActive) {
         if (modeCopy(pass) == 0 && pass.state.frame.autopilotOwner == 0) setAutopilotMode(pass, 1);
         ap.cwsPassCounter = 0;
         ap.cwsActive = 1;
-        steering.beginCommand();
+        boundCommand<"sim/autopilot/control_wheel_steering">(pass.bindings()).beginCommand();
     } else if (!held && ap.cwsActive) {
-        ap.cwsActive = 0;
-        ap.cwsPassCounter = 0;
-        steering.endCommand();
+        endControlWheelSteering(pass);
     }
 }
 

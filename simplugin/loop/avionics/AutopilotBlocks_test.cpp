@@ -167,6 +167,51 @@ TEST_F(AutopilotPanelTest, ControlWheelSteeringHoldsTheSimulatorsCommandWhileHel
     EXPECT_EQ(pass->state.autopilot.cwsPassCounter, 0);
 }
 
+TEST_F(AutopilotPanelTest, ControlWheelSteeringEndsWhenTheAutopilotLosesPowerWhileHeld) {
+    EmulatedPanel& board = startAutopilot();
+    const char* steering = "sim/autopilot/control_wheel_steering";
+    inject(board, switchItem(BUTTON_CWS, 1));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld(steering));
+    inject(board, breakerItem(CB_AUTO_PILOT, 1));
+    runPasses(2);
+    EXPECT_FALSE(sim.commands.isHeld(steering));
+    inject(board, switchItem(BUTTON_CWS, 0));
+    runPasses(1);
+    EXPECT_FALSE(sim.commands.isHeld(steering));
+    EXPECT_EQ(processed(steering, XPLM_COMMAND_END), 1);
+    EXPECT_FALSE(pass->state.autopilot.cwsActive);
+}
+
+// A press during the self-test is dropped when the test ends: the button
+// acts neither then nor on the passes after it.
+TEST_F(AutopilotPanelTest, ButtonsPressedDuringTheSelfTestAreDiscardedAtItsEnd) {
+    struct Case {
+        std::uint16_t button;
+        const char* command;  // what the press would run after the test
+    };
+    const Case cases[] = {{BUTTON_AP_TEST, nullptr}, {BUTTON_AP_HDG, "sim/autopilot/heading"},
+                          {BUTTON_AP_ENGAGE, nullptr}};
+    EmulatedPanel& board = startAutopilot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        setMode(1);
+        press(board, BUTTON_AP_TEST);
+        runPasses(1);
+        ASSERT_EQ(pass->state.handover.autopilotTestState, 2);
+        press(board, c.button);
+        for (int i = 0; i < 400 && pass->state.handover.autopilotTestState != 1; ++i) runPasses(1);
+        ASSERT_EQ(pass->state.handover.autopilotTestState, 1);
+        sim.commands.clearProcessed();
+        runPasses(3);
+        EXPECT_EQ(pass->state.handover.autopilotTestState, 1) << "the test did not start again";
+        EXPECT_EQ(mode(), 1) << "ENGAGE did not act after the test";
+        if (c.command) {
+            EXPECT_EQ(ran(c.command), 0);
+        }
+    }
+}
+
 TEST_F(AutopilotPanelTest, LosingPowerDisconnectsSilentlyAndRegainingItKeepsTheTestedPanel) {
     EmulatedPanel& board = startAutopilot();
     setMode(2);

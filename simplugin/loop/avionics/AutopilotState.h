@@ -16,6 +16,7 @@ struct AutopilotState {
     std::int32_t cwsPassCounter = 0;
     std::uint8_t apTrimSwitchMemory = 3;  // 3: never moved
     std::int32_t apTrimPassCounter = 0;
+    std::uint8_t apTrimCommandRunning = 0;  // the rocker's command begun: 1 nose down, 2 nose up
     std::uint8_t vsHold = 0;
     std::int32_t capturedVs = 0;
     std::uint8_t altDisplayMode = 0;  // 0 altitude, 1 vertical speed, 255 unknown

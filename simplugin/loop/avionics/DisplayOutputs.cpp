@@ -5,6 +5,7 @@
 #include "simplugin/loop/pass/PassItems.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 
 namespace axo {
@@ -12,6 +13,8 @@ namespace axo {
 namespace {
 
 constexpr int kNoDecimalPoint = -1;
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 int show(VormelDevices& devices, std::uint16_t display, std::int32_t number, int digits, int decimal) {
     return devices.encodeDigitalDisplay(0, 0, display, number, digits, decimal, 0);
@@ -120,7 +123,7 @@ void applyEncoderBankToArray(VormelDevices& devices, std::uint16_t item, SimData
     for (int selector = 0; selector < count; ++selector) {
         std::int32_t fine = 0, fast = 0;
         if (devices.getDigitalEncoder(static_cast<std::uint8_t>(selector), item, fine, fast) != kChanged) continue;
-        deltas[selector] = fine + 5 * fast;
+        deltas[selector] = saturatedInt(static_cast<double>(fine) + 5.0 * fast, kInt32Min, kInt32Max);
         moved[selector] = any = true;
     }
     if (!any) return;
@@ -129,7 +132,7 @@ void applyEncoderBankToArray(VormelDevices& devices, std::uint16_t item, SimData
         if (modulo > 0) {
             if (moved[i]) values[i] = deltas[i] == 0 && base != 0 ? base : wrapEncoderValue(values[i], deltas[i], modulo, base);
         } else {
-            values[i] = moved[i] ? values[i] + deltas[i] : 0;
+            values[i] = moved[i] ? saturatedInt(static_cast<double>(values[i]) + deltas[i], kInt32Min, kInt32Max) : 0;
         }
     }
     array.setIntArray(values, count);

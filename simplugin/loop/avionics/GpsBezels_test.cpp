@@ -4,7 +4,10 @@
 // hardware mirror and the receiver-failure commands.
 
 #include "simplugin/loop/avionics/GpsBezels.h"
+#include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/CockpitScenario.h"
+
+#include <limits>
 
 namespace axo {
 namespace {
@@ -165,6 +168,32 @@ TEST_F(GpsBezelsTest, TheMirrorCopiesTheClaimedGroupsIntoThePlugInArrays) {
     runPasses(1);
     EXPECT_EQ(sim.datarefs.getIntArray("AXO/avionics/axo_430/buttons/menu")[1], 1);
     EXPECT_EQ(sim.datarefs.getIntArray("AXO/avionics/axo_430/encoders/coarse_freq")[1], -2);
+}
+
+// A bank without a modulus adds the turn to the entry; at the ends of the
+// integer range it holds there instead of wrapping to the other sign.
+TEST_F(GpsBezelsTest, TheMirrorsEncoderBankSaturatesAtTheEndsOfItsRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t before;
+        std::int8_t detents;
+        std::int32_t after;
+    };
+    const Case cases[] = {{kMax - 10, 100, kMax}, {kMin + 10, -100, kMin}, {-5, 3, -2}};
+    EmulatedPanel& panel = startCockpit({encoderTurn(ENCODER_430_530_COARSE_FREQUENCY, 0, 1)});
+    sim.datarefs.setInt("AXO/avionics/axo_430/admin/update_hid_control_datarefs", 1);
+    sim.datarefs.setIntArray("AXO/avionics/axo_430/admin/axo_430_owner", {0, 3});
+    const char* bank = "AXO/avionics/axo_430/encoders/coarse_freq";
+    SimDataIntArray& published = boundIntArray<"AXO/avionics/axo_430/encoders/coarse_freq">(*bindings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::int32_t values[2] = {0, c.before};
+        published.setIntArray(values, 2);
+        inject(panel, encoderTurn(ENCODER_430_530_COARSE_FREQUENCY, c.detents, 1));
+        runPasses(1);
+        EXPECT_EQ(sim.datarefs.getIntArray(bank)[1], c.after);
+    }
 }
 
 TEST_F(GpsBezelsTest, ReceiverFailureCommandsSetTheIntegrityLastOneWins) {

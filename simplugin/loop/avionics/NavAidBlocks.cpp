@@ -160,9 +160,7 @@ DmeReading readDme(FlightPass& pass, std::int32_t mode) {
     return r;
 }
 
-std::int32_t truncated(float value) {
-    return static_cast<std::int32_t>(std::clamp(static_cast<double>(value), -1.0e6, 1.0e6));
-}
+std::int32_t truncated(float value) { return saturatedInt(value, -1.0e6, 1.0e6); }
 
 void dmeDisplays(FlightPass& pass) {
     DmeState& dme = pass.state.radios.dme;

@@ -162,7 +162,7 @@ void tuneNav(FlightPass& pass, const HeadItems& items, RadioHead& head) {
 }
 
 std::int32_t radialOf(float bearing) {
-    std::int32_t radial = static_cast<std::int32_t>(bearing) + 180;
+    std::int32_t radial = saturatedInt(bearing, -1.0e6, 1.0e6) + 180;
     if (radial > 360) radial -= 360;
     return radial;
 }

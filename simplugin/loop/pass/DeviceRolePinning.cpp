@@ -105,13 +105,27 @@ void pinRole(FlightPass& pass, ActiveRole role, int device) {
     forEachSelector(pinning.silenced, [&](std::uint16_t item, std::uint8_t selector) {
         devices.setItemOwner(CLASS_DIGITAL_CONTROL, selector, item, kNobody);
     });
-    devices.getFullReport(device);
+    // The pinned device's positions arrive on later passes; never awaited here.
+    devices.requestFullReport(device);
 }
 
 // Engine types that pick a role when several consoles are open.
 constexpr std::int32_t kRoleEngineTypes[] = {0, 1, 2, 4, 5, 8, 41};
 
 }  // namespace
+
+void releaseRolePinning(FlightPass& pass) {
+    ActiveRole& active = pass.state.lamps.activeRole;
+    if (active == ActiveRole::kNone || !pass.context.devices) return;
+    const RolePinning pinning = pinningOf(active, pass.context.roles && pass.context.roles->piston_d05c_present);
+    VormelDevices& devices = pass.devices();
+    const auto giveBack = [&](std::uint16_t item, std::uint8_t selector) {
+        devices.setItemOwner(CLASS_DIGITAL_CONTROL, selector, item, kNoOwner);
+    };
+    forEachSelector(pinning.pinned, giveBack);
+    forEachSelector(pinning.silenced, giveBack);
+    active = ActiveRole::kNone;
+}
 
 void updateRoleDevices(FlightPass& pass, int piston, int turbo, int jet, int main, int caravan) {
     if (!pass.context.devices) return;

@@ -17,4 +17,8 @@ static_assert(kNobody != kNoOwner && kNobody < 0);
 // Run on refresh passes with the role indices (-1: absent).
 void updateRoleDevices(FlightPass& pass, int piston, int turbo, int jet, int main, int caravan);
 
+// The active role's pinned and silenced switches go back to any device and
+// no role is active, so that the next `updateRoleDevices` pins afresh.
+void releaseRolePinning(FlightPass& pass);
+
 }  // namespace axo

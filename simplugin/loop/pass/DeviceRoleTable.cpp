@@ -4,19 +4,43 @@
 
 namespace axo {
 
-void assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId) {
+bool assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId) {
     for (const DeviceRoleRow& row : kDeviceRoleTable) {
         if (productId < row.firstProductId || productId > row.lastProductId) continue;
+        const bool changed = roles.*row.index != slot;
         roles.*row.index = slot;
         if (productId == kPistonD05C) roles.piston_d05c_present = true;
         if (row.logLine) debugMessage(row.logLine, static_cast<long>(slot), static_cast<unsigned long>(productId));
-        return;
+        return changed;
     }
+    return false;
 }
 
-void releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot) {
-    for (const DeviceRoleRow& row : kDeviceRoleTable)
-        if (roles.*row.index == slot) roles.*row.index = -1;
+namespace {
+
+// The lowest open slot other than `removed` whose product id gives `role`.
+std::int32_t remainingDeviceOf(std::int32_t DeviceRoles::*role, std::int32_t removed, const OpenSlots& open) {
+    for (const DeviceRoleRow& row : kDeviceRoleTable) {
+        if (row.index != role) continue;
+        for (int slot = 0; slot < open.slotCount; ++slot) {
+            if (slot == removed) continue;
+            const int productId = open.productIdOf(slot);
+            if (productId >= row.firstProductId && productId <= row.lastProductId) return slot;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot, const OpenSlots& open) {
+    bool changed = false;
+    for (const DeviceRoleRow& row : kDeviceRoleTable) {
+        if (roles.*row.index != slot) continue;
+        roles.*row.index = open.productIdOf ? remainingDeviceOf(row.index, slot, open) : -1;
+        changed = true;
+    }
+    return changed;
 }
 
 }  // namespace axo

@@ -6,6 +6,7 @@
 #include "simplugin/plugin/SkelvinGlobals.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace axo {
 
@@ -31,8 +32,17 @@ inline constexpr DeviceRoleRow kDeviceRoleTable[] = {
 inline constexpr std::uint16_t kPistonD05C = 0xD05C;
 
 // The role of the product id goes to the slot, logged as the table says.
-void assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId);
-// Every role the slot plays becomes -1.
-void releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot);
+// True when a role changed.
+bool assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId);
+
+// The product id of each open slot 0..slotCount-1 (0 or less: empty).
+struct OpenSlots {
+    int slotCount = 0;
+    std::function<int(int slot)> productIdOf;
+};
+// Every role the slot plays goes to another open device of that role's
+// product ids (lowest slot, first row first), or becomes -1. True when a
+// role changed.
+bool releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot, const OpenSlots& open);
 
 }  // namespace axo

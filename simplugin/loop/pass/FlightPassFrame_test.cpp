@@ -3,6 +3,7 @@
 
 #include "simplugin/loop/pass/FlightPassScenario.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "simplugin/loop/systems/EngineBlocks.h"
 
 #include <gmock/gmock.h>
 
@@ -219,6 +220,7 @@ TEST_F(FlightPassHotPlugTest, UnpluggingThePedalsSpeaksOnceElevenPassesLaterAndR
 
     pedals.plug();
     passesUntilLogged("Device Arrival: New idx: ");
+    awaitReports(pedals);  // asked for on arrival, not awaited by the pass
     runPasses(11);
     EXPECT_THAT(sim.spoken, ::testing::ElementsAre("Rudders, and Toe Brakes disconnected. Training not approved.",
                                                    "All checked flight control items reconnected."));
@@ -288,13 +290,21 @@ TEST_F(FlightPassFrameTest, UnchangedPassesSendAndWriteNothingAndARefreshReappli
                                      analogItem(CONTROLS_ELEVATORS, 30000)},
                                     {{CLASS_ACTUATOR, ACTUATOR_PFD}, {CLASS_ACTUATOR, ACTUATOR_CLOCK},
                                      {CLASS_INDICATOR, INDICATOR_FLAPS_STATUS}});
+    // A FADEC console whose ECUs are both unpowered, its master off.
+    EmulatedPanel& fadec = addPanel(kFadecConsoleProductId,
+                                    {switchItem(SWITCH_ENGINE_MASTER, 0), breakerItem(CB_FADEC, 1), breakerItem(CB_FADEC_B, 1)},
+                                    {{CLASS_ANNUNCIATOR, ANN_GLOW_PLUG}, {CLASS_ANNUNCIATOR, ANN_FADEC_WARN_A},
+                                     {CLASS_ANNUNCIATOR, ANN_FADEC_WARN_B}});
     start();
     runPasses(3);
     received(panel);
+    received(fadec);
     panel.clearCommands();
+    fadec.clearCommands();
     sim.datarefs.forgetPluginWrites();
     runPasses(10);
     EXPECT_TRUE(received(panel).empty());
+    EXPECT_TRUE(received(fadec).empty()) << "the unpowered FADEC console";
     EXPECT_THAT(sim.datarefs.pluginWrites(), ::testing::IsEmpty());
 
     pass->state.frame.refreshCounter = 1;

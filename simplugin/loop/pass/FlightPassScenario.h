@@ -92,8 +92,19 @@ protected:
         pass->state.frame.refreshCounter = 1;
     }
 
+    // A refresh pass asks devices for full reports without waiting for
+    // them; the scenario lets them arrive before the next pass, as they do
+    // between the simulator's passes.
     void runPasses(int count = 1) {
-        for (int i = 0; i < count; ++i) SkelvinFlightLoop(*pass, i);
+        for (int i = 0; i < count; ++i) {
+            const bool asks = pass->state.frame.refreshCounter > 0;
+            SkelvinFlightLoop(*pass, i);
+            if (asks) awaitOpenPanelsReports();
+        }
+    }
+    void awaitOpenPanelsReports() {
+        for (EmulatedPanel* panel : panels.all())
+            if (panel->isPlugged() && panel->isOpen()) awaitReports(*panel);
     }
 
     // The usual start of a block's test: one panel, opened and wired, and
@@ -109,6 +120,12 @@ protected:
     void injectRecord(EmulatedPanel& panel, const InputRecord& record) { injectRecordAndWait(*devices, panel, record); }
     void inject(EmulatedPanel& panel, const PanelItem& item) { injectAndWait(*devices, panel, item); }
     std::vector<HidCommand> received(EmulatedPanel& panel) { return receivedCommands(*devices, panel); }
+    // The full reports asked of the panel so far are in the item model: the
+    // panel answers in order, so its answer to a later ping follows them.
+    void awaitReports(EmulatedPanel& panel) {
+        received(panel);
+        waitForSentinel(*devices, panel);
+    }
     std::vector<HidCommand> receivedFor(EmulatedPanel& panel, std::uint8_t itemClass, std::uint16_t item) {
         return receivedCommandsFor(*devices, panel, itemClass, item);
     }

@@ -61,11 +61,14 @@ PassFlow readAutopilotOwner(FlightPass& pass) {
 PassFlow followHotPlug(FlightPass& pass) {
     VormelDevices& devices = pass.devices();
     FrameState& frame = pass.state.frame;
+    // Slots past the table read as empty.
+    const OpenSlots open{HidIOMgr::kMaxDevices, [&devices](int slot) { return devices.getPid(slot); }};
+    bool rolesChanged = false;
     int slot = -1;
     while (devices.checkForDeviceRemoval(slot)) {
         debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
         frame.deviceChangeCounter = 1;
-        if (pass.context.roles) releaseDeviceRoles(*pass.context.roles, slot);
+        if (pass.context.roles) rolesChanged |= releaseDeviceRoles(*pass.context.roles, slot, open);
     }
     int vendorId = 0, productId = 0, instance = 0;
     while (devices.checkForDeviceEnumeration(vendorId, productId, instance)) {
@@ -75,8 +78,17 @@ PassFlow followHotPlug(FlightPass& pass) {
         const int added = devices.addDevice(vendorId, productId, instance);
         if (added < 0) continue;
         debugMessage("Device Arrival: New idx: %ld", static_cast<long>(added));
-        devices.getFullReport(added);
-        if (pass.context.roles) assignDeviceRole(*pass.context.roles, added, static_cast<std::uint16_t>(productId));
+        // Asked for, not awaited: the answers reach the item model on later passes.
+        devices.requestFullReport(added);
+        if (pass.context.roles)
+            rolesChanged |= assignDeviceRole(*pass.context.roles, added, static_cast<std::uint16_t>(productId));
+    }
+    // The pinned switches still name the slots they were pinned for: give
+    // them back now and pin the roles again once the device change has
+    // settled (the arrivals' reports are in when the presence check runs).
+    if (rolesChanged) {
+        releaseRolePinning(pass);
+        frame.rolesChanged = 1;
     }
     return PassFlow::kContinue;
 }
@@ -151,9 +163,14 @@ PassFlow simulatorPower(FlightPass& pass) {
 }
 
 PassFlow refreshHousekeeping(FlightPass& pass) {
-    if (!pass.refreshing()) return PassFlow::kContinue;
-    writeComAudioSelections(pass);
-    readEngines(pass);
+    FrameState& frame = pass.state.frame;
+    const bool rolesSettled = frame.rolesChanged != 0 && frame.deviceChangeCounter == 0;
+    if (rolesSettled || pass.refreshing()) frame.rolesChanged = 0;
+    if (!pass.refreshing() && !rolesSettled) return PassFlow::kContinue;
+    if (pass.refreshing()) {
+        writeComAudioSelections(pass);
+        readEngines(pass);
+    }
     if (const DeviceRoles* r = pass.context.roles)
         updateRoleDevices(pass, r->piston_device_index, r->turbo_device_index, r->jet_master_panel_device_index,
                           r->vesk_main_device_index, r->skelvin_caravan_master_device_index);

@@ -31,6 +31,7 @@ struct FrameState {
     std::uint8_t firstPass = 1;
     std::uint8_t checkAtStart = 1;
     std::int32_t deviceChangeCounter = 0;
+    std::uint8_t rolesChanged = 0;  // a hot-plug moved a device role: pin the roles again once settled
     std::uint8_t checkedControls = 0;
     std::uint8_t missingControls = 0;
     std::int32_t refreshCounter = 0;

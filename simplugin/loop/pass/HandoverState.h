@@ -14,7 +14,6 @@ struct HandoverState {
     std::uint8_t gpsFailureGroupOn = 1;
     std::uint32_t audioMirrorWord = 0;
     std::uint8_t markerAudio = 0;
-    std::uint32_t engineFireLamps = 0;
     std::uint32_t autopilotArmedModes = 0;  // 0x1 NAV armed, 0x2 approach armed, 0x4 back course
     std::uint8_t apLampHeld = 0;  // the AP lamp lit on engagement, not by the test lamp
     std::uint8_t gyroDriftCleared = 0;

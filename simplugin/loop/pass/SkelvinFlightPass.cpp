@@ -66,8 +66,14 @@ void SkelvinFlightPass::setCheckedControls(uint32_t bits) {
 void SkelvinFlightPass::disableGpsFailureGroup() { pass_.state.handover.gpsFailureGroupOn = 0; }
 void SkelvinFlightPass::setAudioPanelMirror(uint32_t mirrorWord) { pass_.state.handover.audioMirrorWord = mirrorWord; }
 void SkelvinFlightPass::setMarkerAudio(bool on) { pass_.state.handover.markerAudio = on ? 1 : 0; }
-uint32_t SkelvinFlightPass::engineFireLamps() const { return pass_.state.handover.engineFireLamps; }
-void SkelvinFlightPass::clearAnnunciatorState() { pass_.state.handover.engineFireLamps = 0; }
+// The fire lamps are lit by the warning word's fire bits.
+uint32_t SkelvinFlightPass::engineFireLamps() const { return pass_.state.lamps.masterWarning.state & kEngineFireStateBits; }
+void SkelvinFlightPass::clearAnnunciatorState() {
+    LampState& lamps = pass_.state.lamps;
+    lamps.masterWarning.state &= ~kEngineFireStateBits;
+    lamps.masterWarning.acknowledged &= ~kEngineFireStateBits;
+    lamps.engineFireBits = 0;
+}
 
 void SkelvinFlightPass::requestRefresh() {
     FrameState& frame = pass_.state.frame;

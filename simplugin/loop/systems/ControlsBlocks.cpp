@@ -349,17 +349,27 @@ void driveSimulatorTrim(FlightPass& pass, std::uint8_t direction) {
     PluginBindings& b = pass.bindings();
     SimCommand& up = boundCommand<"sim/flight_controls/pitch_trim_up">(b);
     SimCommand& down = boundCommand<"sim/flight_controls/pitch_trim_down">(b);
-    const std::uint8_t last = pass.state.controls.pitchTrim.lastDirection;
-    if (direction == 1) {
-        if (last == 2) up.endCommand();
-        if (last != 1) down.beginCommand();
-    } else if (direction == 2) {
-        if (last == 1) down.endCommand();
-        if (last != 2) up.beginCommand();
-    } else {
-        if (last == 2) up.endCommand();
-        if (last == 1) down.endCommand();
-    }
+    std::uint8_t& running = pass.state.controls.pitchTrim.simulatorDirection;
+    if (running == direction) return;
+    if (running == 2) up.endCommand();
+    if (running == 1) down.endCommand();
+    if (direction == 2) up.beginCommand();
+    if (direction == 1) down.beginCommand();
+    running = direction;
+}
+
+void driveTrimMotor(FlightPass& pass, std::uint8_t direction) {
+    pass.devices().setActuator(0, 0, ACTUATOR_PITCH_TRIM_CONTROL, direction);
+    pass.state.controls.pitchTrim.motorDirection = direction;
+}
+
+// A trim begun on one path stops when that path closes (breaker pulled,
+// trim unit plugged in or removed, published commands taking over), so
+// that a release seen while it was closed cannot leave the trim running.
+void stopClosedPaths(FlightPass& pass, bool simulatorPath, bool motorPath) {
+    const PitchTrimRouting& r = pass.state.controls.pitchTrim;
+    if (!simulatorPath && r.simulatorDirection != 0) driveSimulatorTrim(pass, 0);
+    if (!motorPath && r.motorDirection != 0) driveTrimMotor(pass, 0);
 }
 
 void pitchTrimRouting(FlightPass& pass) {
@@ -383,13 +393,14 @@ void pitchTrimRouting(FlightPass& pass) {
     const bool useSimulator = breaker.powered && !wheelOpen && !commandActivity;
     const TrimSource* active = priority.active ? &priority : yoke[0].active ? &yoke[0] : yoke[1].active ? &yoke[1] : nullptr;
     const bool useMotor = breaker.powered && wheelOpen && (commandActivity || (active && !active->onTrimUnit));
+    stopClosedPaths(pass, useSimulator, breaker.powered && wheelOpen);
     const std::uint8_t direction = active ? active->direction : commandActivity ? commandDirection : r.lastDirection;
     r.actedThisPass = active || commandActivity ? 1 : 0;
     if (!active && !commandActivity) return;
     if (useSimulator) {
         driveSimulatorTrim(pass, direction);
     } else if (useMotor) {
-        pass.devices().setActuator(0, 0, ACTUATOR_PITCH_TRIM_CONTROL, direction);
+        driveTrimMotor(pass, direction);
     }
     r.lastDirection = direction;
 }

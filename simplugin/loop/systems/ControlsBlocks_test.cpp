@@ -13,6 +13,7 @@ namespace axo {
 namespace {
 
 using testing::analogItem;
+using testing::breakerItem;
 using testing::EmulatedPanel;
 using testing::FlightPassScenario;
 using testing::switchItem;
@@ -110,6 +111,26 @@ TEST_F(ControlsBlocksTest, AYokeTrimSwitchWithoutATrimUnitHoldsTheSimulatorsTrim
     runPasses(1);
     EXPECT_EQ(processed(up, XPLM_COMMAND_END), 1);
     EXPECT_FALSE(sim.commands.isHeld(up));
+}
+
+// The trim the switch began stops when the breaker is pulled under it, and
+// stays stopped when the switch is released while the breaker is out.
+TEST_F(ControlsBlocksTest, ATrimHeldAcrossABreakerPullStops) {
+    EmulatedPanel& panel = startWith({switchItem(SWITCH_PITCH_TRIM, 0), breakerItem(CB_TRIM_ELV, 0)});
+    const char* up = "sim/flight_controls/pitch_trim_up";
+    inject(panel, switchItem(SWITCH_PITCH_TRIM, 2));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld(up));
+    inject(panel, breakerItem(CB_TRIM_ELV, 1));
+    runPasses(2);
+    EXPECT_FALSE(sim.commands.isHeld(up)) << "the breaker pulled under a held switch";
+    inject(panel, switchItem(SWITCH_PITCH_TRIM, 0));
+    runPasses(1);
+    inject(panel, breakerItem(CB_TRIM_ELV, 0));
+    runPasses(2);
+    EXPECT_FALSE(sim.commands.isHeld(up));
+    EXPECT_EQ(processed(up, XPLM_COMMAND_BEGIN), 1);
+    EXPECT_EQ(processed(up, XPLM_COMMAND_END), 1);
 }
 
 TEST_F(ControlsBlocksTest, AYokeTrimSwitchDrivesAnOpenTrimUnitsMotor) {

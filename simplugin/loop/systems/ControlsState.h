@@ -21,6 +21,9 @@ struct PitchTrimRouting {
     std::vector<int> trimWheel, priority;
     std::array<std::vector<int>, 2> yokeSwitch, buttonUp, buttonDown;
     std::uint8_t lastDirection = 0;  // 0 stop, 1 nose down, 2 nose up
+    // What the plug-in has under way, so that it can end it when the path closes.
+    std::uint8_t simulatorDirection = 0;  // the simulator trim command begun
+    std::uint8_t motorDirection = 0;      // the direction last sent to the trim motor
     std::uint8_t actedThisPass = 0;  // a source or the published commands acted
 };
 

@@ -113,7 +113,7 @@ void autoFeather(FlightPass& pass) {
     }
     const float* torque = boundFloatArray<"sim/flightmodel/engine/ENGN_TRQ">(b).getFloatArray();
     const auto footPounds = [&](int i) {
-        return static_cast<std::int32_t>(std::clamp(torque[i] / kNewtonMetresPerFootPound, -1.0e9f, 1.0e9f));
+        return saturatedInt(torque[i] / kNewtonMetresPerFootPound, -1.0e9, 1.0e9);
     };
     const std::int32_t t0 = footPounds(0), t1 = footPounds(1);
     const std::int32_t* armed = boundIntArray<"sim/cockpit2/annunciators/auto_feather_arm">(b).getIntArray();

@@ -20,6 +20,7 @@ struct FadecState {
     std::uint8_t engineRunning = 0;
     std::uint8_t ecuA = 0, ecuB = 0;
     std::uint8_t ecuPowered = 1;
+    std::uint8_t ecuPoweredBefore = 1;  // on the last pass
     std::uint8_t master = 0;
     std::int32_t masterOffCountdown = 0;
     std::uint8_t glowActive = 0, glowDone = 0;

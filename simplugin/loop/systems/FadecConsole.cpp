@@ -53,13 +53,18 @@ bool ecus(FlightPass& pass) {
     fadec.ecuPowered = (fadec.ecuA || fadec.ecuB) && pass.state.frame.heldBusVolts.volts[0] >= kEcuMinimumVolts;
     if (aChanged) annunciator(pass, ANN_FADEC_WARN_A, !fadec.ecuA);
     if (bChanged) annunciator(pass, ANN_FADEC_WARN_B, !fadec.ecuB);
-    return fadec.ecuPowered != 1;
+    // A change of the console's power, once: an unpowered console does not
+    // re-send its lamps and ignition on every pass.
+    const bool changed = fadec.ecuPowered != fadec.ecuPoweredBefore;
+    fadec.ecuPoweredBefore = fadec.ecuPowered;
+    return changed;
 }
 
 void engineMaster(FlightPass& pass, bool ecuChange) {
     FadecState& fadec = pass.state.engines.fadec;
     const SwitchReading master = readSwitch(pass, 0, SWITCH_ENGINE_MASTER);
-    if (!(master.changed() || pass.refreshing() || ecuChange)) return;
+    // A running master-off countdown is advanced on every pass.
+    if (!(master.changed() || pass.refreshing() || ecuChange || fadec.masterOffCountdown > 0)) return;
     fadec.master = master.position ? 1 : 0;
     if (master.changed() || ecuChange || fadec.masterOffCountdown > 0) {
         fadec.glowActive = fadec.glowDone = 0;

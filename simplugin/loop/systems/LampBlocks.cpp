@@ -113,6 +113,7 @@ struct FireSide {
     std::uint16_t lamp;
 };
 constexpr FireSide kFireSides[] = {{1, 0x100, ANN_ENGINE_FIRE_LEFT}, {2, 0x200, ANN_ENGINE_FIRE_RIGHT}};
+static_assert((kFireSides[0].stateBit | kFireSides[1].stateBit) == kEngineFireStateBits);
 
 // Acts on the fire bit's edges, so an acknowledged fire stays acknowledged.
 void engineFire(FlightPass& pass) {

@@ -11,6 +11,7 @@
 #include "platform/sound/SilentOutput.h"
 
 #include <filesystem>
+#include <future>
 
 namespace axo {
 namespace {
@@ -91,6 +92,89 @@ TEST_F(RolePinningTest, SilencedSwitchesStaySilentAfterARemovalLeftAHole) {
     EXPECT_FALSE(moves(*atSlot[1], SWITCH_IGNITION, 1));
 }
 
+// Two role consoles swap slots across a re-plug: the shared switches follow
+// the piston console to its new slot.
+TEST_F(RolePinningTest, ASwapOfTwoRoleConsolesKeepsTheMasterSwitchesWorking) {
+    EmulatedPanel& piston = addPanel(kPiston, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    EmulatedPanel& main = addPanel(kMainAvionics, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    start();
+    runPasses(1);
+    ASSERT_EQ(pass->state.lamps.activeRole, ActiveRole::kPiston);
+    const int pistonSlot = roles.piston_device_index;
+    ASSERT_TRUE(moves(piston, SWITCH_BATTERY_MASTER, 1));
+    piston.unplug();
+    main.unplug();
+    passesUntilLogged("Device Removal: idx: " + std::to_string(pistonSlot));
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return roles.piston_device_index < 0 && roles.vesk_main_device_index < 0;
+    }));
+    main.plug();
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return roles.vesk_main_device_index >= 0;
+    }));
+    piston.plug();
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return roles.piston_device_index >= 0;
+    }));
+    ASSERT_NE(roles.piston_device_index, pistonSlot) << "the consoles swapped slots";
+    awaitReports(main);
+    awaitReports(piston);
+    runPasses(kPresenceCheckDelay + 1);  // the change has settled: the roles are pinned again
+    awaitReports(piston);
+    EXPECT_EQ(pass->state.lamps.activeRole, ActiveRole::kPiston);
+    EXPECT_TRUE(moves(piston, SWITCH_BATTERY_MASTER, 0)) << "the piston console's switch at its new slot";
+    EXPECT_FALSE(moves(main, SWITCH_BATTERY_MASTER, 1));
+}
+
+// Of two consoles of one role, removing the one that holds the role gives it
+// to the other.
+TEST_F(RolePinningTest, RemovingTheConsoleThatHoldsARoleGivesItToTheOtherOfItsKind) {
+    EmulatedPanel& first = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    EmulatedPanel& second = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    start();
+    runPasses(1);
+    ASSERT_EQ(pass->state.lamps.activeRole, ActiveRole::kTurbo);
+    const int holder = roles.turbo_device_index;
+    EmulatedPanel& holding = moves(first, SWITCH_BATTERY_MASTER, 1) ? first : second;
+    EmulatedPanel& other = &holding == &first ? second : first;
+    holding.unplug();
+    passesUntilLogged("Device Removal: idx: " + std::to_string(holder));
+    runPasses(kPresenceCheckDelay + 1);
+    awaitReports(other);
+    EXPECT_GE(roles.turbo_device_index, 0);
+    EXPECT_NE(roles.turbo_device_index, holder);
+    EXPECT_EQ(pass->state.lamps.activeRole, ActiveRole::kTurbo);
+    EXPECT_TRUE(moves(other, SWITCH_BATTERY_MASTER, 2)) << "a position neither console reported";
+}
+
+// A console that never completes its full report holds no pass: the
+// arrival and the pinning ask for the report and go on. The core's wait is
+// made far longer than the deadline, which only a pass that waits reaches.
+TEST_F(RolePinningTest, AConsoleThatDoesNotAnswerItsFullReportHoldsNoPass) {
+    EmulatedPanel& piston = addPanel(kPiston, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    EmulatedPanel& turbo = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+    turbo.unplug();
+    start();
+    runPasses(1);
+    devices->setFullReportWait(60000);
+    const auto passReturns = [this](const std::function<void()>& passes) {
+        auto done = std::async(std::launch::async, passes);
+        return done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    };
+    piston.answerFullReports(false);
+    turbo.answerFullReports(false);
+    pass->state.lamps.activeRole = ActiveRole::kTurbo;  // the refresh pass pins the piston console again
+    pass->state.frame.refreshCounter = 1;
+    EXPECT_TRUE(passReturns([this] { runPasses(1); })) << "the refresh pass that pins a role";
+    turbo.plug();
+    EXPECT_TRUE(passReturns([this] {
+        while (log.count("Device Arrival: New idx") == 0) runPasses(1);
+    })) << "the arrival's pass";
+}
+
 TEST_F(RolePinningTest, ALonePistonConsoleIsPinnedOnceUntilAnotherRoleWasActive) {
     EmulatedPanel& piston = addPanel(kPiston, {switchItem(SWITCH_BATTERY_MASTER, 0)});
     start();
@@ -104,6 +188,7 @@ TEST_F(RolePinningTest, ALonePistonConsoleIsPinnedOnceUntilAnotherRoleWasActive)
     pass->state.lamps.activeRole = ActiveRole::kTurbo;
     pass->state.frame.refreshCounter = 1;
     runPasses(1);  // the full report puts the model back at the panel's 0
+    awaitReports(piston);
     EXPECT_TRUE(moves(piston, SWITCH_BATTERY_MASTER, 1));
 }
 
@@ -299,7 +384,8 @@ TEST_F(EltTest, TheEltSwitchLoopsItsSoundOnPlayerFourUntilTurnedOff) {
     EXPECT_EQ(output->requests().front().path.filename().string(), "Artex_ELT_sound.wav");
     inject(panel, switchItem(SWITCH_ARTEX_ELT, 0));
     runPasses(1);
-    EXPECT_TRUE(player.isIdle());
+    // The pass only asks the player to stop; its thread ends the loop.
+    EXPECT_TRUE(eventually([&] { return player.isIdle(); }));
 }
 
 }  // namespace

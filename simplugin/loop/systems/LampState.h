@@ -23,6 +23,7 @@ struct WarningWord {
 };
 
 inline constexpr std::uint32_t kUnacknowledged = 0x80000000u;
+inline constexpr std::uint32_t kEngineFireStateBits = 0x300;  // 0x100 left, 0x200 right
 
 struct LampState {
     ActiveRole activeRole = ActiveRole::kNone;
