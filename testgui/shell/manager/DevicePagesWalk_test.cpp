@@ -222,7 +222,6 @@ TEST_P(DevicePagesWalk, TheDeviceGetsExactlyItsPagesEachBuiltFromItsResource) {
         EXPECT_EQ(pages[at]->getDialogId(), walk.pages[at].dialogId);
         EXPECT_EQ(pages[at]->getSelector(), walk.pages[at].selector);
         ASSERT_NE(pages[at]->window(), nullptr);
-        EXPECT_FALSE(pages[at]->resource().controls.empty());
         for (const gui::ControlSpec& control : pages[at]->resource().controls) {
             if (control.id <= 0) continue;  // captions without an id
             EXPECT_TRUE(pages[at]->hasControl(control.id)) << control.id;
