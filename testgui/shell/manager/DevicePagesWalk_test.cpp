@@ -202,6 +202,11 @@ std::vector<WalkCase> walkCases() {
 
 class DevicePagesWalk : public DevicePageTest, public ::testing::WithParamInterface<WalkCase> {
 protected:
+    // The dialog calls the library up to its end, so it goes before the device.
+    ~DevicePagesWalk() override {
+        if (dialog) dialog->OnCancel();
+        dialog.reset();
+    }
     WalkVormel walkVormel;
 };
 
