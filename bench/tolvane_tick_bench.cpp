@@ -4,8 +4,13 @@
 // real widgets under the offscreen platform. Controls are moved on the
 // library's panels through the demo cockpit's host hook, so the library
 // reads them as it reads a user's hands. Cases: nothing new, 1 and 7 controls
-// moved before the tick, and 1 moved after 10,000 lines were offered to the
-// protocol console. The 10 ms pace holds while a tick stays well below 10 ms.
+// moved before the tick, 1 moved after 10,000 lines were offered to the
+// protocol console, and a forced refresh (every input repainted); then
+// nothing new, 1 moved and a forced refresh with every page of AXO_DEMO=all
+// open, its
+// first and its second group (the all-pages panels are swapped in through
+// the cockpit's hook, so both run beside the fourteen panels in one run).
+// The 10 ms pace holds while a tick stays well below 10 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +86,14 @@ void drainStartup(testgui::CMainAXODlg& dialog) {
     }
 }
 
-void tick(benchmark::State& state, std::size_t moved, int consoleLines) {
+struct TickCase {
+    std::size_t moved = 0;
+    int consoleLines = 0;
+    bool forcedRefresh = false;
+    int allPagesGroup = 0;  // 0: the cockpit's own panels only
+};
+
+void tick(benchmark::State& state, TickCase what) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     testgui::LinkedVormel library;
@@ -90,7 +102,12 @@ void tick(benchmark::State& state, std::size_t moved, int consoleLines) {
         state.SkipWithError("libVormel.so has no demo cockpit (AXO_HID must be emulated)");
         return;
     }
-    const std::vector<MovableControl> controls = movableControls(moved);
+    const int plugged = libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, what.allPagesGroup);
+    if (what.allPagesGroup > 0 && plugged == 0) {
+        state.SkipWithError("the demo cockpit has no such group of all-pages panels");
+        return;
+    }
+    const std::vector<MovableControl> controls = movableControls(what.moved);
     std::vector<double> micros;
     {
         testgui::CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
@@ -99,7 +116,7 @@ void tick(benchmark::State& state, std::size_t moved, int consoleLines) {
         drainStartup(dialog);
         QCoreApplication::processEvents();
         if (testgui::CTestConsoleDlg* console = dialog.dialogMgr().consolePage()) {
-            for (int line = 0; line < consoleLines; line += 25) console->executeCommand("h");  // 25 lines each
+            for (int line = 0; line < what.consoleLines; line += 25) console->executeCommand("h");  // 25 lines each
         }
         std::uint16_t flip = 0;
         for (auto _ : state) {
@@ -112,25 +129,42 @@ void tick(benchmark::State& state, std::size_t moved, int consoleLines) {
             }
             // The library's reader takes the records in meanwhile.
             if (!controls.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (what.forcedRefresh) routines.forceRefresh();
             state.ResumeTiming();
             const auto start = Clock::now();
             dialog.OnTimer(0);
             QCoreApplication::processEvents();  // what the tick left for the event loop (layouts, scrolls) counts too
             micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
+        state.counters["pages"] = static_cast<double>(dialog.dialogMgr().pages().size());
         dialog.OnCancel();
     }
+    libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, 0);
     report(state, micros);
 }
 
-void BM_TickNothingNew(benchmark::State& state) { tick(state, 0, 0); }
-void BM_TickOneControlMoved(benchmark::State& state) { tick(state, 1, 0); }
-void BM_TickSevenControlsMoved(benchmark::State& state) { tick(state, 7, 0); }
-void BM_TickOneMovedAfter10000ConsoleLines(benchmark::State& state) { tick(state, 1, 10000); }
+void BM_TickNothingNew(benchmark::State& state) { tick(state, {}); }
+void BM_TickOneControlMoved(benchmark::State& state) { tick(state, {.moved = 1}); }
+void BM_TickSevenControlsMoved(benchmark::State& state) { tick(state, {.moved = 7}); }
+void BM_TickOneMovedAfter10000ConsoleLines(benchmark::State& state) { tick(state, {.moved = 1, .consoleLines = 10000}); }
+void BM_TickForcedRefresh(benchmark::State& state) { tick(state, {.forcedRefresh = true}); }
+void BM_TickAllPagesNothingNew(benchmark::State& state) {
+    tick(state, {.allPagesGroup = static_cast<int>(state.range(0))});
+}
+void BM_TickAllPagesOneControlMoved(benchmark::State& state) {
+    tick(state, {.moved = 1, .allPagesGroup = static_cast<int>(state.range(0))});
+}
+void BM_TickAllPagesForcedRefresh(benchmark::State& state) {
+    tick(state, {.forcedRefresh = true, .allPagesGroup = static_cast<int>(state.range(0))});
+}
 
 BENCHMARK(BM_TickNothingNew)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickOneControlMoved)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickSevenControlsMoved)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickOneMovedAfter10000ConsoleLines)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickForcedRefresh)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAllPagesNothingNew)->Arg(1)->Arg(2)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAllPagesOneControlMoved)->Arg(1)->Arg(2)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAllPagesForcedRefresh)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

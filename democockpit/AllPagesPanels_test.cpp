@@ -76,5 +76,21 @@ TEST(AllPagesPanels, AGroupIsPluggedInAfterTheCockpitsOwnPanels) {
     for (std::size_t at = 0; at < group.size(); ++at) EXPECT_EQ(present[own + at].productId, group[at].productId);
 }
 
+// A host that measures one group after another swaps them in one process.
+TEST(AllPagesPanels, AnotherGroupReplacesThePluggedOne) {
+    auto backend = std::make_shared<hid::EmulatedBackend>();
+    const std::size_t own = demoPanelRows().size();
+    const std::size_t room = DemoCockpit::kTestGuiDeviceSlots - own;
+    DemoCockpit cockpit(backend, 1);
+    for (int group : {2, 0, 1}) {
+        SCOPED_TRACE(group);
+        const auto rows = allPagesRowsOfGroup(group, room);
+        EXPECT_EQ(cockpit.plugAllPagesGroup(group), rows.size());
+        const std::vector<hid::DeviceInfo> present = backend->enumerate();
+        ASSERT_EQ(present.size(), own + rows.size());
+        for (std::size_t at = 0; at < rows.size(); ++at) EXPECT_EQ(present[own + at].productId, rows[at].productId);
+    }
+}
+
 }  // namespace
 }  // namespace axo::demo

@@ -374,12 +374,19 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allP
             levers_.push_back(calibrationAnswers_.back().get());
         }
     }
-    const std::size_t room = kTestGuiDeviceSlots - std::min(kTestGuiDeviceSlots, demoPanelRows().size());
-    for (const AllPagesPanelRow& row : allPagesRowsOfGroup(allPagesGroup, room))
-        panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, allPagesPanelSpec(row)));
+    ownPanels_ = panels_.size();
+    plugAllPagesGroup(allPagesGroup);
     if (!sweeping_.empty()) sweepThread_ = std::jthread([this](std::stop_token stop) { sweepJoysticks(stop); });
     if (!levers_.empty()) leverThread_ = std::jthread([this](std::stop_token stop) { moveLevers(stop); });
     announceDemoCockpit(this);
+}
+
+std::size_t DemoCockpit::plugAllPagesGroup(int group) {
+    panels_.resize(ownPanels_);
+    const std::size_t room = kTestGuiDeviceSlots - std::min(kTestGuiDeviceSlots, ownPanels_);
+    for (const AllPagesPanelRow& row : allPagesRowsOfGroup(group, room))
+        panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, allPagesPanelSpec(row)));
+    return panels_.size() - ownPanels_;
 }
 
 DemoCockpit::~DemoCockpit() {

@@ -82,6 +82,10 @@ public:
     DemoCockpit(const DemoCockpit&) = delete;
     DemoCockpit& operator=(const DemoCockpit&) = delete;
 
+    // Unplugs the all-pages panels plugged in and plugs in those of `group`
+    // (none for 0); the number of all-pages panels now in.
+    std::size_t plugAllPagesGroup(int group);
+
     std::size_t panelCount() const { return panels_.size(); }
     // The panel of row `index` of demoPanelRows; the all-pages panels follow.
     EmulatedPanel& panel(std::size_t index) { return *panels_.at(index); }
@@ -91,7 +95,8 @@ private:
     void moveLevers(std::stop_token stop);
 
     std::shared_ptr<hid::EmulatedBackend> backend_;
-    std::vector<std::unique_ptr<EmulatedPanel>> panels_;
+    std::vector<std::unique_ptr<EmulatedPanel>> panels_;  // the rows' panels, then the all-pages panels
+    std::size_t ownPanels_ = 0;
     std::vector<EmulatedPanel*> sweeping_;
     std::vector<std::unique_ptr<PanelCalibrationAnswers>> calibrationAnswers_;
     std::vector<PanelCalibrationAnswers*> levers_;

@@ -36,7 +36,11 @@ int awaitCommand(void* cockpit, uint16_t productId, uint8_t itemClass, uint16_t 
     return panel->waitForCommands(matches, 1, wait) ? 1 : 0;
 }
 
-AXODemoCockpitControl control{nullptr, operate, awaitCommand};
+int plugAllPagesGroup(void* cockpit, int group) {
+    return static_cast<int>(static_cast<DemoCockpit*>(cockpit)->plugAllPagesGroup(group));
+}
+
+AXODemoCockpitControl control{nullptr, operate, awaitCommand, plugAllPagesGroup};
 
 }  // namespace
 

@@ -21,6 +21,10 @@ struct AXODemoCockpitControl {
     // 0 not (or no such panel).
     int (*awaitCommand)(void* cockpit, uint16_t productId, uint8_t itemClass, uint16_t item, uint8_t value,
                         int32_t timeoutMs);
+    // Unplugs the all-pages panels and plugs in those of group `group` (0:
+    // none), as AXO_DEMO=all:group does at start: the number plugged in.
+    // Call it on the thread that calls the other hooks.
+    int (*plugAllPagesGroup)(void* cockpit, int group);
 };
 
 // Defined by the host program, if at all.

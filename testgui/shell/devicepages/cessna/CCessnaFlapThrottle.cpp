@@ -31,7 +31,7 @@ constexpr ControlSpec kControls[] = {
     {IDC_FLAP_GAUGE_SLIDER, ControlKind::Slider, "", 0, 4, 1, 1, 3},
     {IDC_FLAP_SEGMENT_EDIT, ControlKind::Edit, "", 0, 5, 0},
     {IDC_FLAP_SEGMENT_SET, ControlKind::Button, "Set Segment", 0, 5, 1},
-    {1993, ControlKind::Button, "", 0, 5, 2},
+    {1993, ControlKind::Lamp, "", 0, 5, 2},  // the flap gauge's minimum, beside its maximum 1994
 };
 
 void segmentAction(const CommandAction&, const ActionScope& scope) {
