@@ -202,6 +202,39 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     EXPECT_EQ(plugin->state().devices, nullptr);
 }
 
+// The start blanks the avionics groups COM1, NAV1, COM2, NAV2, ADF, DME,
+// transponder, autopilot and altitude selector, and only while the second
+// board is there.
+TEST_F(PlovanePluginTest, TheStartBlanksTheAvionicsGroupsOnlyWithTheSecondBoard) {
+    struct Case {
+        const char* what;
+        bool secondBoard;
+        std::vector<std::uint8_t> blanked;
+    };
+    const Case cases[] = {{"with the second board", true, {0, 2, 1, 3, 5, 4, 7, 6, 8}}, {"without it", false, {}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        PanelSpec spec = mainBoard();
+        for (std::uint8_t group = 0; group <= 8; ++group)
+            demo::announce(spec, {demo::supportedAction(0, METADATA_BLANK_DEVICE, group)});
+        EmulatedPanel& board = panels.add(std::move(spec));
+        EmulatedPanel* second = test.secondBoard ? &panels.add(0xC201) : nullptr;
+        sim.reset();
+        closePluginLogForTest();
+        preloadBaronSimulator(sim);
+        ASSERT_EQ(start(), 1);
+        const HidCommand lastOfStart = illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 255);
+        ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStart.bytes; }));
+        std::vector<std::uint8_t> blanked;
+        for (const HidCommand& command : board.commands())
+            if (isMetadata(METADATA_BLANK_DEVICE)(command)) blanked.push_back(command.bytes[2]);
+        EXPECT_EQ(blanked, test.blanked);
+        stop();
+        panels.remove(board);
+        if (second) panels.remove(*second);
+    }
+}
+
 TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
     struct Case {
         const char* address;
