@@ -55,14 +55,12 @@ const std::set<std::uint16_t> kAudioLamps = [] {
     return lamps;
 }();
 
+// Every indicator from 1 to 90 on both selectors, so a lamp sent that the
+// routine should not send shows too; and the transponder display.
 std::vector<OutputItem> everyAvionicsOutput() {
-    std::set<std::uint16_t> lamps = {INDICATOR_TRANSPONDER_IDENT, INDICATOR_MARKER_BEACON_STATUS};
-    for (const auto* group : {&kDmeLamps, &kAdfLamps, &kAltitudeSelectorLamps, &kAutopilotLamps, &kAudioTestLamps,
-                              &kAudioLamps})
-        lamps.insert(group->begin(), group->end());
     std::vector<OutputItem> outputs = {{CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_TRANSPONDER}};
     for (std::uint8_t selector = 0; selector <= 1; ++selector)
-        for (std::uint16_t lamp : lamps) outputs.push_back({CLASS_INDICATOR, lamp, selector});
+        for (std::uint16_t lamp : lampRange(1, 90)) outputs.push_back({CLASS_INDICATOR, lamp, selector});
     return outputs;
 }
 
