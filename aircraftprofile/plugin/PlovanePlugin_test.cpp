@@ -6,6 +6,8 @@
 #include "aircraftprofile/bindings/BaronTestSupport.h"
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidRecords.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidcore/model/VormelDevices.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "simhost/Simulator.h"
@@ -13,6 +15,7 @@
 #include "simplugin/plugin/PluginLifecycle.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
 #include <gmock/gmock.h>
@@ -233,6 +236,22 @@ TEST_F(PlovanePluginTest, TheStartBlanksTheAvionicsGroupsOnlyWithTheSecondBoard)
         panels.remove(board);
         if (second) panels.remove(*second);
     }
+}
+
+// Plovane reads the item model's getters only: its model queues no changes,
+// so the queue cannot grow for the whole flight with nobody taking from it.
+TEST_F(PlovanePluginTest, TheItemModelQueuesNoChanges) {
+    EmulatedPanel& board = panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    ChangeQueue::process().clear();
+    ASSERT_EQ(start(), 1);
+    VormelDevices& devices = *plugin->state().devices;
+    std::uint8_t position = 0;
+    ASSERT_TRUE(eventually([&] { return devices.getDigitalControlAsASwitch(0, BUTTON_AUD_NAV1, position) != kAbsent; }));
+    ASSERT_TRUE(board.operate({CLASS_DIGITAL_CONTROL, 0, BUTTON_AUD_NAV1, 1}));
+    ASSERT_TRUE(eventually([&] { return devices.getDigitalControlAsASwitch(0, BUTTON_AUD_NAV1, position) == kChanged; }));
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(ChangeQueue::process().count(), 0);
 }
 
 TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
