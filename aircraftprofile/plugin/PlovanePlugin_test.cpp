@@ -6,6 +6,8 @@
 #include "aircraftprofile/bindings/BaronTestSupport.h"
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidRecords.h"
+#include "hidcore/model/ChangeQueue.h"
+#include "hidcore/model/VormelDevices.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "simhost/Simulator.h"
@@ -13,6 +15,7 @@
 #include "simplugin/plugin/PluginLifecycle.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
 #include <gmock/gmock.h>
@@ -200,6 +203,55 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     ASSERT_EQ(ofItems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ofItems[i].bytes, expected[i].bytes) << i;
     EXPECT_EQ(plugin->state().devices, nullptr);
+}
+
+// The start blanks the avionics groups COM1, NAV1, COM2, NAV2, ADF, DME,
+// transponder, autopilot and altitude selector, and only while the second
+// board is there.
+TEST_F(PlovanePluginTest, TheStartBlanksTheAvionicsGroupsOnlyWithTheSecondBoard) {
+    struct Case {
+        const char* what;
+        bool secondBoard;
+        std::vector<std::uint8_t> blanked;
+    };
+    const Case cases[] = {{"with the second board", true, {0, 2, 1, 3, 5, 4, 7, 6, 8}}, {"without it", false, {}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        PanelSpec spec = mainBoard();
+        for (std::uint8_t group = 0; group <= 8; ++group)
+            demo::announce(spec, {demo::supportedAction(0, METADATA_BLANK_DEVICE, group)});
+        EmulatedPanel& board = panels.add(std::move(spec));
+        EmulatedPanel* second = test.secondBoard ? &panels.add(0xC201) : nullptr;
+        sim.reset();
+        closePluginLogForTest();
+        preloadBaronSimulator(sim);
+        ASSERT_EQ(start(), 1);
+        const HidCommand lastOfStart = illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 255);
+        ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStart.bytes; }));
+        std::vector<std::uint8_t> blanked;
+        for (const HidCommand& command : board.commands())
+            if (isMetadata(METADATA_BLANK_DEVICE)(command)) blanked.push_back(command.bytes[2]);
+        EXPECT_EQ(blanked, test.blanked);
+        stop();
+        panels.remove(board);
+        if (second) panels.remove(*second);
+    }
+}
+
+// Plovane reads the item model's getters only: its model queues no changes,
+// so the queue cannot grow for the whole flight with nobody taking from it.
+TEST_F(PlovanePluginTest, TheItemModelQueuesNoChanges) {
+    EmulatedPanel& board = panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    ChangeQueue::process().clear();
+    ASSERT_EQ(start(), 1);
+    VormelDevices& devices = *plugin->state().devices;
+    std::uint8_t position = 0;
+    ASSERT_TRUE(eventually([&] { return devices.getDigitalControlAsASwitch(0, BUTTON_AUD_NAV1, position) != kAbsent; }));
+    ASSERT_TRUE(board.operate({CLASS_DIGITAL_CONTROL, 0, BUTTON_AUD_NAV1, 1}));
+    ASSERT_TRUE(eventually([&] { return devices.getDigitalControlAsASwitch(0, BUTTON_AUD_NAV1, position) == kChanged; }));
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(ChangeQueue::process().count(), 0);
 }
 
 TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {

@@ -7,23 +7,19 @@
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
+#include "simplugin/loop/avionics/AvionicsGroupsBlank.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "simplugin/remote/RemoteSim.h"
 #include "simplugin/sound/SoundFiles.h"
 
-#include <chrono>
 #include <new>
 #include <string>
-#include <thread>
 
 namespace axo::plovane {
 namespace {
 
 constexpr int kMaxDevices = 50;
 constexpr int kSecondBoardPid = 0xC201;
-constexpr std::uint8_t kAvionicsBlankGroups[] = {0, 2, 1, 3, 5, 4, 7, 6, 8};
-
-void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 enum class Role { kMainBoard, kSecondBoard, kPiston, kTurbo, kJetMasterPanel };
 
@@ -212,10 +208,7 @@ void finishOutputs(PlovaneObjects& objects, PlovaneState& state) {
 
 void avionicsBlank(PlovaneState& state) {
     if (state.avionicsBlanked || !state.devices || state.roles.secondBoard < 0) return;
-    for (std::uint8_t group : kAvionicsBlankGroups) {
-        state.devices->blankDevice(0, group);
-        pause(2);
-    }
+    blankAvionicsGroups(*state.devices);
     state.avionicsBlanked = true;
 }
 

@@ -12,6 +12,7 @@
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/avionics/AudioPanelBits.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
+#include "simplugin/loop/pass/EitherSelectorReads.h"
 #include "simplugin/sound/SoundPlayer.h"
 
 namespace axo::plovane {
@@ -76,8 +77,9 @@ void displayBackup(PlovanePass& pass) {
         panel.displayBackup ^= 1;
         moved = true;
     }
-    if (const SwitchReading backup = switchOnEither(pass, SWITCH_G1000_DISPLAY_BACKUP); backup.changed()) {
-        panel.displayBackup = backup.position ? 1 : 0;
+    if (std::uint8_t position = 0;
+        getSwitchChangeEitherSelector(pass.devices(), SWITCH_G1000_DISPLAY_BACKUP, position) == kChanged) {
+        panel.displayBackup = position ? 1 : 0;
         moved = true;
     }
     if (moved) boundInt<"AXO/avionics/axo_1000/revisionary_mode">(pass.bindings()).setInt(panel.displayBackup);
@@ -247,7 +249,7 @@ void clearMarkers(PlovanePass& pass) {
 void markerMute(PlovanePass& pass, bool overMarker) {
     MarkerPassState& markers = pass.state.audioPanel.markers;
     std::uint8_t presses = 0;
-    const int result = buttonPressesOnEither(pass, BUTTON_AUD_MKR_MUTE, presses);
+    const int result = getButtonChangeEitherSelector(pass.devices(), BUTTON_AUD_MKR_MUTE, presses);
     markers.muteButtonAbsent = result == kAbsent ? 1 : 0;
     if (result == kAbsent) return;
     if (result != kChanged || !(presses & 1) || markers.passageMuted) return;

@@ -3,6 +3,7 @@
 #include "simplugin/binding/SimCommand.h"
 #include "simplugin/binding/SimData.h"
 #include "simplugin/loop/avionics/AlertOutputs.h"
+#include "simplugin/loop/pass/EitherSelectorReads.h"
 #include "simplugin/menus/PluginMenus.h"
 
 namespace axo::plovane {
@@ -27,28 +28,9 @@ Knob knobOn(PlovanePass& pass, std::uint8_t selector, std::uint16_t item) {
     return knob;
 }
 
-SwitchReading switchOnEither(PlovanePass& pass, std::uint16_t item) {
-    const SwitchReading first = readSwitch(pass, 0, item);
-    if (first.changed()) return first;
-    const SwitchReading second = readSwitch(pass, 1, item);
-    return second.changed() || !first.present() ? second : first;
-}
-
-int buttonPressesOnEither(PlovanePass& pass, std::uint16_t item, std::uint8_t& presses) {
-    const int first = pass.devices().getDigitalControlAsAButton(0, item, presses);
-    if (first == kChanged) return first;
-    std::uint8_t other = 0;
-    const int second = pass.devices().getDigitalControlAsAButton(1, item, other);
-    if (second == kChanged || first == kAbsent) {
-        presses = other;
-        return second;
-    }
-    return first;
-}
-
 bool buttonOnEither(PlovanePass& pass, std::uint16_t item) {
     std::uint8_t presses = 0;
-    return buttonPressesOnEither(pass, item, presses) == kChanged && (presses & 1) != 0;
+    return getButtonChangeEitherSelector(pass.devices(), item, presses) == kChanged && (presses & 1) != 0;
 }
 
 std::uint32_t& audioStatus(PlovanePass& pass) { return pass.audioStatus(); }

@@ -39,9 +39,7 @@ struct Knob {
 };
 Knob knobOn(PlovanePass& pass, std::uint8_t selector, std::uint16_t item);
 
-// Selector 0, or selector 1 when selector 0 did not report a change.
-SwitchReading switchOnEither(PlovanePass& pass, std::uint16_t item);
-int buttonPressesOnEither(PlovanePass& pass, std::uint16_t item, std::uint8_t& presses);
+// A press of the button on selector 0 or 1 (getButtonChangeEitherSelector).
 bool buttonOnEither(PlovanePass& pass, std::uint16_t item);
 
 std::uint32_t& audioStatus(PlovanePass& pass);

@@ -5,6 +5,7 @@
 #include "simplugin/loop/avionics/AudioPanelBits.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
 #include "simplugin/catalogue/BoundBindings.h"
+#include "simplugin/loop/pass/EitherSelectorReads.h"
 #include "simplugin/loop/pass/PassItems.h"
 #include "simplugin/sound/SoundPlayer.h"
 
@@ -316,16 +317,7 @@ const char* markerSound(Marker marker, bool dash, bool audible) {
 }
 
 int readAudioPanelButton(FlightPass& pass, std::uint16_t item, std::uint8_t& presses) {
-    VormelDevices& devices = pass.devices();
-    int result = devices.getDigitalControlAsAButton(0, item, presses);
-    if (result != kChanged) {
-        std::uint8_t copilot = 0;
-        const int other = devices.getDigitalControlAsAButton(1, item, copilot);
-        if (other == kChanged) {
-            result = other;
-            presses = copilot;
-        }
-    }
+    const int result = getButtonChangeEitherSelector(pass.devices(), item, presses);
     AudioState& audio = pass.state.audio;
     if (item < kFirstCommandButton || item >= kFirstCommandButton + kAudioCommandButtons) {
         // Once per item: the buttons outside the command table are read on every pass.

@@ -2,32 +2,18 @@
 
 #include "hidcore/model/VormelDevices.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "simplugin/loop/avionics/AvionicsGroupsBlank.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
 
-#include <chrono>
-#include <thread>
-
 namespace axo {
-
-namespace {
-
-constexpr std::uint8_t kBlankOrder[] = {kGroupCom1, kGroupNav1,        kGroupCom2,      kGroupNav2,
-                                        kGroupAdf,  kGroupDme,         kGroupTransponder, kGroupAutopilot,
-                                        kGroupAltitudeSelector};
-// Gives each device's writer time to send one group before the next.
-constexpr auto kPauseAfterGroup = std::chrono::milliseconds(2);
-
-}  // namespace
 
 void avionicsBlank(FlightPass& pass) {
     FrameState& frame = pass.state.frame;
     if (frame.avionicsBlanked || !pass.context.devices) return;
     if (!pass.avionicsStackOpen()) return;
-    for (std::uint8_t group : kBlankOrder) {
-        pass.devices().blankDevice(0, group);
-        std::this_thread::sleep_for(kPauseAfterGroup);
+    blankAvionicsGroups(pass.devices());
+    for (std::uint8_t group = kGroupCom1; group <= kGroupAltitudeSelector; ++group)
         forgetRadioDisplay(pass.state.radios, group);
-    }
     OutputsState& outputs = pass.state.outputs;
     outputs.autopilotTestWord = -1;
     outputs.altitudeSelector = AltitudeSelectorOutputs{};
