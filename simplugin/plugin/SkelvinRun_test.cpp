@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,11 +126,17 @@ protected:
     // a marker queued after it has arrived (sent again while the queue was
     // full), then forgets the commands.
     void settle(EmulatedPanel& panel) {
+        flush(panel);
+        panel.clearCommands();
+    }
+    // Waits until the device's writer has sent everything queued so far.
+    void flush(EmulatedPanel& panel) {
+        const std::vector<HidCommand> before = panel.commands();
+        const auto markers = static_cast<std::size_t>(std::count_if(before.begin(), before.end(), isMarker));
         ASSERT_TRUE(testing::eventually([&] {
             if (globals().devices()->setIlluminator(0, 0, ILLUMINATOR_BACKLIGHT, 77) != 0) return false;
-            return panel.waitForCommands(isMarker, 1, std::chrono::milliseconds(500));
+            return panel.waitForCommands(isMarker, markers + 1, std::chrono::milliseconds(500));
         }));
-        panel.clearCommands();
     }
 
     simhost::Simulator& sim = simhost::simulator();
@@ -358,6 +365,37 @@ TEST_F(SkelvinRunTest, StopTurnsOffALitEngineFireLamp) {
     lifecycle->stop();
     lifecycle.reset();
     EXPECT_TRUE(panel.waitForCommands(fireLamp(false), 1));
+}
+
+// The start lights the power and avionics-master lamps; on an aircraft
+// whose every switch is off and whose buses carry no voltage the first
+// passes put them out again.
+TEST_F(SkelvinRunTest, TheC172NetworkWithEverySwitchOffLightsNoBusLamp) {
+    preloadSimulator();
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0});
+    // The lamps and switches only: no breakers, whose clearing on every
+    // aircraft load could fill the device's queue.
+    PanelSpec spec;
+    spec.productId = 0xD000;
+    for (uint16_t lamp : {ILLUMINATOR_BACKLIGHT, ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER})
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ILLUMINATOR, 0, lamp));
+    for (uint16_t item : {SWITCH_STANDBY_BATTERY, SWITCH_BATTERY_MASTER, SWITCH_ALTERNATOR, SWITCH_AVIONICS_MASTER})
+        spec.items.push_back({CLASS_DIGITAL_CONTROL, 0, item, 0});
+    EmulatedPanel& panel = panels.add(spec);
+    ASSERT_EQ(start(), 1);
+    ASSERT_EQ(log->count("C-172 Electrical system."), 1);
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    sim.runFrames(20, 0.1f);
+    flush(panel);
+    const std::vector<HidCommand> journal = outputJournal(panel);
+    for (uint16_t lamp : {ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER}) {
+        SCOPED_TRACE(lamp);
+        const auto last = std::find_if(journal.rbegin(), journal.rend(), [lamp](const HidCommand& c) {
+            return c.itemClass() == CLASS_ILLUMINATOR && c.selector() == 0 && c.itemId() == lamp;
+        });
+        ASSERT_NE(last, journal.rend()) << "the start lit it";
+        EXPECT_EQ(last->bytes, illuminatorCommand(0, lamp, 0).bytes) << "the last command put it out";
+    }
 }
 
 TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {

@@ -6,6 +6,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/catalogue/CatalogueBinder.h"
+#include "simplugin/loop/pass/DeviceRoleTable.h"
 #include "simplugin/plugin/AircraftPaths.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/plugin/BreakerFailureLinks.h"
@@ -26,27 +27,6 @@ constexpr uint8_t kBacklightFull = 255;
 constexpr uint32_t kNoAudioPanel = 0xFFFFFF;
 constexpr uint32_t kDefaultAudioStatus = 0x402;  // COM1 and COM1 MIC
 constexpr uint8_t kPanelSelectors = 9;
-
-struct RoleRow {
-    int32_t firstPid;
-    int32_t lastPid;
-    int32_t DeviceRoles::*index;
-    bool d05c;
-    const char* line;  // null: assigned without a line
-};
-
-constexpr RoleRow kRoleTable[] = {
-    {0xC200, 0xC200, &DeviceRoles::vesk_main_device_index, false, "vesk_main_device_index: %ld with PID 0x%04lx"},
-    {0xC202, 0xC207, &DeviceRoles::vesk_main_device_index, false, "vesk_main_device_index: %ld with PID 0x%04lx"},
-    {0xC201, 0xC201, &DeviceRoles::second_board_device_index, false, nullptr},
-    {0xD001, 0xD001, &DeviceRoles::turbo_device_index, false, "turbo_device_index: %ld"},
-    {0xD00E, 0xD00E, &DeviceRoles::jet_master_panel_device_index, false, "jet_master_panel_device_index: %ld"},
-    {0xD03C, 0xD03C, &DeviceRoles::skelvin_caravan_master_device_index, false,
-     "skelvin_caravan_master_device_index: %ld"},
-    {0xD05C, 0xD05C, &DeviceRoles::piston_device_index, true, "piston_device_index: %ld"},
-    {0xD000, 0xD000, &DeviceRoles::piston_device_index, false, "piston_device_index: %ld"},
-    {0xD011, 0xD011, &DeviceRoles::piston_device_index, false, "piston_device_index: %ld"},
-};
 
 // Hardware settings that land in one int (step order kept by the caller).
 struct IntSetting {
@@ -101,7 +81,7 @@ bool openDevices(SkelvinGlobals& g) {
         if (devices->getFullReport(index) != 0) {
             debugMessage("FAILED to get full report for the device with PID %04lX.\n", static_cast<long>(pid));
         }
-        assignDeviceRole(g.roles, index, pid);
+        if (pid > 0) assignDeviceRole(g.roles, index, static_cast<uint16_t>(pid));
     }
     debugMessage("SkelvinStart: Successful creation of theAXODevices, and call to getFullReport().\n");
     g.setDevices(std::move(devices));
@@ -273,17 +253,6 @@ uint8_t failStart(SkelvinGlobals& g) {
 }
 
 }  // namespace
-
-const char* assignDeviceRole(DeviceRoles& roles, int32_t index, int32_t productId) {
-    for (const RoleRow& row : kRoleTable) {
-        if (productId < row.firstPid || productId > row.lastPid) continue;
-        roles.*row.index = index;
-        if (row.d05c) roles.piston_d05c_present = true;
-        if (row.line) debugMessage(row.line, static_cast<long>(index), static_cast<long>(productId));
-        return row.line;
-    }
-    return nullptr;
-}
 
 uint32_t audioMirrorWord(uint32_t status) {
     uint32_t word = status;

@@ -19,11 +19,6 @@ inline constexpr int kMaxPluginDevices = 50;
 // remote link stays connected. Configuration may be null.
 uint8_t SkelvinStart(SkelvinGlobals& globals, ConfigurationFile* configuration);
 
-// The role of a device by its product id (first match; a later device of
-// the same role takes it over): the role's log line, or null for none.
-struct DeviceRoles;
-const char* assignDeviceRole(DeviceRoles& roles, int32_t index, int32_t productId);
-
 // The audio panel's mirror word for a status word.
 uint32_t audioMirrorWord(uint32_t status);
 

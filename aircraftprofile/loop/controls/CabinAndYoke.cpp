@@ -88,25 +88,37 @@ struct YokePair {
 
 YokePair readYoke(PlovanePass& pass, std::uint16_t item) { return {readSwitch(pass, 0, item), readSwitch(pass, 1, item)}; }
 
-void pushToTalk(PlovanePass& pass, const YokePair& buttons) {
-    if (!buttons.changed()) return;
-    SimCommand& talk = baronCommand<"sim/operation/contact_atc">(pass);
+void stopTalking(PlovanePass& pass) {
+    baronCommand<"sim/operation/contact_atc">(pass).endCommand();
+    debugMessage("--- STOP TALKING ---\n");
+}
+
+// True when the buttons changed: the talk then begins while they are held.
+bool pushToTalk(PlovanePass& pass, const YokePair& buttons) {
+    if (!buttons.changed()) return false;
     if (buttons.held()) {
-        talk.beginCommand();
+        baronCommand<"sim/operation/contact_atc">(pass).beginCommand();
         debugMessage("+++ START TALKING +++\n");
     } else {
-        talk.endCommand();
-        debugMessage("--- STOP TALKING ---\n");
+        stopTalking(pass);
     }
+    return true;
 }
 
 // The disconnect press of this pass, with the A/P Disco choice.
 bool autopilotDisconnectPress(PlovanePass& pass) {
     const YokePair buttons = readYoke(pass, BUTTON_AP_DISCONNECT);
     const int choice = pass.context.menus ? pass.context.menus->value(SingleMenu::YokeButton) : pass.shared().settings.yokeButton;
+    std::uint8_t& talking = pass.state.controls.disconnectButtonTalking;
     if (choice != kAutopilotDisconnectChoice) {
-        pushToTalk(pass, buttons);
+        if (pushToTalk(pass, buttons)) talking = buttons.held() ? 1 : 0;
         return false;
+    }
+    // The menu moved the button to the autopilot while it was held as
+    // push-to-talk: the talk it began ends here, as its release would.
+    if (talking) {
+        stopTalking(pass);
+        talking = 0;
     }
     if (!buttons.newPress()) return false;
     if (pass.state.frame.autopilotOwner == 1) {

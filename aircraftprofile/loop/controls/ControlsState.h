@@ -35,6 +35,9 @@ struct ControlsState {
     // The direction last sent to the wheel's trim motor.
     std::uint8_t trimMotorDirection = kTrimStop;
     std::uint8_t pressurisationTestRunning = 0;
+    // "sim/operation/contact_atc" begun from the A/P-disconnect button while
+    // it served as push-to-talk.
+    std::uint8_t disconnectButtonTalking = 0;
 };
 
 }  // namespace axo::plovane

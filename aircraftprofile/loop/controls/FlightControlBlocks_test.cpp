@@ -120,6 +120,10 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirGateCloses) 
         std::uint16_t held;
         const char* command;
         std::function<void()> closeGate;
+        std::function<void()> beforeHold = {};
+    };
+    const auto yokeButtonChoice = [this](int choice) {
+        return [this, choice] { plugin->menus()->chooseSingleValue(SingleMenu::YokeButton, choice); };
     };
     const Case cases[] = {
         {"the yoke's trim switch across a CB_TRIM_ELV pull", switchItem(SWITCH_PITCH_TRIM, 0), 2,
@@ -130,6 +134,8 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirGateCloses) 
          "sim/autopilot/control_wheel_steering", [this] { network().setSwitchOff(CB_AUTO_PILOT); }},
         {"the autopilot trim rocker when the autopilot goes off", switchItem(SWITCH_AP_TRIM, 0), 1,
          "sim/autopilot/nose_down", [this] { sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 0); }},
+        {"push-to-talk on the A/P-disconnect button when the yoke-button menu gives it back to the autopilot",
+         switchItem(BUTTON_AP_DISCONNECT, 0), 1, "sim/operation/contact_atc", yokeButtonChoice(1), yokeButtonChoice(0)},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -137,6 +143,7 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirGateCloses) 
             sim.datarefs.setInt("sim/aircraft/view/acf_has_SC_fd", 1);
             sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2);
         });
+        if (test.beforeHold) test.beforeHold();
         PanelItem held = test.source;
         held.value = test.held;
         inject(yoke, held);

@@ -1,6 +1,7 @@
 #include "aircraftprofile/loop/pass/FrameBlocks.h"
 
 #include "aircraftprofile/loop/pass/PassReads.h"
+#include "aircraftprofile/loop/pass/RoleDeviceRefresh.h"
 #include "aircraftprofile/electrical/BaronNodes.h"
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/model/VormelDevices.h"
@@ -199,6 +200,7 @@ PassFlow refreshHousekeeping(PlovanePass& pass) {
     writeNavAudioSelections(pass);
     pass.shared().markerMuted = (pass.audioStatus() & 0x01) == 0;
     readEngines(pass);
+    updateRoleDevices(pass.devices(), pass.roleDevices());
     return PassFlow::kContinue;
 }
 

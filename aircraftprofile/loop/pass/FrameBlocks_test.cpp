@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace axo::testing {
 namespace {
 
@@ -139,6 +141,42 @@ TEST_F(PlovaneFrameTest, AnArrivalDoesNotWaitForTheFullReport) {
         runPasses(1);
         return sim.datarefs.getInt("sim/cockpit/electrical/avionics_on") == 0;
     }));
+}
+
+// On a refresh pass the role devices (the main and second avionics boards,
+// the piston, turbo and jet master panels) send their positions again: a
+// switch moved without a record reaches the simulator; another device is
+// not asked.
+TEST_F(PlovaneFrameTest, ARefreshPassAsksTheRoleDevicesForTheirPositions) {
+    struct Case {
+        const char* what;
+        std::uint16_t productId;
+        bool role;
+    };
+    const Case cases[] = {
+        {"main avionics board", 0xC200, true}, {"main avionics board, later model", 0xC207, true},
+        {"second board", 0xC201, true},        {"piston master panel", 0xD000, true},
+        {"piston master panel, other model", 0xD011, true}, {"turbo master panel", 0xD001, true},
+        {"jet master panel", 0xD00E, true},    {"a panel without a role", 0xD005, false},
+    };
+    const auto fullReports = [](EmulatedPanel& panel) {
+        const auto commands = panel.commands();
+        return std::count_if(commands.begin(), commands.end(), isMetadata(METADATA_FULL_REPORT));
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        EmulatedPanel& panel = restartWithPanel(test.productId, {switchItem(SWITCH_BATTERY_MASTER, 0)});
+        panel.setItem(switchItem(SWITCH_BATTERY_MASTER, 1));  // no record: only a full report tells
+        runPasses(2);
+        const auto asked = fullReports(panel);
+        EXPECT_EQ(sim.datarefs.getIntArray("sim/cockpit2/electrical/battery_on")[0], 0) << "not yet reported";
+        plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
+        runPasses(2);
+        EXPECT_EQ(fullReports(panel) - asked, test.role ? 1 : 0);
+        EXPECT_EQ(sim.datarefs.getIntArray("sim/cockpit2/electrical/battery_on")[0], test.role ? 1 : 0);
+        runPasses(2);
+        EXPECT_EQ(fullReports(panel) - asked, test.role ? 1 : 0) << "only refresh passes ask";
+    }
 }
 
 TEST_F(PlovaneFrameTest, AvionicsMasterFollowsTheSwitchOrTheSimulator) {

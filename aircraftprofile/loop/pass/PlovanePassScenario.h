@@ -61,8 +61,22 @@ protected:
         plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     }
 
+    // A refresh pass asks the role devices for full reports without waiting
+    // for them; the scenario lets them arrive before the next pass, as they
+    // do between the simulator's passes.
     void runPasses(int count = 1) {
-        for (int i = 0; i < count; ++i) plovane::SkelvinFlightLoop(pass(), ++seconds);
+        for (int i = 0; i < count; ++i) {
+            const bool asks = pass().refreshing() && pass().context.devices;
+            plovane::SkelvinFlightLoop(pass(), ++seconds);
+            if (asks) awaitOpenPanelsReports();
+        }
+    }
+    void awaitOpenPanelsReports() {
+        for (EmulatedPanel* panel : panels.all()) {
+            if (!panel->isPlugged() || !panel->isOpen()) continue;
+            received(*panel);
+            waitForSentinel(devices(), *panel);
+        }
     }
 
     // The usual start: one panel, the plug-in started and the given passes

@@ -18,15 +18,23 @@ bool assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t produ
 
 namespace {
 
+// The lowest open slot other than `removed` with a product id in first..last; -1 none.
+std::int32_t openSlotOf(std::uint16_t first, std::uint16_t last, std::int32_t removed, const OpenSlots& open) {
+    if (!open.productIdOf) return -1;
+    for (int slot = 0; slot < open.slotCount; ++slot) {
+        if (slot == removed) continue;
+        const int productId = open.productIdOf(slot);
+        if (productId >= first && productId <= last) return slot;
+    }
+    return -1;
+}
+
 // The lowest open slot other than `removed` whose product id gives `role`.
 std::int32_t remainingDeviceOf(std::int32_t DeviceRoles::*role, std::int32_t removed, const OpenSlots& open) {
     for (const DeviceRoleRow& row : kDeviceRoleTable) {
         if (row.index != role) continue;
-        for (int slot = 0; slot < open.slotCount; ++slot) {
-            if (slot == removed) continue;
-            const int productId = open.productIdOf(slot);
-            if (productId >= row.firstProductId && productId <= row.lastProductId) return slot;
-        }
+        const std::int32_t slot = openSlotOf(row.firstProductId, row.lastProductId, removed, open);
+        if (slot >= 0) return slot;
     }
     return -1;
 }
@@ -37,7 +45,13 @@ bool releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot, const OpenSlots& 
     bool changed = false;
     for (const DeviceRoleRow& row : kDeviceRoleTable) {
         if (roles.*row.index != slot) continue;
-        roles.*row.index = open.productIdOf ? remainingDeviceOf(row.index, slot, open) : -1;
+        roles.*row.index = remainingDeviceOf(row.index, slot, open);
+        changed = true;
+    }
+    // The FADEC console flag says a 0xD05C console is there: it goes with
+    // the last such console.
+    if (roles.piston_d05c_present && openSlotOf(kPistonD05C, kPistonD05C, slot, open) < 0) {
+        roles.piston_d05c_present = false;
         changed = true;
     }
     return changed;

@@ -41,8 +41,9 @@ struct OpenSlots {
     std::function<int(int slot)> productIdOf;
 };
 // Every role the slot plays goes to another open device of that role's
-// product ids (lowest slot, first row first), or becomes -1. True when a
-// role changed.
+// product ids (lowest slot, first row first), or becomes -1; the FADEC
+// console flag is cleared when no 0xD05C console is left. True when a role
+// or the flag changed.
 bool releaseDeviceRoles(DeviceRoles& roles, std::int32_t slot, const OpenSlots& open);
 
 }  // namespace axo

@@ -9,7 +9,6 @@ namespace axo {
 
 struct HandoverState {
     std::uint32_t ignitionLamps = 0xF;  // engine-starting and continuous-ignition lamps lit
-    std::uint8_t powerLampsLit = 0;
     std::uint8_t hourMeterRunning = 0;
     std::uint8_t gpsFailureGroupOn = 1;
     std::uint32_t audioMirrorWord = 0;

@@ -52,7 +52,12 @@ void SkelvinFlightPass::displaysSwitchedOn() {
 }
 
 void SkelvinFlightPass::ignitionLampsOff() { pass_.state.handover.ignitionLamps = 0; }
-void SkelvinFlightPass::powerLampsSet(bool lit) { pass_.state.handover.powerLampsLit = lit ? 1 : 0; }
+// The bus lamps' memories start from what the start sent, so that the first
+// pass on a dark aircraft turns off what the start lit.
+void SkelvinFlightPass::powerLampsSet(bool lit) {
+    LampState& lamps = pass_.state.lamps;
+    lamps.powerLampLit = lamps.avionicsLampLit = lit ? 1 : 0;
+}
 void SkelvinFlightPass::hourMeterStarted() { pass_.state.handover.hourMeterRunning = 1; }
 
 void SkelvinFlightPass::setBacklightLevel(int level) {

@@ -12,6 +12,9 @@ namespace axo {
 struct CockpitSwitchState {
     // The plug-in holds "sim/pressurization/test" begun.
     std::uint8_t pressureTestRunning = 0;
+    // "sim/operation/contact_atc" begun from the A/P-disconnect button while
+    // it served as push-to-talk.
+    std::uint8_t disconnectButtonTalking = 0;
 };
 
 }  // namespace axo

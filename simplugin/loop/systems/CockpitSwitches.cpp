@@ -144,17 +144,35 @@ void cabinDump(FlightPass& pass) {
 
 bool changedTo(const SwitchReading& reading, bool down) { return reading.changed() && (reading.position != 0) == down; }
 
+void stopTalking(FlightPass& pass) {
+    boundCommand<"sim/operation/contact_atc">(pass.bindings()).endCommand();
+    debugMessage("--- STOP TALKING ---\n");
+}
+
+enum class Talk { kNone, kBegun, kEnded };
+
 // A button on both selectors as one push-to-talk key.
-void pushToTalk(FlightPass& pass, std::uint16_t button) {
+Talk pushToTalk(FlightPass& pass, std::uint16_t button) {
     const SwitchReading pilot = readSwitch(pass, 0, button), copilot = readSwitch(pass, 1, button);
-    SimCommand& talk = boundCommand<"sim/operation/contact_atc">(pass.bindings());
     if (changedTo(pilot, true) || changedTo(copilot, true)) {
-        talk.beginCommand();
+        boundCommand<"sim/operation/contact_atc">(pass.bindings()).beginCommand();
         debugMessage("+++ START TALKING +++\n");
-    } else if (changedTo(pilot, false) || changedTo(copilot, false)) {
-        talk.endCommand();
-        debugMessage("--- STOP TALKING ---\n");
+        return Talk::kBegun;
     }
+    if (changedTo(pilot, false) || changedTo(copilot, false)) {
+        stopTalking(pass);
+        return Talk::kEnded;
+    }
+    return Talk::kNone;
+}
+
+// The menu gave the disconnect button to the autopilot while it was held
+// as push-to-talk: the talk it began ends, as its release would end it.
+void disconnectButtonToAutopilot(FlightPass& pass) {
+    std::uint8_t& talking = pass.state.cockpitSwitches.disconnectButtonTalking;
+    if (!talking) return;
+    stopTalking(pass);
+    talking = 0;
 }
 
 }  // namespace
@@ -198,7 +216,11 @@ PassFlow cabinAndPushToTalk(FlightPass& pass) {
     cabinClimbRate(pass);
     cabinDump(pass);
     pushToTalk(pass, BUTTON_PUSH_TO_TALK);
-    if (menuChoice(pass, SingleMenu::YokeButton) != 1) pushToTalk(pass, BUTTON_AP_DISCONNECT);
+    if (menuChoice(pass, SingleMenu::YokeButton) == 1) {
+        disconnectButtonToAutopilot(pass);
+    } else if (const Talk talk = pushToTalk(pass, BUTTON_AP_DISCONNECT); talk != Talk::kNone) {
+        pass.state.cockpitSwitches.disconnectButtonTalking = talk == Talk::kBegun ? 1 : 0;
+    }
     return PassFlow::kContinue;
 }
 

@@ -208,5 +208,24 @@ TEST_F(CockpitSwitchesTest, PushToTalkHoldsContactWhileEitherSideIsPressed) {
     EXPECT_EQ(log.count("+++ START TALKING +++\n"), 2);
 }
 
+// A talk begun from the disconnect button as push-to-talk ends when the
+// menu gives the button to the autopilot while it is held; its release
+// then ends nothing more.
+TEST_F(CockpitSwitchesTest, TheDisconnectButtonsTalkEndsWhenTheMenuTakesTheButtonWhileHeld) {
+    EmulatedPanel& panel = startCockpit({switchItem(BUTTON_AP_DISCONNECT, 0)});
+    menus.chooseSingleValue(SingleMenu::YokeButton, 0);
+    inject(panel, switchItem(BUTTON_AP_DISCONNECT, 1));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld("sim/operation/contact_atc"));
+    const int ends = processed("sim/operation/contact_atc", XPLM_COMMAND_END);
+    menus.chooseSingleValue(SingleMenu::YokeButton, 1);
+    runPasses(1);
+    EXPECT_FALSE(sim.commands.isHeld("sim/operation/contact_atc")) << "ended while held";
+    inject(panel, switchItem(BUTTON_AP_DISCONNECT, 0));
+    runPasses(2);
+    EXPECT_EQ(processed("sim/operation/contact_atc", XPLM_COMMAND_END), ends + 1) << "once";
+    EXPECT_EQ(begun("sim/operation/contact_atc"), 1);
+}
+
 }  // namespace
 }  // namespace axo

@@ -1,6 +1,7 @@
 #include "simplugin/loop/systems/LampBlocks.h"
 
 #include "hidcore/names/ItemIds.h"
+#include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/PassItems.h"
@@ -142,6 +143,19 @@ void setBusLamp(FlightPass& pass, std::uint16_t item, std::uint8_t& lit, std::ui
     for (std::uint8_t selector = 0; selector <= 1; ++selector) pass.devices().setIlluminator(0, selector, item, on);
 }
 
+// A bus that no node feeds (the general-purpose network's second buses)
+// reads powered whatever the simulator does; its lamp follows the
+// simulator's bus power instead, so a dark aircraft has dark bus lamps.
+NodePower busPower(FlightPass& pass, int bus, const NodePower& simulator) {
+    NodePower power = nodePower(pass, bus);
+    const ElecNode* node = pass.electrical().node(bus);
+    if (node && node->sources.count() == 0) {
+        power.powered = power.powered && simulator.powered;
+        power.changed = power.changed || simulator.changed;
+    }
+    return power;
+}
+
 struct GearLeg {
     std::int32_t retractedHandleDown, retractedHandleUp, downHandleDown, downHandleUp, between;
 };
@@ -192,9 +206,10 @@ PassFlow masterLampsFlashing(FlightPass& pass) {
 // A bus lamp follows its buses when they change and on refresh passes.
 PassFlow busLamps(FlightPass& pass) {
     LampState& lamps = pass.state.lamps;
-    const NodePower buses[] = {nodePower(pass, EITEM_MAIN_BUS_1), nodePower(pass, EITEM_MAIN_BUS_2),
-                               nodePower(pass, EITEM_EMERGENCY_BUS_1)};
-    const NodePower avionics[] = {nodePower(pass, EITEM_AVIONICS_BUS_1), nodePower(pass, EITEM_AVIONICS_BUS_2)};
+    const NodePower simulator = nodePower(pass, EITEM_SIM_PROG_POWER);
+    const auto bus = [&pass, &simulator](int node) { return busPower(pass, node, simulator); };
+    const NodePower buses[] = {bus(EITEM_MAIN_BUS_1), bus(EITEM_MAIN_BUS_2), bus(EITEM_EMERGENCY_BUS_1)};
+    const NodePower avionics[] = {bus(EITEM_AVIONICS_BUS_1), bus(EITEM_AVIONICS_BUS_2)};
     const auto anyPowered = [](std::span<const NodePower> nodes) {
         return std::any_of(nodes.begin(), nodes.end(), [](const NodePower& n) { return n.powered != 0; });
     };

@@ -307,9 +307,8 @@ TEST_F(LampTest, TheRudderPedalsSpeakAndCertifyAsTheyComeAndGo) {
 TEST_F(LampTest, TheBusLampsFollowTheBusesOnBothSelectors) {
     EmulatedPanel& panel = startWith({}, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}, {CLASS_ILLUMINATOR, ILLUMINATOR_AVI_MASTER},
                                           {CLASS_ILLUMINATOR, ILLUMINATOR_POWER, 1}});
-    // The network's second buses feed themselves; switched off, only the buses
-    // behind the simulator's power are left.
-    for (int bus : {EITEM_MAIN_BUS_2, EITEM_EMERGENCY_BUS_1, EITEM_AVIONICS_BUS_2}) electrical->setSwitchOff(bus);
+    // The general-purpose network's second buses have no feeder; with the
+    // simulator's bus power gone their lamps still go out.
     runPasses(2);
     const LampState& lamps = pass->state.lamps;
     struct Step {
