@@ -58,7 +58,9 @@ bool samePath(const std::string& a, const std::string& b);
 
 class HidDevice {
 public:
-    HidDevice();
+    // recordQueued (may be null) is set whenever an item record is queued
+    // and when the device fails, so that a consumer can sleep until then.
+    explicit HidDevice(std::shared_ptr<AXOEvent> recordQueued = nullptr);
     HidDevice(const HidDevice&) = delete;
     HidDevice& operator=(const HidDevice&) = delete;
     // Stops both threads and closes the device; queued output is discarded.
@@ -95,6 +97,7 @@ private:
     void close();
     bool isFailed() const { return failure_.load() == kDeviceFailed; }
     void countFailure(int& consecutiveFailures);
+    void signalRecordQueued();
     void handleReport(std::span<const std::uint8_t> report);
     void queueJoystickRecord(std::span<const std::uint8_t, kJoystickRecordSize> record);
 
@@ -121,6 +124,7 @@ private:
     AXOEvent readerStop_;
     AXOEvent writerStop_;
     AXOEvent outputQueued_;
+    const std::shared_ptr<AXOEvent> recordQueued_;
     AXOThread reader_;
     AXOThread writer_;
 };

@@ -62,12 +62,12 @@ protected:
     }
 
     // Opens instance 1 of a new default device.
-    HidDevice& openDevice(hid::EmulatedDeviceSpec spec = {}) {
+    HidDevice& openDevice(hid::EmulatedDeviceSpec spec = {}, std::shared_ptr<AXOEvent> recordQueued = nullptr) {
         device_.reset();
         if (emulated_) backend_->removeDevice(emulated_);
         emulated_ = addDevice(spec);
         paths_.clear();
-        device_ = std::make_unique<HidDevice>();
+        device_ = std::make_unique<HidDevice>(std::move(recordQueued));
         EXPECT_EQ(device_->open(kVendor, emulated_->spec().productId, paths_, 1), 0);
         return *device_;
     }
@@ -119,6 +119,22 @@ private:
 
     int sentinels_ = 0;
 };
+
+// The consumer of the item records sleeps on the device's record event: each
+// queued record sets it, so the record is taken without a polling step.
+TEST_F(HidDeviceTest, EveryQueuedItemRecordSetsTheRecordEvent) {
+    auto recordQueued = std::make_shared<AXOEvent>();
+    recordQueued->init(0);
+    HidDevice& device = openDevice({}, recordQueued);
+    for (std::uint8_t fill : {0x11, 0x22}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        inject(itemReport(fill));
+        ASSERT_EQ(recordQueued->wait(static_cast<int>(std::chrono::milliseconds(kGenerous).count())), AXOEvent::kSignalled);
+        Bytes record(kInputRecordSize);
+        ASSERT_EQ(device.popInputRecord(record), 0);
+        EXPECT_EQ(record, recordOf(itemReport(fill)));
+    }
+}
 
 TEST_F(HidDeviceTest, SortsReportsByTheirId) {
     HidDevice& device = openDevice();

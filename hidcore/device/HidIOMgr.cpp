@@ -24,7 +24,9 @@ bool isProductId(int id) { return id > 0 && id <= kMaxProductId; }
 }  // namespace
 
 HidIOMgr::HidIOMgr(const ConfigurationTables& tables, const BuiltInPidRanges& builtInRanges)
-    : configuration_(tables), builtInRanges_(builtInRanges) {}
+    : configuration_(tables), builtInRanges_(builtInRanges) {
+    recordQueued_->init(0);
+}
 
 HidIOMgr::~HidIOMgr() { close(); }
 
@@ -238,7 +240,7 @@ int HidIOMgr::reuseSlot(int productId, int instance) {
 }
 
 int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance) {
-    std::unique_ptr<HidDevice> device(new (std::nothrow) HidDevice);
+    std::unique_ptr<HidDevice> device(new (std::nothrow) HidDevice(recordQueued_));
     if (!device) return kNoMemory;
     if (device->open(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), table->paths,
                      instance) != 0) {

@@ -209,6 +209,8 @@ protected:
     int capacity() const { return capacity_; }
     int openDeviceCount() const { return openDeviceCount_; }
     int fullReportSlot() const { return fullReportSlot_.load(); }
+    // Set by every device when it queues an item record or fails.
+    AXOEvent& recordQueued() { return *recordQueued_; }
 
     // Guards the slot table and the path tables (and the item model's tables).
     mutable AXOMutex mutex_;
@@ -217,6 +219,8 @@ protected:
     std::unique_ptr<DeviceSlot[]> slots_;
     // The slot whose full report is awaited, -1 when none.
     std::atomic<int> fullReportSlot_{-1};
+    // Shared with the devices, whose threads may outlive a slot's entry.
+    const std::shared_ptr<AXOEvent> recordQueued_ = std::make_shared<AXOEvent>();
 
 private:
     static void onArrival(const HidDevicePath& path);

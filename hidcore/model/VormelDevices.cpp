@@ -3,6 +3,8 @@
 
 #include "hidcore/model/VormelDevices.h"
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "hidcore/base/AXODebug.h"
@@ -65,7 +67,11 @@ void VormelDevices::startPolling() {
 }
 
 int VormelDevices::stopPolling() {
+    pollingStopAsked_.store(true);
+    recordQueued().set();
     pollingThread_.stop();
+    pollingStopAsked_.store(false);
+    recordQueued().reset();
     return 0;
 }
 
@@ -90,14 +96,35 @@ void VormelDevices::runPasses() {
     pollPassCounter.store(0);
     for (;;) {
         if (!servePass()) return;
-        if (pollPassCounter.load() == kPingEveryPasses - 1) {
-            pingDevices();
-            pollPassCounter.store(0);
-        } else {
-            pollPassCounter.fetch_add(1);
-        }
+        countPassTowardsPing();
         if (stopEvent_.wait(kPollIntervalMs) != AXOEvent::kTimeout) return;
+        if (!sleepUntilARecordComes()) return;
     }
+}
+
+void VormelDevices::countPassTowardsPing() {
+    if (pollPassCounter.load() == kPingEveryPasses - 1) {
+        pingDevices();
+        pollPassCounter.store(0);
+    } else {
+        pollPassCounter.fetch_add(1);
+    }
+}
+
+// With nothing queued a pass would find nothing: the thread sleeps until a
+// device queues a record (or fails) or the ping is due, and the 10 ms steps
+// it slept count towards the ping as the passes they stand for. False when
+// stop was asked.
+bool VormelDevices::sleepUntilARecordComes() {
+    const int stepsLeft = kPingEveryPasses - 1 - pollPassCounter.load();
+    if (stepsLeft <= 0) return true;
+    const auto start = std::chrono::steady_clock::now();
+    recordQueued().wait(stepsLeft * kPollIntervalMs);
+    if (pollingStopAsked_.load()) return false;
+    const auto slept = std::chrono::steady_clock::now() - start;
+    const auto steps = static_cast<int>(slept / std::chrono::milliseconds(kPollIntervalMs));
+    pollPassCounter.fetch_add(std::min(steps, stepsLeft));
+    return true;
 }
 
 // One pass over the slots in order; false when the stop event was seen.
