@@ -116,7 +116,7 @@ bool samePath(const std::string& a, const std::string& b) {
     });
 }
 
-HidDevice::HidDevice(std::shared_ptr<AXOEvent> recordQueued) : recordQueued_(std::move(recordQueued)) {}
+HidDevice::HidDevice(std::shared_ptr<ChangeSignal> recordQueued) : recordQueued_(std::move(recordQueued)) {}
 
 HidDevice::~HidDevice() { close(); }
 
@@ -220,7 +220,7 @@ void HidDevice::countFailure(int& consecutiveFailures) {
 }
 
 void HidDevice::signalRecordQueued() {
-    if (recordQueued_) recordQueued_->set();
+    if (recordQueued_) recordQueued_->notify();
 }
 
 // A report shorter than its record is dropped: no byte past what was read
@@ -256,6 +256,7 @@ void HidDevice::queueJoystickRecord(std::span<const std::uint8_t, kJoystickRecor
     if (!copy) return;
     lastJoystickRecord_ = *copy;
     joystickQueue_.append(std::move(copy));
+    signalRecordQueued();
 }
 
 std::uint32_t HidDevice::runReader(void* device) {

@@ -62,7 +62,7 @@ protected:
     }
 
     // Opens instance 1 of a new default device.
-    HidDevice& openDevice(hid::EmulatedDeviceSpec spec = {}, std::shared_ptr<AXOEvent> recordQueued = nullptr) {
+    HidDevice& openDevice(hid::EmulatedDeviceSpec spec = {}, std::shared_ptr<ChangeSignal> recordQueued = nullptr) {
         device_.reset();
         if (emulated_) backend_->removeDevice(emulated_);
         emulated_ = addDevice(spec);
@@ -120,19 +120,28 @@ private:
     int sentinels_ = 0;
 };
 
-// The consumer of the item records sleeps on the device's record event: each
-// queued record sets it, so the record is taken without a polling step.
-TEST_F(HidDeviceTest, EveryQueuedItemRecordSetsTheRecordEvent) {
-    auto recordQueued = std::make_shared<AXOEvent>();
-    recordQueued->init(0);
+// The consumers of the records sleep on the device's record signal: each
+// queued record advances it, so the record is taken without a polling step.
+TEST_F(HidDeviceTest, EveryQueuedRecordAdvancesTheRecordSignal) {
+    auto recordQueued = std::make_shared<ChangeSignal>();
     HidDevice& device = openDevice({}, recordQueued);
-    for (std::uint8_t fill : {0x11, 0x22}) {
-        SCOPED_TRACE(static_cast<int>(fill));
-        inject(itemReport(fill));
-        ASSERT_EQ(recordQueued->wait(static_cast<int>(std::chrono::milliseconds(kGenerous).count())), AXOEvent::kSignalled);
-        Bytes record(kInputRecordSize);
-        ASSERT_EQ(device.popInputRecord(record), 0);
-        EXPECT_EQ(record, recordOf(itemReport(fill)));
+    device.queueJoystickInput();
+    const struct {
+        const char* name;
+        Bytes report;
+        std::function<int(std::span<std::uint8_t>)> pop;
+    } cases[] = {
+        {"item", itemReport(0x11), [&](std::span<std::uint8_t> out) { return device.popInputRecord(out); }},
+        {"joystick", joystickReport(0x22), [&](std::span<std::uint8_t> out) { return device.popJoystickRecord(out); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::uint64_t seen = recordQueued->generation();
+        inject(each.report);
+        ASSERT_NE(recordQueued->waitPast(seen, kGenerous), seen);
+        Bytes record(each.report.size() - 1);
+        ASSERT_EQ(each.pop(record), 0);
+        EXPECT_EQ(record, recordOf(each.report));
     }
 }
 

@@ -68,10 +68,9 @@ void VormelDevices::startPolling() {
 
 int VormelDevices::stopPolling() {
     pollingStopAsked_.store(true);
-    recordQueued().set();
+    inputSignal()->notify();
     pollingThread_.stop();
     pollingStopAsked_.store(false);
-    recordQueued().reset();
     return 0;
 }
 
@@ -95,10 +94,13 @@ int VormelDevices::HIDIOPollingThread(VormelDevices* devices) {
 void VormelDevices::runPasses() {
     pollPassCounter.store(0);
     for (;;) {
+        // Taken before the pass: whatever a device queues from now on wakes
+        // the sleep below.
+        const std::uint64_t seen = inputSignal()->generation();
         if (!servePass()) return;
         countPassTowardsPing();
         if (stopEvent_.wait(kPollIntervalMs) != AXOEvent::kTimeout) return;
-        if (!sleepUntilARecordComes()) return;
+        if (!sleepUntilARecordComes(seen)) return;
     }
 }
 
@@ -115,11 +117,11 @@ void VormelDevices::countPassTowardsPing() {
 // device queues a record (or fails) or the ping is due, and the 10 ms steps
 // it slept count towards the ping as the passes they stand for. False when
 // stop was asked.
-bool VormelDevices::sleepUntilARecordComes() {
+bool VormelDevices::sleepUntilARecordComes(std::uint64_t seen) {
     const int stepsLeft = kPingEveryPasses - 1 - pollPassCounter.load();
     if (stepsLeft <= 0) return true;
     const auto start = std::chrono::steady_clock::now();
-    recordQueued().wait(stepsLeft * kPollIntervalMs);
+    inputSignal()->waitPast(seen, std::chrono::milliseconds(stepsLeft * kPollIntervalMs));
     if (pollingStopAsked_.load()) return false;
     const auto slept = std::chrono::steady_clock::now() - start;
     const auto steps = static_cast<int>(slept / std::chrono::milliseconds(kPollIntervalMs));
@@ -241,6 +243,7 @@ void VormelDevices::recordTaken(int slot, const InputRecord& record) {
     if (!list || list->count() >= kRawRecordListLimit) return;
     try {
         list->append(std::make_unique<InputRecord>(record));
+        inputSignal()->notify();  // a text reader may sleep until the list grows
     } catch (const std::bad_alloc&) {}  // the copy is dropped; decoding goes on
 }
 

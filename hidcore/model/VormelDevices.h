@@ -248,7 +248,7 @@ private:
     void runPasses();
     bool servePass();
     void countPassTowardsPing();
-    bool sleepUntilARecordComes();
+    bool sleepUntilARecordComes(std::uint64_t seen);
     void apply(const DecodeOutcome& outcome);
     void startPolling();
     bool onPollingThread() const;
@@ -274,7 +274,7 @@ private:
     std::atomic<int> changeQueueLimit_{0};
 
     AXOEvent stopEvent_;
-    // Set with recordQueued() by stopPolling, so that the idle sleep ends too.
+    // Set with a notify of inputSignal() by stopPolling, so that the idle sleep ends too.
     std::atomic<bool> pollingStopAsked_{false};
     AXOThread pollingThread_;
     std::atomic<std::thread::id> pollingThreadId_{};
