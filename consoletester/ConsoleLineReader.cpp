@@ -25,6 +25,7 @@ struct ConsoleLineReader::Shared {
     ReadState state = ReadState::Idle;
     std::size_t maxChars = 0;
     std::string buffer;  // written by the thread only while Reading
+    std::shared_ptr<ChangeSignal> readEnded;
 };
 
 ConsoleLineReader::ConsoleLineReader(std::shared_ptr<console::ConsoleInput> input)
@@ -109,11 +110,19 @@ void ConsoleLineReader::readLine(std::shared_ptr<Shared> shared) {
     while (!line.empty() && isLineEndFiller(line.back())) {
         line.pop_back();
     }
+    std::shared_ptr<ChangeSignal> readEnded;
     {
         std::lock_guard lock(shared->mutex);
         shared->state = got ? ReadState::LineReady : ReadState::InputEnded;
+        readEnded = shared->readEnded;
     }
     shared->changed.notify_all();
+    if (readEnded) readEnded->notify();
+}
+
+void ConsoleLineReader::notifyOnReadEnd(std::shared_ptr<ChangeSignal> signal) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->readEnded = std::move(signal);
 }
 
 }  // namespace axo

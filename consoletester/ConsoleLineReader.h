@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "hidcore/base/ChangeSignal.h"
 #include "platform/console/ConsoleInput.h"
 
 namespace axo {
@@ -41,6 +42,10 @@ public:
     // True once no read is under way (a line or the end is waiting, or the
     // reader is idle); false when the time-out passes first.
     bool waitWhileReading(std::chrono::milliseconds timeout);
+
+    // Every read that ends (a line or the end of input) also notifies the
+    // signal, so that a caller can sleep on it for lines and other news.
+    void notifyOnReadEnd(std::shared_ptr<ChangeSignal> signal);
 
 private:
     struct Shared;

@@ -1,9 +1,11 @@
 #include "consoletester/ConsoleLineReader.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <utility>
@@ -89,6 +91,28 @@ TEST_F(ConsoleLineReaderTest, DeliversLinesInOrderWithoutTheirLineEnds) {
     for (const char* expected : {"first", "second", "", "abc", "last"}) {
         SCOPED_TRACE(expected);
         EXPECT_EQ(nextLine(), Line(kReady, expected));
+    }
+}
+
+TEST_F(ConsoleLineReaderTest, EveryEndOfAReadNotifiesTheSignalTheCallerSleepsOn) {
+    auto news = std::make_shared<ChangeSignal>();
+    reader_->notifyOnReadEnd(news);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int result;
+    } cases[] = {
+        {"a line", [&] { type("line\n"); }, kReady},
+        {"the end of input", [&] { closeInput(); }, ConsoleLineReader::kEndOfInput},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::uint64_t seen = news->generation();
+        std::string line;
+        ASSERT_EQ(reader_->getLine(line), ConsoleLineReader::kNoLine);  // starts the read
+        each.act();
+        ASSERT_NE(news->waitPast(seen, kGenerous), seen);
+        EXPECT_EQ(reader_->getLine(line), each.result);
     }
 }
 

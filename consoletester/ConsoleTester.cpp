@@ -81,6 +81,7 @@ bool ConsoleTester::start() {
     out_.print("\nAll HID reports are off.\n");
     out_.print("\nFor help, press 'h'\n");
 
+    reader_.notifyOnReadEnd(devices_->inputSignal());
     reportThread_.start(reportOutputThread, this, &reportStop_);
     return true;
 }
@@ -151,7 +152,7 @@ void ConsoleTester::printOpenRefusals() {
 // Also serves a start that failed half-way and a second call.
 void ConsoleTester::shutDown() {
     pingThread_.stop();
-    reportThread_.stop();
+    stopReports();
     if (devices_) {
         devices_->close();
         devices_.reset();
@@ -161,29 +162,35 @@ void ConsoleTester::shutDown() {
 // ---------------------------------------------------------------------------
 // Command loop
 
+// Passes 10 ms apart while something happens; with nothing new after a pass
+// the loop sleeps until a line, an arrival, a removal or a record comes.
 std::optional<std::string> ConsoleTester::waitForLine() {
     std::string line;
+    ChangeSignal& news = *devices_->inputSignal();
     for (;;) {
+        const std::uint64_t seen = news.generation();
         const int result = reader_.getLine(line);
         if (result == ConsoleLineReader::kLineReady) return line;
         if (result != ConsoleLineReader::kNoLine) return std::nullopt;  // ended, or no buffer to read into
-        watchDevices();
-        reader_.waitWhileReading(std::chrono::milliseconds(kPollMs));
+        const bool handled = watchDevices();
+        if (reader_.waitWhileReading(std::chrono::milliseconds(kPollMs)) || handled) continue;
+        news.waitPast(seen, std::chrono::milliseconds(kIdleWakeMs));
     }
 }
 
-// At most one arrival or one removal per pass.
-void ConsoleTester::watchDevices() {
+// At most one arrival or one removal per pass; true when one was handled.
+bool ConsoleTester::watchDevices() {
     int vendorId = 0, productId = 0, instance = 0, slot = -1;
     if (devices_->checkForDeviceEnumeration(vendorId, productId, instance)) {
         onArrival(vendorId, productId, instance);
     } else if (devices_->checkForDeviceRemoval(slot)) {
         if (isValidIndex(slot)) reportsEnabled_[slot] = 0;
     } else {
-        return;
+        return false;
     }
     printDeviceList();
     out_.print("\n>");
+    return true;
 }
 
 void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
@@ -278,23 +285,44 @@ std::uint32_t ConsoleTester::reportOutputThread(void* argument) {
     auto* tester = static_cast<ConsoleTester*>(argument);
     if (tester == nullptr || !tester->devices_) return static_cast<std::uint32_t>(-1);
     std::string rawText, decodedText;
-    while (tester->reportStop_.wait(kPollMs) == AXOEvent::kTimeout) tester->printReports(rawText, decodedText);
+    ChangeSignal& news = *tester->devices_->inputSignal();
+    while (tester->reportStop_.wait(kPollMs) == AXOEvent::kTimeout) {
+        const std::uint64_t seen = news.generation();
+        // A pass prints one record per device: sleep only when none is left,
+        // until a record comes.
+        const bool printed = tester->printReports(rawText, decodedText);
+        if (!printed && !tester->devices_->inputDataWaiting())
+            news.waitPast(seen, std::chrono::milliseconds(kIdleWakeMs));
+        if (tester->reportStopAsked_.load()) break;
+    }
     return 0;
+}
+
+void ConsoleTester::stopReports() {
+    reportStopAsked_.store(true);
+    if (devices_) devices_->inputSignal()->notify();
+    reportThread_.stop();
+    reportStopAsked_.store(false);
 }
 
 // Every slot of the table, so that a device that arrived after the start is
 // printed as well.
-void ConsoleTester::printReports(std::string& rawText, std::string& decodedText) {
+// True when anything was printed.
+bool ConsoleTester::printReports(std::string& rawText, std::string& decodedText) {
+    bool printed = false;
     for (int index = 0; index < capacity_; ++index) {
         if (devices_->getInputData(index, rawText, decodedText) == 0) {
             const std::string name = deviceModelName(static_cast<std::uint16_t>(devices_->getPid(index)));
             out_.print(formatText("\n%s Data: ", name.c_str()) + rawText + "\n" + decodedText + "\n");
+            printed = true;
         }
         if (devices_->getJoystickText(index, rawText, decodedText) == 0) {
             const std::string name = deviceModelName(static_cast<std::uint16_t>(devices_->getPid(index)));
             out_.print(formatText("\n%s Joystick Data: ", name.c_str()) + rawText + "\n" + decodedText + "\n");
+            printed = true;
         }
     }
+    return printed;
 }
 
 std::uint32_t ConsoleTester::pingThread(void* argument) {

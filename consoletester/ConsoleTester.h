@@ -40,6 +40,9 @@ public:
     static constexpr int kMaxDevices = 50;
     static constexpr int kLineLength = 201;
     static constexpr int kPollMs = 10;
+    // The longest sleep of a loop that waits for news (a safety net only:
+    // every line, arrival, removal and record ends it at once).
+    static constexpr int kIdleWakeMs = 1000;
     static constexpr int kPingPeriodPasses = 1000;  // pingCounter runs 0 to 999
     static constexpr int kFullReportPauseMs = 400;
     static constexpr int kLegacyVendorId = 0x03EB;
@@ -71,7 +74,8 @@ private:
     // --- command loop --------------------------------------------------------
     // The next line; empty when the input has ended.
     std::optional<std::string> waitForLine();
-    void watchDevices();
+    bool watchDevices();
+    void stopReports();
     void onArrival(int vendorId, int productId, int instance);
     void runLine(const std::string& line);
     void runCommand(std::span<const CommandToken> tokens);
@@ -109,7 +113,7 @@ private:
     // --- threads -----------------------------------------------------------------
     static std::uint32_t reportOutputThread(void* tester);
     static std::uint32_t pingThread(void* tester);
-    void printReports(std::string& rawText, std::string& decodedText);
+    bool printReports(std::string& rawText, std::string& decodedText);
 
     ConsoleOutput out_;
     ConsoleLineReader reader_;
@@ -129,6 +133,7 @@ private:
     std::atomic<bool> pingRunning_{false};
     std::atomic<int> pingCounter_{0};
     AXOEvent reportStop_;
+    std::atomic<bool> reportStopAsked_{false};  // with a notify, ends the report thread's sleep
     AXOThread reportThread_;
     AXOEvent pingStop_;
     AXOThread pingThread_;

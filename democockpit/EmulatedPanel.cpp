@@ -120,9 +120,18 @@ bool EmulatedPanel::waitForCommands(const CommandMatch& match, std::size_t count
     return received_.wait_for(lock, timeout, [&] { return countMatching(match) >= count; });
 }
 
+std::size_t EmulatedPanel::waitWhileCommandCountIs(std::size_t count, std::stop_token stop) const {
+    std::unique_lock lock(mutex_);
+    received_.wait(lock, stop, [&] { return commands_.size() != count; });
+    return commands_.size();
+}
+
 void EmulatedPanel::clearCommands() {
-    std::lock_guard lock(mutex_);
-    commands_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        commands_.clear();
+    }
+    received_.notify_all();
 }
 
 void EmulatedPanel::unplug() { device_->unplug(); }

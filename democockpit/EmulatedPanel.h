@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,9 @@ public:
     // Waits until `count` commands matching have been received in all.
     bool waitForCommands(const CommandMatch& match, std::size_t count = 1,
                          std::chrono::milliseconds timeout = kDefaultWait) const;
+    // Waits until the number of commands recorded is no longer `count` (one
+    // came, or the log was cleared) or stop is requested; the number then.
+    std::size_t waitWhileCommandCountIs(std::size_t count, std::stop_token stop) const;
     void clearCommands();
 
     // Unplugging removes the device from enumeration, fails its open
@@ -119,7 +123,7 @@ private:
     PanelSpec spec_;
     std::shared_ptr<hid::EmulatedDevice> device_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable received_;
+    mutable std::condition_variable_any received_;
     std::vector<HidCommand> commands_;
     bool answerFullReports_ = true;
     int fullReportsAnswered_ = 0;

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "hidcore/device/HidDevice.h"
+#include "democockpit/PanelCommandWatch.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace axo::demo {
 namespace {
@@ -146,6 +151,51 @@ TEST(EmulatedPanelTest, UnpluggedPanelsLeaveEnumerationAndComeBack) {
     EXPECT_EQ(listed(), 1u);
     panels.remove(panel);
     EXPECT_EQ(listed(), 0u);
+}
+
+// The watch sleeps until a command comes or the log is cleared, and a stop
+// ends it at once, with no command pending.
+TEST(EmulatedPanelTest, TheCommandWatchWakesForEachCommandAndForStop) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(0xD014);
+    HostSide host(panel);
+    ASSERT_TRUE(host.ok());
+    std::mutex mutex;
+    std::condition_variable handledOne;
+    std::vector<HidCommand> handled;
+    std::jthread watch([&](std::stop_token stop) {
+        watchCommands(panel, stop, [&](const HidCommand& command) {
+            std::lock_guard lock(mutex);
+            handled.push_back(command);
+            handledOne.notify_all();
+        });
+    });
+    auto waitForHandled = [&](std::size_t count) {
+        std::unique_lock lock(mutex);
+        return handledOne.wait_for(lock, EmulatedPanel::kDefaultWait, [&] { return handled.size() >= count; });
+    };
+    const HidCommand first = annunciatorCommand(0, 4, true), second = annunciatorCommand(0, 5, true),
+                     afterClear = annunciatorCommand(0, 6, false);
+    ASSERT_TRUE(host.send(first));
+    ASSERT_TRUE(host.send(second));
+    ASSERT_TRUE(waitForHandled(2));
+    panel.clearCommands();
+    ASSERT_TRUE(host.send(afterClear));
+    ASSERT_TRUE(waitForHandled(3));
+    watch.request_stop();
+    watch.join();  // a watch that polled no stop would hang here
+    ASSERT_EQ(handled.size(), 3u);
+    EXPECT_EQ(handled[0].bytes, first.bytes);
+    EXPECT_EQ(handled[1].bytes, second.bytes);
+    EXPECT_EQ(handled[2].bytes, afterClear.bytes);
+}
+
+TEST(EmulatedPanelTest, AWaitForTheCommandCountEndsWhenStopped) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(0xD015);
+    std::stop_source stop;
+    std::jthread stopper([&] { stop.request_stop(); });
+    EXPECT_EQ(panel.waitWhileCommandCountIs(0, stop.get_token()), 0u);
 }
 
 }  // namespace

@@ -1,21 +1,19 @@
 #include "democockpit/PanelCommandWatch.h"
 
-#include <chrono>
 #include <vector>
 
 namespace axo::demo {
 
+// Sleeps until a command comes (or a test clears the log), so an idle panel
+// costs nothing; stop wakes the wait at once.
 void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
                    const std::function<void(const HidCommand&)>& handle) {
-    constexpr std::chrono::milliseconds kWatchStep{20};
-    const CommandMatch any = [](const HidCommand&) { return true; };
     std::size_t handled = 0;
     while (!stop.stop_requested()) {
-        // A test that cleared the log shows as fewer commands than handled,
-        // which a wait for one more would never see.
-        if (!panel.waitForCommands(any, handled + 1, kWatchStep) && panel.commandCount() >= handled) continue;
+        if (panel.waitWhileCommandCountIs(handled, stop) < handled) handled = 0;  // the test cleared the log
+        if (stop.stop_requested()) return;
         const std::vector<HidCommand> commands = panel.commands();
-        if (commands.size() < handled) handled = 0;  // the test cleared the log
+        if (commands.size() < handled) handled = 0;
         for (; handled < commands.size(); ++handled) handle(commands[handled]);
     }
 }

@@ -41,7 +41,7 @@ CalimarDialog::CalimarDialog(gui::Toolkit& toolkit, HidIOMgr& io, std::string co
 CalimarDialog::~CalimarDialog() {
     alive_->store(false);
     dropManager();
-    enumThread_.stop();
+    stopEnumeration();
 }
 
 void CalimarDialog::initDialog() {
@@ -403,7 +403,7 @@ void CalimarDialog::onCancel() {
         window_->clearList(IDC_ITEM_LIST);
         dropManager();
     }
-    enumThread_.stop();
+    stopEnumeration();
     setOtherDevicesLamps(true);  // every device but the chosen one is left lit
     window_->close();
 }

@@ -112,6 +112,7 @@ private:
     void endItem(CalibrationMgr& manager, int result);
     void followEquipment(CalibrationMgr& manager);
     void watchHotPlug();
+    void stopEnumeration();
     // The calibrate step itself, on the GUI or the procedure thread.
     void calibrateWith(CalibrationMgr& manager);
 
@@ -132,6 +133,7 @@ private:
     AXOEvent equipmentStopEvent_;
     AXOThread equipmentThread_;
     AXOEvent enumStopEvent_;
+    std::atomic<bool> enumStopAsked_{false};  // with a notify, ends the thread's sleep
     AXOThread enumThread_;
 
     std::unique_ptr<CalibrationMgr> manager_;  // null while no device is chosen

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kEquipmentStepMs = 100;
 constexpr int kEnumerationStepMs = 10;
+// The longest sleep while no arrival or removal is queued (a safety net:
+// every one queued ends it at once).
+constexpr int kIdleWakeMs = 1000;
 constexpr int kPingEvery = 70;
 
 // The threads' own lines are followed by an empty one in the log.
@@ -177,19 +180,32 @@ std::uint32_t CalimarDialog::enumerationThread(void* dialog) {
 }
 
 // Only notices arrivals and removals; the GUI thread refreshes the lists.
+// Steps 10 ms apart while they come; with none queued the thread sleeps
+// until the device manager reports news.
 void CalimarDialog::watchHotPlug() {
     logThreadLine("####> Enter Enumeration thread.");
+    ChangeSignal& news = *io_.inputSignal();
     while (enumStopEvent_.wait(kEnumerationStepMs) == AXOEvent::kTimeout) {
+        const std::uint64_t seen = news.generation();
         HotPlug event;
         int slot = -1;
         if (io_.checkForDeviceRemoval(slot)) {
             event.removal = true;
         } else if (!io_.checkForDeviceEnumeration(event.vendorId, event.productId, event.instance)) {
+            news.waitPast(seen, std::chrono::milliseconds(kIdleWakeMs));
+            if (enumStopAsked_.load()) break;
             continue;
         }
         onGui([this, event] { onHotPlug(event); });
     }
     logThreadLine("<#### Leave enumeration thread.");
+}
+
+void CalimarDialog::stopEnumeration() {
+    enumStopAsked_.store(true);
+    io_.inputSignal()->notify();
+    enumThread_.stop();
+    enumStopAsked_.store(false);
 }
 
 }  // namespace axo::calimar

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iterator>
 #include <list>
+#include <utility>
 #include <new>
 
 namespace axo {
@@ -115,7 +116,7 @@ bool samePath(const std::string& a, const std::string& b) {
     });
 }
 
-HidDevice::HidDevice() = default;
+HidDevice::HidDevice(std::shared_ptr<ChangeSignal> recordQueued) : recordQueued_(std::move(recordQueued)) {}
 
 HidDevice::~HidDevice() { close(); }
 
@@ -213,7 +214,13 @@ int HidDevice::popJoystickRecord(std::span<std::uint8_t> out) {
 }
 
 void HidDevice::countFailure(int& consecutiveFailures) {
-    if (++consecutiveFailures > kFailureLimit) failure_ = kDeviceFailed;
+    if (++consecutiveFailures <= kFailureLimit) return;
+    failure_ = kDeviceFailed;
+    signalRecordQueued();  // the consumer removes a failed device on its next take
+}
+
+void HidDevice::signalRecordQueued() {
+    if (recordQueued_) recordQueued_->notify();
 }
 
 // A report shorter than its record is dropped: no byte past what was read
@@ -227,7 +234,10 @@ void HidDevice::handleReport(std::span<const std::uint8_t> report) {
     switch (report[0]) {
         case kItemReportId:
             if (!discardItems && report.size() > kInputRecordSize && itemQueue_.count() < kItemQueueLimit) {
-                if (auto record = copyOf<InputRecord>(report.subspan(1))) itemQueue_.append(std::move(record));
+                if (auto record = copyOf<InputRecord>(report.subspan(1))) {
+                    itemQueue_.append(std::move(record));
+                    signalRecordQueued();
+                }
             }
             break;
         case kJoystickReportId:
@@ -246,6 +256,7 @@ void HidDevice::queueJoystickRecord(std::span<const std::uint8_t, kJoystickRecor
     if (!copy) return;
     lastJoystickRecord_ = *copy;
     joystickQueue_.append(std::move(copy));
+    signalRecordQueued();
 }
 
 std::uint32_t HidDevice::runReader(void* device) {

@@ -7,6 +7,7 @@
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOThread.h"
+#include "hidcore/base/ChangeSignal.h"
 #include "hidcore/device/HidRecords.h"
 #include "hidcore/base/LockedList.h"
 #include "platform/hid/HidBackend.h"
@@ -58,7 +59,10 @@ bool samePath(const std::string& a, const std::string& b);
 
 class HidDevice {
 public:
-    HidDevice();
+    // recordQueued (may be null) is notified whenever an item or joystick
+    // record is queued and when the device fails, so that consumers can
+    // sleep until then.
+    explicit HidDevice(std::shared_ptr<ChangeSignal> recordQueued = nullptr);
     HidDevice(const HidDevice&) = delete;
     HidDevice& operator=(const HidDevice&) = delete;
     // Stops both threads and closes the device; queued output is discarded.
@@ -95,6 +99,7 @@ private:
     void close();
     bool isFailed() const { return failure_.load() == kDeviceFailed; }
     void countFailure(int& consecutiveFailures);
+    void signalRecordQueued();
     void handleReport(std::span<const std::uint8_t> report);
     void queueJoystickRecord(std::span<const std::uint8_t, kJoystickRecordSize> record);
 
@@ -121,6 +126,7 @@ private:
     AXOEvent readerStop_;
     AXOEvent writerStop_;
     AXOEvent outputQueued_;
+    const std::shared_ptr<ChangeSignal> recordQueued_;
     AXOThread reader_;
     AXOThread writer_;
 };

@@ -62,12 +62,12 @@ protected:
     }
 
     // Opens instance 1 of a new default device.
-    HidDevice& openDevice(hid::EmulatedDeviceSpec spec = {}) {
+    HidDevice& openDevice(hid::EmulatedDeviceSpec spec = {}, std::shared_ptr<ChangeSignal> recordQueued = nullptr) {
         device_.reset();
         if (emulated_) backend_->removeDevice(emulated_);
         emulated_ = addDevice(spec);
         paths_.clear();
-        device_ = std::make_unique<HidDevice>();
+        device_ = std::make_unique<HidDevice>(std::move(recordQueued));
         EXPECT_EQ(device_->open(kVendor, emulated_->spec().productId, paths_, 1), 0);
         return *device_;
     }
@@ -119,6 +119,31 @@ private:
 
     int sentinels_ = 0;
 };
+
+// The consumers of the records sleep on the device's record signal: each
+// queued record advances it, so the record is taken without a polling step.
+TEST_F(HidDeviceTest, EveryQueuedRecordAdvancesTheRecordSignal) {
+    auto recordQueued = std::make_shared<ChangeSignal>();
+    HidDevice& device = openDevice({}, recordQueued);
+    device.queueJoystickInput();
+    const struct {
+        const char* name;
+        Bytes report;
+        std::function<int(std::span<std::uint8_t>)> pop;
+    } cases[] = {
+        {"item", itemReport(0x11), [&](std::span<std::uint8_t> out) { return device.popInputRecord(out); }},
+        {"joystick", joystickReport(0x22), [&](std::span<std::uint8_t> out) { return device.popJoystickRecord(out); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::uint64_t seen = recordQueued->generation();
+        inject(each.report);
+        ASSERT_NE(recordQueued->waitPast(seen, kGenerous), seen);
+        Bytes record(each.report.size() - 1);
+        ASSERT_EQ(each.pop(record), 0);
+        EXPECT_EQ(record, recordOf(each.report));
+    }
+}
 
 TEST_F(HidDeviceTest, SortsReportsByTheirId) {
     HidDevice& device = openDevice();

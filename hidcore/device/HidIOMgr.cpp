@@ -238,7 +238,7 @@ int HidIOMgr::reuseSlot(int productId, int instance) {
 }
 
 int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance) {
-    std::unique_ptr<HidDevice> device(new (std::nothrow) HidDevice);
+    std::unique_ptr<HidDevice> device(new (std::nothrow) HidDevice(inputSignal_));
     if (!device) return kNoMemory;
     if (device->open(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), table->paths,
                      instance) != 0) {
@@ -355,6 +355,7 @@ int HidIOMgr::removeSlot(int slot, const HidDevice* expected) {
 // A slot is queued once, however often it was freed before being taken.
 void HidIOMgr::queueRemoval(int slot) {
     if (removals_.find(slot) == 0) removals_.append(slot);
+    inputSignal_->notify();
 }
 
 void HidIOMgr::deviceRemoved(int) {}
@@ -392,6 +393,7 @@ void HidIOMgr::deviceArrived(const HidDevicePath& path) {
         }
     }
     arrivals_.append(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
+    inputSignal_->notify();
 }
 
 // Frees the path's instance in every table, and removes the device that has

@@ -193,6 +193,10 @@ public:
     // before those members go.
     virtual void deviceRemoved(int slot);
 
+    // Advanced whenever a device queues a record or fails and whenever an
+    // arrival or removal is queued: threads that wait for input sleep on it.
+    const std::shared_ptr<ChangeSignal>& inputSignal() const { return inputSignal_; }
+
 protected:
     struct DeviceSlot {
         std::unique_ptr<HidDevice> device;  // null: free slot
@@ -217,6 +221,9 @@ protected:
     std::unique_ptr<DeviceSlot[]> slots_;
     // The slot whose full report is awaited, -1 when none.
     std::atomic<int> fullReportSlot_{-1};
+    // Shared with the devices, whose threads may outlive a slot's entry,
+    // and with the line reader of the console tester.
+    const std::shared_ptr<ChangeSignal> inputSignal_ = std::make_shared<ChangeSignal>();
 
 private:
     static void onArrival(const HidDevicePath& path);

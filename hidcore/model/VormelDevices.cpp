@@ -3,6 +3,8 @@
 
 #include "hidcore/model/VormelDevices.h"
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "hidcore/base/AXODebug.h"
@@ -65,7 +67,10 @@ void VormelDevices::startPolling() {
 }
 
 int VormelDevices::stopPolling() {
+    pollingStopAsked_.store(true);
+    inputSignal()->notify();
     pollingThread_.stop();
+    pollingStopAsked_.store(false);
     return 0;
 }
 
@@ -89,15 +94,39 @@ int VormelDevices::HIDIOPollingThread(VormelDevices* devices) {
 void VormelDevices::runPasses() {
     pollPassCounter.store(0);
     for (;;) {
+        // Taken before the pass: whatever a device queues from now on wakes
+        // the sleep below.
+        const std::uint64_t seen = inputSignal()->generation();
         if (!servePass()) return;
-        if (pollPassCounter.load() == kPingEveryPasses - 1) {
-            pingDevices();
-            pollPassCounter.store(0);
-        } else {
-            pollPassCounter.fetch_add(1);
-        }
+        countPassTowardsPing();
         if (stopEvent_.wait(kPollIntervalMs) != AXOEvent::kTimeout) return;
+        if (!sleepUntilARecordComes(seen)) return;
     }
+}
+
+void VormelDevices::countPassTowardsPing() {
+    if (pollPassCounter.load() == kPingEveryPasses - 1) {
+        pingDevices();
+        pollPassCounter.store(0);
+    } else {
+        pollPassCounter.fetch_add(1);
+    }
+}
+
+// With nothing queued a pass would find nothing: the thread sleeps until a
+// device queues a record (or fails) or the ping is due, and the 10 ms steps
+// it slept count towards the ping as the passes they stand for. False when
+// stop was asked.
+bool VormelDevices::sleepUntilARecordComes(std::uint64_t seen) {
+    const int stepsLeft = kPingEveryPasses - 1 - pollPassCounter.load();
+    if (stepsLeft <= 0) return true;
+    const auto start = std::chrono::steady_clock::now();
+    inputSignal()->waitPast(seen, std::chrono::milliseconds(stepsLeft * kPollIntervalMs));
+    if (pollingStopAsked_.load()) return false;
+    const auto slept = std::chrono::steady_clock::now() - start;
+    const auto steps = static_cast<int>(slept / std::chrono::milliseconds(kPollIntervalMs));
+    pollPassCounter.fetch_add(std::min(steps, stepsLeft));
+    return true;
 }
 
 // One pass over the slots in order; false when the stop event was seen.
@@ -214,6 +243,7 @@ void VormelDevices::recordTaken(int slot, const InputRecord& record) {
     if (!list || list->count() >= kRawRecordListLimit) return;
     try {
         list->append(std::make_unique<InputRecord>(record));
+        inputSignal()->notify();  // a text reader may sleep until the list grows
     } catch (const std::bad_alloc&) {}  // the copy is dropped; decoding goes on
 }
 

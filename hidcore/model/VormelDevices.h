@@ -247,6 +247,8 @@ private:
     Take takeRecord(int slot);
     void runPasses();
     bool servePass();
+    void countPassTowardsPing();
+    bool sleepUntilARecordComes(std::uint64_t seen);
     void apply(const DecodeOutcome& outcome);
     void startPolling();
     bool onPollingThread() const;
@@ -272,6 +274,8 @@ private:
     std::atomic<int> changeQueueLimit_{0};
 
     AXOEvent stopEvent_;
+    // Set with a notify of inputSignal() by stopPolling, so that the idle sleep ends too.
+    std::atomic<bool> pollingStopAsked_{false};
     AXOThread pollingThread_;
     std::atomic<std::thread::id> pollingThreadId_{};
 

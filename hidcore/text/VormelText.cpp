@@ -33,6 +33,14 @@ int VormelText::getInputData(int device, std::string& hexText, std::string& line
     return renderRecord(*record, filters_, hexText, line) == RecordTextResult::Rendered ? 0 : 1;
 }
 
+bool VormelText::inputDataWaiting() {
+    AXOLock lock(textMutex_);
+    for (int slot = 0; RawRecordList* list = rawRecordList(slot); ++slot) {
+        if (list->count() > 0) return true;
+    }
+    return false;
+}
+
 int VormelText::getJoystickText(int device, std::string& hexText, std::string& line) {
     AXOLock lock(textMutex_);
     JoystickRecord record;

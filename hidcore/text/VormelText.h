@@ -41,6 +41,8 @@ public:
     // Takes the device's oldest queued joystick record and renders it: 0;
     // 1 when there was none (texts untouched).
     int getJoystickText(int device, std::string& hexText, std::string& line);
+    // True while a device's list still holds a record for getInputData.
+    bool inputDataWaiting();
 
     // The class filter lets the class through.
     bool isClassOK(std::uint8_t itemClass);

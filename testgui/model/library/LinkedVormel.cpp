@@ -139,6 +139,9 @@ int LinkedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t it
 int LinkedVormel::GetElevatorTrimLimits(std::uint8_t* limits) {
     return ::GetElevatorTrimLimits(limits, 0);
 }
+int LinkedVormel::GetChangeStatusForClass(std::uint8_t itemClass) {
+    return ::GetChangeStatusForClass(itemClass, 0);
+}
 int LinkedVormel::IsIndicatorSupported(std::uint8_t selector, std::uint16_t item) {
     return ::IsIndicatorSupported(selector, item, 0);
 }

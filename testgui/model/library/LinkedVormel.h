@@ -56,6 +56,7 @@ public:
     int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
                                int capacity) override;
     int GetElevatorTrimLimits(std::uint8_t* limits) override;
+    int GetChangeStatusForClass(std::uint8_t itemClass) override;
     int IsIndicatorSupported(std::uint8_t selector, std::uint16_t item) override;
     int IsAnnunciatorSupported(std::uint8_t selector, std::uint16_t item) override;
     int IsIlluminatorSupported(std::uint8_t selector, std::uint16_t item) override;

@@ -23,6 +23,7 @@ std::string show(const char* text) {
 void ScriptedVormel::setSwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t position,
                                std::uint8_t row, std::uint8_t column, std::uint8_t extra) {
     Item& entry = items_[{CLASS_DIGITAL_CONTROL, selector, item}];
+    changedClasses_.insert(CLASS_DIGITAL_CONTROL);
     entry.value = position;
     entry.row = row;
     entry.column = column;
@@ -31,11 +32,13 @@ void ScriptedVormel::setSwitch(std::uint8_t selector, std::uint16_t item, std::u
 
 void ScriptedVormel::press(std::uint8_t selector, std::uint16_t item, std::uint8_t presses) {
     Item& entry = items_[{CLASS_DIGITAL_CONTROL, selector, item}];
+    changedClasses_.insert(CLASS_DIGITAL_CONTROL);
     entry.presses = static_cast<std::uint8_t>(entry.presses + presses);
 }
 
 void ScriptedVormel::turn(std::uint8_t selector, std::uint16_t item, int countA, int countB) {
     Item& entry = items_[{CLASS_ENCODER, selector, item}];
+    changedClasses_.insert(CLASS_ENCODER);
     entry.countA += countA;
     entry.countB += countB;
 }
@@ -43,6 +46,7 @@ void ScriptedVormel::turn(std::uint8_t selector, std::uint16_t item, int countA,
 void ScriptedVormel::setBreaker(std::uint8_t selector, std::uint16_t item, std::uint8_t state,
                                 std::uint8_t row, std::uint8_t column) {
     Item& entry = items_[{CLASS_CIRCUIT_BREAKER, selector, item}];
+    changedClasses_.insert(CLASS_CIRCUIT_BREAKER);
     entry.value = state;
     entry.row = row;
     entry.column = column;
@@ -52,6 +56,7 @@ void ScriptedVormel::setAnalog(std::uint8_t selector, std::uint16_t item, std::u
                                std::uint16_t minimum, std::uint16_t maximum, std::uint16_t bandLow,
                                std::uint16_t bandHigh) {
     Item& entry = items_[{CLASS_ANALOG_CONTROL, selector, item}];
+    changedClasses_.insert(CLASS_ANALOG_CONTROL);
     entry.analog = value;
     entry.minimum = minimum;
     entry.maximum = maximum;
@@ -347,6 +352,11 @@ int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t 
 
 int ScriptedVormel::GetElevatorTrimLimits(std::uint8_t* /*limits*/) {
     return logged("GetElevatorTrimLimits", {});
+}
+
+int ScriptedVormel::GetChangeStatusForClass(std::uint8_t itemClass) {
+    if (!classStatusFollowsItems) return 2;
+    return changedClasses_.erase(itemClass) > 0 ? 2 : 1;
 }
 
 int ScriptedVormel::IsBlankingSupported(std::uint16_t blankId) {

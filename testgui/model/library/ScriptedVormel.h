@@ -119,6 +119,11 @@ public:
     int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
                                int capacity) override;
     int GetElevatorTrimLimits(std::uint8_t* limits) override;
+    // By default every class reads as changed on every call, so that every
+    // poll pass runs; with classStatusFollowsItems a class reads 2 only after
+    // a setter of the class (a device record), as the library's does.
+    int GetChangeStatusForClass(std::uint8_t itemClass) override;
+    bool classStatusFollowsItems = false;
     int IsBlankingSupported(std::uint16_t blankId) override;
     int IsTestingSupported(std::uint16_t testId) override;
     int SetIndicator(std::uint8_t selector, std::uint16_t item, std::uint8_t value) override;
@@ -209,6 +214,7 @@ private:
     std::map<std::uint16_t, std::vector<std::pair<int, int>>> displayLimits_;
     std::vector<std::string> calls_;
     int reads_ = 0;
+    std::set<int> changedClasses_;
 };
 
 }  // namespace axo::testgui

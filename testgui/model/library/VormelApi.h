@@ -68,6 +68,8 @@ public:
     virtual int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums,
                                        int* maximums, int capacity) = 0;
     virtual int GetElevatorTrimLimits(std::uint8_t* limits) = 0;
+    // 2 when an input of the class (1, 2, 3, 10) changed since the last call.
+    virtual int GetChangeStatusForClass(std::uint8_t itemClass) = 0;
 
     // Capability queries
     virtual int IsIndicatorSupported(std::uint8_t selector, std::uint16_t item) = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
 
@@ -20,6 +21,10 @@ constexpr int kKeyGridBase = 1325;
 // Blank order of the display selectors.
 constexpr std::array<std::uint8_t, 10> blankSelectors{0, 2, 1, 3, 5, 4, 7, 6, 8, 9};
 
+// The classes whose changes the library reports by class status.
+constexpr std::array<std::uint8_t, 4> inputClasses{CLASS_ANALOG_CONTROL, CLASS_DIGITAL_CONTROL, CLASS_ENCODER,
+                                                   CLASS_CIRCUIT_BREAKER};
+
 constexpr int kAltVsControl = 1124;
 constexpr std::uint16_t kAltVsIlluminator = 5;
 
@@ -29,11 +34,21 @@ InputPoll::InputPoll(VormelApi& library, PollPainter& painter, PolledItems& item
     : library_(library), painter_(painter), items_(items), pause_(std::move(pause)) {}
 
 bool InputPoll::pollInputs() {
+    if (!anythingToShow()) return true;
     busTieRead_ = false;
     previousPainted_ = false;
     for (const PollSegment& segment : pollPass()) run(segment.entries, segment.selector, segment.quietPolls);
     if (state_.forcedRefreshCount > 0) --state_.forcedRefreshCount;
     return true;
+}
+
+// Four library calls instead of hundreds of item reads while the panels are
+// idle. Every class is asked each time, so that each status is taken.
+bool InputPoll::anythingToShow() {
+    bool changed = forced() || ++quietPasses_ >= kQuietPassesBeforeFullPass;
+    for (std::uint8_t itemClass : inputClasses) changed |= library_.GetChangeStatusForClass(itemClass) == 2;
+    if (changed) quietPasses_ = 0;
+    return changed;
 }
 
 void InputPoll::blankAllDisplays(int deviceIndex) {

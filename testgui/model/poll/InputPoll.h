@@ -42,10 +42,17 @@ struct PollState {
 
 class InputPoll {
 public:
+    // A pass runs when the library reports a change of an input class, under
+    // a forced refresh, and at the latest on this pass after the last one, for
+    // what the class status leaves out (the baseline a full report sets, a
+    // button record that repeats the stored position).
+    static constexpr int kQuietPassesBeforeFullPass = 10;
+
     InputPoll(VormelApi& library, PollPainter& painter, PolledItems& items,
               GuiEncoderItem::Pause pause = GuiEncoderItem::sleepFor);
 
-    // One pass over the table; always true.
+    // One pass over the table, or nothing when nothing can have changed
+    // since the last pass; always true.
     bool pollInputs();
     // Blanks the displays and marker lamps once until the next pass.
     void blankAllDisplays(int deviceIndex);
@@ -79,6 +86,7 @@ private:
     using Band = std::pair<int, int>;
 
     // The pass.
+    bool anythingToShow();
     void run(std::span<const PollEntry> entries, int selector, bool quietPolls);
     void runEntry(const PollEntry& row, std::uint8_t selector, bool quietPolls);
     void runRow(const PollEntry& row, std::uint8_t selector, bool quietPolls);
@@ -137,6 +145,7 @@ private:
     PollState state_;
     bool previousPainted_ = false;  // the last switch row called for a paint
     bool busTieRead_ = false;       // the bus tie was read present in this pass
+    int quietPasses_ = 0;           // passes skipped since the last one that ran
     std::map<int, Band> lastBands_;  // per range-bar control
     std::array<char, 32> captionBuffer_{};
 };

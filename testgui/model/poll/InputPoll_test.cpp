@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -307,6 +308,51 @@ TEST_F(PollTest, TheAltVsSwitchShowsTheModeOnlyWhenItChanges) {
     EXPECT_EQ(text(1124), "ALT");
     EXPECT_EQ(colour(1124), magenta);
     EXPECT_EQ(poll.getAltVsMode(), 0);
+}
+
+// While the library reports no change of any input class the pass reads no
+// item; a change of any class, a forced refresh, or the pass that ends a
+// quiet run reads them all.
+TEST_F(PollTest, AQuietLibraryIsAskedForItsClassStatusInsteadOfEveryItem) {
+    library.classStatusFollowsItems = true;
+    library.setSwitch(0, SWITCH_BEACON, 1);
+    pass();
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        int forced;
+        bool reads;
+    } cases[] = {
+        {"nothing new", [] {}, 0, false},
+        {"a switch moved", [&] { library.setSwitch(0, SWITCH_BEACON, 0); }, 0, true},
+        {"an encoder turned", [&] { library.turn(0, 1, 1, 0); }, 0, true},
+        {"a breaker moved", [&] { library.setBreaker(0, 1, 1); }, 0, true},
+        {"an analog control moved", [&] { library.setAnalog(0, 1, 5, 0, 10); }, 0, true},
+        {"a forced refresh", [] {}, 1, true},
+        {"nothing new again", [] {}, 0, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.before();
+        const int readsBefore = library.reads();
+        pass(each.forced);
+        EXPECT_EQ(library.reads() > readsBefore, each.reads);
+    }
+}
+
+TEST_F(PollTest, AQuietRunEndsWithAFullPassThatShowsWhatTheClassStatusLeftOut) {
+    library.classStatusFollowsItems = true;
+    library.setSwitch(0, SWITCH_BEACON, 0);
+    pass();
+    library.markChanged(CLASS_DIGITAL_CONTROL, 0, SWITCH_BEACON);  // a full report's baseline
+    for (int quiet = 1; quiet < InputPoll::kQuietPassesBeforeFullPass; ++quiet) {
+        const int readsBefore = library.reads();
+        pass();
+        ASSERT_EQ(library.reads(), readsBefore) << "pass " << quiet;
+    }
+    painter.clear();
+    pass();
+    EXPECT_TRUE(painter.painted(1290));
 }
 
 }  // namespace

@@ -35,26 +35,35 @@ void TickPacer::run() {
     std::unique_lock lock(state->mutex);
     for (;;) {
         if (state->changed.wait_for(lock, period_, [&] { return state->stopped; })) return;
+        if (state->pending) {
+            state->awaitingTick = true;
+            state->changed.wait(lock, [&] { return !state->pending || state->stopped; });
+            state->awaitingTick = false;
+            if (state->stopped) return;
+            continue;
+        }
         state->pending = true;
         lock.unlock();
         toolkit_.post([state, tick = tick_] {
             {
                 std::lock_guard held(state->mutex);
                 if (state->stopped) {
-                    state->pending = false;
-                    state->changed.notify_all();
+                    endTick(*state);
                     return;
                 }
             }
             tick();
             std::lock_guard held(state->mutex);
-            state->pending = false;
-            state->changed.notify_all();
+            endTick(*state);
         });
         lock.lock();
-        state->changed.wait(lock, [&] { return !state->pending || state->stopped; });
-        if (state->stopped) return;
     }
+}
+
+// Under the state's mutex.
+void TickPacer::endTick(State& state) {
+    state.pending = false;
+    if (state.awaitingTick) state.changed.notify_all();
 }
 
 }  // namespace axo::testgui

@@ -1,8 +1,10 @@
 #pragma once
-// The poll thread: every period it hands one tick to the GUI thread and
-// waits until that tick has run, so ticks never pile up while the GUI is
-// busy (a long page sequence holds the next tick back). Stopping never
-// waits for the GUI thread: a tick still queued then does nothing.
+// The poll thread: every period it hands one tick to the GUI thread, and
+// never a second while one has not run, so ticks never pile up while the GUI
+// is busy (a long page sequence holds the next tick back, which then comes a
+// full period after it ended). A tick that ends within its period wakes
+// nobody: the thread wakes once per period. Stopping never waits for the GUI
+// thread: a tick still queued then does nothing.
 
 #include <chrono>
 #include <condition_variable>
@@ -36,9 +38,11 @@ private:
         std::condition_variable changed;
         bool stopped = false;
         bool pending = false;
+        bool awaitingTick = false;  // the thread waits for the pending tick to end
     };
 
     void run();
+    static void endTick(State& state);
 
     gui::Toolkit& toolkit_;
     std::function<void()> tick_;
