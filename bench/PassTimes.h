@@ -1,10 +1,19 @@
 #pragma once
-// The counters of a benchmark that collects one time per pass: median,
-// p99 and maximum in microseconds.
+// What the plug-ins' pass benchmarks share: the counters of a benchmark that
+// collects one time per pass (median, p99 and maximum in microseconds), the
+// simulator's cadence (a pause before each pass, caches cold) and the
+// longest pass around a panel's arrival.
+
+#include "hidcore/model/VormelDevices.h"
+#include "hidcore/names/ItemIds.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace axo::bench {
@@ -15,6 +24,63 @@ inline void reportPassTimes(benchmark::State& state, std::vector<double>& micros
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters["max_us"] = micros.back();
+}
+
+// Arguments: panels, pause before each pass in milliseconds.
+inline void cadences(benchmark::internal::Benchmark* bench) {
+    for (int panels : {8, 32})
+        for (int pauseMs : {0, 25}) bench->Args({panels, pauseMs});
+}
+
+// One timed pass (microseconds) after a pause (0: back to back).
+template <typename Pass>
+double passAfter(int pauseMs, Pass pass) {
+    if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    return pass();
+}
+
+// Times one pass per iteration of a cockpit built with the first argument's
+// panels, each after the second argument's pause and after `prepare`
+// (outside the timing). Cockpit: constructed from the panel count, with
+// passAfter(pauseMs) giving one pass's microseconds.
+template <typename Cockpit, typename Prepare>
+void measurePasses(benchmark::State& state, Prepare prepare) {
+    Cockpit cockpit(static_cast<int>(state.range(0)));
+    const int pauseMs = static_cast<int>(state.range(1));
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(cockpit);
+        state.ResumeTiming();
+        micros.push_back(cockpit.passAfter(pauseMs));
+    }
+    reportPassTimes(state, micros);
+}
+
+// The longest of the passes (`timedPass`, microseconds) while a new panel
+// arrives and is opened and the five after; the panel answers its full
+// report or not. It is removed again before the call returns.
+template <typename TimedPass>
+double longestPassOfAnArrival(testing::EmulatedPanels& panels, VormelDevices& devices, bool answers,
+                              TimedPass timedPass) {
+    const int before = devices.getDeviceCount();
+    testing::PanelSpec spec;
+    spec.productId = 0xD014;
+    spec.items = {{CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM, 0}, {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}};
+    testing::EmulatedPanel& arriving = panels.add(std::move(spec));
+    arriving.answerFullReports(answers);
+    double worst = 0;
+    testing::eventually([&] {
+        worst = std::max(worst, timedPass());
+        return devices.getDeviceCount() > before;
+    });
+    for (int i = 0; i < 5; ++i) worst = std::max(worst, timedPass());
+    panels.remove(arriving);
+    testing::eventually([&] {
+        timedPass();
+        return devices.getDeviceCount() == before;
+    });
+    return worst;
 }
 
 }  // namespace axo::bench

@@ -1,8 +1,11 @@
 // One flight-loop pass of the universal plug-in with eight (or 32) emulated
 // panels in the test simulator: nothing changed, with 50 item changes
-// waiting, a refresh pass (trim settings, acknowledged), and a pass that
-// takes a device arrival (its full report). Per-pass times are collected
-// and reported as median, p99 and maximum in microseconds.
+// waiting, a refresh pass (trim settings, acknowledged), and the passes that
+// take a device arrival whose panel answers its full report or does not.
+// The simulator calls the pass every 0.1 s with other work between, so the
+// passes run with a pause between them (25 ms: caches cold) as well as back
+// to back. Per-pass times are collected and reported as median, p99 and
+// maximum in microseconds.
 
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidcore/config/ConfigurationFileTables.h"
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +123,9 @@ struct Cockpit {
         devices.reset();
     }
 
+    // The whole pass as the simulator calls it: after a pause (0: back to back).
+    double passAfter(int pauseMs);
+
     // Toggles `count` switches across the panels and waits until every
     // record is in the item tables.
     void queueChanges(int count) {
@@ -156,6 +163,10 @@ double timedPass(FlightPass& pass) {
     const auto begin = Clock::now();
     SkelvinFlightLoop(pass, 0);
     return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+}
+
+double Cockpit::passAfter(int pauseMs) {
+    return axo::bench::passAfter(pauseMs, [this] { return timedPass(*pass); });
 }
 
 // The pass without the cockpit-control, GPS, autopilot and preselector
@@ -208,20 +219,31 @@ BENCHMARK(BM_PassWith50Changes)
     ->Iterations(200)
     ->ArgsProduct({{0, 1}, {8, 32}});
 
-// A refresh pass re-applies everything and sends the trim settings, whose
-// hand turns wait for the trim unit's acknowledgement.
-void BM_RefreshPass(benchmark::State& state) {
-    Cockpit cockpit;
-    std::vector<double> micros;
-    for (auto _ : state) {
-        cockpit.pass->state.frame.refreshCounter = 1;
-        micros.push_back(timedPass(*cockpit.pass));
-    }
-    axo::bench::reportPassTimes(state, micros);
-}
-BENCHMARK(BM_RefreshPass)->Unit(benchmark::kMicrosecond)->Iterations(20);
+using axo::bench::cadences;
 
-// The pass that takes a device arrival opens the device and waits for its
+template <typename Prepare>
+void measurePasses(benchmark::State& state, Prepare prepare) {
+    axo::bench::measurePasses<Cockpit>(state, prepare);
+}
+
+void BM_PassAtCadenceNothingChanged(benchmark::State& state) {
+    measurePasses(state, [](Cockpit&) {});
+}
+BENCHMARK(BM_PassAtCadenceNothingChanged)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_PassAtCadenceWith50Changes(benchmark::State& state) {
+    measurePasses(state, [](Cockpit& cockpit) { cockpit.queueChanges(50); });
+}
+BENCHMARK(BM_PassAtCadenceWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+// A refresh pass re-applies everything and sends the trim settings, whose
+// takeoff range asks the trim unit (panel 1, silent) for an acknowledgement.
+void BM_RefreshPass(benchmark::State& state) {
+    measurePasses(state, [](Cockpit& cockpit) { cockpit.pass->state.frame.refreshCounter = 1; });
+}
+BENCHMARK(BM_RefreshPass)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// The pass that takes a device arrival opens the device and asks for its
 // full report.
 void BM_ArrivalPass(benchmark::State& state) {
     Cockpit cockpit;
@@ -250,5 +272,21 @@ void BM_ArrivalPass(benchmark::State& state) {
     axo::bench::reportPassTimes(state, micros);
 }
 BENCHMARK(BM_ArrivalPass)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// The longest pass while a new panel arrives and is opened, and the five
+// passes after; argument 2: 1 the panel answers its full report, 0 not.
+void BM_ArrivalLongestPass(benchmark::State& state) {
+    Cockpit cockpit(static_cast<int>(state.range(0)));
+    const int pauseMs = static_cast<int>(state.range(1));
+    std::vector<double> longest;
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfAnArrival(cockpit.panels, *cockpit.devices, state.range(2) != 0,
+                                                             [&] { return cockpit.passAfter(pauseMs); }));
+    axo::bench::reportPassTimes(state, longest);
+}
+BENCHMARK(BM_ArrivalLongestPass)
+    ->ArgsProduct({{8, 32}, {0, 25}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(10);
 
 }  // namespace

@@ -70,8 +70,7 @@ struct Cockpit {
     }
     // The pass as the simulator calls it: after a pause (0: back to back).
     double passAfter(int pauseMs) {
-        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        return pass();
+        return axo::bench::passAfter(pauseMs, [this] { return pass(); });
     }
     VormelDevices& devices() { return *plugin.state().devices; }
 
@@ -103,25 +102,11 @@ struct Cockpit {
     std::uint16_t toggle = 0;
 };
 
-// Arguments: panels, pause before each pass in milliseconds.
-void cadences(benchmark::internal::Benchmark* bench) {
-    for (int panels : {8, 32})
-        for (int pauseMs : {0, 25}) bench->Args({panels, pauseMs});
-}
+using axo::bench::cadences;
 
-// Times one pass per iteration, each after `prepare` (outside the timing).
 template <typename Prepare>
 void measurePasses(benchmark::State& state, Prepare prepare) {
-    Cockpit cockpit(static_cast<int>(state.range(0)));
-    const int pauseMs = static_cast<int>(state.range(1));
-    std::vector<double> micros;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare(cockpit);
-        state.ResumeTiming();
-        micros.push_back(cockpit.passAfter(pauseMs));
-    }
-    axo::bench::reportPassTimes(state, micros);
+    axo::bench::measurePasses<Cockpit>(state, prepare);
 }
 
 void BM_PlovanePassNothingChanged(benchmark::State& state) {
@@ -144,28 +129,10 @@ BENCHMARK(BM_PlovaneRefreshPass)->Apply(cadences)->Unit(benchmark::kMicrosecond)
 void BM_PlovaneArrivalLongestPass(benchmark::State& state) {
     Cockpit cockpit(static_cast<int>(state.range(0)));
     const int pauseMs = static_cast<int>(state.range(1));
-    const bool answers = state.range(2) != 0;
     std::vector<double> longest;
-    for (auto _ : state) {
-        const int before = cockpit.devices().getDeviceCount();
-        testing::PanelSpec spec;
-        spec.productId = 0xD014;
-        spec.items = {{CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM, 0}, {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}};
-        demo::EmulatedPanel& arriving = cockpit.panels.add(std::move(spec));
-        arriving.answerFullReports(answers);
-        double worst = 0;
-        testing::eventually([&] {
-            worst = std::max(worst, cockpit.passAfter(pauseMs));
-            return cockpit.devices().getDeviceCount() > before;
-        });
-        for (int i = 0; i < 5; ++i) worst = std::max(worst, cockpit.passAfter(pauseMs));
-        longest.push_back(worst);
-        cockpit.panels.remove(arriving);
-        testing::eventually([&] {
-            cockpit.pass();
-            return cockpit.devices().getDeviceCount() == before;
-        });
-    }
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfAnArrival(cockpit.panels, cockpit.devices(), state.range(2) != 0,
+                                                             [&] { return cockpit.passAfter(pauseMs); }));
     axo::bench::reportPassTimes(state, longest);
 }
 BENCHMARK(BM_PlovaneArrivalLongestPass)

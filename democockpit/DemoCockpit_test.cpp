@@ -2,6 +2,8 @@
 #include "democockpit/DemoCockpitControl.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <set>
 
 #include "hidcore/device/HidDevice.h"
@@ -89,10 +91,14 @@ TEST(DemoCockpitTest, TheYokeAcknowledgesItsTrimSettings) {
     struct Case {
         HidCommand command;
         int answerSubCode;
+        // A takeoff range's answer: the range the yoke holds, never a 0
+        // bound, which would ask the host to send the range again.
+        std::optional<TakeoffRange> heldRange;
     };
-    const Case cases[] = {{pack(TrimSensitivity{250, 0}), METADATA_TRIM_CONTROL_LIMITS},
-                          {pack(TakeoffRange{455, 545}), METADATA_ELEVATOR_TAKEOFF_RANGE},
-                          {trimLimitsCommand(100, 900), METADATA_TRIM_CONTROL_LIMITS}};
+    const Case cases[] = {{pack(TrimSensitivity{250, 0}), METADATA_TRIM_CONTROL_LIMITS, {}},
+                          {pack(TakeoffRange{455, 545}), METADATA_ELEVATOR_TAKEOFF_RANGE, TakeoffRange{455, 545}},
+                          {pack(TakeoffRange{0, 46}), METADATA_ELEVATOR_TAKEOFF_RANGE, TakeoffRange{455, 46}},
+                          {trimLimitsCommand(100, 900), METADATA_TRIM_CONTROL_LIMITS, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command.subCode()));
         std::array<std::uint8_t, kOutputReportSize> output{kCommandReportId};
@@ -106,6 +112,9 @@ TEST(DemoCockpitTest, TheYokeAcknowledgesItsTrimSettings) {
         } while (report[0] != kItemReportId);
         EXPECT_EQ(report[1], CLASS_METADATA);
         EXPECT_EQ(report[2], c.answerSubCode);
+        if (!c.heldRange) continue;
+        EXPECT_EQ(report[3] | (report[4] << 8), c.heldRange->min);
+        EXPECT_EQ(report[5] | (report[6] << 8), c.heldRange->max);
     }
 }
 

@@ -196,13 +196,18 @@ void EmulatedPanel::answerTrim(const HidCommand& command) {
             break;
         }
         case METADATA_ELEVATOR_TAKEOFF_RANGE: {
+            // The answer is the range the yoke now holds: a bound of 0 is not
+            // taken, and reporting it would ask the host to send it again.
+            TakeoffRange held;
             {
                 std::lock_guard lock(mutex_);
                 const TakeoffRange range = unpackTakeoffRange(reportOf(command));
                 if (range.min != 0) takeoffMin_ = range.min;
                 if (range.max != 0) takeoffMax_ = range.max;
+                held.min = takeoffMin_;
+                held.max = takeoffMax_;
             }
-            sendRecord(reportOf(command));
+            sendRecord(reportOf(pack(held)));
             return;
         }
         default: return;

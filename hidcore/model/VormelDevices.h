@@ -10,6 +10,7 @@
 // are taken inside the mutex, never around it.
 
 #include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOMutex.h"
 #include "hidcore/base/AXOThread.h"
 #include "hidcore/model/ChangeQueue.h"
 #include "hidcore/model/FirmwareInfoList.h"
@@ -21,7 +22,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -217,6 +221,26 @@ public:
     float aileronTrimCurveValue(int position);
     float rudderTrimCurveValue(int position);
 
+    // --- the elevator's trim settings for a thread that must not wait -------
+    // Stored as by the setters above, but the call returns at once. The
+    // requested sends go out in the order requested; an acknowledged one
+    // goes to one device at a time, the next once the previous device has
+    // acknowledged or kAcknowledgementTimeoutMs have passed. Each call of
+    // serviceTrimRequests (and of a request) sends what is due without
+    // waiting. A request of a kind already waiting to begin is folded into
+    // it: the stored value at its beginning is what goes out.
+    void requestElevatorTrimHandTurns(std::uint16_t turns);
+    void requestElevatorTrimTravelTime(std::uint16_t time);
+    void requestElevatorTrimTakeoffRange(int lowPerMille, int highPerMille);
+    // True while requests remain.
+    bool serviceTrimRequests();
+    // The send results of the requests finished since the last call, ORed
+    // (1 for a device that did not acknowledge in time).
+    int takeTrimRequestResults();
+    // The time the acknowledgement bounds of the requests are measured in.
+    using AcknowledgementClock = std::function<std::chrono::steady_clock::time_point()>;
+    void setAcknowledgementClock(AcknowledgementClock clock);
+
     // --- firmware queries: copies; none for a bad slot or before Create ------
 
     std::optional<FirmwareDateRecord> getFwDate(int slot);
@@ -258,10 +282,35 @@ private:
     int sendToSlot(int slot, const HidCommand& command, int length, const SendFailureMessages& messages);
     bool deviceReady(int slot, const SendFailureMessages& messages, int& result);
     int sendBytes(int slot, const HidCommand& command, int length);
+    // One device's turn of an acknowledged send: resets the event (when
+    // given) and sends; false when the slot holds no device.
+    bool sendForAcknowledgement(int slot, AXOEvent* acknowledgement, const HidCommand& command, int length,
+                                int& result);
     template <typename Read>
     int readItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, Read read);
     int sendTrimCommand(TrimAxis axis, const HidCommand& command, bool acknowledged);
     int sendTakeoffRange();
+    HidCommand storeTrimTravelTime(TrimAxis axis, std::uint16_t time);
+    HidCommand storeTrimHandTurns(TrimAxis axis, std::uint16_t turns);
+    void storeTakeoffRange(int lowPerMille, int highPerMille);
+    HidCommand takeoffRangeCommand();
+
+    enum class TrimRequestKind : std::uint8_t { kHandTurns, kTravelTime, kTakeoffRange };
+    struct TrimRequest {
+        TrimRequestKind kind = TrimRequestKind::kHandTurns;
+        TrimAxis axis = kElevatorAxis;
+        bool begun = false;
+        HidCommand command;
+        ItemDeviceList slots;
+        std::size_t next = 0;  // the next slot of slots to send to
+        bool waiting = false;  // for the acknowledgement of slots[next - 1]
+        std::chrono::steady_clock::time_point deadline;
+        int result = 0;
+    };
+    void queueTrimRequest(TrimRequestKind kind, TrimAxis axis);
+    void beginTrimRequest(TrimRequest& request);
+    bool moveTrimRequestOn(TrimRequest& request);
+    AXOEvent* acknowledgementOf(const TrimRequest& request);
     int setTrimTravelTime(TrimAxis axis, std::uint16_t time);
     int setTrimHandTurns(TrimAxis axis, std::uint16_t turns);
     int setTrimPreset(TrimAxis axis, std::uint16_t preset);
@@ -281,6 +330,11 @@ private:
 
     std::array<AXOEvent, kTrimAxisCount> trimAcknowledged_;
     AXOEvent takeoffAcknowledged_;
+
+    AXOMutex trimRequestsMutex_;  // taken around the manager's mutex, never inside it
+    std::deque<TrimRequest> trimRequests_;
+    int trimRequestResults_ = 0;
+    AcknowledgementClock acknowledgementClock_ = [] { return std::chrono::steady_clock::now(); };
 
     std::vector<std::unique_ptr<RawRecordList>> rawRecordLists_;
 };

@@ -91,15 +91,19 @@ int VormelDevices::sendEventCommandToList(std::span<const int> slots, AXOEvent& 
     const bool waits = !onPollingThread();
     int result = 0;
     for (int slot : slots) {
-        {
-            AXOLock lock(mutex_);
-            if (!deviceReady(slot, kEventListMessages, result)) continue;
-            if (waits) acknowledgement.reset();
-            result |= sendBytes(slot, command, length);
-        }
+        if (!sendForAcknowledgement(slot, waits ? &acknowledgement : nullptr, command, length, result)) continue;
         if (waits && acknowledgement.wait(kAcknowledgementTimeoutMs) == AXOEvent::kTimeout) result |= 1;
     }
     return result;
+}
+
+bool VormelDevices::sendForAcknowledgement(int slot, AXOEvent* acknowledgement, const HidCommand& command,
+                                           int length, int& result) {
+    AXOLock lock(mutex_);
+    if (!deviceReady(slot, kEventListMessages, result)) return false;
+    if (acknowledgement) acknowledgement->reset();
+    result |= sendBytes(slot, command, length);
+    return true;
 }
 
 int VormelDevices::sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item,

@@ -55,26 +55,26 @@ int VormelDevices::setRudderTrimPreset(int, std::uint16_t preset) { return setTr
 
 // --- travel times and hand turns ---------------------------------------------
 
+HidCommand VormelDevices::storeTrimTravelTime(TrimAxis axis, std::uint16_t time) {
+    AXOLock lock(mutex_);
+    TrimTravelTime& travel = state_.trim.axes[static_cast<std::size_t>(axis)].travelTime;
+    travel.switchTime = travel.servoTime = time;
+    return pack(travel);
+}
+
+HidCommand VormelDevices::storeTrimHandTurns(TrimAxis axis, std::uint16_t turns) {
+    AXOLock lock(mutex_);
+    TrimSensitivity& handTurns = state_.trim.axes[static_cast<std::size_t>(axis)].handTurns;
+    handTurns.handTurns100 = turns;
+    return pack(handTurns);
+}
+
 int VormelDevices::setTrimTravelTime(TrimAxis axis, std::uint16_t time) {
-    HidCommand command;
-    {
-        AXOLock lock(mutex_);
-        TrimTravelTime& travel = state_.trim.axes[static_cast<std::size_t>(axis)].travelTime;
-        travel.switchTime = travel.servoTime = time;
-        command = pack(travel);
-    }
-    return sendTrimCommand(axis, command, false);
+    return sendTrimCommand(axis, storeTrimTravelTime(axis, time), false);
 }
 
 int VormelDevices::setTrimHandTurns(TrimAxis axis, std::uint16_t turns) {
-    HidCommand command;
-    {
-        AXOLock lock(mutex_);
-        TrimSensitivity& handTurns = state_.trim.axes[static_cast<std::size_t>(axis)].handTurns;
-        handTurns.handTurns100 = turns;
-        command = pack(handTurns);
-    }
-    return sendTrimCommand(axis, command, true);
+    return sendTrimCommand(axis, storeTrimHandTurns(axis, turns), true);
 }
 
 int VormelDevices::setElevatorTrimTravelTime(std::uint16_t time) { return setTrimTravelTime(kElevatorAxis, time); }
@@ -121,27 +121,32 @@ int VormelDevices::getRudderTrimHandTurns(std::uint16_t& turns) {
 
 // --- takeoff range -------------------------------------------------------------
 
+void VormelDevices::storeTakeoffRange(int lowPerMille, int highPerMille) {
+    AXOLock lock(mutex_);
+    state_.trim.takeoffLowPerMille = lowPerMille;
+    state_.trim.takeoffHighPerMille = highPerMille;
+}
+
 int VormelDevices::setElevatorTrimTakeoffRange(int lowPerMille, int highPerMille) {
-    {
-        AXOLock lock(mutex_);
-        state_.trim.takeoffLowPerMille = lowPerMille;
-        state_.trim.takeoffHighPerMille = highPerMille;
-    }
+    storeTakeoffRange(lowPerMille, highPerMille);
     return sendTakeoffRange();
 }
 
 // The stored per-mille range converted with the current limits. Sent again
 // by the polling thread, it goes out without waiting for the answer.
 int VormelDevices::sendTakeoffRange() {
-    TakeoffRange range;
-    {
-        AXOLock lock(mutex_);
-        const TrimLimits& limits = state_.trim.axes[kElevatorAxis].limits;
-        range.min = takeoffRaw(limits.min(), limits.max(), state_.trim.takeoffLowPerMille);
-        range.max = takeoffRaw(limits.min(), limits.max(), state_.trim.takeoffHighPerMille);
-    }
+    const HidCommand command = takeoffRangeCommand();
     const ItemDeviceList slots = itemDeviceList(CLASS_ANALOG_CONTROL, 0, trimItemOf(kElevatorAxis));
-    return sendEventCommandToList(slots, takeoffAcknowledged_, pack(range));
+    return sendEventCommandToList(slots, takeoffAcknowledged_, command);
+}
+
+HidCommand VormelDevices::takeoffRangeCommand() {
+    AXOLock lock(mutex_);
+    const TrimLimits& limits = state_.trim.axes[kElevatorAxis].limits;
+    TakeoffRange range;
+    range.min = takeoffRaw(limits.min(), limits.max(), state_.trim.takeoffLowPerMille);
+    range.max = takeoffRaw(limits.min(), limits.max(), state_.trim.takeoffHighPerMille);
+    return pack(range);
 }
 
 int VormelDevices::getElevatorTrimTakeoffRange(int& lowPerMille, int& highPerMille) {

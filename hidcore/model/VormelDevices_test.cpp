@@ -6,6 +6,7 @@
 #include "testing/EmulatedPanel.h"
 #include "testing/PanelItemModelAnswers.h"
 #include "testing/TempAxoDir.h"
+#include "testing/TrimRequestClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -516,6 +517,92 @@ TEST_F(VormelDevicesTrimTest, TravelTimesAndPresetsAreSentWithoutAcknowledgement
     for (EmulatedPanel* device : added_) {
         EXPECT_TRUE(device->waitForCommands(is(pack(TrimTravelTime{2000, 2000, kRudderTrimId}))));
         EXPECT_TRUE(device->waitForCommands(is(trimPresetCommand(300, kAileronTrimId))));
+    }
+}
+
+// The requested forms of the elevator's settings, on a test clock: the call
+// returns with the acknowledgement still due (a waiting call would have
+// come back with nothing left), and a later call takes it or its absence.
+class VormelDevicesTrimRequestTest : public VormelDevicesTrimTest {
+protected:
+    void SetUp() override {
+        VormelDevicesTrimTest::SetUp();
+        startTrimPanels();
+        clock_ = std::make_unique<testing::TrimRequestClock>(*model_);
+        const ItemDeviceList wheels = model_->itemDeviceList(CLASS_ANALOG_CONTROL, 0, kElevatorTrimItem);
+        ASSERT_EQ(wheels.size(), 2u);
+        // The panels in the order the sends serve them.
+        for (int slot : wheels)
+            served_.push_back(added_[static_cast<std::size_t>(std::find(slots_.begin(), slots_.end(), slot) - slots_.begin())]);
+    }
+    std::vector<HidCommand> trimSettingsOf(EmulatedPanel& panel) {
+        flushCommands(panel);
+        std::vector<HidCommand> settings;
+        for (const HidCommand& command : panel.commands())
+            if (command.itemClass() == CLASS_METADATA && (command.subCode() == METADATA_TRIM_CONTROL_SENSITIVITY ||
+                                                          command.subCode() == METADATA_TRIM_CONTROL_TIME ||
+                                                          command.subCode() == METADATA_ELEVATOR_TAKEOFF_RANGE))
+                settings.push_back(command);
+        return settings;
+    }
+    PanelTrimAnswers& answersOf(const EmulatedPanel* panel) {
+        return *answers_[static_cast<std::size_t>(std::find(added_.begin(), added_.end(), panel) - added_.begin())];
+    }
+    std::unique_ptr<testing::TrimRequestClock> clock_;
+    std::vector<EmulatedPanel*> served_;
+};
+
+TEST_F(VormelDevicesTrimRequestTest, ASilentDeviceHoldsNoCallAndTheNextIsServedAfterItsBound) {
+    answersOf(served_[0]).answer(PanelTrimAnswers::kHandTurns, false);
+    answersOf(served_[1]).setLimits(TrimLimits::make(100, 900, 511, 562, kElevatorTrimId));
+    model_->requestElevatorTrimHandTurns(700);
+    model_->requestElevatorTrimTravelTime(1500);
+    model_->requestElevatorTrimTakeoffRange(0, 1000);
+    std::uint16_t turns = 0;
+    model_->getElevatorTrimHandTurns(turns);
+    EXPECT_EQ(turns, 700);  // stored at once, as by the setter
+
+    const HidCommand handTurns = pack(TrimSensitivity{700, kElevatorTrimId});
+    EXPECT_TRUE(model_->serviceTrimRequests());
+    EXPECT_TRUE(served_[0]->waitForCommands(is(handTurns)));
+    clock_->advance(std::chrono::milliseconds(kAcknowledgementTimeoutMs - 1));
+    EXPECT_TRUE(model_->serviceTrimRequests());
+    EXPECT_TRUE(trimSettingsOf(*served_[1]).empty());  // still the first device's turn
+
+    clock_->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(eventually([&] { return !model_->serviceTrimRequests(); }));
+    EXPECT_EQ(model_->takeTrimRequestResults(), 1);  // the first device missed its acknowledgement
+    EXPECT_EQ(model_->takeTrimRequestResults(), 0);
+
+    // Each device in the setters' order; the range converted with the limits
+    // the second device's acknowledgement reported: 100 + 800 x 0 / 1000 and
+    // 100 + 800 x 1000 / 1000.
+    const std::vector<HidCommand> expected = {handTurns, pack(TrimTravelTime{1500, 1500, kElevatorTrimId}),
+                                              pack(TakeoffRange{100, 900})};
+    for (EmulatedPanel* panel : served_) {
+        const std::vector<HidCommand> settings = trimSettingsOf(*panel);
+        ASSERT_EQ(settings.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(settings[i].bytes, expected[i].bytes) << i;
+    }
+}
+
+TEST_F(VormelDevicesTrimRequestTest, RequestsRepeatedWhileOneWaitsSendTheLatestValueOnce) {
+    for (auto& answers : answers_) answers->answer(PanelTrimAnswers::kTakeoffRange, false);
+    model_->requestElevatorTrimTakeoffRange(0, 1000);
+    for (int high : {900, 800, 700}) model_->requestElevatorTrimTakeoffRange(0, high);
+    // Two sends of two devices, each answered by its bound alone.
+    for (int turn = 0; turn < 4; ++turn) {
+        EXPECT_TRUE(model_->serviceTrimRequests());
+        clock_->advance(std::chrono::milliseconds(kAcknowledgementTimeoutMs));
+    }
+    EXPECT_FALSE(model_->serviceTrimRequests());
+    EXPECT_EQ(model_->takeTrimRequestResults(), 1);
+    // Limits 0..1023: 1023 x 1000 / 1000 and 1023 x 700 / 1000, truncated.
+    for (EmulatedPanel* panel : served_) {
+        const std::vector<HidCommand> settings = trimSettingsOf(*panel);
+        ASSERT_EQ(settings.size(), 2u);
+        EXPECT_EQ(settings[0].bytes, pack(TakeoffRange{0, 1023}).bytes);
+        EXPECT_EQ(settings[1].bytes, pack(TakeoffRange{0, 716}).bytes);
     }
 }
 

@@ -217,6 +217,7 @@ constexpr int kTestGearWords[3] = {0x080C, 0x2030, 0x0203};
 void testAllOn(PlovanePass& pass) {
     BaronBindings& b = pass.bindings();
     for (std::uint8_t group : kTestedGroups) testGroup(pass.devices(), group);
+    pass.state.audioPanel.markerLampsDark = 0;  // the audio panel's test may light them
     const std::int32_t on[] = {1};
     boundIntArray<"AXO/avionics/audio_panel/buttons/test_annunciators">(b).setIntArray(on, 1);
     boundCommand<"sim/annunciator/test_all_annunciators">(b).beginCommand();
@@ -241,9 +242,16 @@ PassFlow endsPass() { return PassFlow::kEndPassCountingRefresh; }
 constexpr int kMarkers = 3;
 constexpr int kMarkerPlayer = 0;
 
+void sendMarkerLamps(PlovanePass& pass, std::uint8_t value) {
+    pass.devices().setMarkerBeaconIndicators(0, value);
+    pass.state.audioPanel.markerLampsDark = value == 0 ? 1 : 0;
+}
+
+// Dark lamps are sent 0 again on a refresh pass only, not in every pass
+// without power.
 void clearMarkers(PlovanePass& pass) {
     pass.state.audioPanel.markers = MarkerPassState{};
-    pass.devices().setMarkerBeaconIndicators(0, 0);
+    if (!pass.state.audioPanel.markerLampsDark || pass.refreshing()) sendMarkerLamps(pass, 0);
 }
 
 void markerMute(PlovanePass& pass, bool overMarker) {
@@ -274,7 +282,7 @@ void startMarker(PlovanePass& pass, int marker, bool audible) {
     if (!markers.lampLit[marker]) {
         markers.lampLit[marker] = 1;
         if (marker == 0) debugMessage("MARKER_BEACON_OUTER");
-        pass.devices().setMarkerBeaconIndicators(0, static_cast<std::uint8_t>(marker + 1));
+        sendMarkerLamps(pass, static_cast<std::uint8_t>(marker + 1));
     }
 }
 
@@ -282,7 +290,7 @@ void soundMarker(PlovanePass& pass, int marker, bool over) {
     MarkerPassState& markers = pass.state.audioPanel.markers;
     if (!over) {
         if (marker == 1) markers.middleDash = 0;
-        if (markers.lampLit[marker]) pass.devices().setMarkerBeaconIndicators(0, 0);
+        if (markers.lampLit[marker]) sendMarkerLamps(pass, 0);
         markers.playing[marker] = markers.lampLit[marker] = 0;
         return;
     }
@@ -296,7 +304,7 @@ void soundMarker(PlovanePass& pass, int marker, bool over) {
     // The tone ended: the lamp goes dark and both start again next pass.
     markers.playing[marker] = markers.lampLit[marker] = 0;
     if (marker == 0) debugMessage("MARKER_BEACON_NONE");
-    pass.devices().setMarkerBeaconIndicators(0, 0);
+    sendMarkerLamps(pass, 0);
 }
 
 }  // namespace
@@ -329,6 +337,7 @@ PassFlow annunciatorTest(PlovanePass& pass) {
     if (panel.changed() && panel.position && !test.panelHeld) {
         test.panelHeld = 1;
         testGroup(pass.devices(), kGroupAudioPanel);
+        pass.state.audioPanel.markerLampsDark = 0;
     } else if (panel.changed() && !panel.position && test.panelHeld) {
         test.panelHeld = 0;
         showAudioPanelLamps(pass.devices(), audioStatus(pass));

@@ -85,6 +85,9 @@ struct RadioState {
     AdfState adf;
     DmeState dme;
     TransponderState transponder;
+    // The transponder was blanked while off and has shown nothing since: an
+    // off transponder is blanked again only on a refresh pass.
+    std::uint8_t transponderDark = 0;
 };
 
 struct AutopilotState {
@@ -134,6 +137,9 @@ struct AudioPanelState {
     std::uint8_t displayBackup = 0;
     AnnunciatorTestState test;
     MarkerPassState markers;
+    // The marker lamps were last sent 0 and no lamp test has lit them since:
+    // without avionics power they are sent 0 again only on a refresh pass.
+    std::uint8_t markerLampsDark = 0;
 };
 
 }  // namespace axo::plovane

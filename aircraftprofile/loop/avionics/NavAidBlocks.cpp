@@ -313,10 +313,14 @@ void transponderOutputs(PlovanePass& pass, bool powered) {
     BaronBindings& b = pass.bindings();
     TransponderState& transponder = pass.state.radios.transponder;
     const std::int32_t mode = boundInt<"sim/cockpit/radios/transponder_mode">(b).getInt();
+    std::uint8_t& dark = pass.state.radios.transponderDark;
     if (mode == 0 || !powered) {
-        blankDisplayGroup(pass, kGroupTransponder);
+        // Blank already: sending it again every pass only costs the devices' queues.
+        if (!dark || pass.refreshing()) blankDisplayGroup(pass, kGroupTransponder);
+        dark = 1;
         return;
     }
+    dark = 0;
     const std::int32_t code = boundInt<"sim/cockpit2/radios/actuators/transponder_code">(b).getInt();
     if ((transponder.blanked || code != transponder.shownCode) && showTransponderCode(pass.devices(), code) == 0)
         transponder.shownCode = code;

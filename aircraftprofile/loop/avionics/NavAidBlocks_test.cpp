@@ -4,6 +4,9 @@
 // its selector, the transponder's digits and mode switch.
 
 #include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "simplugin/loop/avionics/PanelBlanking.h"
+
+#include <functional>
 
 namespace axo::testing {
 namespace {
@@ -104,6 +107,34 @@ TEST_F(NavAidBlocksTest, TransponderDigitsAndModes) {
         runPasses(1);
         EXPECT_EQ(intRef("sim/cockpit/radios/transponder_mode"), simulatorMode) << position;
         EXPECT_EQ(intRef("AXO/avionics/transponder/transponder_mode"), position);
+    }
+}
+
+// Without avionics power the transponder is blank and the marker lamps are
+// dark: each is sent once and again on a refresh pass, not in every pass.
+TEST_F(NavAidBlocksTest, AnOffTransponderAndDarkMarkerLampsAreSentOnceAndOnRefreshes) {
+    startBoard({switchItem(SWITCH_AVIONICS_MASTER, 0)}, {{CLASS_INDICATOR, INDICATOR_MARKER_BEACON_STATUS}},
+               {kGroupTransponder});
+    struct Output {
+        const char* name;
+        std::function<std::size_t()> sent;
+    };
+    const Output outputs[] = {
+        {"transponder blank", [&] { return static_cast<std::size_t>(blanksOf(kGroupTransponder)); }},
+        {"marker lamps", [&] { return receivedFor(board(), CLASS_INDICATOR, INDICATOR_MARKER_BEACON_STATUS).size(); }}};
+    std::vector<std::size_t> before;
+    for (const Output& output : outputs) before.push_back(output.sent());
+    runPasses(3);
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        SCOPED_TRACE(outputs[i].name);
+        EXPECT_GE(before[i], 1u);  // the start's passes sent it
+        EXPECT_EQ(outputs[i].sent(), before[i]);
+    }
+    pass().state.frame.refreshPasses = 1;
+    runPasses(1);
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        SCOPED_TRACE(outputs[i].name);
+        EXPECT_GT(outputs[i].sent(), before[i]);
     }
 }
 

@@ -144,24 +144,27 @@ bool routeTrimSources(PlovanePass& pass) {
 void sendTrimUnitSettings(PlovanePass& pass, const SimTrimRange& limits) {
     ControlsState& controls = pass.state.controls;
     VormelDevices& devices = pass.devices();
+    // The trim unit's acknowledgements of earlier settings are taken here,
+    // never waited for: the simulator's thread goes on at once.
+    devices.serviceTrimRequests();
     const std::int32_t turns = getChangedTrimHandTurns(pass.context.menus, controls.lastTrimTurnsChoice);
     if (turns >= 0) {
         debugMessage("Set hand turns.");
-        devices.setElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
+        devices.requestElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
     }
     if (!pass.refreshing() && turns < 0) return;
     debugMessage("Set travel time");
     const float speedRatio = baronFloat<"sim/aircraft/controls/acf_elev_trim_speedrat">(pass).getFloat();
     // A ratio of 0 or less has no travel time: the unit keeps its own.
     if (const auto travel = trimTravelTime(speedRatio)) {
-        devices.setElevatorTrimTravelTime(*travel);
+        devices.requestElevatorTrimTravelTime(*travel);
     } else if (!controls.trimSpeedLogged) {
         controls.trimSpeedLogged = 1;
         debugMessage("Elevator trim speed ratio %f: the trim unit keeps its travel time.\n", static_cast<double>(speedRatio));
     }
     const float takeoff = baronFloat<"sim/aircraft/controls/acf_takeoff_trim">(pass).getFloat();
     const std::int32_t centre = saturatedInt((limits.minimum + takeoff) / limits.span() * 1000.0, -1.0e6, 1.0e6);
-    devices.setElevatorTrimTakeoffRange(centre - 45, centre + 45);
+    devices.requestElevatorTrimTakeoffRange(centre - 45, centre + 45);
 }
 
 std::uint16_t servoValue(std::int32_t value) { return static_cast<std::uint16_t>(std::clamp(value, 0, 65535)); }

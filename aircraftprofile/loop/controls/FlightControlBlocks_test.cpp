@@ -2,6 +2,7 @@
 // test simulator with emulated panels.
 
 #include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +69,24 @@ TEST_F(PlovaneControlsTest, TrimTravelTimeFromTheSpeedRatio) {
         EXPECT_EQ(log.count("the trim unit keeps its travel time") > 0, !test.sent);
         log.clear();
     }
+}
+
+// A refresh sends the trim settings and goes on: a trim unit that never
+// acknowledges holds no pass (the pass leaves the acknowledgement due), and
+// a later pass takes its absence once the bound has passed.
+TEST_F(PlovaneControlsTest, ARefreshWithATrimUnitThatNeverAnswersHoldsNoPass) {
+    EmulatedPanel& unit = startCase({analogItem(CONTROLS_ELEVATOR_TRIM, 500)});
+    TrimRequestClock clock(devices());
+    clock.settle();
+    unit.clearCommands();
+    pass().state.frame.refreshPasses = 1;
+    runPasses(1);
+    EXPECT_TRUE(devices().serviceTrimRequests());
+    EXPECT_TRUE(unit.waitForCommands(isMetadata(METADATA_ELEVATOR_TAKEOFF_RANGE)));
+    clock.advance(std::chrono::milliseconds(kAcknowledgementTimeoutMs));
+    runPasses(1);
+    EXPECT_FALSE(devices().serviceTrimRequests());
+    EXPECT_EQ(devices().takeTrimRequestResults(), 1);
 }
 
 TEST_F(PlovaneControlsTest, CabinClimbRateStaysWithinItsRange) {

@@ -249,17 +249,20 @@ std::uint16_t toUnit(double value) { return static_cast<std::uint16_t>(saturated
 void sendTrimSettings(FlightPass& pass, const SimTrimRange& limits) {
     ControlsState& state = pass.state.controls;
     VormelDevices& devices = pass.devices();
+    // The trim unit's acknowledgements of earlier settings are taken here,
+    // never waited for: the simulator's thread goes on at once.
+    devices.serviceTrimRequests();
     PluginBindings& b = pass.bindings();
     const std::int32_t turns = getChangedTrimHandTurns(pass);
     if (turns >= 0) {
         debugMessage("Set hand turns.");
-        devices.setElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
+        devices.requestElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
     }
     if (!pass.refreshing() && turns < 0) return;
     debugMessage("Set travel time");
     const float speedRatio = boundFloat<"sim/aircraft/controls/acf_elev_trim_speedrat">(b).getFloat();
     if (const auto travel = trimTravelTime(speedRatio)) {
-        devices.setElevatorTrimTravelTime(*travel);
+        devices.requestElevatorTrimTravelTime(*travel);
     } else if (!state.trimSpeedLogged) {
         state.trimSpeedLogged = 1;
         debugMessage("Elevator trim speed ratio %f: the trim unit keeps its travel time.\n",
@@ -267,7 +270,7 @@ void sendTrimSettings(FlightPass& pass, const SimTrimRange& limits) {
     }
     const float takeoff = boundFloat<"sim/aircraft/controls/acf_takeoff_trim">(b).getFloat();
     const int t = saturatedInt((takeoff + limits.minimum) / limits.span() * 1000.0, -1.0e6, 1.0e6);
-    devices.setElevatorTrimTakeoffRange(t - 45, t + 45);
+    devices.requestElevatorTrimTakeoffRange(t - 45, t + 45);
 }
 
 void elevatorTrim(FlightPass& pass) {

@@ -3,6 +3,7 @@
 #include "simplugin/loop/systems/ControlsBlocks.h"
 
 #include "simplugin/loop/pass/FlightPassScenario.h"
+#include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +69,24 @@ TEST_F(ControlsBlocksTest, ATrimSpeedRatioOfZeroSendsNoTravelTimeAndIsLoggedOnce
     EXPECT_EQ(after, before);
     EXPECT_EQ(log.count("the trim unit keeps its travel time"), 1);
     EXPECT_EQ(log.count("Set travel time"), setsBefore + 3);
+}
+
+// A refresh sends the trim settings and goes on: a trim unit that never
+// acknowledges holds no pass (the pass leaves the acknowledgement due), and
+// a later pass takes its absence once the bound has passed.
+TEST_F(ControlsBlocksTest, ARefreshWithATrimUnitThatNeverAnswersHoldsNoPass) {
+    EmulatedPanel& unit = startWith({analogItem(CONTROLS_ELEVATOR_TRIM, 500)});
+    testing::TrimRequestClock clock(*devices);
+    clock.settle();
+    unit.clearCommands();
+    pass->state.frame.refreshCounter = 1;
+    runPasses(1);
+    EXPECT_TRUE(devices->serviceTrimRequests());
+    EXPECT_TRUE(unit.waitForCommands(testing::isMetadata(METADATA_ELEVATOR_TAKEOFF_RANGE)));
+    clock.advance(std::chrono::milliseconds(kAcknowledgementTimeoutMs));
+    runPasses(1);
+    EXPECT_FALSE(devices->serviceTrimRequests());
+    EXPECT_EQ(devices->takeTrimRequestResults(), 1);
 }
 
 TEST_F(ControlsBlocksTest, AHeldFlapSwitchRepeatsItsCommandAfterTenPasses) {
