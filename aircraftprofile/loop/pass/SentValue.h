@@ -20,7 +20,6 @@ struct SentValue {
         last = value;
         return true;
     }
-    bool differs(std::int32_t value) const { return last != value; }
     // Sends `value` with `send` (returning the device's send result) when it
     // differs from the last value taken; true when it was sent and taken.
     template <typename Send>

@@ -118,9 +118,7 @@ void displayPower(PlovanePass& pass, std::uint16_t breaker, std::uint16_t actuat
     if (breaker == CB_PFD && power.changed)
         baronInt<"sim/operation/failures/rel_efis_1">(pass).setInt(power.powered ? 0 : 6);
     const std::uint8_t on = power.powered ? 1 : 0;
-    if (!sent.differs(on)) return;
-    published.setInt(on);
-    sent.send(on, [&] { return pass.devices().setActuator(0, 0, actuator, on); });
+    if (sent.send(on, [&] { return pass.devices().setActuator(0, 0, actuator, on); })) published.setInt(on);
 }
 
 void displaysPower(PlovanePass& pass) {

@@ -327,22 +327,25 @@ TEST_F(FlightPassFrameTest, AnOutputRefusedByAFullQueueIsSentOnTheNextPass) {
         const char* name;
         std::vector<testing::PanelItem> items;
         std::vector<testing::OutputItem> outputs;
-        std::function<void(simhost::Simulator&)> change;
+        std::function<void(EmulatedPanel&)> change;
         HidCommand expected;
     };
-    const auto legs = [](simhost::Simulator& s) {
-        s.datarefs.setInt("sim/aircraft/gear/acf_gear_retract", 1);
-        s.datarefs.setFloatArray("sim/flightmodel2/gear/deploy_ratio", {0, 0, 0});
+    const auto legs = [this](EmulatedPanel&) {
+        sim.datarefs.setInt("sim/aircraft/gear/acf_gear_retract", 1);
+        sim.datarefs.setFloatArray("sim/flightmodel2/gear/deploy_ratio", {0, 0, 0});
     };
     const Case cases[] = {
         {"Hobbs meter stops", {}, {{CLASS_ACTUATOR, ACTUATOR_HOBBS}},
-         [](simhost::Simulator& s) { s.datarefs.setInt("sim/time/paused", 1); }, actuatorCommand(0, ACTUATOR_HOBBS, 0)},
+         [this](EmulatedPanel&) { sim.datarefs.setInt("sim/time/paused", 1); }, actuatorCommand(0, ACTUATOR_HOBBS, 0)},
         {"power lamp goes out", {}, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}},
-         [](simhost::Simulator& s) { s.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0}); },
+         [this](EmulatedPanel&) { sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0}); },
          illuminatorCommand(0, ILLUMINATOR_POWER, 0)},
         // Retracted with the handle down: d1 8, d2 32, d0 2.
         {"gear legs retracted", {switchItem(SWITCH_LANDING_GEAR, 1), testing::breakerItem(CB_LDG_GR_POS_LTS, 0)},
          {{CLASS_INDICATOR, INDICATOR_LANDING_GEAR_STATUS}}, legs, indicatorCommand(0, INDICATOR_LANDING_GEAR_STATUS, 8 | 32 | 2)},
+        {"clock loses its breaker", {testing::breakerItem(CB_CLOCK, 0)}, {{CLASS_ACTUATOR, ACTUATOR_CLOCK}},
+         [this](EmulatedPanel& panel) { inject(panel, testing::breakerItem(CB_CLOCK, 1)); },
+         actuatorCommand(0, ACTUATOR_CLOCK, 0)},
     };
     EmulatedPanel* last = nullptr;
     for (const Case& c : cases) {
@@ -359,7 +362,7 @@ TEST_F(FlightPassFrameTest, AnOutputRefusedByAFullQueueIsSentOnTheNextPass) {
         panel.clearCommands();
         const int queued = testing::fillOutputQueue(*devices, panel);
         ASSERT_GT(queued, 0);
-        c.change(sim);
+        c.change(panel);
         runPasses(2);  // both refused: one attempt per pass
         testing::drainOutputQueue(panel, queued);
         runPasses(2);
