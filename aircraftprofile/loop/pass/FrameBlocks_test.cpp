@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
 
 namespace axo::testing {
 namespace {
@@ -210,6 +213,47 @@ TEST_F(PlovaneFrameTest, AvionicsMasterFollowsTheSwitchOrTheSimulator) {
         if (test.switchPresent) {
             EXPECT_EQ(sim.datarefs.getInt("sim/cockpit/electrical/avionics_on"), test.expected);
         }
+    }
+}
+
+// An output the device refused because its queue was full is not taken as
+// sent: once the queue drained, the next pass sends it although nothing
+// changed since. Each case changes one output while the queue is full.
+TEST_F(PlovaneFrameTest, AnOutputRefusedByAFullQueueIsSentOnTheNextPass) {
+    struct Case {
+        const char* name;
+        std::vector<PanelItem> items;
+        std::vector<OutputItem> outputs;
+        std::function<void(EmulatedPanel&)> change;
+        HidCommand expected;
+    };
+    const Case cases[] = {
+        {"Hobbs meter stops", {}, {{CLASS_ACTUATOR, ACTUATOR_HOBBS}},
+         [this](EmulatedPanel&) { sim.datarefs.setInt("sim/time/paused", 1); },
+         actuatorCommand(0, ACTUATOR_HOBBS, 0)},
+        {"clock loses its breaker", {breakerItem(CB_CLOCK, 0)}, {{CLASS_ACTUATOR, ACTUATOR_CLOCK}},
+         [this](EmulatedPanel& panel) { inject(panel, breakerItem(CB_CLOCK, 1)); },
+         actuatorCommand(0, ACTUATOR_CLOCK, 0)},
+        {"continuous ignition lamp lights", {}, {{CLASS_INDICATOR, INDICATOR_IGNITION_CONTINUOUS}},
+         [this](EmulatedPanel&) {
+             sim.datarefs.setIntArray("sim/cockpit2/engine/actuators/igniter_on", {1, 0});
+         },
+         indicatorCommand(0, INDICATOR_IGNITION_CONTINUOUS, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedPanel& panel = restartWithPanel(0xD001, c.items, c.outputs);
+        panel.clearCommands();
+        const int queued = fillOutputQueue(devices(), panel);
+        ASSERT_GT(queued, 0);
+        c.change(panel);
+        runPasses(2);  // both refused: one attempt per pass
+        drainOutputQueue(panel, queued);
+        runPasses(2);
+        std::vector<std::array<std::uint8_t, kHidCommandSize>> sent;
+        for (const HidCommand& command : receivedFor(panel, c.expected.itemClass(), c.expected.itemId()))
+            sent.push_back(command.bytes);
+        EXPECT_THAT(sent, ElementsAre(c.expected.bytes)) << "sent once, after the queue drained";
     }
 }
 

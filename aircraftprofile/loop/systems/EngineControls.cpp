@@ -310,27 +310,21 @@ void startSupervision(PlovanePass& pass) {
     startersFromSides(pass, startingSides(pass));
 }
 
+void showIndicator(PlovanePass& pass, SentValue& sent, std::uint8_t selector, std::uint16_t lamp, bool on) {
+    sent.send(on, [&] {
+        return on ? pass.devices().turnOnIndicator(0, selector, lamp) : pass.devices().turnOffIndicator(0, selector, lamp);
+    });
+}
+
 void startAndIgnitionLamps(PlovanePass& pass) {
     CockpitState& cockpit = pass.state.cockpit;
     const std::int32_t* igniters = baronIntArray<"sim/cockpit2/engine/actuators/igniter_on">(pass).getIntArray();
     for (Side side : {kLeft, kRight}) {
         const auto selector = static_cast<std::uint8_t>(side);
         const bool starting = cockpit.engines[side].starting != 0;
-        if (cockpit.startingLamps[side].update(starting)) {
-            if (starting) {
-                pass.devices().turnOnIndicator(0, selector, INDICATOR_ENGINE_STARTING);
-            } else {
-                pass.devices().turnOffIndicator(0, selector, INDICATOR_ENGINE_STARTING);
-            }
-        }
+        showIndicator(pass, cockpit.startingLamps[side], selector, INDICATOR_ENGINE_STARTING, starting);
         const bool ignition = igniters[firstEngine(pass, side)] != 0;
-        if (cockpit.ignitionLamps[side].update(ignition)) {
-            if (ignition) {
-                pass.devices().turnOnIndicator(0, selector, INDICATOR_IGNITION_CONTINUOUS);
-            } else {
-                pass.devices().turnOffIndicator(0, selector, INDICATOR_IGNITION_CONTINUOUS);
-            }
-        }
+        showIndicator(pass, cockpit.ignitionLamps[side], selector, INDICATOR_IGNITION_CONTINUOUS, ignition);
     }
 }
 

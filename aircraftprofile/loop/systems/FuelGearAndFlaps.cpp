@@ -111,7 +111,7 @@ void gearLamps(PlovanePass& pass, const SwitchReading& gear) {
     const bool lit = powered(pass, CB_LDG_GR_POS_LTS) && baronInt<"sim/operation/failures/rel_gear_ind">(pass).getInt() != 6;
     if (lit)
         word = gearStatusWord(baronFloatArray<"sim/flightmodel2/gear/deploy_ratio">(pass).getFloatArray(), gear.position != 0);
-    if (pass.state.cockpit.gearWord.update(word)) pass.devices().setLandingGearIndicators(0, word, 0, 0);
+    pass.state.cockpit.gearWord.send(word, [&] { return pass.devices().setLandingGearIndicators(0, word, 0, 0); });
 }
 
 void gearSwitches(PlovanePass& pass, const SwitchReading& gear) {
@@ -159,14 +159,15 @@ void flapGaugeAndLamp(PlovanePass& pass) {
     const std::int32_t ratio =
         saturatedInt(baronFloat<"sim/cockpit2/controls/flap_handle_deploy_ratio">(pass).getFloat() * 1000.0, -1e6, 1e6);
     if (!powered(pass, CB_FLAPS_POS_IND)) {
-        if (cockpit.flapLamp.update(0)) pass.devices().setIndicator(0, 0, INDICATOR_FLAPS_STATUS, 0);
+        cockpit.flapLamp.send(0, [&] { return pass.devices().setIndicator(0, 0, INDICATOR_FLAPS_STATUS, 0); });
         cockpit.flapState = 0;
     } else {
-        if (cockpit.flapGauge.update(ratio)) pass.devices().setAnalogDisplay(0, ANALOG_DISPLAY_FLAPS_GAUGE, ratio);
+        cockpit.flapGauge.send(ratio, [&] { return pass.devices().setAnalogDisplay(0, ANALOG_DISPLAY_FLAPS_GAUGE, ratio); });
         cockpit.flapState =
             nextFlapLampState(cockpit.flapState, ratio, cockpit.previousFlapRatio, 1000 / cockpit.flapDetents);
-        if (cockpit.flapLamp.update(cockpit.flapState))
-            pass.devices().setIndicator(0, 0, INDICATOR_FLAPS_STATUS, static_cast<std::uint8_t>(cockpit.flapState));
+        cockpit.flapLamp.send(cockpit.flapState, [&] {
+            return pass.devices().setIndicator(0, 0, INDICATOR_FLAPS_STATUS, static_cast<std::uint8_t>(cockpit.flapState));
+        });
     }
     cockpit.previousFlapRatio = ratio;
 }

@@ -44,7 +44,7 @@ void rudderPedals(PlovanePass& pass) {
 void simulatorButtons(PlovanePass& pass) {
     if (pressed(pass, 0, BUTTON_SIM_PAUSE)) baronCommand<"sim/operation/pause_toggle">(pass).oneTimeCommand();
     const int running = baronInt<"sim/time/paused">(pass).getInt() ? 0 : 1;
-    if (pass.state.cockpit.hobbs.update(running)) pass.devices().setActuator(0, 0, ACTUATOR_HOBBS, running);
+    pass.state.cockpit.hobbs.send(running, [&] { return pass.devices().setActuator(0, 0, ACTUATOR_HOBBS, running); });
     if (pressed(pass, 0, BUTTON_SIM_FREEZE)) baronCommand<"sim/operation/freeze_toggle">(pass).oneTimeCommand();
     if (pressed(pass, 0, BUTTON_SIM_RESET)) baronCommand<"sim/operation/reset_to_runway">(pass).oneTimeCommand();
 }

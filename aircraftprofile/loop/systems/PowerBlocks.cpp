@@ -95,8 +95,11 @@ bool anyPowered(PlovanePass& pass, std::initializer_list<int> nodes) {
 }
 
 void sendIlluminators(PlovanePass& pass, std::uint16_t item, SentValue& sent, bool lit) {
-    if (!sent.update(lit ? 1 : 0)) return;
-    for (std::uint8_t selector : {0, 1}) pass.devices().setIlluminator(0, selector, item, lit ? 1 : 0);
+    sent.send(lit ? 1 : 0, [&] {
+        int result = 0;
+        for (std::uint8_t selector : {0, 1}) result |= pass.devices().setIlluminator(0, selector, item, lit ? 1 : 0);
+        return result;
+    });
 }
 
 void powerLamps(PlovanePass& pass) {
@@ -114,9 +117,8 @@ void displayPower(PlovanePass& pass, std::uint16_t breaker, std::uint16_t actuat
     const NodePower power = nodePower(pass, breaker);
     if (breaker == CB_PFD && power.changed)
         baronInt<"sim/operation/failures/rel_efis_1">(pass).setInt(power.powered ? 0 : 6);
-    if (!sent.update(power.powered ? 1 : 0)) return;
-    pass.devices().setActuator(0, 0, actuator, power.powered ? 1 : 0);
-    published.setInt(power.powered ? 1 : 0);
+    const std::uint8_t on = power.powered ? 1 : 0;
+    if (sent.send(on, [&] { return pass.devices().setActuator(0, 0, actuator, on); })) published.setInt(on);
 }
 
 void displaysPower(PlovanePass& pass) {
@@ -153,8 +155,11 @@ void panelLights(PlovanePass& pass, int) {
 
 void clockPower(PlovanePass& pass, int) {
     const bool on = powered(pass, CB_CLOCK);
-    if (!pass.state.power.clockPower.update(on ? 1 : 0)) return;
-    for (std::uint8_t selector : {0, 1}) pass.devices().setActuator(0, selector, ACTUATOR_CLOCK, on ? 1 : 0);
+    pass.state.power.clockPower.send(on ? 1 : 0, [&] {
+        int result = 0;
+        for (std::uint8_t selector : {0, 1}) result |= pass.devices().setActuator(0, selector, ACTUATOR_CLOCK, on ? 1 : 0);
+        return result;
+    });
 }
 
 enum class SweepWhen : std::uint8_t { kAlways, kNoAudioMarker, kNoTaxiOrLanding };

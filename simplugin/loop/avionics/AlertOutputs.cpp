@@ -4,6 +4,7 @@
 #include "simplugin/loop/avionics/PanelBlanking.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/PassItems.h"
+#include "simplugin/loop/pass/SentOutput.h"
 #include "simplugin/sound/SoundFiles.h"
 #include "simplugin/sound/SoundPlayer.h"
 
@@ -13,15 +14,11 @@ namespace axo {
 
 namespace {
 
+// True when the lamp was lit now. A lamp the device refused keeps its flag,
+// so the next call sends it again.
 bool setLampOn(VormelDevices& devices, std::uint8_t& flag, std::uint16_t lamp, bool on) {
-    if ((flag != 0) == on) return false;
-    flag = on ? 1 : 0;
-    if (on) {
-        devices.turnOnIndicator(0, 0, lamp);
-    } else {
-        devices.turnOffIndicator(0, 0, lamp);
-    }
-    return on;
+    const auto send = [&] { return on ? devices.turnOnIndicator(0, 0, lamp) : devices.turnOffIndicator(0, 0, lamp); };
+    return sendOnChange(flag, static_cast<std::uint8_t>(on ? 1 : 0), send) && on;
 }
 
 void alertLamp(const AlerterPort& port, std::int32_t d, std::int32_t mute) {
@@ -68,10 +65,8 @@ void updateAltitudeAlerter(const AlerterPort& port, std::int32_t selectedAltitud
     setLampOn(port.devices, lamps.upArrow, INDICATOR_ALT_UP_ARROW, arrows && selectedVerticalSpeed > 0);
     setLampOn(port.devices, lamps.downArrow, INDICATOR_ALT_DN_ARROW, arrows && selectedVerticalSpeed < 0);
     const std::uint8_t feetPerMinute = showingAltitude ? 2 : 1;
-    if (feetPerMinute != lamps.lastFeetPerMinute) {
-        lamps.lastFeetPerMinute = feetPerMinute;
-        port.devices.setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, feetPerMinute);
-    }
+    sendOnChange(lamps.lastFeetPerMinute, feetPerMinute,
+                 [&] { return port.devices.setIndicator(0, 0, INDICATOR_ALT_FT_PER_MIN, feetPerMinute); });
     const bool capture = !alerter.captureLampLock && port.readings.holdStatus == 2 &&
                          saturatedInt(port.readings.holdAltitude) == selectedAltitude && d > 25;
     setLampOn(port.devices, lamps.captureLamp, INDICATOR_ALT_CAPT, capture);

@@ -128,6 +128,29 @@ TEST_F(AutopilotPanelTest, LampsFollowTheSimulatorsStateAndTheArmedModes) {
     EXPECT_FALSE(pass->state.outputs.autopilotTest.apLampOn);
 }
 
+// A mode lamp the device refused for a full queue is neither lit nor
+// counted; once the queue drained the next pass lights it.
+TEST_F(AutopilotPanelTest, AModeLampRefusedByAFullQueueLightsOnceTheQueueDrained) {
+    EmulatedPanel& board = startAutopilot();
+    setMode(1);
+    runPasses(1);
+    press(board, BUTTON_AP_ENGAGE);
+    runPasses(1);
+    board.clearCommands();
+    const int queued = testing::fillOutputQueue(*devices, board);
+    ASSERT_GT(queued, 0);
+    setState(0x4000 | 0x200);  // NAV captured
+    pass->state.handover.autopilotArmedModes = kNavArmed;
+    runPasses(2);
+    EXPECT_FALSE(pass->state.outputs.autopilot.navMode) << "refused, so not lit";
+    testing::drainOutputQueue(board, queued);
+    runPasses(2);
+    const auto nav = receivedFor(board, CLASS_INDICATOR, INDICATOR_AUTOPILOT_NAV);
+    ASSERT_EQ(nav.size(), 1u);
+    EXPECT_EQ(nav[0].bytes, indicatorCommand(0, INDICATOR_AUTOPILOT_NAV, 1).bytes);
+    EXPECT_TRUE(pass->state.outputs.autopilot.navMode);
+}
+
 TEST_F(AutopilotPanelTest, TheYokeDisconnectButtonAndManualTrimDisconnect) {
     EmulatedPanel& board = startAutopilot();
     setMode(2);

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -316,6 +317,60 @@ TEST_F(FlightPassFrameTest, UnchangedPassesSendAndWriteNothingAndARefreshReappli
     runPasses(5);
     EXPECT_THAT(sim.datarefs.pluginWrites(), ::testing::IsEmpty());
     EXPECT_TRUE(received(panel).empty());
+}
+
+// An output the device refused because its queue was full is not taken as
+// sent: once the queue drained, the next pass sends it although nothing
+// changed since. Each case changes one output while the queue is full.
+TEST_F(FlightPassFrameTest, AnOutputRefusedByAFullQueueIsSentOnTheNextPass) {
+    struct Case {
+        const char* name;
+        std::vector<testing::PanelItem> items;
+        std::vector<testing::OutputItem> outputs;
+        std::function<void(EmulatedPanel&)> change;
+        HidCommand expected;
+    };
+    const auto legs = [this](EmulatedPanel&) {
+        sim.datarefs.setInt("sim/aircraft/gear/acf_gear_retract", 1);
+        sim.datarefs.setFloatArray("sim/flightmodel2/gear/deploy_ratio", {0, 0, 0});
+    };
+    const Case cases[] = {
+        {"Hobbs meter stops", {}, {{CLASS_ACTUATOR, ACTUATOR_HOBBS}},
+         [this](EmulatedPanel&) { sim.datarefs.setInt("sim/time/paused", 1); }, actuatorCommand(0, ACTUATOR_HOBBS, 0)},
+        {"power lamp goes out", {}, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}},
+         [this](EmulatedPanel&) { sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0}); },
+         illuminatorCommand(0, ILLUMINATOR_POWER, 0)},
+        // Retracted with the handle down: d1 8, d2 32, d0 2.
+        {"gear legs retracted", {switchItem(SWITCH_LANDING_GEAR, 1), testing::breakerItem(CB_LDG_GR_POS_LTS, 0)},
+         {{CLASS_INDICATOR, INDICATOR_LANDING_GEAR_STATUS}}, legs, indicatorCommand(0, INDICATOR_LANDING_GEAR_STATUS, 8 | 32 | 2)},
+        {"clock loses its breaker", {testing::breakerItem(CB_CLOCK, 0)}, {{CLASS_ACTUATOR, ACTUATOR_CLOCK}},
+         [this](EmulatedPanel& panel) { inject(panel, testing::breakerItem(CB_CLOCK, 1)); },
+         actuatorCommand(0, ACTUATOR_CLOCK, 0)},
+    };
+    EmulatedPanel* last = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (last) {  // each case from scratch
+            TearDown();
+            panels.remove(*last);
+            SetUp();
+        }
+        EmulatedPanel& panel = addPanel(kMainAvionics, c.items, c.outputs);
+        last = &panel;
+        start();
+        runPasses(2);
+        panel.clearCommands();
+        const int queued = testing::fillOutputQueue(*devices, panel);
+        ASSERT_GT(queued, 0);
+        c.change(panel);
+        runPasses(2);  // both refused: one attempt per pass
+        testing::drainOutputQueue(panel, queued);
+        runPasses(2);
+        std::vector<std::array<std::uint8_t, kHidCommandSize>> sent;
+        for (const HidCommand& command : receivedFor(panel, c.expected.itemClass(), c.expected.itemId()))
+            sent.push_back(command.bytes);
+        EXPECT_THAT(sent, ::testing::ElementsAre(c.expected.bytes)) << "sent once, after the queue drained";
+    }
 }
 
 }  // namespace

@@ -93,6 +93,22 @@ inline std::vector<HidCommand> receivedCommandsFor(VormelDevices& devices, Emula
     return commands;
 }
 
+// The panel stops taking commands and pings fill its device's output queue
+// until the device refuses one; the pings queued, or -1 when none was refused.
+inline int fillOutputQueue(VormelDevices& devices, EmulatedPanel& panel) {
+    panel.device().failWrites(true);
+    for (int queued = 0; queued <= 2 * kOutputQueueLimit; ++queued)
+        if (devices.pingDevices() != 0) return queued;
+    return -1;
+}
+// The panel takes commands again, and every ping of fillOutputQueue arrives.
+inline void drainOutputQueue(EmulatedPanel& panel, int queued) {
+    const auto before = panel.commands();
+    const auto pings = static_cast<std::size_t>(std::count_if(before.begin(), before.end(), isMetadata(METADATA_PING)));
+    panel.device().failWrites(false);
+    EXPECT_TRUE(panel.waitForCommands(isMetadata(METADATA_PING), pings + static_cast<std::size_t>(queued)));
+}
+
 // Commands the test simulator processed of one name and phase.
 inline int processedCommands(const simhost::Simulator& sim, const std::string& name, XPLMCommandPhase phase) {
     const auto& all = sim.commands.processed();

@@ -5,6 +5,7 @@
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/PassItems.h"
+#include "simplugin/loop/pass/SentOutput.h"
 #include "xplm/DataRefs.h"
 
 #include <array>
@@ -63,12 +64,16 @@ struct PoweredDisplay {
     const char* offLine;
 };
 
-void followDisplayPower(FlightPass& pass, bool powered, std::uint8_t& remembered, const PoweredDisplay& display) {
-    if (powered == (remembered != 0) && pass.state.breakers.pfdMfdSeen) return;
-    remembered = powered ? 1 : 0;
+// True when the display shows `powered`. A command the device refused
+// changes nothing, so the next pass tries again.
+bool followDisplayPower(FlightPass& pass, bool powered, std::uint8_t& remembered, const PoweredDisplay& display) {
+    if (powered == (remembered != 0) && pass.state.breakers.pfdMfdSeen) return true;
+    const std::uint8_t on = powered ? 1 : 0;
+    if (pass.devices().setActuator(0, 0, display.actuator, on) != 0) return false;
+    remembered = on;
     debugMessage("%s", powered ? display.onLine : display.offLine);
-    pass.devices().setActuator(0, 0, display.actuator, remembered);
-    display.power.setInt(remembered);
+    display.power.setInt(on);
+    return true;
 }
 
 void pfdAndMfdPower(FlightPass& pass) {
@@ -76,13 +81,13 @@ void pfdAndMfdPower(FlightPass& pass) {
     const bool pfd = nodePower(pass, CB_PFD_ESS).powered || nodePower(pass, CB_PFD).powered;
     const bool mfd = nodePower(pass, CB_MFD).powered != 0;
     BreakerState& state = pass.state.breakers;
-    followDisplayPower(pass, pfd, state.pfdPowered,
-                       {ACTUATOR_PFD, boundInt<"AXO/avionics/axo_1000/pfd_power">(bindings),
-                        "+++++ Callback: Turn on PFD\n", "----- Callback: Turn off PFD\n"});
-    followDisplayPower(pass, mfd, state.mfdPowered,
-                       {ACTUATOR_MFD, boundInt<"AXO/avionics/axo_1000/mfd_power">(bindings),
-                        "+++++ Callback: Turn on MFD\n", "----- Callback: Turn off MFD\n"});
-    state.pfdMfdSeen = 1;
+    const bool pfdShown = followDisplayPower(pass, pfd, state.pfdPowered,
+                                             {ACTUATOR_PFD, boundInt<"AXO/avionics/axo_1000/pfd_power">(bindings),
+                                              "+++++ Callback: Turn on PFD\n", "----- Callback: Turn off PFD\n"});
+    const bool mfdShown = followDisplayPower(pass, mfd, state.mfdPowered,
+                                             {ACTUATOR_MFD, boundInt<"AXO/avionics/axo_1000/mfd_power">(bindings),
+                                              "+++++ Callback: Turn on MFD\n", "----- Callback: Turn off MFD\n"});
+    if (pfdShown && mfdShown) state.pfdMfdSeen = 1;
 }
 
 void standbyInstrumentLights(FlightPass& pass) {
@@ -113,10 +118,12 @@ void panelLights(FlightPass& pass) {
 void clockPower(FlightPass& pass) {
     handleCircuitBreaker(pass, CB_CLOCK);
     const std::uint8_t powered = nodePower(pass, CB_CLOCK).powered ? 1 : 0;
-    if (powered == pass.state.breakers.clockPowered) return;
-    pass.state.breakers.clockPowered = powered;
-    for (std::uint8_t selector = 0; selector <= 1; ++selector)
-        pass.devices().setActuator(0, selector, ACTUATOR_CLOCK, powered);
+    sendOnChange(pass.state.breakers.clockPowered, powered, [&] {
+        int result = 0;
+        for (std::uint8_t selector = 0; selector <= 1; ++selector)
+            result |= pass.devices().setActuator(0, selector, ACTUATOR_CLOCK, powered);
+        return result;
+    });
 }
 
 void handleAll(FlightPass& pass, std::initializer_list<std::uint16_t> items) {

@@ -250,14 +250,11 @@ void ignitionLamps(FlightPass& pass) {
     for (std::uint8_t i = 0; i < 4; ++i) {
         const std::uint32_t bit = 1u << i;
         if (((shown & bit) != 0) == on[i]) continue;
-        shown ^= bit;
         const std::uint16_t lamp = i < 2 ? INDICATOR_ENGINE_STARTING : INDICATOR_IGNITION_CONTINUOUS;
         const std::uint8_t selector = i % 2;
-        if (on[i]) {
-            pass.devices().turnOnIndicator(0, selector, lamp);
-        } else {
-            pass.devices().turnOffIndicator(0, selector, lamp);
-        }
+        const int result =
+            on[i] ? pass.devices().turnOnIndicator(0, selector, lamp) : pass.devices().turnOffIndicator(0, selector, lamp);
+        if (result == 0) shown ^= bit;  // a refused lamp is sent again on the next pass
     }
 }
 

@@ -5,6 +5,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/PassItems.h"
+#include "simplugin/loop/pass/SentOutput.h"
 #include "simplugin/sound/SoundPlayer.h"
 #include "xplm/Utilities.h"
 
@@ -51,10 +52,8 @@ void rudderPedals(FlightPass& pass) {
 
 void hobbsMeter(FlightPass& pass) {
     const std::uint8_t running = boundInt<"sim/time/paused">(pass.bindings()).getInt() == 0 ? 1 : 0;
-    std::uint8_t& remembered = pass.state.lamps.hobbsRunning;
-    if (running == remembered) return;
-    remembered = running;
-    pass.devices().setActuator(0, 0, ACTUATOR_HOBBS, running);
+    sendOnChange(pass.state.lamps.hobbsRunning, running,
+                 [&] { return pass.devices().setActuator(0, 0, ACTUATOR_HOBBS, running); });
 }
 
 void eltSound(FlightPass& pass) {
@@ -137,10 +136,14 @@ void engineFire(FlightPass& pass) {
     lamps.engineFireBits = fire & 3;
 }
 
-void setBusLamp(FlightPass& pass, std::uint16_t item, std::uint8_t& lit, std::uint8_t on) {
-    if (lit == on) return;
-    lit = on;
-    for (std::uint8_t selector = 0; selector <= 1; ++selector) pass.devices().setIlluminator(0, selector, item, on);
+// True when the lamp shows `on` (false: the device refused it).
+bool setBusLamp(FlightPass& pass, std::uint16_t item, std::uint8_t& lit, std::uint8_t on) {
+    sendOnChange(lit, on, [&] {
+        int result = 0;
+        for (std::uint8_t selector = 0; selector <= 1; ++selector) result |= pass.devices().setIlluminator(0, selector, item, on);
+        return result;
+    });
+    return lit == on;
 }
 
 // A bus that no node feeds (the general-purpose network's second buses)
@@ -203,7 +206,8 @@ PassFlow masterLampsFlashing(FlightPass& pass) {
     return PassFlow::kContinue;
 }
 
-// A bus lamp follows its buses when they change and on refresh passes.
+// A bus lamp follows its buses when they change and on refresh passes, and
+// on the pass after a device refused it.
 PassFlow busLamps(FlightPass& pass) {
     LampState& lamps = pass.state.lamps;
     const NodePower simulator = nodePower(pass, EITEM_SIM_PROG_POWER);
@@ -216,13 +220,16 @@ PassFlow busLamps(FlightPass& pass) {
     const auto anyChanged = [](std::span<const NodePower> nodes) {
         return std::any_of(nodes.begin(), nodes.end(), [](const NodePower& n) { return n.changed; });
     };
-    if (pass.refreshing() || anyChanged(buses)) {
+    const bool again = lamps.busLampsUnsent != 0;
+    bool shown = true;
+    if (pass.refreshing() || anyChanged(buses) || again) {
         const std::uint8_t on = anyPowered(buses) ? 1 : 0;
-        setBusLamp(pass, ILLUMINATOR_POWER, lamps.powerLampLit, on);
-        if (!on) setBusLamp(pass, ILLUMINATOR_AVI_MASTER, lamps.avionicsLampLit, 0);
+        shown = setBusLamp(pass, ILLUMINATOR_POWER, lamps.powerLampLit, on);
+        if (!on) shown = setBusLamp(pass, ILLUMINATOR_AVI_MASTER, lamps.avionicsLampLit, 0) && shown;
     }
-    if (pass.refreshing() || anyChanged(avionics))
-        setBusLamp(pass, ILLUMINATOR_AVI_MASTER, lamps.avionicsLampLit, anyPowered(avionics) ? 1 : 0);
+    if (pass.refreshing() || anyChanged(avionics) || again)
+        shown = setBusLamp(pass, ILLUMINATOR_AVI_MASTER, lamps.avionicsLampLit, anyPowered(avionics) ? 1 : 0) && shown;
+    lamps.busLampsUnsent = shown ? 0 : 1;
     return PassFlow::kContinue;
 }
 
@@ -236,9 +243,10 @@ PassFlow landingGearLights(FlightPass& pass) {
     LampState& lamps = pass.state.lamps;
     const std::array<std::int32_t, 3> codes = gearCodes(pass);
     if (lamps.gearCodesSent && codes == lamps.gearCodes) return PassFlow::kContinue;
+    // Refused codes are not remembered, so the next pass sends them again.
+    if (pass.devices().setLandingGearIndicators(0, codes[0], codes[1], codes[2]) != 0) return PassFlow::kContinue;
     lamps.gearCodes = codes;
     lamps.gearCodesSent = 1;
-    pass.devices().setLandingGearIndicators(0, codes[0], codes[1], codes[2]);
     return PassFlow::kContinue;
 }
 

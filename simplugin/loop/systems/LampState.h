@@ -35,6 +35,7 @@ struct LampState {
     std::uint8_t hobbsRunning = 0;
     std::uint8_t powerLampLit = 0;
     std::uint8_t avionicsLampLit = 0;
+    std::uint8_t busLampsUnsent = 0;  // a device refused a bus lamp: the next pass sends it again
     // The leg codes last sent (d1, d2, d0 order as sent); none sent yet.
     std::array<std::int32_t, 3> gearCodes{};
     std::uint8_t gearCodesSent = 0;
