@@ -450,8 +450,8 @@ void CMainAXODlg::OnSysCommand(int command) {
     toolkit_.run(*about);
 }
 
-// Stops the poll thread (a tick it handed over and that has not run does
-// nothing), then closes the library for good and ends the dialog.
+// Stops the tick's timer (no tick runs after it), then closes the library
+// for good and ends the dialog.
 void CMainAXODlg::OnCancel() {
     if (closed_) return;
     closed_ = true;

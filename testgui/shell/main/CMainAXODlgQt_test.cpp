@@ -1,5 +1,5 @@
 // The main dialog with the model's routines on real Qt widgets (offscreen) on the demo cockpit: the
-// poll thread's ticks fill the protocol console, a command typed into its
+// timer's ticks fill the protocol console, a command typed into its
 // box is answered, and Close ends it. With AXO_SCREENSHOT set, the window is
 // saved there as a PNG (the README's picture).
 

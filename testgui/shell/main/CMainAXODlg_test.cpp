@@ -28,7 +28,7 @@ std::string fileText(const std::filesystem::path& file) {
 }
 
 // The title forms, on a library that does not open (the dialog then stays
-// inert: no device, no page, no poll thread).
+// inert: no device, no page, no tick).
 TEST(MainDialogTitle, FormsByWhatCanBeRead) {
     testing::TempAxoDir axo;
     struct Case {
@@ -315,27 +315,35 @@ TEST_F(ShellTest, AStartProblemIsLoggedShownInTheStatusLineAndOnceInABox) {
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(problem));
 }
 
-// The tick is paced by the poll thread, one handed over at a time.
-TEST_F(ShellTest, TicksComeFromThePollThreadOneAtATime) {
+// The tick is paced by one GUI timer: starting again adds none, each firing
+// is one poll.
+TEST_F(ShellTest, TicksComeFromTheGuiTimerOneAtATime) {
     start();
-    ASSERT_TRUE(testing::eventually([&] {
-        EXPECT_LE(dialog->pacer().pending(), 1);
-        toolkit.runPending();
-        return routines.polls >= 3;
-    }));
+    const int timer = dialog->pacer().timerId();
+    ASSERT_NE(timer, 0);
+    dialog->pacer().start();
+    EXPECT_EQ(dialog->pacer().timerId(), timer);
+    EXPECT_EQ(toolkit.runningTimers(), std::vector<int>{timer});
+    const int polls = routines.polls;
+    for (int tick = 1; tick <= 3; ++tick) {
+        ASSERT_TRUE(toolkit.fireTimer(timer));
+        EXPECT_EQ(routines.polls, polls + tick);
+    }
 }
 
-// Closing while the poll thread has handed over a tick: the thread ends, the
-// queued tick does nothing, the library is closed.
+// Closing with the tick's timer running: the timer goes at once, a firing
+// that was due does nothing, the library is closed.
 TEST_F(ShellTest, ShutdownInTheMiddleOfATick) {
     SlotVormel& vormel = slotVormel;
     vormel.plug(0xD001);
     start(false, &vormel);
-    ASSERT_TRUE(testing::eventually([&] { return dialog->pacer().pending() == 1; }));
+    const int timer = dialog->pacer().timerId();
+    ASSERT_TRUE(dialog->pacer().running());
     const int polls = routines.polls;
     mainWindow().fire(IDC_MAIN_CLOSE, gui::ControlEvent::Clicked);
     EXPECT_FALSE(dialog->pacer().running());
     EXPECT_EQ(vormel.calls().back(), "CloseVormel(1)");
+    EXPECT_FALSE(toolkit.fireTimer(timer));
     toolkit.runPending();
     EXPECT_EQ(routines.polls, polls);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // For the shell's tests on real widgets: runs the Qt event loop's pending
-// events until the condition holds (the poll thread's ticks arrive as
+// events until the condition holds (the ticks arrive as timer
 // events), within Eventually's generous bound.
 
 #include <QCoreApplication>

@@ -1,17 +1,14 @@
 #pragma once
-// The poll thread: every period it hands one tick to the GUI thread, and
-// never a second while one has not run, so ticks never pile up while the GUI
-// is busy (a long page sequence holds the next tick back, which then comes a
-// full period after it ended). A tick that ends within its period wakes
-// nobody: the thread wakes once per period. Stopping never waits for the GUI
-// thread: a tick still queued then does nothing.
+// The dialog's tick: a repeating timer of the GUI toolkit runs it on the GUI
+// thread once per period, so an idle dialog wakes once per tick and no other
+// thread is involved. Ticks never pile up while the GUI is busy: the timer
+// holds no queue, so a long tick (or a page sequence) delays the next one
+// instead of leaving several due, and a tick never starts inside another
+// (a nested event loop opened by a tick does not tick again). Stopping is
+// immediate and waits for nothing: no tick runs after it.
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "platform/gui/Toolkit.h"
 
@@ -26,29 +23,21 @@ public:
     TickPacer(const TickPacer&) = delete;
     TickPacer& operator=(const TickPacer&) = delete;
 
+    // Both on the GUI thread.
     void start();
     void stop();
-    bool running() const { return thread_.joinable(); }
-    // Ticks handed over and not yet run (0 or 1).
-    int pending() const;
+    bool running() const { return timerId_ != 0; }
+    // The toolkit's timer that paces the ticks (0 while stopped).
+    int timerId() const { return timerId_; }
 
 private:
-    struct State {
-        mutable std::mutex mutex;
-        std::condition_variable changed;
-        bool stopped = false;
-        bool pending = false;
-        bool awaitingTick = false;  // the thread waits for the pending tick to end
-    };
-
-    void run();
-    static void endTick(State& state);
+    void onTimer();
 
     gui::Toolkit& toolkit_;
     std::function<void()> tick_;
     const std::chrono::milliseconds period_;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-    std::thread thread_;
+    int timerId_ = 0;
+    bool ticking_ = false;
 };
 
 }  // namespace axo::testgui

@@ -136,6 +136,7 @@ class AvionicsStackTest : public ShellTest {
 protected:
     void SetUp() override {
         start(false, &vormel, &model);
+        dialog->pacer().stop();  // the test ticks itself; only the page's timers run
         manager().setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, dialog->pageServices()); },
                                 nullptr);
         vormel.queueArrival(0xD02F);

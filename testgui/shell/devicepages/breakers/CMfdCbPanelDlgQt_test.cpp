@@ -1,5 +1,5 @@
 // A breaker grid page on real Qt widgets (offscreen): a breaker the panel
-// reports pulled shows on its lamp once the poll thread's ticks ran, and a
+// reports pulled shows on its lamp once the ticks ran, and a
 // click on the lamp of a reset breaker trips it. With AXO_SCREENSHOT set,
 // the window is saved there as a PNG (the README's picture).
 
