@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialogSpec.h"
@@ -332,21 +333,19 @@ void CalimarDialog::onItemListSelChange() {
     if (!manager_) return;
     announceCancel();
     const int position = window_->listSelection(IDC_ITEM_LIST);
-    const int epoch = deviceEpoch_.load();
-    if (position < 0) {
-        worker_.post([this, manager = manager_, epoch] { abortOn(*manager, epoch); });
-        return;
-    }
-    const std::intptr_t key = window_->listItemData(IDC_ITEM_LIST, position);
-    worker_.post([this, epoch, kind = kindOfKey(key), number = numberOfKey(key)] { chooseItem(epoch, kind, number); });
+    std::optional<std::intptr_t> key;
+    if (position >= 0) key = window_->listItemData(IDC_ITEM_LIST, position);
+    worker_.post([this, epoch = deviceEpoch_.load(), key] { chooseItem(epoch, key); });
 }
 
 // The cancelled procedure ends first: never two on one manager.
-void CalimarDialog::chooseItem(int epoch, std::uint16_t kind, std::uint8_t number) {
+void CalimarDialog::chooseItem(int epoch, std::optional<std::intptr_t> key) {
     if (!workManager_) return;
     abortOn(*workManager_, epoch);
     stopProcedure();
-    if (epoch != deviceEpoch_.load() || workManager_->selectItem(kind, number) != 0) return;
+    if (!key || epoch != deviceEpoch_.load() || workManager_->selectItem(kindOfKey(*key), numberOfKey(*key)) != 0) {
+        return;
+    }
     procStopEvent_.init(0);
     procStopEvent_.reset();
     procThread_.start(&CalimarDialog::procedureThread, this, &procStopEvent_);

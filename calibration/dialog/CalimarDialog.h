@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -126,7 +127,9 @@ private:
     // A new manager for the device, its lamps and equipment thread, then
     // calibration mode and the item list; the answer goes to showDevice.
     void openDevice(int epoch, int device);
-    void chooseItem(int epoch, std::uint16_t kind, std::uint8_t number);
+    // Cancels, then starts the procedure of the item the list entry's key
+    // names (none without an entry).
+    void chooseItem(int epoch, std::optional<std::intptr_t> key);
     void showDevice(CalibrationMgr* manager, bool listed);
 
     static std::uint32_t procedureThread(void* dialog);
