@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialogSpec.h"
@@ -25,6 +26,9 @@ constexpr std::size_t kEditCharacters = 10;
 constexpr gui::ColourRef kWhite = 0xFFFFFF;
 constexpr gui::ColourRef kGreen = 0x00FF00;
 
+// An epoch no device choice has: a result for the log only.
+constexpr int kLogOnly = -1;
+
 constexpr int kCalibrationControls[] = {IDC_CALIBRATE, IDC_CANCEL_CALIBRATION};
 constexpr int kBrightnessControls[] = {IDC_SLIDER, IDC_VALUE_EDIT, IDC_FINE_SPIN, IDC_COARSE_SPIN, IDC_SPIN_LABELS};
 
@@ -40,7 +44,9 @@ CalimarDialog::CalimarDialog(gui::Toolkit& toolkit, HidIOMgr& io, std::string co
 
 CalimarDialog::~CalimarDialog() {
     alive_->store(false);
-    dropManager();
+    ++deviceEpoch_;
+    worker_.post([this] { closeDevice(false); });
+    worker_.finish();
     stopEnumeration();
 }
 
@@ -197,55 +203,75 @@ void CalimarDialog::disableCalibrationControls() {
     });
 }
 
-// Stops what works on the manager (cancel first, so that the procedure
-// returns, then join) and deletes it.
-void CalimarDialog::dropManager() {
-    if (!manager_) return;
-    stopProcedure();
-    equipmentThread_.stop();
-    manager_.reset();
+void CalimarDialog::onGuiFor(int epoch, std::function<void()> task) {
+    toolkit_.post([this, alive = alive_, epoch, task = std::move(task)] {
+        if (alive->load() && epoch == deviceEpoch_.load()) task();
+    });
+}
+
+void CalimarDialog::statusFor(int epoch, const std::string& text) {
+    calimarLog(text);
+    onGuiFor(epoch, [this, text] { window_->setText(IDC_PROMPT, text); });
+}
+
+void CalimarDialog::announceCalibrate() {
+    disableCalibrationControls();
+    statusAndLog("Calibration in progress...");
+}
+
+void CalimarDialog::announceCancel() {
+    disableCalibrationControls();
+    statusAndLog("Cancelling calibration...");
 }
 
 void CalimarDialog::onCalibrate() {
-    if (manager_) calibrateWith(*manager_);
+    if (!manager_) return;
+    announceCalibrate();
+    worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] {
+        const int result = manager->calibratePoint();
+        if (result != 0) statusFor(epoch, resultMessage("Calibration failed for this item with error %d (%s).", result));
+    });
 }
 
+// On the procedure thread, which may wait for the device.
 void CalimarDialog::calibrateWith(CalibrationMgr& manager) {
-    disableCalibrationControls();
-    statusAndLog("Calibration in progress...");
+    announceCalibrate();
     const int result = manager.calibratePoint();
     if (result != 0) statusAndLog(resultMessage("Calibration failed for this item with error %d (%s).", result));
 }
 
 void CalimarDialog::onCancelCalibration() {
     if (!manager_) return;
-    disableCalibrationControls();
-    statusAndLog("Cancelling calibration...");
-    const int result = manager_->abortItem();
-    if (result != 0) statusAndLog(resultMessage("Calibration cancellation failed with error %d (%s).", result));
-    manager_->resetValueRange();
+    announceCancel();
+    worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] { abortOn(*manager, epoch); });
 }
 
-// The waits below hold the window: what belonged to the previous device
-// goes first, so that it is not shown meanwhile.
+void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch) {
+    const int result = manager.abortItem();
+    if (result != 0) statusFor(epoch, resultMessage("Calibration cancellation failed with error %d (%s).", result));
+    manager.resetValueRange();
+}
+
+// What belonged to the previous device goes first, so that it is not shown
+// while the new one is asked.
 void CalimarDialog::clearDeviceDisplays() {
     window_->clearList(IDC_ITEM_LIST);
     window_->setText(IDC_CURRENT_VALUE, "");
     window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
 }
 
+// Asks and returns at once; the device's answer comes to showDevice. A
+// newer choice wins: the older one's setup is skipped or its answer dropped.
 void CalimarDialog::onDeviceListSelChange() {
     clearDeviceDisplays();
+    const int epoch = ++deviceEpoch_;
     if (manager_) {
-        onCancelCalibration();
-        stopProcedure();
-        equipmentThread_.stop();
+        announceCancel();
         calimarLog("Depopulate the item list.");
         window_->clearList(IDC_ITEM_LIST);
-        setDeviceLamps(io_, manager_->deviceIndex(), false, false);
-        calimarLog("Delete the calibration manager.");
-        dropManager();
+        manager_ = nullptr;
     }
+    worker_.post([this] { closeDevice(true); });  // also one still being set up
     if (io_.getDeviceCount() < 1) {
         statusAndLog("There are no devices connected.");
         return;
@@ -259,18 +285,43 @@ void CalimarDialog::onDeviceListSelChange() {
     }
     if (!keepLampMode_) onCurrentDevice();
     keepLampMode_ = false;
+    worker_.post([this, epoch, device = selectedDevice_] { openDevice(epoch, device); });
+}
 
-    manager_ = std::make_unique<CalibrationMgr>();
-    if (const int result = manager_->startPolling(&io_, selectedDevice_); result != 0) {
-        toolkit_.messageBox(formatText("Calibration manager creation failed with error %d", result), kCaption);
+void CalimarDialog::closeDevice(bool darken) {
+    if (!workManager_) return;
+    // What the window shows by then belongs to the newer choice: the
+    // cancel's result goes to the log only.
+    abortOn(*workManager_, kLogOnly);
+    stopProcedure();
+    equipmentThread_.stop();
+    if (darken) setDeviceLamps(io_, workManager_->deviceIndex(), false, false);
+    calimarLog("Delete the calibration manager.");
+    workManager_.reset();
+}
+
+void CalimarDialog::openDevice(int epoch, int device) {
+    if (epoch != deviceEpoch_.load()) return;  // superseded before it began
+    auto manager = std::make_unique<CalibrationMgr>();
+    manager->setAnswerWait(answerWaitMs_.load());
+    if (const int result = manager->startPolling(&io_, device); result != 0) {
+        onGui([this, result] {
+            toolkit_.messageBox(formatText("Calibration manager creation failed with error %d", result), kCaption);
+        });
     }
-    setDeviceLamps(io_, selectedDevice_, true, true);
+    workManager_ = std::move(manager);
+    setDeviceLamps(io_, device, true, true);
     calimarLog("Start a new equipment update thread.");
     equipmentStopEvent_.init(0);
     equipmentStopEvent_.reset();
     equipmentThread_.start(&CalimarDialog::equipmentChangeThread, this, &equipmentStopEvent_);
+    const bool listed = workManager_->enterCalibrationMode() && workManager_->listItems();
+    onGuiFor(epoch, [this, manager = workManager_.get(), listed] { showDevice(manager, listed); });
+}
 
-    if (manager_->enterCalibrationMode() && manager_->listItems()) {
+void CalimarDialog::showDevice(CalibrationMgr* manager, bool listed) {
+    manager_ = manager;
+    if (listed) {
         fillItemList();
         statusAndLog("Please highlight one of the Available Items to Calibrate.");
     } else {
@@ -278,17 +329,23 @@ void CalimarDialog::onDeviceListSelChange() {
     }
 }
 
-int CalimarDialog::selectItemAt(int position) {
-    const std::intptr_t key = window_->listItemData(IDC_ITEM_LIST, position);
-    return manager_->selectItem(kindOfKey(key), numberOfKey(key));
-}
-
 void CalimarDialog::onItemListSelChange() {
     if (!manager_) return;
-    onCancelCalibration();
-    stopProcedure();  // the cancelled procedure ends; never two on one manager
+    announceCancel();
     const int position = window_->listSelection(IDC_ITEM_LIST);
-    if (position < 0 || selectItemAt(position) != 0) return;
+    std::optional<std::intptr_t> key;
+    if (position >= 0) key = window_->listItemData(IDC_ITEM_LIST, position);
+    worker_.post([this, epoch = deviceEpoch_.load(), key] { chooseItem(epoch, key); });
+}
+
+// The cancelled procedure ends first: never two on one manager.
+void CalimarDialog::chooseItem(int epoch, std::optional<std::intptr_t> key) {
+    if (!workManager_) return;
+    abortOn(*workManager_, epoch);
+    stopProcedure();
+    if (!key || epoch != deviceEpoch_.load() || workManager_->selectItem(kindOfKey(*key), numberOfKey(*key)) != 0) {
+        return;
+    }
     procStopEvent_.init(0);
     procStopEvent_.reset();
     procThread_.start(&CalimarDialog::procedureThread, this, &procStopEvent_);
@@ -298,7 +355,7 @@ void CalimarDialog::onSelectionRadio(int index) {
     if (index < kSelectionRadios) {
         window_->checkRadioButton(IDC_SELECTION_FIRST, IDC_SELECTION_LAST, IDC_SELECTION_FIRST + index);
     }
-    if (manager_) manager_->setPoint(index);
+    if (manager_) worker_.post([manager = manager_, index] { manager->setPoint(index); });
     onCalibrate();
 }
 
@@ -364,22 +421,24 @@ void CalimarDialog::onTimer(int id) {
 }
 
 // Every open device but the chosen one, in whichever slot it sits.
-void CalimarDialog::setOtherDevicesLamps(bool on) {
+void CalimarDialog::setOtherDevicesLamps(bool on, int chosen) {
     for (int slot = 0; slot < capacity_; ++slot) {
-        if (slot != selectedDevice_ && io_.getPid(slot) >= 0) setDeviceLamps(io_, slot, on, false);
+        if (slot != chosen && io_.getPid(slot) >= 0) setDeviceLamps(io_, slot, on, false);
     }
 }
 
 void CalimarDialog::onAllDevices() {
     window_->checkRadioButton(IDC_ALL_DEVICES, IDC_CURRENT_DEVICE, IDC_ALL_DEVICES);
-    setOtherDevicesLamps(true);
+    worker_.post([this, chosen = selectedDevice_] { setOtherDevicesLamps(true, chosen); });
     allDevicesLit_ = true;
 }
 
 void CalimarDialog::onCurrentDevice() {
     window_->checkRadioButton(IDC_ALL_DEVICES, IDC_CURRENT_DEVICE, IDC_CURRENT_DEVICE);
-    setOtherDevicesLamps(false);
-    if (!allDevicesLit_ && selectedDevice_ >= 0) setDeviceLamps(io_, selectedDevice_, true, false);
+    worker_.post([this, chosen = selectedDevice_, lightChosen = !allDevicesLit_ && selectedDevice_ >= 0] {
+        setOtherDevicesLamps(false, chosen);
+        if (lightChosen) setDeviceLamps(io_, chosen, true, false);
+    });
     allDevicesLit_ = false;
 }
 
@@ -388,23 +447,21 @@ void CalimarDialog::onHotPlug(const HotPlug& event) {
     if (!event.removal) io_.addDevice(event.vendorId, event.productId, event.instance);
     onDeviceListSelChange();
     fillDeviceList();
-    if (io_.getDeviceCount() == 0) {
-        window_->clearList(IDC_ITEM_LIST);
-        equipmentThread_.stop();
-    }
+    if (io_.getDeviceCount() == 0) window_->clearList(IDC_ITEM_LIST);  // the worker stops the equipment thread
 }
 
 void CalimarDialog::onCancel() {
     if (manager_) {
-        onCancelCalibration();
-        stopProcedure();
-        equipmentThread_.stop();
+        announceCancel();
         window_->clearList(IDC_DEVICE_LIST);
         window_->clearList(IDC_ITEM_LIST);
-        dropManager();
+        manager_ = nullptr;
     }
+    ++deviceEpoch_;
+    worker_.post([this] { closeDevice(false); });
     stopEnumeration();
-    setOtherDevicesLamps(true);  // every device but the chosen one is left lit
+    // Every device but the chosen one is left lit.
+    worker_.post([this, chosen = selectedDevice_] { setOtherDevicesLamps(true, chosen); });
     window_->close();
 }
 

@@ -5,19 +5,24 @@
 // pings the devices and notices equipment changes; an enumeration thread
 // notices hot-plugging.
 //
-// Threads: the GUI thread runs every handler, owns the window and owns the
-// manager's lifetime. The other threads reach the window and the dialog only
-// through tasks posted to the GUI thread, so the GUI thread may join them
-// (cancel first, then join) before it deletes the manager or starts another
-// procedure; no thread ever waits for the GUI thread.
+// Threads: the GUI thread runs every handler and owns the window; it never
+// waits for a device. What waits (mode and list requests, points, aborts,
+// lamp sequences) it hands to the device worker, which runs those jobs in
+// order, owns the manager's lifetime and starts and joins the procedure and
+// equipment threads. Answers come back as posted tasks tagged with the
+// device choice they belong to; a newer choice makes older answers void.
+// The other threads reach the window only through posted tasks; no thread
+// ever waits for the GUI thread.
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "calibration/CalibrationMgr.h"
+#include "calibration/dialog/SerialWorker.h"
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOThread.h"
 #include "hidcore/device/HidIOMgr.h"
@@ -57,7 +62,11 @@ public:
     // the prompt line and once as a message box; nothing when empty.
     void showStartProblem(const std::string& problem);
     gui::Window& window() { return *window_; }
-    CalibrationMgr* manager() const { return manager_.get(); }
+    // The chosen device's manager once its answer came; null before.
+    CalibrationMgr* manager() const { return manager_; }
+    // How long the requests of the managers made from now on wait for
+    // their answers (CalibrationMgr::kDefaultAnswerWaitMs).
+    void setAnswerWait(int milliseconds) { answerWaitMs_.store(milliseconds); }
     int selectedDevice() const { return selectedDevice_; }
     const std::string& titleText() const { return titleText_; }
 
@@ -87,11 +96,10 @@ private:
     void fillDeviceList();
     void fillItemList();
     void disableCalibrationControls();
-    void setOtherDevicesLamps(bool on);
-    void dropManager();
-    // Joins the procedure; what it posted and has not yet run is dropped.
+    // Every open device but the chosen one (worker).
+    void setOtherDevicesLamps(bool on, int chosen);
+    // Joins the procedure; what it posted and has not yet run is dropped (worker).
     void stopProcedure();
-    int selectItemAt(int position);
     void clearDeviceDisplays();
     void onHotPlug(const HotPlug& event);
     void spin(int delta, int step);
@@ -103,6 +111,26 @@ private:
     void status(const std::string& text);
     void statusAndLog(const std::string& text);
     void postTimer(int id);
+    // Posted to the GUI thread; dropped when the dialog is gone or another
+    // device choice came after `epoch`.
+    void onGuiFor(int epoch, std::function<void()> task);
+    // Shown in the prompt line while the choice `epoch` holds, logged now.
+    void statusFor(int epoch, const std::string& text);
+    void announceCalibrate();
+    void announceCancel();
+
+    // Device worker jobs.
+    void abortOn(CalibrationMgr& manager, int epoch);
+    // Cancels, stops the threads on the manager, darkens its device when
+    // asked and deletes it.
+    void closeDevice(bool darken);
+    // A new manager for the device, its lamps and equipment thread, then
+    // calibration mode and the item list; the answer goes to showDevice.
+    void openDevice(int epoch, int device);
+    // Cancels, then starts the procedure of the item the list entry's key
+    // names (none without an entry).
+    void chooseItem(int epoch, std::optional<std::intptr_t> key);
+    void showDevice(CalibrationMgr* manager, bool listed);
 
     static std::uint32_t procedureThread(void* dialog);
     static std::uint32_t equipmentChangeThread(void* dialog);
@@ -136,7 +164,12 @@ private:
     std::atomic<bool> enumStopAsked_{false};  // with a notify, ends the thread's sleep
     AXOThread enumThread_;
 
-    std::unique_ptr<CalibrationMgr> manager_;  // null while no device is chosen
+    // The worker's own manager, which only the worker makes and deletes;
+    // manager_ is the GUI thread's view of it once its answer came.
+    std::unique_ptr<CalibrationMgr> workManager_;
+    CalibrationMgr* manager_ = nullptr;
+    std::atomic<int> deviceEpoch_{0};  // counts the device choices (GUI thread writes)
+    std::atomic<int> answerWaitMs_{CalibrationMgr::kDefaultAnswerWaitMs};
     int capacity_ = 0;
     int selectedDevice_ = -1;
     bool allDevicesLit_ = false;
@@ -144,6 +177,7 @@ private:
     bool settingEdit_ = false;  // the edit's text is being set by the dialog itself
     std::string titleText_;
     int pingCounter_ = 0;
+    SerialWorker worker_;  // last: it starts once everything else exists
 };
 
 }  // namespace axo::calimar

@@ -111,7 +111,7 @@ TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
 
         click(window, IDC_QUIT);
         EXPECT_EQ(dialog.manager(), nullptr);
-        EXPECT_FALSE(answers.inCalibrationMode());
+        EXPECT_TRUE(testing::eventually([&] { return !answers.inCalibrationMode(); }));
     }
     CalimarLog::instance().close();
 }
@@ -141,7 +141,7 @@ TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
         EXPECT_EQ(window.text(IDC_PROMPT), kFirstPrompt);
 
         clickEntry(window, IDC_DEVICE_LIST, 0);
-        ASSERT_NE(dialog.manager(), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return dialog.manager() != nullptr; }));
         clickEntry(window, IDC_ITEM_LIST, 0);  // the brightness item gives the slider free
         ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(IDC_SLIDER) && window.sliderPosition(IDC_SLIDER) == 200; }));
         console.clearCommands();

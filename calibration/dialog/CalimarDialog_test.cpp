@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialogSpec.h"
 #include "hidcore/names/ItemIds.h"
@@ -58,9 +60,15 @@ protected:
         const CalibrationItem* item = dialog->manager() ? dialog->manager()->currentItem() : nullptr;
         return item && prompt() == item->prompt(point).value_or("") && window->isEnabled(IDC_CALIBRATE);
     }
+    // The choice returns at once; the device's answer comes on a later pass.
     void chooseDevice(int entry = 0) {
         window->userSelect(IDC_DEVICE_LIST, entry);
-        ASSERT_EQ(prompt(), kHighlightItem);
+        ASSERT_TRUE(pumpUntil([&] { return prompt() == kHighlightItem; })) << prompt();
+    }
+    // Whether the prompt line showed the text at some time.
+    bool promptShowed(const std::string& text) const {
+        const std::vector<std::string>& calls = window->calls();
+        return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + text) != calls.end();
     }
     // Starts the procedure of the item list's entry.
     void chooseItem(int entry) { window->userSelect(IDC_ITEM_LIST, entry); }
@@ -166,8 +174,11 @@ TEST_F(CalimarDialogTest, AnItemReportedLateShiftsNoEntry) {
     chooseItem(1);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
     EXPECT_EQ(dialog->manager()->currentItem()->kind(), CALIBRATE_THROTTLE);
-    chooseItem(0);  // the choice makes the item current at once
-    EXPECT_EQ(dialog->manager()->currentItem()->kind(), CALIBRATE_FLAPS_INVERTED);
+    chooseItem(0);
+    EXPECT_TRUE(pumpUntil([&] {
+        const CalibrationItem* item = dialog->manager()->currentItem();
+        return item && item->kind() == CALIBRATE_FLAPS_INVERTED;
+    }));
 }
 
 // Choosing another device clears the previous one's items and value before
@@ -182,7 +193,9 @@ TEST_F(CalimarDialogTest, ChangingTheDeviceClearsWhatTheOldOneShowed) {
     window->clearRecords();
 
     window->userSelect(IDC_DEVICE_LIST, 0);
-    EXPECT_EQ(prompt(), "There are no items to calibrate on this device. Please select another device.");
+    EXPECT_TRUE(pumpUntil([&] {
+        return prompt() == "There are no items to calibrate on this device. Please select another device.";
+    }));
     EXPECT_EQ(window->listCount(IDC_ITEM_LIST), 0);
     EXPECT_EQ(window->text(IDC_CURRENT_VALUE), "");
     const std::vector<std::string>& calls = window->calls();
@@ -192,6 +205,98 @@ TEST_F(CalimarDialogTest, ChangingTheDeviceClearsWhatTheOldOneShowed) {
     EXPECT_LT(at("list-clear " + std::to_string(IDC_ITEM_LIST)), asked);
     EXPECT_LT(at("text " + std::to_string(IDC_CURRENT_VALUE)), asked);
 }
+
+// The choice of a device only asks: the handler returns before the device
+// answered, the window says so meanwhile, and the answer (or the time-out)
+// is shown on a later pass.
+TEST_F(CalimarDialogTest, ADeviceChoiceAsksAndTakesTheAnswerLater) {
+    const std::string noItems = "There are no items to calibrate on this device. Please select another device.";
+    const struct Case {
+        const char* name;
+        std::optional<PanelCalibrationAnswers::Request> silent;  // the request left unanswered
+        std::string shown;
+        int listed;
+    } cases[] = {
+        {"answered", std::nullopt, kHighlightItem, 1},
+        {"mode never answered", PanelCalibrationAnswers::kModeOn, noItems, 0},
+        {"list never ended", PanelCalibrationAnswers::kList, noItems, 0},
+    };
+    start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    dialog->setAnswerWait(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < PanelCalibrationAnswers::kRequestCount; ++r) {
+            answers->answer(static_cast<PanelCalibrationAnswers::Request>(r), !c.silent || *c.silent != r);
+        }
+        window->userSelect(IDC_DEVICE_LIST, 0);
+        EXPECT_EQ(prompt(), "Changing the device to be calibrated. Please wait....");
+        EXPECT_EQ(dialog->manager(), nullptr);
+        EXPECT_EQ(window->listCount(IDC_ITEM_LIST), 0);
+        ASSERT_TRUE(pumpUntil([&] { return dialog->manager() != nullptr; }));
+        EXPECT_EQ(prompt(), c.shown);
+        EXPECT_EQ(window->listCount(IDC_ITEM_LIST), c.listed);
+    }
+    const std::string logged = log();
+    EXPECT_NE(logged.find("CALIBRATE_MODE command timeout."), std::string::npos);
+    EXPECT_NE(logged.find(noItems), std::string::npos);
+}
+
+// A second choice while the first device has not answered wins: the first
+// one's late answer never reaches the window.
+TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
+    start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_LIMITS, 2)}, true);
+    PanelCalibrationAnswers silent(*switchPanel, {});
+    silent.answer(PanelCalibrationAnswers::kModeOn, false);
+    dialog->setAnswerWait(300);
+    const auto modeOn = [](const HidCommand& c) {
+        return c.bytes[0] == CLASS_CALIBRATE && c.bytes[2] == CALIBRATE_MODE && c.bytes[3] == 0 && c.bytes[4] == 1;
+    };
+    window->userSelect(IDC_DEVICE_LIST, 0);  // the switch panel, which never answers
+    ASSERT_TRUE(switchPanel->waitForCommands(modeOn));
+    window->userSelect(IDC_DEVICE_LIST, 1);  // the console, while the panel's answer is pending
+    EXPECT_EQ(prompt(), "Changing the device to be calibrated. Please wait....");
+    ASSERT_TRUE(pumpUntil([&] { return dialog->manager() != nullptr; }));
+    EXPECT_EQ(prompt(), kHighlightItem);
+    EXPECT_EQ(dialog->manager()->deviceIndex(), dialog->selectedDevice());
+    EXPECT_EQ(listTexts(IDC_ITEM_LIST), std::vector<std::string>{"LEFT throttle"});
+    toolkit.runPending();
+    EXPECT_FALSE(promptShowed("There are no items to calibrate on this device. Please select another device."));
+    EXPECT_NE(log().find("CALIBRATE_MODE command timeout."), std::string::npos);  // the panel's, ignored
+    EXPECT_EQ(managersMade(), 2);
+}
+
+// Calibrate and Cancel only ask; a device that never answers gives the
+// time-out message on a later pass.
+struct ClickCase {
+    int button;
+    PanelCalibrationAnswers::Request silent;  // the request left unanswered
+    std::string asked;
+    std::string timedOut;
+};
+
+class CalimarClickTest : public CalimarDialogTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(CalimarClickTest, TheClickAsksAndTheTimeOutComesLater) {
+    const ClickCase& c = GetParam();
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    chooseDevice();
+    dialog->manager()->setAnswerWait(300);
+    chooseItem(0);
+    ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    answers->answer(c.silent, false);
+    window->fire(c.button, gui::ControlEvent::Clicked);
+    EXPECT_EQ(prompt(), c.asked);
+    EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
+    EXPECT_TRUE(pumpUntil([&] { return promptShowed(c.timedOut); }));
+    EXPECT_NE(log().find(c.timedOut), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CalimarDialog, CalimarClickTest,
+    ::testing::Values(ClickCase{IDC_CALIBRATE, PanelCalibrationAnswers::kPoint, "Calibration in progress...",
+                                "Calibration failed for this item with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)."},
+                      ClickCase{IDC_CANCEL_CALIBRATION, PanelCalibrationAnswers::kAbort, "Cancelling calibration...",
+                                "Calibration cancellation failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)."}));
 
 TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
     start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
@@ -234,7 +339,9 @@ TEST_F(CalimarDialogTest, FailedPointIsAborted) {
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
     answers->refuse(PanelCalibrationAnswers::kPoint, {3, 0});
     window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
-    EXPECT_EQ(prompt(), "Calibration failed for this item with error 3 (CALIBRATE_FAIL_VALUE_OUT_OF_RANGE).");
+    EXPECT_TRUE(pumpUntil([&] {
+        return promptShowed("Calibration failed for this item with error 3 (CALIBRATE_FAIL_VALUE_OUT_OF_RANGE).");
+    }));
     ASSERT_TRUE(pumpUntil([&] { return prompt() == "Calibration abort of the current item succeeded."; }));
     const std::string logged = log();
     EXPECT_NE(logged.find("Calibration wait timeout with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)"), std::string::npos);
@@ -363,8 +470,9 @@ TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
     window->fire(IDC_QUIT, gui::ControlEvent::Clicked);
     EXPECT_TRUE(window->isClosed());
     EXPECT_EQ(dialog->manager(), nullptr);
+    // The device worker aborts the item and leaves calibration mode after the window closed.
+    EXPECT_TRUE(testing::eventually([&] { return !answers->inCalibrationMode(); }));
     EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
-    EXPECT_FALSE(answers->inCalibrationMode());
     const auto backlightOn = [](const HidCommand& c) {
         return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
     };
@@ -414,7 +522,7 @@ TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
             ++entry;
         }
         window.userSelect(IDC_DEVICE_LIST, entry);
-        ASSERT_EQ(window.listCount(IDC_ITEM_LIST), 3);
+        ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 3; }));
         EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
         EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "Flaps control");
         EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");

@@ -27,8 +27,8 @@ void logThreadLine(const std::string& text) { calimarLog(text + "\n"); }
 
 std::uint32_t CalimarDialog::procedureThread(void* dialog) {
     auto* self = static_cast<CalimarDialog*>(dialog);
-    if (!self || !self->manager_) return 1;
-    self->calibrationProc(*self->manager_);
+    if (!self || !self->workManager_) return 1;
+    self->calibrationProc(*self->workManager_);
     self->procThreadId_.store({});  // ids are reused by later threads
     return 0;
 }
@@ -147,8 +147,8 @@ void CalimarDialog::endItem(CalibrationMgr& manager, int result) {
 
 std::uint32_t CalimarDialog::equipmentChangeThread(void* dialog) {
     auto* self = static_cast<CalimarDialog*>(dialog);
-    if (!self || !self->manager_) return 1;
-    self->followEquipment(*self->manager_);
+    if (!self || !self->workManager_) return 1;
+    self->followEquipment(*self->workManager_);
     return 0;
 }
 

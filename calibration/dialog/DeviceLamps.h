@@ -1,7 +1,8 @@
 #pragma once
 // The lamps of the devices: backlight and power lamps on or off, then the
 // device's test or blank sequence. Each call blocks its thread for about
-// 150 ms (15 sequence commands 10 ms apart).
+// 150 ms (15 sequence commands 10 ms apart): the dialog calls them on its
+// device worker, never on the GUI thread.
 
 #include <cstdint>
 
