@@ -51,7 +51,8 @@ public:
     // As playOnce, played again and again until stop.
     int32_t playLoop(const char* fileName);
     bool isIdle() const { return !playing_; }
-    // Ends a loop at the end of its current play-through and waits for that.
+    // Returns at once: the player's thread cuts the sound short and ends on
+    // its own.
     void stop();
 
     // The first folder whose path joined with `fileName` names an existing
