@@ -112,6 +112,17 @@ VORMEL_API int CheckForDeviceRemoval(int* device, int flag) VORMEL_NOEXCEPT;
 /* Polling. */
 VORMEL_API int StartPollingDevices(int flag, int changeQueueLimit) VORMEL_NOEXCEPT;
 
+/* Device news, for a program that would otherwise look for changes on a
+ * timer: a count that moves whenever a device of this process queues a
+ * record, arrives or is removed. With seen equal to the current count the
+ * call sleeps until the count moves or timeoutMs (0 to
+ * VORMEL_MAX_NEWS_WAIT_MS) has passed; it returns the count then (0 to
+ * 0x7FFFFFFF; a seen of -1 or timeoutMs 0 returns it at once). Not
+ * forwarded: VORMEL_WRONG_LEVEL in a client of another process's devices
+ * and while the library is not open. */
+enum { VORMEL_MAX_NEWS_WAIT_MS = 1000 };
+VORMEL_API int WaitForDeviceNews(int seen, int timeoutMs) VORMEL_NOEXCEPT;
+
 /* Change reading, item getters, outputs and trim. */
 /* An item is addressed by its class, its selector (0-19) and its id. The
  * getters return 0 when no device carries the item (outputs not written), 1

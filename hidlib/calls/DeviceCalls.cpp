@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <span>
 
 #include "hidcore/device/HidIOMgr.h"
@@ -230,6 +233,22 @@ int VormelLibrary::checkForDeviceRemoval(int* device, int flag) {
 int VormelLibrary::startPollingDevices(int flag, int changeQueueLimit) {
     FrameHold hold(frameLock_);
     return call<requests::StartPollingDevices>(flag, changeQueueLimit);
+}
+
+// Never forwarded: the news of an owner's devices would have to cross the
+// mailbox, so a client is told at once that it cannot wait here. The wait
+// holds no lock of the library, so every other call goes on meanwhile.
+int VormelLibrary::waitForDeviceNews(int seen, int timeoutMs) {
+    HidIOMgr* manager = standalone_ || clientNumber_ == 1 ? ioManager() : nullptr;
+    if (!manager) return VORMEL_WRONG_LEVEL;
+    const std::shared_ptr<ChangeSignal> news = manager->inputSignal();
+    const auto countOf = [](std::uint64_t generation) { return static_cast<int>(generation & 0x7FFFFFFF); };
+    std::uint64_t generation = news->generation();
+    const int waitMs = std::clamp(timeoutMs, 0, static_cast<int>(VORMEL_MAX_NEWS_WAIT_MS));
+    if (countOf(generation) == seen && waitMs > 0) {  // a look costs no system call
+        generation = news->waitPast(generation, std::chrono::milliseconds(waitMs));
+    }
+    return countOf(generation);
 }
 
 }  // namespace axo

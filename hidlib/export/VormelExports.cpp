@@ -157,4 +157,8 @@ int StartPollingDevices(int flag, int changeQueueLimit) noexcept {
     return guarded([&] { return library().startPollingDevices(flag, changeQueueLimit); });
 }
 
+int WaitForDeviceNews(int seen, int timeoutMs) noexcept {
+    return guarded([&] { return library().waitForDeviceNews(seen, timeoutMs); });
+}
+
 }  // extern "C"

@@ -78,6 +78,7 @@ public:
     int checkForVidDeviceEnumeration(int* vendorId, int* productId, int* instance, int flag);
     int checkForDeviceRemoval(int* device, int flag);
     int startPollingDevices(int flag, int changeQueueLimit);
+    int waitForDeviceNews(int seen, int timeoutMs);
 
     // What local runs use.
     int level() const { return level_; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hidcore/device/HidIOMgr.h"
+#include "hidcore/names/ItemClass.h"
 #include "hidlib/calls/OutputCalls.h"
 #include "hidcore/text/VormelText.h"
 #include "platform/shm/SharedMemory.h"
@@ -527,6 +528,30 @@ TEST_F(DeviceExportsTest, PollingStartsOncePerOpenAtTheItemLevel) {
     ASSERT_EQ(library.open(kDevices, kStandalone, 10), VORMEL_OK);
     EXPECT_EQ(library.startPollingDevices(0, 10), VORMEL_OK);
     EXPECT_TRUE(library.pollingStarted());
+}
+
+// A waiter sleeps until a device queues a record; the count is served only
+// where the devices are, and never while the library is closed.
+TEST_F(DeviceExportsTest, DeviceNewsWakesAWaiterWhereTheDevicesAre) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    EXPECT_EQ(process(0).waitForDeviceNews(-1, 0), VORMEL_WRONG_LEVEL);
+    VormelLibrary& library = open(kDevices);
+    ASSERT_EQ(library.addDevice(0xD001, 0), 0);
+    const int before = library.waitForDeviceNews(-1, 0);
+    ASSERT_GE(before, 0);
+    int after = before;
+    std::thread waiter([&] { after = library.waitForDeviceNews(before, VORMEL_MAX_NEWS_WAIT_MS); });
+    ASSERT_TRUE(panel.operate({CLASS_DIGITAL_CONTROL, 0, 12, 1}));
+    waiter.join();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(library.waitForDeviceNews(after, 0), after);  // nothing new: at once, unchanged
+    ASSERT_EQ(library.close(0), VORMEL_OK);
+    EXPECT_EQ(library.waitForDeviceNews(-1, 0), VORMEL_WRONG_LEVEL);
+}
+
+TEST_F(SharedLibraryTest, OnlyTheOwnerWaitsForDeviceNews) {
+    EXPECT_GE(owner().waitForDeviceNews(-1, 0), 0);
+    EXPECT_EQ(client().waitForDeviceNews(-1, 0), VORMEL_WRONG_LEVEL);
 }
 
 TEST_F(DeviceExportsTest, AFullReportEndsWithTheDevicesAnswer) {

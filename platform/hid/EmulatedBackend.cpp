@@ -183,6 +183,10 @@ public:
         std::lock_guard lock(mutex_);
         writes_ = {fail, afterCount};
     }
+    int refusedWrites() const override {
+        std::lock_guard lock(mutex_);
+        return refusedWrites_;
+    }
 
     void unplug() override { takeOut(false); }
     void remove() { takeOut(true); }
@@ -239,7 +243,9 @@ public:
     // handle calls noteSuccess for the same direction.
     bool mayTransfer(bool write) {
         std::lock_guard lock(mutex_);
-        return plugged_ && !(write ? writes_ : reads_).blocks();
+        const bool may = plugged_ && !(write ? writes_ : reads_).blocks();
+        if (!may && write) ++refusedWrites_;
+        return may;
     }
     void noteSuccess(bool write) {
         std::lock_guard lock(mutex_);
@@ -277,6 +283,7 @@ private:
     bool removed_ = false;
     FailRule reads_;
     FailRule writes_;
+    int refusedWrites_ = 0;
     std::vector<std::shared_ptr<Connection>> connections_;
     std::deque<std::vector<std::uint8_t>> outputs_;
     std::atomic<int> openHandles_{0};

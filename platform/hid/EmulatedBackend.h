@@ -61,6 +61,8 @@ public:
     // does not count); clear with false.
     virtual void failReads(bool fail, int afterCount = 0) = 0;
     virtual void failWrites(bool fail, int afterCount = 0) = 0;
+    // Writes of the system refused so far (failing or unplugged).
+    virtual int refusedWrites() const = 0;
 
     // Unplugging removes it from enumeration, fails the open handle's I/O and
     // sends a removal event; plugging back makes it present again with the

@@ -79,13 +79,22 @@ bool RecordingToolkit::send(std::function<void()> task, std::chrono::millisecond
                        std::move(task), timeout);
 }
 
-int RecordingToolkit::startTimer(std::chrono::milliseconds, std::function<void()> tick) {
+int RecordingToolkit::startTimer(std::chrono::milliseconds interval, std::function<void()> tick) {
     int id = nextTimer_++;
     timers_[id] = std::move(tick);
+    intervals_[id] = interval;
     return id;
 }
 
-void RecordingToolkit::stopTimer(int timerId) { timers_.erase(timerId); }
+void RecordingToolkit::stopTimer(int timerId) {
+    timers_.erase(timerId);
+    intervals_.erase(timerId);
+}
+
+std::chrono::milliseconds RecordingToolkit::timerInterval(int timerId) const {
+    auto found = intervals_.find(timerId);
+    return found == intervals_.end() ? std::chrono::milliseconds(0) : found->second;
+}
 
 bool RecordingToolkit::fireTimer(int timerId) {
     auto found = timers_.find(timerId);

@@ -38,6 +38,8 @@ public:
     // Runs the tick of a started timer once; false when it is not running.
     bool fireTimer(int timerId);
     std::vector<int> runningTimers() const;
+    // The interval a running timer was started with (0 for none).
+    std::chrono::milliseconds timerInterval(int timerId) const;
 
     const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
     const std::string& clipboard() const { return clipboard_; }
@@ -64,6 +66,7 @@ private:
     std::deque<std::function<void()>> tasks_;
     bool ended_ = false;
     std::map<int, std::function<void()>> timers_;
+    std::map<int, std::chrono::milliseconds> intervals_;
     int nextTimer_ = 1;
     std::vector<MessageBoxRecord> messageBoxes_;
     std::string clipboard_;

@@ -94,10 +94,16 @@ inline std::vector<HidCommand> receivedCommandsFor(VormelDevices& devices, Emula
 }
 
 // The panel stops taking commands and pings fill its device's output queue
-// until the device refuses one; the pings queued, or -1 when none was refused.
+// until the device refuses one; the pings queued, or -1 when none was
+// refused. The fill starts once the device's writer holds a command it
+// cannot write: from then on it takes none from the queue, so no place
+// frees up behind the refusal.
 inline int fillOutputQueue(VormelDevices& devices, EmulatedPanel& panel) {
+    const int refusedBefore = panel.device().refusedWrites();
     panel.device().failWrites(true);
-    for (int queued = 0; queued <= 2 * kOutputQueueLimit; ++queued)
+    if (devices.pingDevices() != 0) return 0;
+    if (!eventually([&] { return panel.device().refusedWrites() > refusedBefore; })) return -1;
+    for (int queued = 1; queued <= 2 * kOutputQueueLimit; ++queued)
         if (devices.pingDevices() != 0) return queued;
     return -1;
 }

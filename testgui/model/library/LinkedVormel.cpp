@@ -19,6 +19,8 @@ int LinkedVormel::SetAXODebugLevel(int level) {
 int LinkedVormel::StartPollingDevices() {
     return ::StartPollingDevices(0, 0);
 }
+
+int LinkedVormel::WaitForDeviceNews(int seen, int timeoutMs) { return ::WaitForDeviceNews(seen, timeoutMs); }
 int LinkedVormel::SetAnalogControlClipping(std::uint8_t on) {
     return ::SetAnalogControlClipping(on, 0);
 }

@@ -203,6 +203,8 @@ int ScriptedVormel::StartPollingDevices() {
     return logged("StartPollingDevices", {});
 }
 
+int ScriptedVormel::WaitForDeviceNews(int /*seen*/, int /*timeoutMs*/) { return VORMEL_WRONG_LEVEL; }
+
 int ScriptedVormel::SetAnalogControlClipping(std::uint8_t on) {
     return logged("SetAnalogControlClipping", {show(on)});
 }

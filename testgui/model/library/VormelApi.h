@@ -18,6 +18,9 @@ public:
     virtual int CloseVormel(int force) = 0;
     virtual int SetAXODebugLevel(int level) = 0;
     virtual int StartPollingDevices() = 0;
+    // The device news count, once it is no longer seen or timeoutMs passed;
+    // negative where the library cannot tell (any thread may wait).
+    virtual int WaitForDeviceNews(int seen, int timeoutMs) = 0;
     virtual int SetAnalogControlClipping(std::uint8_t on) = 0;
 
     // Devices

@@ -128,7 +128,8 @@ void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
 
 // A record per device and tick at most; every slot is walked, so a device
 // above a freed slot is still read.
-void CTestConsoleDlg::poll() {
+bool CTestConsoleDlg::poll() {
+    bool took = false;
     if (firstPoll) {
         firstPoll = false;
         printDeviceList();
@@ -140,11 +141,13 @@ void CTestConsoleDlg::poll() {
         if (productId == -1) continue;
         raw[0] = decoded[0] = '\0';
         if (library_.GetInputData(index, raw, decoded) != 0) continue;
+        took = true;
         raw[sizeof raw - 1] = decoded[sizeof decoded - 1] = '\0';
         addDataLine(" ");
         addDataLine(formatText("%s Data: %s", deviceModelName(static_cast<std::uint16_t>(productId)).c_str(), raw));
         addDataLine(decoded);
     }
+    return took;
 }
 
 void CTestConsoleDlg::printDevice(int index) {

@@ -39,7 +39,7 @@ public:
     explicit CTestConsoleDlg(AXODialogMgr& manager);
 
     bool OnInitDialog() override;
-    void poll() override;
+    bool poll() override;
     void executeCommand(std::string_view text);
     void addResponse(const std::string& text);
     void printDevice(int index);

@@ -88,7 +88,15 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
       files_(std::move(files)),
       logger_(logger),
       manager_(toolkit, library, logger),
-      pacer_(toolkit, [this] { OnTimer(0); }),
+      pacer_(
+          toolkit,
+          [this] {
+              OnTimer(0);
+              return tickTookRecords_;
+          },
+          [&library](int seen, std::chrono::milliseconds timeout) {
+              return library.WaitForDeviceNews(seen, static_cast<int>(timeout.count()));
+          }),
       pageServices_{library, manager_, routines, settings_, elevatorTrimLimits_, pageState_, sleepPause} {
     manager_.setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, pageServices_); },
                            [this] { return makeJoystickInfoPage(pageServices_); });
@@ -179,6 +187,7 @@ bool CMainAXODlg::OnInitDialog() {
     library_.StartPollingDevices();
     library_.SetAnalogControlClipping(0);
     routines_.attach(manager_, library_);
+    routines_.setPassWanted([this] { pacer_.wake(); });
     routines_.bindItemsToControls();
     addStartupDevices();
     lightsOn();
@@ -303,8 +312,10 @@ bool CMainAXODlg::addLegacyDevice(int productId, int vendorId) {
 void CMainAXODlg::OnTimer(int id) {
     if (id != 0 || inTick_ || closed_ || !opened_) return;
     inTick_ = true;
+    tickTookRecords_ = false;
     int index = -1;
     if (library_.CheckForDeviceRemoval(&index) == 0) {
+        tickTookRecords_ = true;
         deviceUpdateInProgress_ = true;
         onDeviceRemoval(index);
         deviceUpdateInProgress_ = false;
@@ -312,15 +323,16 @@ void CMainAXODlg::OnTimer(int id) {
     }
     int vendor = 0, product = 0, instance = 0;
     if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
+        tickTookRecords_ = true;
         deviceUpdateInProgress_ = true;
         onDeviceArrival(vendor, product, instance);
         applyDeviceSettings();
         deviceUpdateInProgress_ = false;
         OnPaint();
     }
-    manager_.pollTestConsole();
+    tickTookRecords_ |= manager_.pollTestConsole();
     routines_.pollInputs();
-    manager_.pollJoystickPages();
+    tickTookRecords_ |= manager_.pollJoystickPages();
     inTick_ = false;
 }
 

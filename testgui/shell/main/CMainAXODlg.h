@@ -103,6 +103,8 @@ private:
     bool opened_ = false;
     bool deviceUpdateInProgress_ = false;
     bool inTick_ = false;
+    // The last tick took a hot-plug or a record: more may be queued.
+    bool tickTookRecords_ = false;
     bool closed_ = false;
     int currentLayoutId_ = 0;
     int jetMasterPanelCount_ = 0;

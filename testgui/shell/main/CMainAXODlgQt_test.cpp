@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 
+#include "democockpit/DemoCockpitControl.h"
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "testgui/shell/main/QtEvents.h"
@@ -25,8 +28,23 @@
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
+// libVormel.so hands its demo cockpit over when it is loaded.
+namespace {
+const AXODemoCockpitControl* demoCockpit = nullptr;
+}
+extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) { demoCockpit = control; }
+
 namespace axo::testgui {
 namespace {
+
+// The caption of a control of the main dialog or of the first page that has it.
+std::string captionOf(CMainAXODlg& dialog, int control) {
+    if (dialog.hasControl(control)) return dialog.window()->text(control);
+    for (const auto& page : dialog.dialogMgr().pages()) {
+        if (page->hasControl(control)) return page->window()->text(control);
+    }
+    return "<on no page>";
+}
 
 TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
@@ -68,6 +86,31 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         QWidget* close = window.controlWidget(IDC_MAIN_CLOSE);
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
         EXPECT_FALSE(dialog.pacer().running());
+    }
+    QCoreApplication::processEvents();
+    theLogger().close();
+}
+
+// With nothing new on the panels the GUI thread rests instead of ticking a
+// hundred times a second, and a switch moved meanwhile is still shown.
+TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    ItemModelRoutines routines;
+    ASSERT_NE(demoCockpit, nullptr) << "AXO_HID must be emulated";
+    {
+        CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog.start());
+        // The 737 auto-brake panel's fuel-flow switch: "FF: Reset" at 0, "FF:Used" at 2.
+        constexpr int kFuelFlowLamp = 1956;
+        ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
+        EXPECT_EQ(captionOf(dialog, kFuelFlowLamp), "FF: Reset");
+        ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0, SWITCH_FUEL_FLOW, 2), 1);
+        EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == "FF:Used"; }));
+        ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0, SWITCH_FUEL_FLOW, 0), 1);
+        EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == "FF: Reset"; }));
+        dialog.OnCancel();
     }
     QCoreApplication::processEvents();
     theLogger().close();

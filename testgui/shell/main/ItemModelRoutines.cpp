@@ -38,6 +38,7 @@ void ItemModelRoutines::pollInputs() {
 
 void ItemModelRoutines::forceRefresh() {
     if (poll_) poll_->state().forcedRefreshCount = 1;
+    if (passWanted_) passWanted_();
 }
 
 void ItemModelRoutines::setJetMasterPanelCount(int count) {
@@ -69,6 +70,7 @@ void ItemModelRoutines::showFlapIndicators() { runOutput(&testgui::showFlapIndic
 
 void ItemModelRoutines::blankAllDisplays(int deviceIndex) {
     if (poll_) poll_->blankAllDisplays(deviceIndex);
+    if (passWanted_) passWanted_();
 }
 void ItemModelRoutines::showAltVsMode(int mode) {
     if (poll_) poll_->showAltVsMode(mode);

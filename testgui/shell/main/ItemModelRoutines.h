@@ -4,6 +4,7 @@
 // calling the library given to attach. Before attach every routine does
 // nothing, as the defaults do.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ public:
     explicit ItemModelRoutines(OutputState& state = outputState);
 
     void attach(AXODialogMgr& manager, VormelApi& library) override;
+    void setPassWanted(std::function<void()> wanted) override { passWanted_ = std::move(wanted); }
 
     void bindItemsToControls() override;
     void pollInputs() override;
@@ -69,6 +71,7 @@ private:
     std::optional<OutputContext> context_;
     BoundPolledItems items_;
     std::unique_ptr<InputPoll> poll_;
+    std::function<void()> passWanted_;
 };
 
 }  // namespace axo::testgui

@@ -70,5 +70,21 @@ TEST_F(ItemModelShellTest, BoundViewsPaintAtStartUpAndTheTickPollsTheirSwitches)
     }
 }
 
+// A resting tick must not keep a refresh waiting: the routines that want
+// the next pass say so, and nothing else does.
+TEST(ItemModelRoutinesTest, AForcedRefreshAndBlankedDisplaysWantTheNextPass) {
+    OutputState outputs;
+    ItemModelRoutines model{outputs};
+    int wanted = 0;
+    model.setPassWanted([&] { ++wanted; });
+    model.pollInputs();
+    model.showAltVsMode(1);
+    EXPECT_EQ(wanted, 0);
+    model.forceRefresh();
+    EXPECT_EQ(wanted, 1);
+    model.blankAllDisplays(0);
+    EXPECT_EQ(wanted, 2);
+}
+
 }  // namespace
 }  // namespace axo::testgui

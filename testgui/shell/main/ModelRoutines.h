@@ -6,6 +6,7 @@
 // model's own implementation.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace axo::testgui {
@@ -22,6 +23,10 @@ public:
     // Once, before bindItemsToControls: the manager the views paint through
     // and the library the routines call.
     virtual void attach(AXODialogMgr& /*manager*/, VormelApi& /*library*/) {}
+
+    // Called (on the GUI thread) whenever a routine wants the next input
+    // poll soon: a forced refresh, displays blanked until the next pass.
+    virtual void setPassWanted(std::function<void()> /*wanted*/) {}
 
     virtual void bindItemsToControls() {}
     virtual void pollInputs() {}

@@ -2,13 +2,19 @@
 
 namespace axo::testgui {
 
-TickPacer::TickPacer(gui::Toolkit& toolkit, std::function<void()> tick, std::chrono::milliseconds period)
-    : toolkit_(toolkit), tick_(std::move(tick)), period_(period) {}
+TickPacer::TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news, std::chrono::milliseconds period)
+    : toolkit_(toolkit), tick_(std::move(tick)), news_(std::move(news)), period_(period) {}
 
-TickPacer::~TickPacer() { stop(); }
+TickPacer::~TickPacer() {
+    stop();
+    watch_.reset();  // before the members its thread's calls reach
+}
 
 void TickPacer::start() {
     if (running()) return;
+    seen_ = news_ ? news_(-1, std::chrono::milliseconds(0)) : -1;
+    quietTicks_ = 0;
+    resting_ = false;
     timerId_ = toolkit_.startTimer(period_, [this] { onTimer(); });
 }
 
@@ -16,13 +22,75 @@ void TickPacer::stop() {
     if (!running()) return;
     toolkit_.stopTimer(timerId_);
     timerId_ = 0;
+    resting_ = false;
+    if (watch_) watch_->cancel();
+}
+
+void TickPacer::wake() {
+    quietTicks_ = 0;
+    if (!running() || !resting_) return;
+    resume();
+    onTimer();
 }
 
 void TickPacer::onTimer() {
     if (ticking_ || !running()) return;
     ticking_ = true;
-    tick_();
+    const bool busy = tick_();
     ticking_ = false;
+    if (running()) takeNews(busy);  // a tick that stopped the pacer was the last
+}
+
+void TickPacer::takeNews(bool busy) {
+    if (seen_ < 0) return;
+    const int count = news_(seen_, std::chrono::milliseconds(0));
+    if (count < 0) {  // no news any more: the full pace for good
+        seen_ = -1;
+        if (resting_) resume();
+        return;
+    }
+    if (busy || count != seen_) {
+        seen_ = count;
+        quietTicks_ = 0;
+        if (resting_) resume();
+    } else if (!resting_ && ++quietTicks_ >= kQuietTicksBeforeRest) {
+        rest();
+    }
+}
+
+void TickPacer::rest() {
+    resting_ = true;
+    restartTimer(kRestPeriod);
+    watch().watchFrom(seen_);
+}
+
+void TickPacer::resume() {
+    resting_ = false;
+    quietTicks_ = 0;
+    if (watch_) watch_->cancel();
+    restartTimer(period_);
+}
+
+void TickPacer::restartTimer(std::chrono::milliseconds interval) {
+    toolkit_.stopTimer(timerId_);
+    timerId_ = toolkit_.startTimer(interval, [this] { onTimer(); });
+}
+
+// The watch tells of news on its own thread; the wake is posted to the GUI
+// thread and finds the pacer only while it exists.
+NewsWatch& TickPacer::watch() {
+    if (!watch_) {
+        std::weak_ptr<TickPacer*> self = self_;
+        watch_ = std::make_unique<NewsWatch>(
+            news_,
+            [&toolkit = toolkit_, self] {
+                toolkit.post([self] {
+                    if (auto pacer = self.lock()) (*pacer)->wake();
+                });
+            },
+            kNewsWaitSlice);
+    }
+    return *watch_;
 }
 
 }  // namespace axo::testgui

@@ -1,43 +1,79 @@
 #pragma once
 // The dialog's tick: a repeating timer of the GUI toolkit runs it on the GUI
-// thread once per period, so an idle dialog wakes once per tick and no other
-// thread is involved. Ticks never pile up while the GUI is busy: the timer
-// holds no queue, so a long tick (or a page sequence) delays the next one
-// instead of leaving several due, and a tick never starts inside another
+// thread once per period. Ticks never pile up while the GUI is busy: the
+// timer holds no queue, so a long tick (or a page sequence) delays the next
+// one instead of leaving several due, and a tick never starts inside another
 // (a nested event loop opened by a tick does not tick again). Stopping is
 // immediate and waits for nothing: no tick runs after it.
+//
+// Where the library tells of device news, the pacer rests once that many
+// ticks in a row found none: the GUI thread then sleeps until a device
+// queues a record, arrives or leaves (a news watch thread tells it), until
+// the program wants a pass (wake), or until the slow rest tick, and the full
+// pace resumes with a tick at once. Every input is still mirrored within one
+// period, and an idle program does not wake a hundred times a second.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "platform/gui/Toolkit.h"
+#include "testgui/shell/main/NewsWatch.h"
 
 namespace axo::testgui {
 
 class TickPacer {
 public:
     static constexpr std::chrono::milliseconds kPeriod{10};
+    // More than the input poll's quiet passes before its full pass, so that
+    // pass has run on whatever the last news brought before the pacer rests.
+    static constexpr int kQuietTicksBeforeRest = 20;
+    // While resting: a tick at least this often, for what comes without news.
+    static constexpr std::chrono::milliseconds kRestPeriod{100};
+    // The news watch's longest single wait, and so the longest its end takes.
+    static constexpr std::chrono::milliseconds kNewsWaitSlice{100};
 
-    TickPacer(gui::Toolkit& toolkit, std::function<void()> tick, std::chrono::milliseconds period = kPeriod);
+    // True when the tick found work that may not be done yet (one of several
+    // arrivals, one record of several queued), which counts as news.
+    using Tick = std::function<bool()>;
+
+    // Without news (null, or a wait that answers negative) the pacer never rests.
+    TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news = nullptr,
+              std::chrono::milliseconds period = kPeriod);
     ~TickPacer();
     TickPacer(const TickPacer&) = delete;
     TickPacer& operator=(const TickPacer&) = delete;
 
-    // Both on the GUI thread.
+    // All on the GUI thread.
     void start();
     void stop();
+    // A pass is wanted: a resting pacer ticks at once and resumes its pace.
+    void wake();
     bool running() const { return timerId_ != 0; }
+    bool resting() const { return resting_; }
     // The toolkit's timer that paces the ticks (0 while stopped).
     int timerId() const { return timerId_; }
 
 private:
     void onTimer();
+    void takeNews(bool busy);
+    void rest();
+    void resume();
+    void restartTimer(std::chrono::milliseconds interval);
+    NewsWatch& watch();
 
     gui::Toolkit& toolkit_;
-    std::function<void()> tick_;
+    Tick tick_;
+    NewsWatch::NewsWait news_;
     const std::chrono::milliseconds period_;
     int timerId_ = 0;
     bool ticking_ = false;
+    bool resting_ = false;
+    int seen_ = -1;  // the news count last taken; negative: no news here
+    int quietTicks_ = 0;
+    // Tells the watch's posted wake whether the pacer is still there.
+    std::shared_ptr<TickPacer*> self_ = std::make_shared<TickPacer*>(this);
+    std::unique_ptr<NewsWatch> watch_;  // last: its thread ends first
 };
 
 }  // namespace axo::testgui

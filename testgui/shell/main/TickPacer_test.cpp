@@ -1,8 +1,12 @@
 // The pacer on the recording toolkit, whose timers the test fires: a tick
 // never starts inside another (a nested event loop that fires the timer
-// again), and a tick that stops the pacer is the last.
+// again), a tick that stops the pacer is the last, and where the library
+// tells of device news the pacer rests after quiet ticks and comes back at
+// the full pace, with a tick at once, when news comes.
 
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "platform/gui/fake/RecordingToolkit.h"
 #include "testgui/shell/main/TickPacer.h"
@@ -10,19 +14,69 @@
 namespace axo::testgui {
 namespace {
 
+using namespace std::chrono_literals;
+
+// The library's news count; a wait sleeps until it moves or the time passed.
+class FakeNews {
+public:
+    int wait(int seen, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        if (!available_) return -1;
+        moved_.wait_for(lock, timeout, [&] { return count_ != seen || !available_; });
+        return available_ ? count_ : -1;
+    }
+    void bump() {
+        {
+            std::lock_guard lock(mutex_);
+            ++count_;
+        }
+        moved_.notify_all();
+    }
+    void withdraw() {
+        {
+            std::lock_guard lock(mutex_);
+            available_ = false;
+        }
+        moved_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable moved_;
+    int count_ = 0;
+    bool available_ = true;
+};
+
 struct TickPacerTest : ::testing::Test {
     gui::RecordingToolkit toolkit;
+    FakeNews news;
     int ticks = 0;
+    bool busy = false;              // what each tick answers
     std::function<void()> during;  // what a tick does besides counting
-    TickPacer pacer{toolkit, [this] {
-                        ++ticks;
-                        if (during) during();
-                    }};
+    TickPacer::Tick countingTick = [this] {
+        ++ticks;
+        if (during) during();
+        return busy;
+    };
+    std::unique_ptr<TickPacer> pacer =
+        std::make_unique<TickPacer>(toolkit, countingTick, [this](int seen, std::chrono::milliseconds timeout) {
+            return news.wait(seen, timeout);
+        });
+
+    void fire(int times) {
+        for (int i = 0; i < times; ++i) ASSERT_TRUE(toolkit.fireTimer(pacer->timerId()));
+    }
+    std::chrono::milliseconds pace() const { return toolkit.timerInterval(pacer->timerId()); }
+    // The watch's posted wake, run as the GUI thread would.
+    void takeTheWatchsWake() {
+        ASSERT_TRUE(toolkit.waitForTask(5s));
+        toolkit.runPending();
+    }
 };
 
 TEST_F(TickPacerTest, ATickNeverStartsInsideAnother) {
-    pacer.start();
-    const int timer = pacer.timerId();
+    pacer->start();
+    const int timer = pacer->timerId();
     during = [&] {
         during = nullptr;
         EXPECT_TRUE(toolkit.fireTimer(timer));  // a nested loop's timer event
@@ -35,14 +89,112 @@ TEST_F(TickPacerTest, ATickNeverStartsInsideAnother) {
 }
 
 TEST_F(TickPacerTest, ATickThatStopsThePacerIsTheLast) {
-    pacer.start();
-    const int timer = pacer.timerId();
-    during = [&] { pacer.stop(); };
+    pacer->start();
+    const int timer = pacer->timerId();
+    during = [&] { pacer->stop(); };
     ASSERT_TRUE(toolkit.fireTimer(timer));
-    EXPECT_FALSE(pacer.running());
+    EXPECT_FALSE(pacer->running());
     EXPECT_TRUE(toolkit.runningTimers().empty());
     EXPECT_FALSE(toolkit.fireTimer(timer));
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TickPacerTest, QuietTicksRestThePacerAndNewsBringsBackTheFullPaceWithATickAtOnce) {
+    pacer->start();
+    EXPECT_EQ(pace(), 10ms);
+    fire(TickPacer::kQuietTicksBeforeRest - 1);
+    EXPECT_FALSE(pacer->resting());
+    fire(1);
+    EXPECT_TRUE(pacer->resting());
+    EXPECT_EQ(pace(), TickPacer::kRestPeriod);
+    EXPECT_EQ(toolkit.runningTimers().size(), 1u);
+
+    news.bump();  // a device queued a record
+    takeTheWatchsWake();
+    EXPECT_FALSE(pacer->resting());
+    EXPECT_EQ(pace(), 10ms);
+    EXPECT_EQ(ticks, TickPacer::kQuietTicksBeforeRest + 1);
+    EXPECT_EQ(toolkit.runningTimers().size(), 1u);
+}
+
+// News between ticks, or a tick that took one record of several, starts the
+// count of quiet ticks again.
+TEST_F(TickPacerTest, NewsOrABusyTickKeepsTheFullPace) {
+    pacer->start();
+    for (int i = 0; i < 3 * TickPacer::kQuietTicksBeforeRest; ++i) {
+        if (i % 2 == 0) news.bump();
+        fire(1);
+    }
+    busy = true;
+    fire(3 * TickPacer::kQuietTicksBeforeRest);
+    EXPECT_FALSE(pacer->resting());
+    busy = false;
+    fire(TickPacer::kQuietTicksBeforeRest);
+    EXPECT_TRUE(pacer->resting());
+}
+
+TEST_F(TickPacerTest, TheRestTickThatFindsNewsOrWorkResumesThePace) {
+    pacer->start();
+    fire(TickPacer::kQuietTicksBeforeRest);
+    ASSERT_TRUE(pacer->resting());
+    fire(3);  // rest ticks with nothing new
+    EXPECT_TRUE(pacer->resting());
+    busy = true;
+    fire(1);
+    EXPECT_FALSE(pacer->resting());
+    EXPECT_EQ(pace(), 10ms);
+}
+
+TEST_F(TickPacerTest, AWantedPassTicksARestingPacerAtOnce) {
+    pacer->start();
+    pacer->wake();  // at the full pace: no tick of its own
+    EXPECT_EQ(ticks, 0);
+    fire(TickPacer::kQuietTicksBeforeRest);
+    ASSERT_TRUE(pacer->resting());
+    pacer->wake();
+    EXPECT_EQ(ticks, TickPacer::kQuietTicksBeforeRest + 1);
+    EXPECT_FALSE(pacer->resting());
+    fire(TickPacer::kQuietTicksBeforeRest - 2);  // the wake's tick is the first quiet one
+    EXPECT_FALSE(pacer->resting());
+    fire(1);
+    EXPECT_TRUE(pacer->resting());
+}
+
+TEST_F(TickPacerTest, WithoutNewsThePacerNeverRests) {
+    news.withdraw();
+    pacer->start();
+    fire(5 * TickPacer::kQuietTicksBeforeRest);
+    EXPECT_FALSE(pacer->resting());
+
+    TickPacer withoutSource(toolkit, countingTick);
+    withoutSource.start();
+    for (int i = 0; i < 5 * TickPacer::kQuietTicksBeforeRest; ++i) toolkit.fireTimer(withoutSource.timerId());
+    EXPECT_FALSE(withoutSource.resting());
+}
+
+// The library stops telling of news while the pacer rests (it was closed):
+// the watch wakes it, and the full pace holds from then on.
+TEST_F(TickPacerTest, NewsThatEndsWhileRestingBringsBackTheFullPaceForGood) {
+    pacer->start();
+    fire(TickPacer::kQuietTicksBeforeRest);
+    ASSERT_TRUE(pacer->resting());
+    news.withdraw();
+    takeTheWatchsWake();
+    EXPECT_FALSE(pacer->resting());
+    fire(5 * TickPacer::kQuietTicksBeforeRest);
+    EXPECT_FALSE(pacer->resting());
+}
+
+// A wake posted by the watch may still be queued when the pacer goes.
+TEST_F(TickPacerTest, AWakePostedForAPacerThatIsGoneDoesNothing) {
+    pacer->start();
+    fire(TickPacer::kQuietTicksBeforeRest);
+    ASSERT_TRUE(pacer->resting());
+    news.bump();
+    ASSERT_TRUE(toolkit.waitForTask(5s));
+    pacer.reset();
+    EXPECT_EQ(toolkit.runPending(), 1);
+    EXPECT_EQ(ticks, TickPacer::kQuietTicksBeforeRest);
 }
 
 }  // namespace

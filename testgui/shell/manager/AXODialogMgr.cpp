@@ -45,13 +45,12 @@ void AXODialogMgr::setPageMakers(PageMaker pages, JoystickPageMaker joystick) {
     joystickPageMaker_ = std::move(joystick);
 }
 
-void AXODialogMgr::pollTestConsole() {
-    if (consolePage_) consolePage_->poll();
-}
+bool AXODialogMgr::pollTestConsole() { return consolePage_ && consolePage_->poll(); }
 
-void AXODialogMgr::pollJoystickPages() {
-    if (joystickPage_) joystickPage_->poll();
-    if (secondJoystickPage_) secondJoystickPage_->poll();
+bool AXODialogMgr::pollJoystickPages() {
+    const bool first = joystickPage_ && joystickPage_->poll();
+    const bool second = secondJoystickPage_ && secondJoystickPage_->poll();
+    return first || second;
 }
 
 // Any page's test: a stack page of another product runs the same test, and a

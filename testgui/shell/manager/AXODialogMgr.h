@@ -66,8 +66,9 @@ public:
     // Where the layout id of the annunciator panel goes (the output routines keep it).
     void setAnnunciatorLayoutHook(std::function<void(int)> hook) { annunciatorLayout_ = std::move(hook); }
 
-    void pollTestConsole();
-    void pollJoystickPages();
+    // True when a page took a record (see CAXODialog::poll).
+    bool pollTestConsole();
+    bool pollJoystickPages();
     bool isAutoTestRunning() const;
     void refreshResourceClusters();
     int registerView(int controlId, GuiControlView* view);  // 0, or -1 beyond the ids

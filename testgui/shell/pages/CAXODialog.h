@@ -65,8 +65,10 @@ public:
     // Every line of a list box followed by CR LF, as the clipboard copies take it.
     std::string listTextCrLf(int controlId) const;
 
-    // What the manager polls and asks of the pages that have such work.
-    virtual void poll() {}
+    // What the manager polls and asks of the pages that have such work. The
+    // poll is true when it took something from the library (a record: more
+    // may be waiting).
+    virtual bool poll() { return false; }
     // The joystick devices listed after the addition (-1 refused).
     virtual int addJoystickDevice(int /*deviceIndex*/) { return -1; }
     // The joystick devices left after the removal.

@@ -160,13 +160,14 @@ void CAXOJoystickDlg::enableNewControls() {
 
 // ---- the poll
 
-void CAXOJoystickDlg::poll() {
-    if (shownDevice_ == -1) return;
-    if (library_.GetJoystick(shownDevice_, record_.bytes.data()) != 0) return;
+bool CAXOJoystickDlg::poll() {
+    if (shownDevice_ == -1) return false;
+    if (library_.GetJoystick(shownDevice_, record_.bytes.data()) != 0) return false;
     const int axisBytes = effectiveAxisSize(axisSize_);
     pollAxes(axisBytes);
     pollButtons(axisBytes);
     repaintAll_ = false;
+    return true;
 }
 
 void CAXOJoystickDlg::pollAxes(int axisBytes) {

@@ -28,7 +28,7 @@ public:
     int addJoystickDevice(int deviceIndex) override;
     int removeJoystickDevice(int deviceIndex) override;
     void selectDevice(int deviceIndex) override;
-    void poll() override;
+    bool poll() override;
 
     void toggleHobbs();
     void toggleClock();
