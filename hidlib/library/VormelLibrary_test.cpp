@@ -540,7 +540,11 @@ TEST_F(DeviceExportsTest, DeviceNewsWakesAWaiterWhereTheDevicesAre) {
     const int before = library.waitForDeviceNews(-1, 0);
     ASSERT_GE(before, 0);
     int after = before;
-    std::thread waiter([&] { after = library.waitForDeviceNews(before, VORMEL_MAX_NEWS_WAIT_MS); });
+    std::thread waiter([&] {  // in waits of the longest slice, as a watcher waits
+        const auto deadline = std::chrono::steady_clock::now() + testing::kHangBound;
+        while (after == before && std::chrono::steady_clock::now() < deadline)
+            after = library.waitForDeviceNews(before, VORMEL_MAX_NEWS_WAIT_MS);
+    });
     ASSERT_TRUE(panel.operate({CLASS_DIGITAL_CONTROL, 0, 12, 1}));
     waiter.join();
     EXPECT_NE(after, before);

@@ -5,10 +5,7 @@ namespace axo::testgui {
 TickPacer::TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news, std::chrono::milliseconds period)
     : toolkit_(toolkit), tick_(std::move(tick)), news_(std::move(news)), period_(period) {}
 
-TickPacer::~TickPacer() {
-    stop();
-    watch_.reset();  // before the members its thread's calls reach
-}
+TickPacer::~TickPacer() { stop(); }
 
 void TickPacer::start() {
     if (running()) return;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/gui/fake/RecordingToolkit.h"
+#include "testing/Eventually.h"
 #include "testgui/shell/main/TickPacer.h"
 
 namespace axo::testgui {
@@ -69,7 +70,7 @@ struct TickPacerTest : ::testing::Test {
     std::chrono::milliseconds pace() const { return toolkit.timerInterval(pacer->timerId()); }
     // The watch's posted wake, run as the GUI thread would.
     void takeTheWatchsWake() {
-        ASSERT_TRUE(toolkit.waitForTask(5s));
+        ASSERT_TRUE(toolkit.waitForTask(testing::kHangBound));
         toolkit.runPending();
     }
 };
@@ -191,7 +192,7 @@ TEST_F(TickPacerTest, AWakePostedForAPacerThatIsGoneDoesNothing) {
     fire(TickPacer::kQuietTicksBeforeRest);
     ASSERT_TRUE(pacer->resting());
     news.bump();
-    ASSERT_TRUE(toolkit.waitForTask(5s));
+    ASSERT_TRUE(toolkit.waitForTask(testing::kHangBound));
     pacer.reset();
     EXPECT_EQ(toolkit.runPending(), 1);
     EXPECT_EQ(ticks, TickPacer::kQuietTicksBeforeRest);
