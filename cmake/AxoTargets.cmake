@@ -1,5 +1,13 @@
 include(GoogleTest)
 
+# axo_test_code(<target>)
+# The test's own code (its TEST bodies, tables and fixtures) is compiled
+# without optimization: it runs the product code, which keeps the build's
+# level, and -O0 compiles it several times faster than -O2.
+function(axo_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # axo_folder_library(<name> [SUBDIRS <dirs>...] [DEPS <libs>...] [TEST_DEPS <libs>...]
 #                    [EXCLUDE <files>...])
 # A static library of every .cpp in the calling folder and its SUBDIRS (the
@@ -34,6 +42,7 @@ function(axo_folder_library name)
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    axo_test_code(${name}_tests)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 120 ENVIRONMENT "AXO_HID=emulated")
   endif()
