@@ -260,6 +260,11 @@ bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
     QWidget* area = pageArea(tabBarId);
     if (!area) return false;
     page->setParent(area);
+    // A hidden page keeps its minimum size in the area, so the window fits
+    // the largest page before any of them is shown and none is squeezed.
+    QSizePolicy policy = page->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    page->setSizePolicy(policy);
     static_cast<QGridLayout*>(area->layout())->addWidget(page, 0, 0);
     page->hide();
     return true;

@@ -294,6 +294,25 @@ TEST_F(QtWindowTest, PagesLieUnderTheTabBarAndAreShownByTheirOwner) {
     EXPECT_EQ(window.text(2076), "");  // the same id on another window is another control
 }
 
+// The page area is as large as the largest page, shown or not: a page shown
+// later is never squeezed.
+TEST_F(QtWindowTest, ThePageAreaFitsItsLargestPageWhileItIsHidden) {
+    static constexpr std::array<ControlSpec, 1> smallControls{{{2076, ControlKind::Lamp, "small"}}};
+    static constexpr std::array<ControlSpec, 3> largeControls{{{2077, ControlKind::Lamp, "A caption long enough to be cut", 0, 0, 0},
+                                                               {2078, ControlKind::Lamp, "Another caption as long as that", 0, 0, 1},
+                                                               {2079, ControlKind::Lamp, "and a third one beside them", 0, 1, 0}}};
+    static constexpr DialogSpec smallSpec{186, "Small", smallControls};
+    static constexpr DialogSpec largeSpec{187, "Large", largeControls};
+    auto small = toolkit.createWindow(smallSpec, &window, 1116);
+    auto large = toolkit.createWindow(largeSpec, &window, 1116);
+    small->show();
+    QWidget* largeWidget = dynamic_cast<QtWindow*>(large.get())->widget();
+    const QSize needed = largeWidget->minimumSizeHint();
+    const QSize area = window.pageArea(1116)->minimumSizeHint();
+    EXPECT_GE(area.width(), needed.width());
+    EXPECT_GE(area.height(), needed.height());
+}
+
 TEST_F(QtWindowTest, AGrabbedPageShowsThePaintedLamp) {
     std::vector<ControlSpec> cells;
     for (int i = 0; i < 6; ++i) {

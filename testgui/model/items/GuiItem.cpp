@@ -39,6 +39,7 @@ int GuiItem::setup(std::uint16_t itemId, int selectorCount, const int* selectors
 int GuiItem::addView(GuiControlView* view) {
     if (!view) return kBadArgument;
     view->selectInput(currentState_);  // 255 selects nothing
+    view->addShownItem({itemClass_, itemId_});
     views_.pushFront(view);
     return kOk;
 }
@@ -282,14 +283,34 @@ void GuiCircuitBreakerItem::toggle(VormelApi& library) {
     if (entry >= 0) showCommand(entry);
 }
 
+// A breaker that every selector already reports in the commanded state
+// does not move, so no report will follow: its views keep showing that
+// reported state (a pulled breaker stays "Tripped" after a second trip).
 void GuiCircuitBreakerItem::commandAll(VormelApi& library, std::uint8_t code) {
+    const std::uint8_t target = code == kTripped ? 1 : 0;
+    int reported = -1;  // the state every reporting selector agrees on, -2 for none
     for (int selector : selectors()) {
+        std::uint8_t state = 0, row = 0, column = 0;
+        int result = library.GetCircuitBreakerRowCol(low8(selector), itemId(), state, row, column);
+        if (result == 1 || result == 2) {
+            forceRefresh_ = 1;  // the read consumed the change mark: the next poll repaints
+            reported = reported == -1 || reported == state ? state : -2;
+        }
         if (code == kTripped) library.TripCircuitBreaker(low8(selector), itemId());
         else library.ClearCircuitBreaker(low8(selector), itemId());
     }
     int entry = codeIndexOf(code);
     if (entry < 0) return;
     cbCurrent_ = static_cast<std::uint8_t>(entry);
+    if (reported == target) {
+        const int kept = stateIndexOf(target);
+        forEachView([&](GuiControlView& view) {
+            view.selectInput(kept);
+            view.selectOutput(entry);
+            refreshViews();
+        });
+        return;
+    }
     showCommand(entry);
 }
 

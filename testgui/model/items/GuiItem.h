@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hidcore/base/LockedList.h"
+#include "hidcore/names/ItemClass.h"
 #include "testgui/model/library/VormelApi.h"
 #include "testgui/model/views/GuiControlView.h"
 
@@ -27,7 +28,7 @@ class GuiItem {
 public:
     // name: the global object's own name, which tells apart items that share
     // an item id and selectors.
-    explicit GuiItem(const char* name = "") : name_(name) {}
+    explicit GuiItem(const char* name = "", std::uint8_t itemClass = 0) : name_(name), itemClass_(itemClass) {}
     ~GuiItem() { clear(); }
     GuiItem(const GuiItem&) = delete;
     GuiItem& operator=(const GuiItem&) = delete;
@@ -42,6 +43,8 @@ public:
     void clear();
 
     std::uint16_t itemId() const { return itemId_; }
+    // The library's item class of the kind (a digital control, an indicator, ...).
+    std::uint8_t itemClass() const { return itemClass_; }
     const std::vector<int>& selectors() const { return selectors_; }
     const std::vector<std::uint8_t>& stateValues() const { return stateValues_; }
     int viewCount() const { return views_.count(); }
@@ -65,6 +68,7 @@ protected:
 
 private:
     const char* name_;
+    std::uint8_t itemClass_;
     std::uint16_t itemId_ = 0;
     std::vector<int> selectors_;
     std::vector<std::uint8_t> stateValues_;
@@ -73,20 +77,20 @@ private:
 
 class GuiButtonItem : public GuiItem {
 public:
-    using GuiItem::GuiItem;
+    explicit GuiButtonItem(const char* name = "") : GuiItem(name, CLASS_DIGITAL_CONTROL) {}
     void poll(VormelApi& library);
 };
 
 class GuiSwitchItem : public GuiItem {
 public:
-    using GuiItem::GuiItem;
+    explicit GuiSwitchItem(const char* name = "") : GuiItem(name, CLASS_DIGITAL_CONTROL) {}
     void poll(VormelApi& library);
 };
 
 class GuiEncoderItem : public GuiItem {
 public:
     using Pause = std::function<void(std::chrono::milliseconds)>;
-    using GuiItem::GuiItem;
+    explicit GuiEncoderItem(const char* name = "") : GuiItem(name, CLASS_ENCODER) {}
     // The resting entry flashes for 40 ms (pause) before the direction shows.
     void poll(VormelApi& library, const Pause& pause = sleepFor);
     static void sleepFor(std::chrono::milliseconds duration);
@@ -94,7 +98,7 @@ public:
 
 class GuiIndicatorItem : public GuiItem {
 public:
-    using GuiItem::GuiItem;
+    explicit GuiIndicatorItem(const char* name = "") : GuiItem(name, CLASS_INDICATOR) {}
     void cycle(VormelApi& library);
     void setState(VormelApi& library, int n);
     void setFirstState(VormelApi& library);
@@ -106,7 +110,7 @@ private:
 
 class GuiAnnunciatorItem : public GuiItem {
 public:
-    using GuiItem::GuiItem;
+    explicit GuiAnnunciatorItem(const char* name = "") : GuiItem(name, CLASS_ANNUNCIATOR) {}
     void cycle(VormelApi& library);
     void turnOff(VormelApi& library);
     void turnOn(VormelApi& library);
@@ -130,7 +134,7 @@ private:
 
 class GuiCircuitBreakerItem : public GuiItem {
 public:
-    using GuiItem::GuiItem;
+    explicit GuiCircuitBreakerItem(const char* name = "") : GuiItem(name, CLASS_CIRCUIT_BREAKER) {}
     ~GuiCircuitBreakerItem() { clear(); }
 
     int setup(std::uint16_t itemId, int selectorCount, const int* selectors, int stateCount,

@@ -231,6 +231,37 @@ TEST_F(ItemTest, TripAllAndClearAllCommandEverySelector) {
                                       "ClearCircuitBreaker(0, 9)", "ClearCircuitBreaker(1, 9)"}));
 }
 
+// A breaker already in the state trip all or clear all commands does not
+// move and reports nothing: its views keep the reported state.
+TEST_F(ItemTest, TripAllAndClearAllKeepTheReportedStateTheyDoNotChange) {
+    struct Case {
+        std::uint8_t reported;
+        bool trip;
+        int input;  // the input entry the views keep: 0 rests, so the command shows
+    };
+    const Case cases[] = {
+        {1, true, 2},   // pulled and tripped again: "Tripped" stays
+        {0, true, 0},   // in and tripped: "Trip"
+        {0, false, 1},  // in and cleared: "Reset" stays
+        {1, false, 0},  // pulled and cleared: "Clear"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int{c.reported} << " " << c.trip);
+        ScriptedVormel devices;
+        devices.setBreaker(5, 9, c.reported);
+        GuiCircuitBreakerItem breaker("breaker");
+        setUpBreaker(breaker);
+        GuiControlView& shows = view(1042, 3);
+        breaker.addView(&shows);
+        if (c.trip) breaker.tripAll(devices);
+        else breaker.clearAll(devices);
+        EXPECT_EQ(shows.inputCurrent(), c.input);
+        EXPECT_EQ(shows.outputCurrent(), c.trip ? 0 : 1);
+        EXPECT_EQ(shown(1042), captions[static_cast<std::size_t>(c.input > 0 ? c.input : shows.outputCurrent())]);
+        EXPECT_TRUE(breaker.forceRefresh());  // the read took the change mark
+    }
+}
+
 TEST_F(ItemTest, TheFirstBreakerPollPaintsTheReportedStateWithoutAChange) {
     GuiCircuitBreakerItem breaker("breaker");
     setUpBreaker(breaker);

@@ -259,8 +259,11 @@ int ScriptedVormel::GetDeviceSelector(int deviceIndex) {
     return logged("GetDeviceSelector", {show(deviceIndex)});
 }
 
-int ScriptedVormel::GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
-    return logged("GetSelectorForItem", {show(deviceIndex), show(itemClass), show(item)});
+// A query, as the capability queries are: not logged (the page manager
+// asks it whenever a page's devices change).
+int ScriptedVormel::GetSelectorForItem(int /*deviceIndex*/, std::uint8_t /*itemClass*/, std::uint16_t /*item*/) {
+    auto result = results_.find("GetSelectorForItem");
+    return result == results_.end() ? 0 : result->second;
 }
 
 int ScriptedVormel::GetFwVersion(std::uint8_t* /*record*/, int deviceIndex) {

@@ -211,6 +211,7 @@ const char* InputPoll::format(const char* pattern, int first, int second) {
 }
 
 int InputPoll::showKey(std::uint8_t selector, const KeyRow& key) {
+    const SwitchPaints scope(painter_, key.item);
     int row = 0, column = 0;
     int state = readSwitchStateAt(selector, key.item, row, column);
     if (state < 0) return -1;
@@ -226,6 +227,7 @@ int InputPoll::showKey(std::uint8_t selector, const KeyRow& key) {
 }
 
 void InputPoll::showAnnunciatorButton(const AnnunciatorRow& button) {
+    const SwitchPaints scope(painter_, button.item);
     Reading reading = readSwitch(button.selector, button.item);
     if (reading.result != 2) return;
     Shade shade = Shade::Y;
@@ -254,6 +256,7 @@ void InputPoll::switchRow(const PollEntry& row, std::uint8_t selector, bool quie
     Reading reading = readSwitch(selector, row.item);
     bool paints = callsForPaint(reading.result, row.when) && !(row.onlyAfterQuiet && previousPainted_);
     if (paints) {
+        const SwitchPaints scope(painter_, row.item);
         paintCases(row, reading.position);
         if (row.drivesLightsTest) state_.lightsTestShown = reading.position != 0;
     } else {
@@ -265,7 +268,9 @@ void InputPoll::switchRow(const PollEntry& row, std::uint8_t selector, bool quie
 void InputPoll::switchThenOther(const PollEntry& row, std::uint8_t selector) {
     int state = readSwitchState(selector, row.item);
     if (state < 0) state = readSwitchState(row.fallbacks[0].selector, row.item);
-    if (state >= 0) paintCases(row, state);
+    if (state < 0) return;
+    const SwitchPaints scope(painter_, row.item);
+    paintCases(row, state);
 }
 
 void InputPoll::keyTable(std::uint8_t selector) {
@@ -285,6 +290,7 @@ void InputPoll::groupKey(const PollEntry& row, std::uint8_t selector, bool quiet
         pollQuietEncoders(row, quietPolls);
         return;
     }
+    const SwitchPaints scope(painter_, row.item);
     const std::uint16_t* pair = selector == 1 ? &row.controls[2] : &row.controls[0];
     for (int i = 0; i < 2; ++i) {
         if (pair[i] == 0) continue;

@@ -69,6 +69,20 @@ public:
     static int percentOf(int value, int minimum, int span);
 
 private:
+    // The paints of one switch read stand for its item while it lives.
+    class SwitchPaints {
+    public:
+        SwitchPaints(PollPainter& painter, std::uint16_t item) : painter_(painter) {
+            painter_.scopePaints(ShownItem{CLASS_DIGITAL_CONTROL, item});
+        }
+        ~SwitchPaints() { painter_.scopePaints(std::nullopt); }
+        SwitchPaints(const SwitchPaints&) = delete;
+        SwitchPaints& operator=(const SwitchPaints&) = delete;
+
+    private:
+        PollPainter& painter_;
+    };
+
     struct Reading {
         int result = 0;  // 0 absent, 1 present, 2 changed
         int position = 0;

@@ -3,7 +3,10 @@
 // which reach the main dialog and every page that has a control with the
 // id (a control that no open window has is ignored).
 
+#include <optional>
+
 #include "platform/gui/Colour.h"
+#include "testgui/model/views/ViewPainter.h"
 
 namespace axo::testgui {
 
@@ -17,6 +20,10 @@ public:
     virtual void setProgressPos(int controlId, int position) = 0;
     // Colours bar bands first .. last - 1 (of 100).
     virtual void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last) = 0;
+    // The paints that follow, up to the next call, show this input item
+    // (none: a paint of no one item), so that the painter can keep them to
+    // the pages whose devices carry it.
+    virtual void scopePaints(std::optional<ShownItem> /*item*/) {}
 };
 
 }  // namespace axo::testgui

@@ -1,5 +1,6 @@
 #include "testgui/model/views/GuiControlView.h"
 
+#include <algorithm>
 #include <new>
 
 namespace axo::testgui {
@@ -71,7 +72,15 @@ int GuiControlView::selectOutput(int index) { return select(output_, index); }
 
 void GuiControlView::paint(const Table& table, int entry) {
     auto at = static_cast<std::size_t>(entry);
-    manager_->setControlColorText(controlId_, table.colours[at], table.texts[at].c_str());
+    manager_->paintView(*this, table.colours[at], table.texts[at].c_str());
+}
+
+void GuiControlView::addShownItem(ShownItem item) {
+    if (std::find(shown_.begin(), shown_.end(), item) == shown_.end()) shown_.push_back(item);
+}
+
+void ViewPainter::paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) {
+    setControlColorText(view.controlId(), colour, text);
 }
 
 int GuiControlView::refresh() {

@@ -30,6 +30,9 @@ public:
     int selectInput(int index);
     int selectOutput(int index);
     int refresh();
+    // The items linked to the view (each kept once), which its paints stand for.
+    void addShownItem(ShownItem item);
+    const std::vector<ShownItem>& shownItems() const { return shown_; }
     void clearInput();
     void clearOutput();
 
@@ -58,6 +61,7 @@ private:
     int controlId_ = 0;
     Table input_;
     Table output_;
+    std::vector<ShownItem> shown_;
 };
 
 }  // namespace axo::testgui

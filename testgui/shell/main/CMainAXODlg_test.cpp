@@ -248,6 +248,15 @@ TEST_F(ShellTest, APageHoldsEachDeviceOnce) {
     EXPECT_TRUE(manager().pages().empty());
 }
 
+// Two panels whose pages have one caption: the later tab names its
+// device's product id, so that the tabs can be told apart.
+TEST_F(ShellTest, ATabWhoseCaptionIsTakenGetsTheProductId) {
+    slotVormel.plug(0xD002);
+    slotVormel.plug(0xD013);
+    start(false, &slotVormel);
+    EXPECT_THAT(tabCaptions(), ElementsAre("GPS 430/530", "GPS 430/530 (D013)", "Protocol Data"));
+}
+
 // The layout is read for each device after its own full report: a device
 // without layouts gets 0, whatever the device before it had.
 TEST_F(ShellTest, TheLayoutIsReadPerDevice) {

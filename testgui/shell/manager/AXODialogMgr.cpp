@@ -5,6 +5,7 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
+#include "hidcore/names/ItemClass.h"
 #include "testgui/model/grids/BreakerGrids.h"
 #include "testgui/model/views/GuiControlView.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int kGridDialogs[] = {186, 188, 192, 196, 205, 206, 244, 245, 247, 248, 254, 255, 256};
 constexpr int kEditTextLimit = 100;
+
+bool isInputClass(int itemClass) {
+    return itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL || itemClass == CLASS_ENCODER ||
+           itemClass == CLASS_CIRCUIT_BREAKER;
+}
 
 bool isGridDialog(int dialogId) {
     return std::find(std::begin(kGridDialogs), std::end(kGridDialogs), dialogId) != std::end(kGridDialogs);
@@ -151,6 +157,19 @@ void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
     showSelectedPage();
 }
 
+// A tab whose caption another tab has already gets the device's product id,
+// so that pages of different panels can be told apart.
+std::string AXODialogMgr::distinctCaption(const std::string& caption, int deviceIndex) {
+    gui::Window* tabs = tabWindow();
+    if (!tabs) return caption;
+    for (int i = 0; i < tabs->tabCount(tabControlId_); ++i) {
+        if (tabs->listItemText(tabControlId_, i) != caption) continue;
+        const int productId = library_.GetPid(deviceIndex);
+        return productId < 0 ? caption : caption + formatText(" (%04X)", static_cast<unsigned>(productId));
+    }
+    return caption;
+}
+
 CAXODialog* AXODialogMgr::appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId) {
     CAXODialog* made = page.get();
     if (!made->create(toolkit_, tabWindow(), tabControlId_)) {
@@ -199,7 +218,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
             reportPageError(formatText("Could not add dialog %X", static_cast<unsigned>(dialogId)), deviceIndex);
             return nullptr;
         }
-        page = appendPage(std::move(made), caption, dialogId);
+        page = appendPage(std::move(made), distinctCaption(captionText, deviceIndex), dialogId);
         if (!page) return nullptr;
     }
     page->setDialogMgr(this);
@@ -208,6 +227,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
                             [this](const std::string& line) { logger_.log(line); });
     }
     page->addDeviceIndex(deviceIndex);
+    carried_.clear();
     page->setSelector(selector);
     page->setDialogId(dialogId);
     page->refreshFromDevices();
@@ -344,6 +364,7 @@ bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {
 }
 
 int AXODialogMgr::removeDevice(int deviceIndex) {
+    carried_.clear();
     bool removedPage = false;
     std::vector<CAXODialog*> emptied;
     for (const auto& page : pages_) {
@@ -365,6 +386,71 @@ template <class Operation>
 void AXODialogMgr::broadcast(Operation operation) {
     if (mainDialog_) operation(*mainDialog_);
     for (const auto& page : pages_) operation(*page);
+}
+
+template <class Operation>
+void AXODialogMgr::broadcastPolled(int controlId, Operation operation) {
+    if (!pollScope_) {
+        broadcast(operation);
+        return;
+    }
+    if (mainDialog_) operation(*mainDialog_);
+    for (const auto& page : pages_) {
+        if (page->hasControl(controlId) && !page->paintsItself(controlId) && pageCarries(*page, *pollScope_))
+            operation(*page);
+    }
+}
+
+bool AXODialogMgr::deviceCarries(int deviceIndex, ShownItem item) const {
+    const auto key = std::make_tuple(deviceIndex, int{item.itemClass}, int{item.item});
+    auto found = carried_.find(key);
+    if (found != carried_.end()) return found->second;
+    const bool carries = library_.GetSelectorForItem(deviceIndex, item.itemClass, item.item) >= 0;
+    carried_.emplace(key, carries);
+    return carries;
+}
+
+bool AXODialogMgr::pageCarries(const CAXODialog& page, ShownItem item) const {
+    if (!isInputClass(item.itemClass)) return false;
+    return std::any_of(page.deviceIndices().begin(), page.deviceIndices().end(),
+                       [&](int index) { return deviceCarries(index, item); });
+}
+
+// Control ids are program-wide, and pages of different panels use one id
+// for different items: a view lands on a page that carries one of its input
+// items or names one of its items at the control; a view of outputs only
+// (which the library cannot place on a device) also lands where the page
+// names nothing at the control. A control the page paints itself takes no view.
+bool AXODialogMgr::viewLandsOn(const CAXODialog& page, const GuiControlView& view) const {
+    const int id = view.controlId();
+    if (page.paintsItself(id)) return false;
+    const std::vector<ShownItem>& items = view.shownItems();
+    if (std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); }))
+        return true;
+    if (const std::vector<ShownItem>* named = page.itemsShownAt(id)) {
+        return std::any_of(items.begin(), items.end(), [&](ShownItem item) {
+            return std::find(named->begin(), named->end(), item) != named->end();
+        });
+    }
+    return std::none_of(items.begin(), items.end(), [](ShownItem item) { return isInputClass(item.itemClass); });
+}
+
+void AXODialogMgr::paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) {
+    const int id = view.controlId();
+    const std::string_view caption(text ? text : "");
+    if (mainDialog_) mainDialog_->setControlColorText(id, colour, caption);
+    for (const auto& page : pages_) {
+        if (page->hasControl(id) && viewLandsOn(*page, view)) page->setControlColorText(id, colour, caption);
+    }
+}
+
+void AXODialogMgr::paintForItem(ShownItem item, int id, gui::ColourRef colour, std::string_view text,
+                                const CAXODialog* from) {
+    for (const auto& page : pages_) {
+        const std::vector<ShownItem>* named = page->itemsShownAt(id);
+        if (page.get() == from || !named || std::find(named->begin(), named->end(), item) == named->end()) continue;
+        page->setControlColorText(id, colour, text);
+    }
 }
 
 void AXODialogMgr::enableControl(int id) {
@@ -393,10 +479,10 @@ void AXODialogMgr::setProgressBkColor(int id, gui::ColourRef colour) {
     broadcast([&](CAXODialog& d) { d.setProgressBkColor(id, colour); });
 }
 void AXODialogMgr::setProgressBarColor(int id, gui::ColourRef colour, int first, int last) {
-    broadcast([&](CAXODialog& d) { d.setProgressBarColor(id, colour, first, last); });
+    broadcastPolled(id, [&](CAXODialog& d) { d.setProgressBarColor(id, colour, first, last); });
 }
 void AXODialogMgr::setProgressPos(int id, int position) {
-    broadcast([&](CAXODialog& d) { d.setProgressPos(id, position); });
+    broadcastPolled(id, [&](CAXODialog& d) { d.setProgressPos(id, position); });
 }
 // The fill keeps the control's text (its first 100 characters).
 void AXODialogMgr::setControlColor(int id, gui::ColourRef colour) {
@@ -409,7 +495,8 @@ void AXODialogMgr::setControlColorText(int id, gui::ColourRef colour, std::strin
     broadcast([&](CAXODialog& d) { d.setControlColorText(id, colour, text); });
 }
 void AXODialogMgr::setControlColorText(int id, gui::ColourRef colour, const char* text) {
-    setControlColorText(id, colour, std::string_view(text ? text : ""));
+    const std::string_view caption(text ? text : "");
+    broadcastPolled(id, [&](CAXODialog& d) { d.setControlColorText(id, colour, caption); });
 }
 // The last window that has the control decides.
 void AXODialogMgr::getEditLine(int id, std::string& buffer, int size) {
@@ -419,7 +506,8 @@ void AXODialogMgr::setControlText(int id, std::string_view text) {
     broadcast([&](CAXODialog& d) { d.setControlText(id, text); });
 }
 void AXODialogMgr::setControlText(int id, const char* text) {
-    setControlText(id, std::string_view(text ? text : ""));
+    const std::string_view caption(text ? text : "");
+    broadcastPolled(id, [&](CAXODialog& d) { d.setControlText(id, caption); });
 }
 
 void AXODialogMgr::reportError(const std::string& text, std::string_view caption) {

@@ -11,9 +11,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/gui/Toolkit.h"
@@ -110,6 +112,20 @@ public:
     void setControlText(int controlId, const char* text) override;
     void registerControlView(int controlId, GuiControlView* view) override;
     void unregisterControlView(GuiControlView* view) override;
+    // A view's paint reaches the main dialog and the pages that show its
+    // items (see viewLandsOn); the input poll's paints of one switch reach
+    // the pages whose devices carry it.
+    void paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) override;
+    void scopePaints(std::optional<ShownItem> item) override { pollScope_ = item; }
+    // A page's paint of a display that stands on several pages: every page
+    // but `from` that names the item at the control.
+    void paintForItem(ShownItem item, int controlId, gui::ColourRef colour, std::string_view text,
+                      const CAXODialog* from);
+
+    // Whether a device of the page carries the input item (the library
+    // tells only for input classes; an output item is never carried here).
+    bool pageCarries(const CAXODialog& page, ShownItem item) const;
+    bool viewLandsOn(const CAXODialog& page, const GuiControlView& view) const;
 
     // Inspection.
     const std::vector<std::unique_ptr<CAXODialog>>& pages() const { return pages_; }
@@ -128,11 +144,17 @@ public:
 private:
     template <class Operation>
     void broadcast(Operation operation);
+    // The broadcast of one control id, kept to the pages whose devices carry
+    // the item the poll is painting, while it paints one.
+    template <class Operation>
+    void broadcastPolled(int controlId, Operation operation);
+    bool deviceCarries(int deviceIndex, ShownItem item) const;
     gui::Window* tabWindow() const;
     int tabOf(const CAXODialog* page) const;  // -1 without a tab
     void syncTabIndices();
     void showSelectedPage();
     CAXODialog* appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId);
+    std::string distinctCaption(const std::string& caption, int deviceIndex);
     void deletePage(CAXODialog* page);
     bool testHolds(const DevicePageRow& row, int deviceIndex, int layoutId);
     int selectorOf(const SelectorRef& ref, int deviceIndex);
@@ -161,6 +183,9 @@ private:
     JoystickPageMaker joystickPageMaker_;
     std::function<void(int)> annunciatorLayout_;
     std::map<int, SliderRange> sliderRanges_;
+    std::optional<ShownItem> pollScope_;
+    // device index, item class, item -> carried; forgotten when a page's devices change
+    mutable std::map<std::tuple<int, int, int>, bool> carried_;
 };
 
 }  // namespace axo::testgui

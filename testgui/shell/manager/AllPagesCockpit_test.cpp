@@ -1,7 +1,9 @@
 // The demo cockpit's all-pages panels (AXO_DEMO=all) checked against the
 // test GUI: each panel gets pages, together with the cockpit's own panels
 // they bring every page the device-to-pages table can give, and each panel
-// carries the items the binding table paints on its pages. The last list is
+// carries the items the binding table paints on its pages (where a page
+// names the items a control stands for, only those: another panel's item
+// bound to the same id is not this panel's). The last list is
 // data of the demo cockpit, written from here:
 //
 //   AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -70,24 +73,32 @@ protected:
                        {row.slaveKinds.begin(), row.slaveKinds.end()});
     }
 
-    // The items the binding table paints on the controls of these pages.
+    // The items the binding table paints on the controls of these pages:
+    // where a page names the items a control stands for, only those, and
+    // none on a control the page paints itself.
     static std::set<BoundKey> boundItemsOf(int row, const std::vector<const CAXODialog*>& pages) {
-        std::set<int> controls;
-        for (const CAXODialog* page : pages) {
-            for (const gui::ControlSpec& control : page->resource().controls) controls.insert(control.id);
-        }
         std::set<BoundKey> items;
-        for (const BindingRow& binding : bindingTable()) {
-            bool shown = false;
-            for (std::uint8_t at = 0; at < binding.viewCount; ++at) shown |= controls.contains(binding.views[at].controlId);
-            if (!shown) continue;
-            for (std::uint8_t at = 0; at < binding.itemCount; ++at) {
-                const ItemBinding& item = binding.items[at];
-                const int itemClass = itemClassOf(item.kind);
-                if (kDecidingItems.contains({itemClass, item.itemId})) continue;
-                if (binding.selectors.count == 0) items.insert({row, itemClass, 0, item.itemId});
-                for (std::uint8_t s = 0; s < binding.selectors.count; ++s)
-                    items.insert({row, itemClass, binding.selectors.values[s], item.itemId});
+        auto add = [&](const BindingRow& binding, const ItemBinding& item) {
+            const int itemClass = itemClassOf(item.kind);
+            if (kDecidingItems.contains({itemClass, item.itemId})) return;
+            if (binding.selectors.count == 0) items.insert({row, itemClass, 0, item.itemId});
+            for (std::uint8_t s = 0; s < binding.selectors.count; ++s)
+                items.insert({row, itemClass, binding.selectors.values[s], item.itemId});
+        };
+        for (const CAXODialog* page : pages) {
+            for (const gui::ControlSpec& control : page->resource().controls) {
+                if (control.id <= 0 || page->paintsItself(control.id)) continue;
+                const std::vector<ShownItem>* named = page->itemsShownAt(control.id);
+                for (const BindingRow& binding : bindingTable()) {
+                    bool shown = false;
+                    for (std::uint8_t at = 0; at < binding.viewCount; ++at) shown |= binding.views[at].controlId == control.id;
+                    if (!shown) continue;
+                    for (std::uint8_t at = 0; at < binding.itemCount; ++at) {
+                        const ItemBinding& item = binding.items[at];
+                        const ShownItem key{static_cast<std::uint8_t>(itemClassOf(item.kind)), item.itemId};
+                        if (!named || std::find(named->begin(), named->end(), key) != named->end()) add(binding, item);
+                    }
+                }
             }
         }
         return items;
@@ -97,7 +108,8 @@ protected:
         std::ofstream out(path);
         out << "// Written by the test GUI's check of the all-pages panels\n"
                "// (testgui/shell/manager/AllPagesCockpit_test.cpp): the items the binding\n"
-               "// table paints on each row's pages, as {row, item class, selector, item}.\n";
+               "// table paints on each row's pages (only those a page names at a control\n"
+               "// where it names any), as {row, item class, selector, item}.\n";
         for (const auto& [row, itemClass, selector, item] : items)
             out << "{" << row << ", " << itemClass << ", " << selector << ", " << item << "},\n";
     }

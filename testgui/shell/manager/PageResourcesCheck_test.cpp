@@ -1,17 +1,16 @@
 // The dialog resources, the binding table and the pages' command tables
 // checked against each other: every control a command row names stands on a
 // resource its table serves, every control a binding row names stands on a
-// window that can be open, and one control id is one kind of control on all
-// windows that can be open together, but for the pairs and gaps listed below
-// as known, each with the pages' own reason. The check fails on any other and
-// on a listed one that is no longer so.
+// window that can be open, but for the gaps listed below as known, each
+// with the pages' own reason (the check fails on any other and on a listed
+// one that is no longer so); and a paint for one page's item never lands on
+// a control of another page's item.
 //
 // Open together: Tolvane opens the pages of every device plugged in, and any
 // set of devices may be plugged in at once, so every page the
 // device-to-pages table can give may be open beside every other one and
-// beside the main dialog, the protocol console and the joystick page; a view
-// paints the control of its id on all of them. A dialog id the table never
-// gives is never open and is left out.
+// beside the main dialog, the protocol console and the joystick page. A
+// dialog id the table never gives is never open and is left out.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "democockpit/AllPagesPanels.h"
+#include "democockpit/DemoCockpit.h"
+#include "hidcore/names/ItemIds.h"
 #include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/instances/Palette.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/devicepages/base/DevicePage.h"
 #include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/devicepages/controlheads/ControlHeadPages.h"
 #include "testgui/shell/devicepages/joystick/JoystickResources.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/manager/DevicePages.h"
@@ -35,95 +39,6 @@
 
 namespace axo::testgui {
 namespace {
-
-// The kinds of control a paint can tell apart: a filled lamp box and a plain
-// text are both static controls, a vertical and a horizontal trackbar both
-// sliders, a one-line and a multi-line edit both edits.
-enum class Kind { Static, Button, CheckBox, Radio, GroupBox, Edit, List, Combo, Slider, Progress, Spin, Tabs };
-
-Kind kindOf(gui::ControlKind kind) {
-    using gui::ControlKind;
-    switch (kind) {
-        case ControlKind::Label:
-        case ControlKind::Lamp: return Kind::Static;
-        case ControlKind::Button: return Kind::Button;
-        case ControlKind::CheckBox: return Kind::CheckBox;
-        case ControlKind::Radio: return Kind::Radio;
-        case ControlKind::GroupBox: return Kind::GroupBox;
-        case ControlKind::Edit:
-        case ControlKind::MultiLineEdit: return Kind::Edit;
-        case ControlKind::ListBox: return Kind::List;
-        case ControlKind::ComboBox: return Kind::Combo;
-        case ControlKind::Slider:
-        case ControlKind::VerticalSlider: return Kind::Slider;
-        case ControlKind::Progress: return Kind::Progress;
-        case ControlKind::Spin: return Kind::Spin;
-        case ControlKind::TabBar: return Kind::Tabs;
-    }
-    return Kind::Static;
-}
-
-const char* nameOf(Kind kind) {
-    static const char* const names[] = {"static", "button", "check box", "radio", "group box", "edit",
-                                        "list", "combo box", "slider", "progress", "spin", "tab bar"};
-    return names[static_cast<int>(kind)];
-}
-
-// Control ids that are different kinds of control on windows that can be
-// open together, as the pages are drawn, with every window that holds them.
-// Within one device's page set only 1124 (a C201 with a GPS monitor) and 1311
-// (beside the main dialog) meet; the others meet when several devices are
-// plugged in. The heads' 2837 and 2857 mean different keys but are buttons
-// on every head, so they are no pair of kinds.
-struct KnownKindPair {
-    int controlId;
-    std::set<int> dialogs;
-    const char* reason;
-};
-
-const std::set<int> kGearLightAutoPages = {129, 130, 133, 136, 141, 148, 158, 159, 162, 165, 166, 176,
-                                           178, 179, 181, 183, 187, 190, 194, 195, 197, 198, 200, 201,
-                                           202, 210, 213, 214, 231, 233, 241, 257, 259};
-std::set<int> withMainDialog(std::set<int> dialogs) {
-    dialogs.insert(kMainDialogId);
-    return dialogs;
-}
-
-const std::vector<KnownKindPair>& knownKindPairs() {
-    static const std::vector<KnownKindPair> pairs = {
-        {1124, {134, 137}, "the avionics stack's ALT/VS lamp and the GPS monitor's \"Mode\" button (one C201 page set)"},
-        {1311, withMainDialog(kGearLightAutoPages), "the main dialog's \"Hot Bus\" static and the pages' \"Auto\" buttons"},
-        {1378, {150, 239}, "twin-turboprop fuel no-transfer lamp, King Air fuel-control prop-sync button"},
-        {1379, {150, 239}, "twin-turboprop fuel no-transfer lamp, King Air fuel-control standby-battery button"},
-        {2834, {220, 222, 224}, "GCU 477 COM1 lamp box, GCU 478/476 NAV key"},
-        {2839, {220, 225, 227}, "GCU 477 NAV1 lamp box, GMC 710 \"->\" key, GMA 350 COPILOT key"},
-        {2840, {220, 225}, "GCU 477 NAV2 lamp box, GMC 710 \"<-\" key"},
-        {2841, {220, 222, 225, 261}, "GCU XPDR lamp box, GMC 710 VNAV key, outside-air \"-18C / 0.0F\" preset"},
-        {2861, {220, 227}, "GCU 477 COM2 lamp box, GMA 350 PILOT key"},
-        {2880, {225, 226}, "GMC 710 APR lamp box, King Air pilot-right \"ALL ON\""},
-        {2890, {216, 225, 227}, "Bell 407 forward \"TRIP ALL\", GMC 710 VNAV and GMA 350 PILOT lamp boxes"},
-        {2891, {216, 225}, "Bell 407 forward \"RESET ALL\", GMC 710 FLC lamp box"},
-        {2892, {218, 227}, "Bell 407 aft \"TRIP ALL\", GMA 350 COPILOT lamp box"},
-        {2893, {218, 227}, "Bell 407 aft \"RESET ALL\", GMA 350 PASS lamp box"},
-        {2894, {217, 227}, "Bell 407 mid \"TRIP ALL\", GMA 350 SPKR lamp box"},
-        {2895, {217, 227}, "Bell 407 mid \"RESET ALL\", GMA 350 MUSIC lamp box"},
-        {2977, {239, 240, 250, 251, 252, 258}, "fuel-left edit, overhead gauge 2 slider, copilot-right max label"},
-        {2978, {239, 240, 250, 251, 252, 258}, "fuel-left \"Set Value\", overhead gauge 3 slider, copilot-right min label"},
-        {2979, {239, 240, 250, 251, 252, 258}, "fuel-left min label, overhead gauge 3 \"Set Value\", copilot-right edit"},
-        {2980, {239, 240, 251, 252, 258}, "fuel-left max label, overhead gauge 4 slider, copilot-right \"Set Value\""},
-        {2981, {251, 252, 258}, "copilot-right oxygen slider, overhead gauge 4 \"Set Value\""},
-        {3248, {244, 245, 247, 248, 249, 253}, "8 x 17 breaker grid lamp, King Air pilot breakers \"TRIP ALL\""},
-        {3249, {244, 245, 247, 248, 249, 253}, "8 x 17 breaker grid lamp, King Air pilot breakers \"RESET ALL\""},
-        {3257, {244, 245, 247, 248, 250, 252, 258}, "8 x 17 breaker grid lamp, overhead gauge 1 edit"},
-        {3271, {250, 252, 258}, "B200 overhead \"Load Meter\" radio, C90/C90B gauge 4 value box"},
-        {3272, {250, 252, 258}, "B200 overhead \"Volt Meter\" radio, C90/C90B gauge 4 min label"},
-        {3273, {250, 252, 258}, "B200 overhead \"Load Meter\" radio, C90/C90B gauge 4 max label"},
-        {3274, {250, 251, 252, 258}, "B200 overhead \"Volt Meter\" radio, C90/C90B gauge 4 edit, copilot-right slider"},
-        {3275, {251, 258}, "copilot-right cabin-temperature max label, C90B overhead \"AC Freq\" radio"},
-        {3276, {251, 258}, "copilot-right cabin-temperature min label, C90B overhead \"AC Volt\" radio"},
-    };
-    return pairs;
-}
 
 // Command tables that serve several resources, each resource holding part
 // of the controls their rows name (a row whose control the page lacks stays
@@ -209,7 +124,7 @@ protected:
 
     void addWindow(int dialogId, const gui::DialogSpec& resource) {
         for (const gui::ControlSpec& control : resource.controls) {
-            if (control.id > 0) drawn[control.id][dialogId].insert(kindOf(control.kind));
+            if (control.id > 0) drawn[control.id].insert(dialogId);
         }
     }
     bool holds(int dialogId, int controlId) const {
@@ -237,8 +152,8 @@ protected:
 
     std::vector<std::unique_ptr<CAXODialog>> pages;
     std::vector<ServedTable> tables;
-    // control id -> dialog id -> the kinds it is drawn as there
-    std::map<int, std::map<int, std::set<Kind>>> drawn;
+    // control id -> the dialogs that draw it
+    std::map<int, std::set<int>> drawn;
 };
 
 std::string listed(const std::set<int>& ids) {
@@ -299,27 +214,317 @@ TEST_F(PageResourcesCheck, EveryBoundViewStandsOnAWindowThatCanBeOpen) {
     EXPECT_EQ(listed(placedNow), "") << "listed as on no window, but drawn";
 }
 
-TEST_F(PageResourcesCheck, OneControlIdIsOneKindOfControlOnWindowsOpenTogether) {
-    std::map<int, std::set<int>> found;
-    for (const auto& [id, where] : drawn) {
-        std::set<Kind> kinds;
-        for (const auto& [dialogId, drawnAs] : where) kinds.insert(drawnAs.begin(), drawnAs.end());
-        if (kinds.size() < 2) continue;
-        for (const auto& [dialogId, drawnAs] : where) found[id].insert(dialogId);
+// ---- what a paint reaches
+
+// A device per panel of the demo cockpit (its own panels and one group of
+// the all-pages panels of AXO_DEMO), each carrying its panel's items.
+class CockpitVormel : public PageVormel {
+public:
+    struct Panel {
+        int productId = 0;
+        int deviceSelector = 0;
+        int layout = 0;
+        std::vector<int> slaveKinds;
+        std::map<std::pair<int, int>, int> selectors;  // class, item -> the lowest selector
+        std::set<ShownItem> items;                     // inputs and announced outputs
+    };
+    int plugPanel(Panel panel) {
+        const int slot = plug(panel.productId);
+        panels_[slot] = std::move(panel);
+        return slot;
     }
-    std::map<int, std::set<int>> known;
-    for (const KnownKindPair& pair : knownKindPairs()) known[pair.controlId] = pair.dialogs;
-    for (const auto& [id, dialogs] : found) {
-        std::string kinds;
-        for (const auto& [dialogId, drawnAs] : drawn.at(id)) {
-            for (Kind kind : drawnAs) kinds += " " + std::to_string(dialogId) + ":" + nameOf(kind);
+    const Panel* panelOf(int slot) const {
+        auto found = panels_.find(slot);
+        return found == panels_.end() ? nullptr : &found->second;
+    }
+
+    int GetFullReportFromDevice(int index) override {
+        reported_ = index;
+        return 0;
+    }
+    int GetDeviceLayout() override { return panelOf(reported_) ? panelOf(reported_)->layout : 0; }
+    int GetDeviceSelector(int index) override { return panelOf(index) ? panelOf(index)->deviceSelector : -1; }
+    int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
+        const Panel* panel = panelOf(index);
+        if (!panel) return -1;
+        auto found = panel->selectors.find({itemClass, item});
+        return found == panel->selectors.end() ? -1 : found->second;
+    }
+    int GetSlaveCount(int index) override {
+        return panelOf(index) ? static_cast<int>(panelOf(index)->slaveKinds.size()) : 0;
+    }
+    int GetSlaveFwVersion(std::uint8_t* record, int index, int slave) override {
+        const Panel* panel = panelOf(index);
+        if (!panel || slave < 1 || slave > static_cast<int>(panel->slaveKinds.size())) return -1;
+        const int kind = panel->slaveKinds[static_cast<std::size_t>(slave - 1)];
+        record[2] = static_cast<std::uint8_t>(kind & 0xFF);
+        record[3] = static_cast<std::uint8_t>(kind >> 8);
+        return 0;
+    }
+
+private:
+    std::map<int, Panel> panels_;
+    int reported_ = -1;
+};
+
+void carry(CockpitVormel::Panel& panel, int itemClass, int selector, int item) {
+    auto [at, added] = panel.selectors.try_emplace({itemClass, item}, selector);
+    if (!added) at->second = std::min(at->second, selector);
+    panel.items.insert({static_cast<std::uint8_t>(itemClass), static_cast<std::uint16_t>(item)});
+}
+
+std::vector<CockpitVormel::Panel> ownPanels() {
+    std::vector<CockpitVormel::Panel> panels;
+    for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
+        CockpitVormel::Panel panel;
+        panel.productId = row.productId;
+        for (const demo::PanelItem& item : row.items) carry(panel, item.itemClass, item.selector, item.item);
+        for (const demo::PanelOutput& output : row.outputs) carry(panel, output.itemClass, 0, output.item);
+        panels.push_back(std::move(panel));
+    }
+    return panels;
+}
+
+// What the cockpit's own panels leave of the test GUI's device slots.
+std::size_t allPagesRoom() { return demo::DemoCockpit::kTestGuiDeviceSlots - demo::demoPanelRows().size(); }
+
+std::vector<CockpitVormel::Panel> allPagesPanels(int group) {
+    const std::size_t room = allPagesRoom();
+    const auto all = demo::allPagesPanelRows();
+    std::vector<CockpitVormel::Panel> panels;
+    for (const demo::AllPagesPanelRow& row : demo::allPagesRowsOfGroup(group, room)) {
+        CockpitVormel::Panel panel;
+        panel.productId = row.productId;
+        panel.deviceSelector = row.deviceSelector;
+        panel.layout = row.layout.value_or(0);
+        panel.slaveKinds.assign(row.slaveKinds.begin(), row.slaveKinds.end());
+        for (const demo::SelectorItem& decides : row.selectorItems)
+            carry(panel, decides.itemClass, decides.selector, decides.item);
+        const auto index = static_cast<std::uint16_t>(&row - all.data());
+        for (const demo::BoundPanelItem& bound : demo::allPagesBoundItems()) {
+            if (bound.row == index) carry(panel, bound.itemClass, bound.selector, bound.item);
         }
-        EXPECT_EQ(listed(dialogs), known.contains(id) ? listed(known.at(id)) : "")
-            << "control " << id << " is drawn as" << kinds;
+        panels.push_back(std::move(panel));
     }
-    for (const auto& [id, dialogs] : known) {
-        EXPECT_TRUE(found.contains(id)) << "control " << id << " is one kind on " << listed(dialogs) << " now";
+    return panels;
+}
+
+// Open together: any set of devices may be plugged in, and what a view's
+// paint reaches on a page depends on that page alone (the items its devices
+// carry and those it names at the control). So every page the demo cockpit
+// opens, in each AXO_DEMO group, is checked against every bound view: a
+// view that reaches one of its controls shows an item that the control
+// stands for there (an item the page names at it, or else the item of a
+// view at it that the page's panels carry), unless the control stands for
+// none. Then no paint for one page's item lands on a control of another's.
+class PagePaintsCheck : public ShellTest {
+protected:
+    ~PagePaintsCheck() override { stop(); }
+    void stop() {
+        if (dialog) dialog->OnCancel();
+        dialog.reset();
     }
+    void openGroup(int group) {
+        stop();
+        cockpit = std::make_unique<CockpitVormel>();
+        for (auto& panel : ownPanels()) cockpit->plugPanel(std::move(panel));
+        for (auto& panel : allPagesPanels(group)) cockpit->plugPanel(std::move(panel));
+        dialog = std::make_unique<CMainAXODlg>(toolkit, *cockpit, model, ProgramFiles{version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog->start());
+    }
+    // The items the page's panels carry, by the cockpit's own data.
+    std::set<ShownItem> panelItemsOf(const CAXODialog& page) const {
+        std::set<ShownItem> items;
+        for (int index : page.deviceIndices()) {
+            if (const CockpitVormel::Panel* panel = cockpit->panelOf(index)) items.insert(panel->items.begin(), panel->items.end());
+        }
+        return items;
+    }
+    std::set<ShownItem> meaningOf(const CAXODialog& page, int controlId, const std::set<ShownItem>& carried) const {
+        if (const std::vector<ShownItem>* named = page.itemsShownAt(controlId)) return {named->begin(), named->end()};
+        std::set<ShownItem> meaning;
+        for (const GuiControlView& view : boundViews()) {
+            if (view.controlId() != controlId) continue;
+            for (ShownItem item : view.shownItems()) {
+                if (carried.contains(item)) meaning.insert(item);
+            }
+        }
+        return meaning;
+    }
+
+    std::unique_ptr<CockpitVormel> cockpit;
+    OutputState outputs;
+    ItemModelRoutines model{outputs};
+};
+
+std::string itemsText(const std::vector<ShownItem>& items) {
+    std::string text;
+    for (ShownItem item : items) text += " " + std::to_string(item.itemClass) + ":" + std::to_string(item.item);
+    return text;
+}
+
+TEST_F(PagePaintsCheck, APaintForOnePagesItemNeverLandsOnAControlOfAnothersItem) {
+    std::set<int> checked;
+    for (int group = 1; !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
+        openGroup(group);
+        for (const auto& held : manager().pages()) {
+            const CAXODialog& page = *held;
+            if (page.deviceIndices().empty()) continue;
+            checked.insert(page.getDialogId());
+            const std::set<ShownItem> carried = panelItemsOf(page);
+            for (const GuiControlView& view : boundViews()) {
+                const int id = view.controlId();
+                if (!page.hasControl(id) || (view.inputCount() == 0 && view.outputCount() == 0)) continue;
+                if (!manager().viewLandsOn(page, view)) continue;
+                const std::set<ShownItem> meaning = meaningOf(page, id, carried);
+                if (meaning.empty()) continue;
+                const std::vector<ShownItem>& items = view.shownItems();
+                EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](ShownItem item) { return meaning.contains(item); }))
+                    << "page " << page.getDialogId() << " control " << id << " stands for"
+                    << itemsText({meaning.begin(), meaning.end()}) << " but a view of" << itemsText(items) << " paints it";
+            }
+        }
+    }
+    EXPECT_GT(checked.size(), 80u);  // nearly every page the table gives
+}
+
+// ---- the cases seen on the demo cockpit, each on its AXO_DEMO group
+
+class DemoCockpitPaints : public PagePaintsCheck {
+protected:
+    gui::RecordingWindow& window(int dialogId) {
+        gui::RecordingWindow* found = toolkit.windowOf(dialogId);
+        EXPECT_NE(found, nullptr) << "no page " << dialogId;
+        return found ? *found : mainWindow();
+    }
+    static std::string text(gui::RecordingWindow& page, int id) {
+        const gui::ControlState* control = page.control(id);
+        return control ? control->text : "<absent>";
+    }
+    static gui::ColourRef colour(gui::RecordingWindow& page, int id) {
+        const gui::ControlState* control = page.control(id);
+        return control ? control->colour : gui::ColourRef{};
+    }
+    // The main dialog's general refresh, then a forced pass of the input poll.
+    void refreshAll() {
+        model.refreshAllControlViews();
+        model.forceRefresh();
+        model.pollInputs();
+    }
+    void click(int dialogId, int id) { window(dialogId).fire(id, gui::ControlEvent::Clicked); }
+};
+
+// The GMC 710's "<-", "->" and "VS" lamp boxes are the Bell 407 forward
+// panel's HYD SYS, IBF and VALVE breakers: neither page shows the other's.
+TEST_F(DemoCockpitPaints, GmcLampBoxesAndBellBreakersShowTheirOwnPanels) {
+    openGroup(0);
+    for (int item : {CB_HYD_SYSTEM, CB_IBF, CB_FUEL_VALVE}) cockpit->setBreaker(0, static_cast<std::uint16_t>(item), 0);
+    refreshAll();
+    std::vector<std::pair<std::string, gui::ColourRef>> bell;
+    for (int id : {2886, 2887, 2889}) {
+        EXPECT_NE(text(window(225), id), "Reset") << id;
+        EXPECT_NE(text(window(225), id), "Tripped") << id;
+        bell.emplace_back(text(window(216), id), colour(window(216), id));
+    }
+    for (int key : {2840, 2839, 2837}) click(225, key);  // the "<-", "->" and "VS" keys
+    std::vector<std::pair<std::string, gui::ColourRef>> after;
+    for (int id : {2886, 2887, 2889}) after.emplace_back(text(window(216), id), colour(window(216), id));
+    EXPECT_EQ(after, bell);
+}
+
+// The King Air pilot-right gear and lock lamps show that page's flags,
+// whatever the autopilot lamps of the GMC 710 on their ids do.
+TEST_F(DemoCockpitPaints, PilotRightGearLampsKeepTheirOwnState) {
+    openGroup(2);
+    std::vector<gui::ColourRef> before;
+    for (int id : {2886, 2887, 2888, 2889}) before.push_back(colour(window(226), id));
+    for (int key : {2853, 2840, 2839, 2857, 2837}) click(225, key);
+    refreshAll();
+    std::vector<gui::ColourRef> after;
+    for (int id : {2886, 2887, 2888, 2889}) after.push_back(colour(window(226), id));
+    EXPECT_EQ(after, before);
+}
+
+// The B200 pilot breaker page's "Bus Feeder" lamps and the C90's "Oil
+// Pressure" lamps show their breakers through a general refresh, which
+// repaints views of other breakers on those ids.
+TEST_F(DemoCockpitPaints, PulledBusFeederAndOilPressureBreakersStayTrippedThroughARefresh) {
+    openGroup(3);
+    for (int item : {CB_BUS_3_L, CB_BUS_3_R, CB_BUS_4_L, CB_BUS_4_R}) {
+        cockpit->setBreaker(0, static_cast<std::uint16_t>(item), 1);
+        cockpit->setBreaker(1, static_cast<std::uint16_t>(item), 1);
+    }
+    for (int item : {CB_OIL_PRESSURE_LEFT, CB_OIL_PRESSURE_RIGHT}) cockpit->setBreaker(0, static_cast<std::uint16_t>(item), 1);
+    refreshAll();
+    refreshAll();
+    for (int id : {1712, 1399, 1398, 1400}) EXPECT_EQ(text(window(249), id), "Tripped") << id;
+    for (int id : {1421, 1422}) EXPECT_EQ(text(window(253), id), "Tripped") << id;
+}
+
+// The flaps switch's lamp (1042 on the flaps pages) is the King Air
+// copilot-left prop-sync lamp box.
+TEST_F(DemoCockpitPaints, TheFlapsSwitchStaysOffThePropSyncLamp) {
+    openGroup(2);
+    const std::string before = text(window(238), 1042);
+    for (std::uint8_t position : {0, 1, 2}) {
+        cockpit->setSwitch(0, SWITCH_FLAPS, position);
+        refreshAll();
+        EXPECT_EQ(text(window(238), 1042), before) << int{position};
+    }
+}
+
+// The Hobbs page's caption and the GMA 350's volume value share 2952.
+TEST_F(DemoCockpitPaints, HobbsCaptionAndAudioVolumeValueKeepToTheirPages) {
+    openGroup(2);
+    const std::string hobbs = text(window(235), 2952);
+    const std::string volume = text(window(227), 2952);
+    click(235, 2872);
+    EXPECT_NE(text(window(235), 2952), hobbs);
+    EXPECT_EQ(text(window(227), 2952), volume);
+    click(227, IDC_GMA_ALL_ON);
+    EXPECT_EQ(text(window(227), 2952), "8");
+    EXPECT_NE(text(window(235), 2952), "8");
+}
+
+// A gauge page's limits and values stay on it: the other gauge pages and
+// the 8 x 17 breaker grids hold the same ids for other things.
+TEST_F(DemoCockpitPaints, GaugeLimitsAndValuesStayOnTheirPages) {
+    for (int group : {2, 3}) {
+        SCOPED_TRACE(group);
+        openGroup(group);
+        for (std::uint16_t item = 0; item < 64; ++item) cockpit->setDisplayLimits(item, {{10, 110}});
+        for (const auto& held : manager().pages()) held->refreshFromDevices();
+        for (int grid : {244, 245, 247, 248}) {
+            if (!toolkit.windowOf(grid)) continue;
+            for (int id = 3000; id < 3400; ++id) {
+                const std::string shown = text(window(grid), id);
+                EXPECT_TRUE(shown != "110" && shown != "10") << "grid " << grid << " control " << id;
+            }
+        }
+        // 2978 is the fuel-left gauge's "Set Value" on the fuel-control page
+        // and a min label on the copilot-right page.
+        if (toolkit.windowOf(239)) {
+            EXPECT_EQ(text(window(239), 2978), "Set Value");
+        }
+    }
+}
+
+// A breaker box two panels' pages hold for different breakers: the Kodiak
+// upper panel's PANEL LTS and the Bell 407 aft panel's INSTR LGT (1713).
+TEST_F(DemoCockpitPaints, ABreakerBoxOfOnePanelIgnoresTheOthersBreaker) {
+    openGroup(2);
+    cockpit->setBreaker(0, CB_PANEL_LTS, 0);
+    cockpit->setBreaker(0, CB_INST_LTS, 0);
+    refreshAll();
+    const std::string instrumentLights = text(window(218), 1713);
+    click(208, 1713);  // trips PANEL LTS
+    EXPECT_EQ(text(window(208), 1713), "Trip");
+    EXPECT_EQ(text(window(218), 1713), instrumentLights);
+    click(218, 1713);  // trips INSTR LGT
+    EXPECT_EQ(text(window(218), 1713), "Trip");
+    cockpit->setBreaker(0, CB_INST_LTS, 1);  // the panel pulled it
+    refreshAll();
+    EXPECT_EQ(text(window(208), 1713), "Trip");
 }
 
 }  // namespace

@@ -100,4 +100,14 @@ std::string CAXODialog::listTextCrLf(int controlId) const {
     return text;
 }
 
+const std::vector<ShownItem>* CAXODialog::itemsShownAt(int controlId) const {
+    auto found = shownItems_.find(controlId);
+    return found == shownItems_.end() ? nullptr : &found->second;
+}
+
+void CAXODialog::showItemAt(int controlId, ShownItem item) {
+    std::vector<ShownItem>& items = shownItems_[controlId];
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+}
+
 }  // namespace axo::testgui

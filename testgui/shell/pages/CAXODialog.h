@@ -5,7 +5,9 @@
 // page without the control ignores them; getters then return -1).
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,13 @@ public:
     // the page is shown and when a device is added to it.
     virtual void refreshFromDevices() {}
 
+    // What the page's controls stand for, where the page knows it (its
+    // command rows, its breaker boxes): the manager paints a view there only
+    // when the view shows one of these items or the page's devices carry
+    // the view's item. A control the page paints itself shows no view.
+    const std::vector<ShownItem>* itemsShownAt(int controlId) const;
+    bool paintsItself(int controlId) const { return ownControls_.contains(controlId); }
+
     bool autoTestRunning = false;
     int argumentValue = -1;
 
@@ -96,8 +105,14 @@ public:
     gui::ControlSurface& controls() override;
     ViewPainter* dialogManager() const override;
 
+protected:
+    void showItemAt(int controlId, ShownItem item);
+    void paintItself(int controlId) { ownControls_.insert(controlId); }
+
 private:
     const gui::DialogSpec resource_;
+    std::map<int, std::vector<ShownItem>> shownItems_;
+    std::set<int> ownControls_;
     std::unique_ptr<gui::Window> window_;
     std::vector<int> deviceIndices_;
     std::unique_ptr<ResourceCluster> grid_;

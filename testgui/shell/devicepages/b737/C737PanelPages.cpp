@@ -77,7 +77,26 @@ std::uint8_t* indicatorFlag(const ActionScope& scope, int index) {
     return &scope.services.state.panels.b737Indicators.at(static_cast<std::size_t>(index));
 }
 
-// The key's toggle on the page's selector; nothing on a selector it does not name.
+// The clicked lamp shows its new state at once: an annunciator lamp as the
+// panel's annunciator routine paints it, an indicator lamp with its caption.
+void paintDuLamp(const ActionScope& scope, bool lit) {
+    const ControlSpec* control = nullptr;
+    for (const ControlSpec& held : scope.page.resource().controls) {
+        if (held.id == scope.controlId) control = &held;
+    }
+    if (!control) return;
+    std::string_view caption = control->caption;
+    gui::ColourRef colour = yellow;
+    for (const PanelLamp& lamp : ann737Lamps) {
+        if (lamp.controlId != scope.controlId) continue;
+        caption = lamp.caption;
+        colour = lamp.lit;
+    }
+    scope.page.setControlColorText(scope.controlId, lit ? colour : offGrey, caption);
+}
+
+// The key's toggle on the page's selector; nothing on a selector it does
+// not name, nor where no device carries the item (its flag stays).
 void duLampAction(const CommandAction& action, const ActionScope& scope) {
     const DuLampKey& key = kDuKeys[action.value];
     const int selector = scope.page.getSelector();
@@ -86,13 +105,20 @@ void duLampAction(const CommandAction& action, const ActionScope& scope) {
     VormelApi& library = scope.services.library;
     const auto onSelector = static_cast<std::uint8_t>(selector);
     const auto item = static_cast<std::uint8_t>(key.item);
+    const bool carried = key.annunciator ? library.IsAnnunciatorSupported(onSelector, item) != 0
+                                         : library.IsIndicatorSupported(onSelector, item) != 0;
+    if (!carried) return;
+    std::uint8_t* on = nullptr;
     if (key.annunciator) {
         OutputContext* context = scope.services.routines.outputContext();
         if (!context) return;
-        toggleAnnunciatorIfSupported(library, onSelector, context->state.ann737Flags.flagFor(flag), item);
+        on = context->state.ann737Flags.flagFor(flag);
+        toggleAnnunciatorIfSupported(library, onSelector, on, item);
     } else {
-        toggleIndicatorIfSupported(library, onSelector, indicatorFlag(scope, flag), item);
+        on = indicatorFlag(scope, flag);
+        toggleIndicatorIfSupported(library, onSelector, on, item);
     }
+    if (on) paintDuLamp(scope, *on != 0);
 }
 
 void autoBrakeAction(const CommandAction& action, const ActionScope& scope) {

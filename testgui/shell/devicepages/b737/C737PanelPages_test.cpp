@@ -50,7 +50,7 @@ TEST_F(B737PageTest, DisplayUnitKeysActOnThePageSelector) {
         std::vector<std::string> calls;
         int flagControl;  // annunciator flag that flips, 0 none
     } cases[] = {
-        {168, 0, 1943, false, {}, 1943},  // first: nothing is supported yet
+        {168, 0, 1943, false, {}, 0},  // first: nothing is supported yet, so no flag flips
         {169, 1, 1945, true, {call("TurnOnIndicator", 1, INDICATOR_SPEEDBRAKE_EXTENDED)}, 0},
         {168, 0, 1945, true, {}, 0},
         {168, 0, 1941, true, {call("TurnOnIndicator", 0, INDICATOR_SPEEDBRAKE_ARMED)}, 0},
@@ -73,6 +73,14 @@ TEST_F(B737PageTest, DisplayUnitKeysActOnThePageSelector) {
         EXPECT_EQ(fired(du, key.controlId), key.calls);
         if (key.flagControl) {
             EXPECT_TRUE(state.ann737Flags.isLit(key.flagControl));
+        }
+        if (!key.supported) {
+            EXPECT_FALSE(state.ann737Flags.isLit(key.controlId));
+        }
+        // A key that sent shows its lamp lit at once, on its page.
+        auto& window = dynamic_cast<gui::RecordingWindow&>(*du.window());
+        if (!key.calls.empty()) {
+            EXPECT_NE(shownColour(window, key.controlId), offGrey);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/instances/Palette.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
@@ -73,6 +74,25 @@ gui::DialogSpec breakerBoxResource(int dialogId, std::string_view title, std::sp
 BreakerTablePage::BreakerTablePage(const gui::DialogSpec& resource, PageServices& services,
                                    std::span<const PageCommand> commands, std::span<const ListedBreaker> breakers)
     : DevicePage(resource, services, commands), breakers_(breakers) {}
+
+BreakerTablePage::~BreakerTablePage() {
+    for (const OwnView& own : ownViews_) own.item->removeView(own.view.get());
+}
+
+// A box whose breaker the binding table shows on another control only (one
+// no page of these holds) gets a view of the page's own, so that it shows
+// its breaker's state and commands.
+void BreakerTablePage::showBoxesOwnBreakers(std::span<const BreakerBox> boxes) {
+    for (const BreakerBox& box : boxes) {
+        if (boundViewOf(*box.item, box.controlId)) continue;
+        auto view = std::make_unique<GuiControlView>();
+        view->set(box.controlId, &services().manager);
+        view->setInputTable(3, offGreenRed.data(), breakerStateTexts.data());
+        view->setOutputTable(3, orangeCyanMagenta.data(), breakerCommandTexts.data());
+        box.item->addView(view.get());
+        ownViews_.push_back({std::move(view), box.item});
+    }
+}
 
 void BreakerTablePage::actOnAll(AllBreakers how) {
     VormelApi& library = services().library;

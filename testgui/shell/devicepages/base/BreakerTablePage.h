@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,7 @@ class BreakerTablePage : public DevicePage {
 public:
     BreakerTablePage(const gui::DialogSpec& resource, PageServices& services, std::span<const PageCommand> commands,
                      std::span<const ListedBreaker> breakers);
+    ~BreakerTablePage() override;
 
     // Each listed item tripped, toggled or cleared, in order; then the list repaints.
     void actOnAll(AllBreakers how);
@@ -71,11 +73,20 @@ public:
         return pageAction(allBreakersAction, static_cast<int>(how));
     }
 
+protected:
+    void showBoxesOwnBreakers(std::span<const BreakerBox> boxes);
+
 private:
+    struct OwnView {
+        std::unique_ptr<GuiControlView> view;
+        GuiCircuitBreakerItem* item;
+    };
+
     static void allBreakersAction(const CommandAction& action, const ActionScope& scope);
     void refreshView(GuiCircuitBreakerItem& item, int viewId);
 
     std::span<const ListedBreaker> breakers_;
+    std::vector<OwnView> ownViews_;
 };
 
 // The rows of a page's two buttons: "trip all" as given, "reset all" clearing.

@@ -6,6 +6,11 @@
 #include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
+namespace {
+
+constexpr std::size_t kKeptTextLength = 100;
+
+}  // namespace
 
 bool ConstructedPage::OnInitDialog() {
     if (!DevicePage::OnInitDialog()) return false;
@@ -14,20 +19,26 @@ bool ConstructedPage::OnInitDialog() {
     return true;
 }
 
+// A page's own paints (its toggles, its gauges' limits and values) concern
+// its own panel: they stay on its window, since another page may hold the
+// same id for another panel's item.
 void ConstructedPage::paint(int controlId, gui::ColourRef colour, std::string_view text) {
-    services().manager.setControlColorText(controlId, colour, text);
-    if (!window()) {
-        onOwnControls([controlId, colour, kept = std::string(text)](gui::ControlSurface& controls) {
-            controls.setControlColorText(controlId, colour, kept);
-        });
-    }
+    onOwnControls([controlId, colour, kept = std::string(text)](gui::ControlSurface& controls) {
+        controls.setControlColorText(controlId, colour, kept);
+    });
 }
 
+void ConstructedPage::paintShown(ShownItem item, int controlId, gui::ColourRef colour, std::string_view text) {
+    paint(controlId, colour, text);
+    services().manager.paintForItem(item, controlId, colour, text, this);
+}
+
+// The fill keeps the control's text (its first 100 characters), as the
+// manager's colour paint does.
 void ConstructedPage::paintColour(int controlId, gui::ColourRef colour) {
-    services().manager.setControlColor(controlId, colour);
-    if (!window()) {
-        onOwnControls([controlId, colour](gui::ControlSurface& controls) { controls.setControlColor(controlId, colour); });
-    }
+    onOwnControls([controlId, colour](gui::ControlSurface& controls) {
+        controls.setControlColorText(controlId, colour, controls.text(controlId).substr(0, kKeptTextLength));
+    });
 }
 
 void ConstructedPage::onOwnControls(OwnControlsWork work) {

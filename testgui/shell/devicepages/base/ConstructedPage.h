@@ -1,8 +1,7 @@
 #pragma once
 // A device page whose constructor already paints and sets up controls, as
-// some panel pages do before their window exists: the paints go out through
-// the page manager at once (to the pages that hold the control), and what
-// concerns the page's own controls is kept until its window is made.
+// some panel pages do before their window exists: its paints and work on
+// its own controls are kept until its window is made.
 
 #include <functional>
 #include <string_view>
@@ -21,8 +20,11 @@ public:
 
     using OwnControlsWork = std::function<void(gui::ControlSurface&)>;
 
-    // A broadcast paint; the page's own control gets it too while its window does not exist.
+    // A paint of the page's own control (kept while its window does not exist).
     void paint(int controlId, gui::ColourRef colour, std::string_view text);
+    // The same for a display of an item that stands on several pages: also
+    // on every other page that names the item at the control.
+    void paintShown(ShownItem item, int controlId, gui::ColourRef colour, std::string_view text);
     // The colour only, keeping the control's text.
     void paintColour(int controlId, gui::ColourRef colour);
     // Work on the page's own controls: now, or once its window is made.

@@ -1,10 +1,57 @@
 #include "testgui/shell/devicepages/base/DevicePage.h"
 
+#include "hidcore/names/ItemClass.h"
+
 namespace axo::testgui {
 
 DevicePage::DevicePage(const gui::DialogSpec& resource, PageServices& services,
                        std::span<const PageCommand> commands)
-    : CAXODialog(resource), services_(services), commands_(commands) {}
+    : CAXODialog(resource), services_(services), commands_(commands) {
+    showCommandedItems();
+}
+
+namespace {
+
+std::uint8_t classOf(SupportQuery query) {
+    switch (query) {
+        case SupportQuery::Indicator: return CLASS_INDICATOR;
+        case SupportQuery::Annunciator: return CLASS_ANNUNCIATOR;
+        case SupportQuery::Actuator: return CLASS_ACTUATOR;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The items the rows act on stand on the rows' controls, and an indicator
+// also on the controls of its views (a key's lamp box beside it), so that
+// only their views paint those controls here.
+void DevicePage::showCommandedItems() {
+    for (const PageCommand& command : commands_) {
+        const CommandAction& action = command.action;
+        auto showOnRow = [&](ShownItem item) {
+            for (int id = command.firstId; id <= command.lastId; ++id) showItemAt(id, item);
+        };
+        if (action.indicator) {
+            const ShownItem item{CLASS_INDICATOR, action.indicator->itemId()};
+            showOnRow(item);
+            for (int at = 1; at <= action.indicator->viewCount(); ++at) showItemAt(action.indicator->viewAt(at)->controlId(), item);
+            if (action.viewId > 0) showItemAt(action.viewId, item);
+        }
+        for (const GuiCircuitBreakerItem* breaker : {action.breaker, action.secondBreaker}) {
+            if (!breaker) continue;
+            const ShownItem item{CLASS_CIRCUIT_BREAKER, breaker->itemId()};
+            showOnRow(item);
+            if (action.viewId > 0) showItemAt(action.viewId, item);
+        }
+        if (action.run == shapes::supportedToggle) {
+            const ShownItem item{classOf(action.query), static_cast<std::uint16_t>(action.item)};
+            showOnRow(item);
+            if (action.look) showItemAt(action.look->controlId, item);
+        }
+        if (action.run == shapes::annunciatorToggle) showOnRow({CLASS_ANNUNCIATOR, static_cast<std::uint16_t>(action.item)});
+    }
+}
 
 bool DevicePage::OnInitDialog() {
     bindPageCommands(messages_, commands_, services_, *this);

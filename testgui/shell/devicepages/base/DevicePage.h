@@ -24,6 +24,8 @@ protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}
 
 private:
+    void showCommandedItems();
+
     PageServices& services_;
     std::span<const PageCommand> commands_;
     gui::MessageMap messages_;

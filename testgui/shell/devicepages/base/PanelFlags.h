@@ -13,8 +13,6 @@ struct PanelFlags {
     // King Air copilot-left and fuel-control pages.
     std::uint8_t propSyncLampOn = 0;
     std::uint8_t standbyBatteryLampOn = 0;
-    // The copilot-left page reads the prop ammeter's limits until a read gives them.
-    std::uint8_t propAmpsLimitsPending = 1;
     // King Air pilot-right page (and the twin-turboprop lights page's gear lock).
     std::uint8_t gearLockOn = 0;
     std::uint8_t noseGearLampOn = 0;

@@ -29,4 +29,11 @@ void captionedLampToggle(ConstructedPage& page, std::uint8_t& on, std::uint16_t 
     on = on == 0 ? 1 : 0;
 }
 
+bool switchGearLock(VormelApi& library, std::uint8_t& on) {
+    if (library.IsActuatorSupported(0, ACTUATOR_GEAR_LOCK) == 0) return false;
+    library.SetActuator(0, ACTUATOR_GEAR_LOCK, on == 0 ? 1 : 0);
+    on = on == 0 ? 1 : 0;
+    return true;
+}
+
 }  // namespace axo::testgui

@@ -18,5 +18,9 @@ void hobbsToggle(ConstructedPage& page, std::uint8_t& on);
 // The lamp control painted first ("ON" green or "OFF" off-grey), then the
 // indicator set, then the byte flips.
 void captionedLampToggle(ConstructedPage& page, std::uint8_t& on, std::uint16_t indicator, int lampControl);
+// The gear lock, one flag for every page that drives it: only where a device
+// carries the actuator, it is switched on while the flag is 0 and off while
+// it is 1, and the flag flips. False when nothing was sent.
+bool switchGearLock(VormelApi& library, std::uint8_t& on);
 
 }  // namespace axo::testgui

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "testgui/model/instances/GlobalItems.h"
+#include "testgui/model/instances/Palette.h"
 
 namespace axo::testgui {
 namespace {
@@ -64,6 +65,10 @@ const gui::DialogSpec kCessnaFadecDialog{236, "Cessna FADEC", kControls};
 CCessnaFADECDialog::CCessnaFADECDialog(PageServices& services)
     : ConstructedPage(kCessnaFadecDialog, services, kCommands) {
     allOff();
+    // An item already off is not commanded again, so its views select
+    // nothing: the lamp boxes show the items' states from the start, as the
+    // lamps' views paint them (off-grey, lit red).
+    for (const FadecKey& key : kKeys) paint(key.lampBox, key.item->getState() != 0 ? red : offGrey, "");
 }
 
 void CCessnaFADECDialog::allOn() {

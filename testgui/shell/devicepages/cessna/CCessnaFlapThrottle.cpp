@@ -16,9 +16,13 @@ using gui::ControlSpec;
 constexpr int kTypedLength = 1000;
 
 constexpr ControlSpec kControls[] = {
-    {1077, ControlKind::Progress, "Throttle", 0, 0, 0, 1, 2},
-    {1079, ControlKind::Progress, "Prop", 0, 1, 0, 1, 2},
-    {1081, ControlKind::Progress, "Mixture", 0, 2, 0, 1, 2},
+    // A progress bar draws no caption: each bar has its name beside it.
+    {0, ControlKind::Label, "Throttle", 0, 0, 0},
+    {1077, ControlKind::Progress, "", 0, 0, 1},
+    {0, ControlKind::Label, "Prop", 0, 1, 0},
+    {1079, ControlKind::Progress, "", 0, 1, 1},
+    {0, ControlKind::Label, "Mixture", 0, 2, 0},
+    {1081, ControlKind::Progress, "", 0, 2, 1},
     {2964, ControlKind::Lamp, "", 0, 0, 2},
     {1042, ControlKind::Lamp, "", 0, 0, 3},
     {1090, ControlKind::Lamp, "", 0, 1, 2},

@@ -7,6 +7,7 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
+#include "testgui/model/instances/Palette.h"
 #include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/devicepages/cessna/CCessnaFADECDialog.h"
 #include "testgui/shell/devicepages/cessna/CCessnaFlapThrottle.h"
@@ -40,6 +41,16 @@ TEST_F(CessnaPageTest, FadecKeysAndAllOnOff) {
     for (const FadecKey& key : fadecKeys()) EXPECT_EQ(key.item->getState(), 1) << key.caption;
     const auto made = callsOf([&] { makeDevicePage(236, dialog->pageServices()); });
     EXPECT_EQ(made.front(), "BlankDevice(14)");
+}
+
+// The lamp boxes show the annunciators' states before any key is clicked.
+TEST_F(CessnaPageTest, FadecLampBoxesShowTheirInitialState) {
+    startWith({kFadecProduct});
+    for (const FadecKey& key : fadecKeys()) {
+        SCOPED_TRACE(key.caption);
+        ASSERT_TRUE(page(236).control(key.lampBox)->painted);
+        EXPECT_EQ(shownColour(page(236), key.lampBox), offGrey);
+    }
 }
 
 TEST_F(CessnaPageTest, FlapGaugeFromTheSliderAndTheTypedSegment) {

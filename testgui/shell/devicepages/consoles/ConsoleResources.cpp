@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <span>
 
+#include "testgui/shell/devicepages/base/GearLampControls.h"
+
 namespace axo::testgui {
 namespace {
 
 using gui::ControlKind;
 using gui::ControlSpec;
 
-// The three gear lights and, below them (a row of buttons keeps its height), their test.
-constexpr ControlSpec kGearLightControls[] = {
-    {0, ControlKind::Label, "Gear", 0, 0, 0},
-    {1067, ControlKind::Lamp, "", 0, 0, 1},
-    {1083, ControlKind::Lamp, "", 0, 0, 2},
-    {1084, ControlKind::Lamp, "", 0, 0, 3},
-    {1311, ControlKind::Button, "Auto", 0, 1, 1, 1, 3},
-};
+// The gear lights and, below them (a row of buttons keeps its height), their test.
+constexpr auto kGearLightControls = withGearLamps<1>({{{1311, ControlKind::Button, "Auto", 0, 2, 1, 1, 3}}});
 
 constexpr ControlSpec kClockControls[] = {
     {1928, ControlKind::Lamp, "Clock", 0, 0, 0},
@@ -56,11 +52,12 @@ constexpr ControlSpec kFlapControls[] = {
     {1996, ControlKind::Button, "Set Segment", 0, 4, 3},
 };
 
+// Labelled by what the input poll fills each bar from (1049 the elevators, 1047 the ailerons).
 constexpr ControlSpec kPitchAndRollControls[] = {
     {0, ControlKind::Label, "Elevator", 0, 0, 0},
-    {1047, ControlKind::Progress, "", 0, 0, 1, 1, 3},
+    {1049, ControlKind::Progress, "", 0, 0, 1, 1, 3},
     {0, ControlKind::Label, "Aileron", 0, 1, 0},
-    {1049, ControlKind::Progress, "", 0, 1, 1, 1, 3},
+    {1047, ControlKind::Progress, "", 0, 1, 1, 1, 3},
 };
 
 constexpr ControlSpec kJetConsoleControls[] = {

@@ -60,13 +60,25 @@ void allOffAction(const CommandAction&, const ActionScope& scope) {
 }
 void allOnAction(const CommandAction&, const ActionScope& scope) { static_cast<ControlHeadPage&>(scope.page).allOn(); }
 
+// A key acts only where the page draws a key at its id: on the GCU 477 the
+// NAV key's id is COM1's lamp box.
+void headKey(const CommandAction& action, const ActionScope& scope) {
+    if (!static_cast<ConstructedPage&>(scope.page).resourceHolds(scope.controlId, ControlKind::Button)) return;
+    shapes::lampKey(action, scope);
+}
+constexpr CommandAction headKeyAction(GuiIndicatorItem& item, int lampBox) {
+    CommandAction action = lampKey(item, lampBox);
+    action.run = headKey;
+    return action;
+}
+
 // Every key cycles its lamp, then the two buttons.
 template <const auto& Keys, std::size_t... Key>
 constexpr std::array<PageCommand, sizeof...(Key) + 2> headCommands(int allOffId, int allOnId,
                                                                    std::index_sequence<Key...>) {
     using enum PageEvents;
     return {{
-        {Keys[Key].controlId, Click, lampKey(*Keys[Key].item, Keys[Key].lampBox)}...,
+        {Keys[Key].controlId, Click, headKeyAction(*Keys[Key].item, Keys[Key].lampBox)}...,
         {allOffId, Click, pageAction(allOffAction)},
         {allOnId, Click, pageAction(allOnAction)},
     }};
@@ -201,12 +213,9 @@ void CGMA350AudioPanelDialog::addHandlers(gui::MessageMap& messages) {
 // The slider's top (position 0) is full volume.
 void CGMA350AudioPanelDialog::afterAllLamps(bool on) {
     const int position = on ? 0 : kVolumeFull;
-    services().manager.setSliderPos(IDC_GMA_VOLUME_SLIDER, position);
-    if (!window()) {
-        onOwnControls([position](gui::ControlSurface& controls) {
-            controls.setSliderPosition(IDC_GMA_VOLUME_SLIDER, position);
-        });
-    }
+    onOwnControls([position](gui::ControlSurface& controls) {
+        controls.setSliderPosition(IDC_GMA_VOLUME_SLIDER, position);
+    });
     services().library.SetAnalogDisplay(0, ANALOG_DISPLAY_AUD_VOL_GAUGE, on ? kVolumeFull : 0);
     paint(IDC_GMA_VOLUME_VALUE, white, on ? "8" : "0");
 }

@@ -22,6 +22,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr int kHeadProduct = 0xD046;
 
@@ -89,9 +90,20 @@ TEST_F(ControlHeadTest, AKeyCyclesItsLampAndRepaintsItsViewsOnEveryPageWithTheId
     indicatorAutopilotAlt2.setState(vormel, 0);
     EXPECT_THAT(clicked(225, 2857), Contains(formatText("SetIndicator(0, %d, 1)", INDICATOR_AUTOPILOT_ALT)));
     EXPECT_EQ(indicatorAutopilotAlt2.getState(), 1);
-    // 2888 is ALT's lamp box and the audio panel's AUX lamp box: both show ALT lit.
+    // 2888 is ALT's lamp box and the audio panel's AUX lamp box: ALT shows
+    // on the GMC 710 only, the audio panel's box stays its AUX lamp.
     EXPECT_EQ(shownColour(page(225), 2888), red);
-    EXPECT_EQ(shownColour(page(227), 2888), red);
+    EXPECT_NE(shownColour(page(227), 2888), red);
+}
+
+// On the GCU 477 the NAV key's id is COM1's lamp box: a click on the box
+// is no key, while the GCU 478's NAV key at that id works.
+TEST_F(ControlHeadTest, AClickOnALampBoxThatSharesAKeysIdSendsNothing) {
+    vormel.setSupported(7, 0, INDICATOR_GCU_NAV);
+    startWithPages({220, 222});
+    addPage(222);
+    EXPECT_THAT(clicked(220, 2834), IsEmpty());
+    EXPECT_THAT(clicked(222, 2834), Not(IsEmpty()));
 }
 
 TEST_F(ControlHeadTest, VolumeSliderSendsTheGaugeAndShowsItsEighth) {

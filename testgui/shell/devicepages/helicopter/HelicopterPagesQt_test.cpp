@@ -1,6 +1,6 @@
 // The Bell 407 forward breaker page on real Qt widgets (offscreen) on the
-// demo cockpit: the lamps show the panel's breakers in, "TRIP ALL" and
-// "RESET ALL" show their command on every lamp. The README's picture
+// demo cockpit: the lamps show the panel's breakers in, "RESET ALL" leaves
+// them showing that, "TRIP ALL" shows its command on every lamp. The README's picture
 // (AXO_HID=emulated, AXO_SCREENSHOT=$PWD/docs/Tolvane-helicopter.png,
 // --gtest_filter='HelicopterPageQt.*').
 
@@ -21,7 +21,7 @@ TEST(HelicopterPageQt, TripAllAndResetAllOnTheDemoPanel) {
         clickWidget(page, IDC_BELL407_FWD_RESET_ALL);
         auto* lamp = dynamic_cast<gui::LampWidget*>(page.controlWidget(2913));
         ASSERT_NE(lamp, nullptr);
-        EXPECT_EQ(lamp->colour(), cyan);  // "Reset" commanded
+        EXPECT_EQ(lamp->colour(), green);  // already in: the reported "Reset" stays
         clickWidget(page, IDC_BELL407_FWD_TRIP_ALL);
         for (const BreakerBox& box : bell407FwdBreakers()) EXPECT_EQ(page.text(box.controlId), "Trip") << box.controlId;
         EXPECT_EQ(lamp->colour(), orange);

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
@@ -260,18 +263,26 @@ TEST_F(Bell407BreakerTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
     }
 }
 
+// A breaker already pulled does not move on a second trip: it keeps showing
+// "Tripped" as reported; the others show the command.
 TEST_F(Bell407BreakerTest, TripAllTripsEveryBreakerEachTimeAndResetAllClearsThem) {
+    std::set<int> pulled;
     for (const ExpectedBreakerPage& panel : kBreakerPages) {
         SCOPED_TRACE(panel.dialogId);
         gui::RecordingWindow& window = page(panel.dialogId);
         const std::vector<int> views = viewsShownOn(panel.dialogId, panel.breakers);
         vormel.setBreaker(0, panel.breakers[0].item, 1, 1, 1);  // one already pulled: tripped again
+        pulled.insert(panel.breakers[0].item);
         for (int press = 0; press < 2; ++press) {
             window.clearRecords();
             EXPECT_THAT(clicked(panel.dialogId, panel.tripAll),
                         ElementsAreArray(allBreakerCalls(panel.breakers, tripCall)));
             EXPECT_THAT(lastPainted(window, views.size()), ElementsAreArray(views));
-            for (int view : views) EXPECT_EQ(shownText(window, view), "Trip") << view;
+            for (const ExpectedBreaker& breaker : panel.breakers) {
+                if (std::find(views.begin(), views.end(), breaker.viewId) == views.end()) continue;
+                EXPECT_EQ(shownText(window, breaker.viewId), pulled.contains(breaker.item) ? "Tripped" : "Trip")
+                    << breaker.viewId;
+            }
         }
         window.clearRecords();
         EXPECT_THAT(clicked(panel.dialogId, panel.resetAll),

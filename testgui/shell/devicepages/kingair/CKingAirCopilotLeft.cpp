@@ -35,13 +35,15 @@ const gui::DialogSpec kKingAirCopilotLeftDialog{238, "King Air Copilot Left", kC
 
 CKingAirCopilotLeft::CKingAirCopilotLeft(PageServices& services)
     : GaugePage(kKingAirCopilotLeftDialog, services, kCommands, kGauges) {
+    // The lamps the fuel-control pages toggle too show here.
+    showItemAt(kPropSyncLamp, {CLASS_INDICATOR, INDICATOR_PROP_SYNC});
+    showItemAt(kStandbyBatteryLamp, {CLASS_INDICATOR, INDICATOR_STANDBY_BATTERY});
     propSyncLampToggle(*this);
     standbyBatteryLampToggle(*this);
 }
 
 void CKingAirCopilotLeft::readOnDraw(int gauge) {
-    std::uint8_t& pending = services().state.panels.propAmpsLimitsPending;
-    if (pending == 1 && readGaugeLimits(gauge)) pending = 0;
+    if (propAmpsLimitsPending_ && readGaugeLimits(gauge)) propAmpsLimitsPending_ = false;
 }
 
 }  // namespace axo::testgui

@@ -14,8 +14,12 @@ public:
     explicit CKingAirCopilotLeft(PageServices& services);
 
 protected:
-    // The prop ammeter's limits are read until a read gives them, once per run.
+    // The prop ammeter's limits are read until a read gives them, once per
+    // page: a panel plugged in again gets a new page, which reads them again.
     void readOnDraw(int gauge) override;
+
+private:
+    bool propAmpsLimitsPending_ = true;
 };
 
 }  // namespace axo::testgui

@@ -6,6 +6,7 @@
 #include "testgui/model/instances/Palette.h"
 #include "testgui/model/outputs/GearLights.h"
 #include "testgui/shell/devicepages/base/LampKey.h"
+#include "testgui/shell/devicepages/base/PanelToggles.h"
 
 namespace axo::testgui {
 namespace {
@@ -83,6 +84,10 @@ const gui::DialogSpec kKingAirPilotRightDialog{226, "King Air Pilot Right", kCon
 
 CKingAirPilotRightDialog::CKingAirPilotRightDialog(PageServices& services)
     : ConstructedPage(kKingAirPilotRightDialog, services, kCommands) {
+    // The gear and lock lamps show this page's own flags, whatever views of
+    // other panels bind their ids.
+    paintItself(IDC_GEAR_LOCK_LAMP);
+    for (const GearLamp& lamp : kGearLamps) paintItself(lamp.controlId);
     allOff();
     PanelFlags& flags = services.state.panels;
     flags.gearLockOn = 1;
@@ -94,17 +99,9 @@ CKingAirPilotRightDialog::CKingAirPilotRightDialog(PageServices& services)
 }
 
 void CKingAirPilotRightDialog::toggleGearLock() {
-    VormelApi& library = services().library;
-    if (library.IsActuatorSupported(0, ACTUATOR_GEAR_LOCK) == 0) return;
-    std::uint8_t& on = services().state.panels.gearLockOn;
-    if (on != 0) {
-        library.SetActuator(0, ACTUATOR_GEAR_LOCK, 0);
-        paintColour(IDC_GEAR_LOCK_LAMP, red);
-    } else {
-        library.SetActuator(0, ACTUATOR_GEAR_LOCK, 1);
-        paintColour(IDC_GEAR_LOCK_LAMP, offGrey);
-    }
-    on = on == 0 ? 1 : 0;
+    const std::uint8_t& on = services().state.panels.gearLockOn;
+    if (switchGearLock(services().library, services().state.panels.gearLockOn))
+        paintColour(IDC_GEAR_LOCK_LAMP, on != 0 ? offGrey : red);
 }
 
 void CKingAirPilotRightDialog::toggleGearLamp(Leg leg) {

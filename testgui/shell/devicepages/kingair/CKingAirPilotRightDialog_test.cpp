@@ -128,5 +128,16 @@ TEST_F(PilotRightTest, BreakerAndLollipop) {
     EXPECT_THAT(clicked(226, 2874), Not(IsEmpty()));
 }
 
+// The twin-turboprop lights page's J-hook drives the same gear lock: one
+// flag, so the lock switched on here is released there, and back.
+TEST_F(PilotRightTest, TheLightsPagesJHookIsTheSameGearLock) {
+    vormel.setSupported(9, 0, ACTUATOR_GEAR_LOCK);
+    startWith({kPilotRightProduct, 0xB200});  // the B200 set brings the lights page 148
+    EXPECT_THAT(clicked(226, 2795), ElementsAre("SetActuator(0, 4, 1)"));
+    EXPECT_THAT(clicked(148, 1739), ElementsAre("SetActuator(0, 4, 0)"));
+    EXPECT_THAT(clicked(226, 2795), ElementsAre("SetActuator(0, 4, 1)"));
+    EXPECT_EQ(shownColour(window(), IDC_GEAR_LOCK_LAMP), offGrey);
+}
+
 }  // namespace
 }  // namespace axo::testgui

@@ -35,8 +35,11 @@ constexpr ControlSpec kControls[] = {
     {2953, ControlKind::Button, "LAMP TEST OFF", 0, 4, 0, 1, 2},
 };
 
+// A raw command goes to the page's own devices, not to whichever device
+// the library lists first.
 void presetAction(const CommandAction& action, const ActionScope& scope) {
-    scope.services.library.SetHidCommand(0, kPresets[action.value].command.data());
+    for (int index : scope.page.deviceIndices())
+        scope.services.library.SetHidCommand(index, kPresets[action.value].command.data());
 }
 
 void eltAction(const CommandAction&, const ActionScope& scope) {

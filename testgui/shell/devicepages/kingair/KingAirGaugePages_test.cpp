@@ -164,6 +164,21 @@ TEST_F(KingAirGaugeTest, TheCopilotLeftPageReadsThePropAmmeterUntilAReadGivesLim
     EXPECT_THAT(callsOf([&] { pageObject().refreshFromDevices(); }), IsEmpty());
 }
 
+// The read-once mark belongs to the page: the panel plugged in again gets a
+// new page, which reads the ammeter's limits again.
+TEST_F(KingAirGaugeTest, ACopilotLeftPanelPluggedInAgainReadsThePropAmmeterAgain) {
+    vormel.setDisplayLimits(ANALOG_DISPLAY_PROP_AMPS_GAUGE, {{0, 100}});
+    startWith({kCopilotLeftProduct});
+    EXPECT_THAT(callsOf([&] { pageObject().refreshFromDevices(); }), IsEmpty());  // read when it was made
+    manager().removeDevice(0);
+    vormel.RemoveDevice(0);
+    ASSERT_TRUE(manager().pages().empty());
+    const int index = vormel.plug(kCopilotLeftProduct);
+    EXPECT_THAT(callsOf([&] { manager().addDialogsForDevice(index, 0); }),
+                Contains(limitsRead(0, ANALOG_DISPLAY_PROP_AMPS_GAUGE)));
+    EXPECT_THAT(released(238, 2966, 30), ElementsAre(segment(0, 14, 70)));
+}
+
 TEST_F(KingAirGaugeTest, CopilotLeftPagesToggleTheSharedLampsWhereSupported) {
     vormel.setSupported(7, 0, INDICATOR_PROP_SYNC);
     vormel.setSupported(7, 0, INDICATOR_STANDBY_BATTERY);
@@ -271,8 +286,8 @@ TEST_F(KingAirGaugeTest, CopilotRightReadsItsGaugesInOrderAndTogglesTheHobbs) {
     EXPECT_EQ(shownText(page(251), 2952), "OFF");
 }
 
-TEST_F(KingAirGaugeTest, TemperaturePresetsSendTheirRawCommandToDeviceZero) {
-    startWith({kOutsideAirProduct});
+TEST_F(KingAirGaugeTest, TemperaturePresetsSendTheirRawCommandToThePagesDevice) {
+    startWith({0xD001, kOutsideAirProduct});  // another panel first: the page's device is index 1
     const struct {
         int controlId;
         std::vector<std::uint8_t> bytes;
@@ -287,7 +302,7 @@ TEST_F(KingAirGaugeTest, TemperaturePresetsSendTheirRawCommandToDeviceZero) {
         vormel.sent.clear();
         page(261).fire(preset.controlId, gui::ControlEvent::Clicked);
         ASSERT_EQ(vormel.sent.size(), 1u);
-        EXPECT_EQ(vormel.sent[0].first, 0);
+        EXPECT_EQ(vormel.sent[0].first, 1);
         EXPECT_EQ(vormel.sent[0].second, preset.bytes);
     }
 }

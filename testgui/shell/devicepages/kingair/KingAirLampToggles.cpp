@@ -14,10 +14,10 @@ void supportedLampToggle(ConstructedPage& page, std::uint16_t indicator, std::ui
     on = on == 0 ? 1 : 0;
     if (on == 1) {
         library.TurnOnIndicator(0, indicator);
-        page.paint(lampControl, yellow, "");
+        page.paintShown({CLASS_INDICATOR, indicator}, lampControl, yellow, "");
     } else {
         library.TurnOffIndicator(0, indicator);
-        page.paint(lampControl, offGrey, "");
+        page.paintShown({CLASS_INDICATOR, indicator}, lampControl, offGrey, "");
     }
 }
 

@@ -7,7 +7,8 @@ namespace axo::testgui {
 namespace {
 
 // Two rows as on the panel. "GPS/NAV 2" repaints the view of 1490 (the
-// breaker's own view, which stands on other pages), not its box.
+// breaker's bound view, which stands on other pages); its box shows the
+// breaker through a view of the page's own.
 constexpr std::array<BreakerBox, 20> kLowerBoxes{{
     {2589, "NO 2 PFD", &cbPfd2, 0, 0},
     {2008, "MFD", &cbMfd, 0, 1},
@@ -32,7 +33,7 @@ constexpr std::array<BreakerBox, 20> kLowerBoxes{{
 }};
 
 // Lights, then power and heat, then avionics and instruments. "GPS/NAV 1"
-// repaints the view of 1473.
+// repaints the view of 1473, and its box a view of the page's own.
 constexpr std::array<BreakerBox, 26> kUpperBoxes{{
     {1715, "LDG LTS", &cbLdgLts, 0, 0},
     {1717, "NAV LTS", &cbNavLts, 0, 1},
@@ -81,11 +82,15 @@ std::span<const BreakerBox> kodiakUpperBreakers() { return kUpperBoxes; }
 CKodiakLowerCbDialog::CKodiakLowerCbDialog(PageServices& services)
     : BreakerTablePage(breakerBoxResource(kDialogId, "Kodiak Lower CB", kLowerBoxes, {}, IDC_KODIAK_LOWER_TRIP_ALL,
                                           IDC_KODIAK_LOWER_RESET_ALL),
-                       services, kLowerCommands, kLowerList) {}
+                       services, kLowerCommands, kLowerList) {
+    showBoxesOwnBreakers(kLowerBoxes);
+}
 
 CKodiakUpperCbDialog::CKodiakUpperCbDialog(PageServices& services)
     : BreakerTablePage(breakerBoxResource(kDialogId, "Kodiak Upper CB", kUpperBoxes, {}, IDC_KODIAK_UPPER_TRIP_ALL,
                                           IDC_KODIAK_UPPER_RESET_ALL),
-                       services, kUpperCommands, kUpperList) {}
+                       services, kUpperCommands, kUpperList) {
+    showBoxesOwnBreakers(kUpperBoxes);
+}
 
 }  // namespace axo::testgui

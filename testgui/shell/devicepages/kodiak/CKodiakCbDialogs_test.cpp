@@ -69,15 +69,27 @@ TEST_F(KodiakPageTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
             if (breaker.viewId == breaker.controlId) {
                 EXPECT_THAT(lastPainted(window, 1), ElementsAre(breaker.controlId));
             } else {
-                // Its view stands on another control, which this page does not hold.
+                // Its bound view stands on another control, which this page
+                // does not hold; the box shows the breaker through the page's own view.
                 EXPECT_FALSE(window.hasControl(breaker.viewId));
-                EXPECT_THAT(paintedIds(window), IsEmpty());
+                EXPECT_THAT(paintedIds(window), ::testing::Contains(breaker.controlId));
+                EXPECT_EQ(shownText(window, breaker.controlId), "Trip");
             }
             vormel.setBreaker(0, breaker.item, 1, 1, 1);
             EXPECT_THAT(clicked(kodiak.dialogId, breaker.controlId, gui::ControlEvent::DoubleClicked),
                         ElementsAre(clearCall(0, breaker.item)));
         }
     }
+}
+
+// The GPS/NAV boxes show what their panel reports, as every other box does.
+TEST_F(KodiakPageTest, TheGpsNavBoxesShowTheirBreakers) {
+    vormel.setBreaker(0, CB_GPS_NAV_2, 1, 1, 1);
+    vormel.setBreaker(0, CB_GPS_NAV_1, 1, 1, 1);
+    model.forceRefresh();
+    dialog->OnTimer(0);
+    EXPECT_EQ(shownText(page(kLowerPage), 2606), "Tripped");
+    EXPECT_EQ(shownText(page(kUpperPage), 2605), "Tripped");
 }
 
 TEST_F(KodiakPageTest, TripAllTogglesEveryBreakerSoATrippedOneIsCleared) {

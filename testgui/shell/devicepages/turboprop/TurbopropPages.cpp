@@ -10,6 +10,7 @@
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/outputs/GearLights.h"
 #include "testgui/model/outputs/OutputState.h"
+#include "testgui/shell/devicepages/base/PanelToggles.h"
 #include "testgui/shell/devicepages/main/CMainDeviceDialog.h"
 
 namespace axo::testgui {
@@ -75,13 +76,18 @@ void lightsTest(const CommandAction&, const ActionScope& scope) {
     page->runTimed(std::move(steps));
 }
 
+// The J-hook is the gear lock the King Air pilot-right page drives too: one flag.
+void gearLockKey(const CommandAction&, const ActionScope& scope) {
+    switchGearLock(scope.services.library, scope.services.state.panels.gearLockOn);
+}
+
 constexpr PageCommand kLightsCommands[] = {
     {1374, ClickAndDouble, supportedToggle(SupportQuery::Indicator, 0, INDICATOR_LOLLYPOP)},
     {1067, ClickAndDouble, pageAction(lightsLegKey, 1)},
     {1083, ClickAndDouble, pageAction(lightsLegKey, 2)},
     {1084, ClickAndDouble, pageAction(lightsLegKey, 3)},
     {kLightsTestButton, Click, pageAction(lightsTest)},
-    {1739, ClickAndDouble, supportedToggle(SupportQuery::Actuator, 0, ACTUATOR_GEAR_LOCK)},
+    {1739, ClickAndDouble, pageAction(gearLockKey)},
     {2006, ClickAndDouble, breakerToggle(cbLdgGearRelay)},
 };
 

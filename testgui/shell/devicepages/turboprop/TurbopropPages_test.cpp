@@ -15,7 +15,9 @@
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
+#include "testgui/model/bindings/BindingTable.h"
 #include "testgui/shell/devicepages/base/TimedPageFixture.h"
+#include "testgui/shell/devicepages/turboprop/TurbopropResources.h"
 #include "testgui/shell/manager/PageFactory.h"
 
 namespace axo::testgui {
@@ -310,6 +312,50 @@ TEST_F(TurbopropPageTest, MainPanelLampsTrimAndPanelButtons) {
     EXPECT_THAT(clicked(154, 2953), ElementsAre("SetMetadata(32, 1)"));
     EXPECT_EQ(shownText(page(154), 2953), "LAMP TEST ON ");
     EXPECT_THAT(clicked(154, 2953), ElementsAre("SetMetadata(32, 0)"));
+}
+
+// The B200 breaker pages: one box per breaker, captioned after the breaker
+// whose view it is; a control whose click toggles a breaker shown on
+// another box is a button captioned after that breaker.
+TEST(TurbopropBreakerBoxes, EachBoxIsCaptionedAfterTheBreakerItShows) {
+    using gui::ControlKind;
+    const struct {
+        int dialogId;
+        int controlId;
+        ControlKind kind;
+        const char* caption;
+        int shownItem;  // the breaker bound at the box, 0 for a button
+    } cases[] = {
+        {151, 1389, ControlKind::Button, "Fuel Pump L", 0},       {151, 1720, ControlKind::Lamp, "Fuel Pump L", CB_FUEL_PUMP_L},
+        {151, 1390, ControlKind::Button, "Fuel Pump R", 0},       {151, 1721, ControlKind::Lamp, "Fuel Pump R", CB_FUEL_PUMP_R},
+        {152, 1464, ControlKind::Lamp, "Stall Warn", CB_STALL_WARN}, {152, 1735, ControlKind::Lamp, "Clock", CB_CLOCK},
+        {152, 1466, ControlKind::Button, "Stall Warn", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dialogId << " " << c.controlId);
+        const gui::DialogSpec resource = turbopropResource(c.dialogId);
+        std::string label;
+        const gui::ControlSpec* box = nullptr;
+        for (const gui::ControlSpec& control : resource.controls) {
+            if (control.id == c.controlId) {
+                box = &control;
+                break;
+            }
+            if (control.kind == ControlKind::Label) label = control.caption;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->kind, c.kind);
+        EXPECT_EQ(c.kind == ControlKind::Button ? std::string(box->caption) : label, c.caption);
+        if (c.shownItem == 0) continue;
+        bool bound = false;
+        for (const BindingRow& row : bindingTable()) {
+            for (std::uint8_t at = 0; at < row.viewCount; ++at) {
+                bound |= row.views[at].controlId == c.controlId && row.items[0].itemId == c.shownItem &&
+                         row.items[0].kind == ItemKind::breaker;
+            }
+        }
+        EXPECT_TRUE(bound);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "testgui/shell/devicepages/base/GearLampControls.h"
+
 namespace axo::testgui {
 namespace {
 
@@ -99,11 +101,13 @@ constexpr auto kAnnunciators173 = annunciatorControls<5>({{Button{2001, "Test"},
                                                            Button{2953, "Lamp Test"}}});
 constexpr auto kAnnunciators174 = annunciatorControls<2>({{Button{1999, "Test"}, Button{2000, "Blank"}}});
 
-// The breaker lamps of a breaker page, a caption above each; a view that
-// another control's click repaints has no breaker of its own.
+// The breaker boxes of a breaker page, each captioned after the breaker it
+// shows; a control whose click toggles a breaker shown on another box is a
+// button captioned after that breaker.
 struct TurbopropBreakerLamp {
     int controlId;
     const char* caption;
+    bool button = false;
 };
 constexpr int kBreakerColumns = 6;
 
@@ -113,41 +117,41 @@ constexpr std::array<ControlSpec, 2 * Lamps> breakerControls(const TurbopropBrea
     for (std::size_t i = 0; i < Lamps; ++i) {
         const int at = static_cast<int>(i);
         const int row = 2 * (at / kBreakerColumns);
-        controls[2 * i] = {0, ControlKind::Label, lamps[i].caption, 0, row, at % kBreakerColumns};
-        controls[2 * i + 1] = {lamps[i].controlId, ControlKind::Lamp, "", 0, row + 1, at % kBreakerColumns};
+        const TurbopropBreakerLamp& lamp = lamps[i];
+        controls[2 * i] = {0, ControlKind::Label, lamp.button ? "" : lamp.caption, 0, row, at % kBreakerColumns};
+        controls[2 * i + 1] = {lamp.controlId, lamp.button ? ControlKind::Button : ControlKind::Lamp,
+                               lamp.button ? lamp.caption : "", 0, row + 1, at % kBreakerColumns};
     }
     return controls;
 }
 
-// The "view" lamps show the breaker that the control before them toggles.
+// The fuel pumps' clicks (1389, 1390) show on 1720 and 1721.
 constexpr TurbopropBreakerLamp kPilotBreakers[] = {
-    {1386, "Fuel Cutoff L"},   {1388, "Fuel Cutoff R"},   {1389, "Fuel Pump L"},     {1720, "Fuel Pump L view"},
-    {1390, "Fuel Pump R"},     {1721, "Fuel Pump R view"}, {1391, "Aux Fuel Pump L"}, {1392, "Aux Fuel Pump R"},
+    {1386, "Fuel Cutoff L"},   {1388, "Fuel Cutoff R"},   {1389, "Fuel Pump L", true}, {1720, "Fuel Pump L"},
+    {1390, "Fuel Pump R", true}, {1721, "Fuel Pump R"},   {1391, "Aux Fuel Pump L"}, {1392, "Aux Fuel Pump R"},
     {3348, "Flap Motor"},      {1404, "Flap Control"},    {1413, "Torque L"},        {1414, "Torque R"},
     {1417, "N1 L"},            {1418, "N1 R"},            {1712, "E-Bus 3 L"},       {1399, "E-Bus 3 R"},
     {1398, "E-Bus 4 L"},       {1400, "E-Bus 4 R"},       {1997, "L Fuel No Transfer"},
 };
 constexpr auto kPilotBreakerControls = breakerControls(kPilotBreakers);
 
+// 1464 shows the stall warning breaker and 1735 the clock; a click on 1464
+// toggles the clock and one on the "Stall Warn" button (1466) the stall warning.
 constexpr TurbopropBreakerLamp kCopilotBreakers[] = {
-    {1464, "Clock"},         {1735, "Clock view"},    {1466, "Stall Warn"},  {1483, "Ldg Gear Ind"},
+    {1464, "Stall Warn"},    {1735, "Clock"},         {1466, "Stall Warn", true}, {1483, "Ldg Gear Ind"},
     {1499, "Elevator Trim"}, {1502, "Gen Control L"}, {1519, "Gen Control R"}, {1503, "E-Bus 1 L"},
     {1504, "E-Bus 1 R"},     {1520, "E-Bus 2 L"},     {1521, "E-Bus 2 R"},
 };
 constexpr auto kCopilotBreakerControls = breakerControls(kCopilotBreakers);
 
 // A row of buttons keeps its height, so "Auto" stands below the gear lamps.
-constexpr ControlSpec kLightsControls[] = {
-    {0, ControlKind::Label, "Gear", 0, 0, 0},
-    {1067, ControlKind::Lamp, "", 0, 0, 1},
-    {1083, ControlKind::Lamp, "", 0, 0, 2},
-    {1084, ControlKind::Lamp, "", 0, 0, 3},
-    {1311, ControlKind::Button, "Auto", 0, 1, 1, 1, 3},
-    {1374, ControlKind::Lamp, "Lollypop", 0, 2, 1},
-    {1739, ControlKind::Lamp, "J-hook", 0, 2, 2},
-    {0, ControlKind::Label, "Ldg Gear Relay", 0, 3, 0},
-    {2006, ControlKind::Lamp, "", 0, 3, 1},
-};
+constexpr auto kLightsControls = withGearLamps<5>({{
+    {1311, ControlKind::Button, "Auto", 0, 2, 1, 1, 3},
+    {1374, ControlKind::Lamp, "Lollypop", 0, 3, 1},
+    {1739, ControlKind::Lamp, "J-hook", 0, 3, 2},
+    {0, ControlKind::Label, "Ldg Gear Relay", 0, 4, 0},
+    {2006, ControlKind::Lamp, "", 0, 4, 1},
+}});
 
 constexpr ControlSpec kFuelControls[] = {
     {1378, ControlKind::Lamp, "L No Transfer", 0, 0, 0},
