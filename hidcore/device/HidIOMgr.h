@@ -72,10 +72,14 @@ struct DeviceArrival {
     bool operator==(const DeviceArrival&) const = default;
 };
 
-// The instance paths of one product id (productId 0 = table unused).
+// The instance paths of one product id (productId 0 = table unused). A
+// table is given to a product id at the first add of that id and given back
+// once no device of the id is open, every path it recorded has been freed by
+// the system's removal and no add holds it.
 struct PidPathList {
     int productId = 0;
     DevicePathTable paths;
+    int addsHolding = 0;  // under the manager's mutex
 };
 
 class HidIOMgr {
@@ -235,7 +239,9 @@ private:
     bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn, std::vector<PidRange>& ranges);
     std::optional<int> readPid(const char* element, const char* attribute, int range) const;
     void writePid(const char* element, const char* attribute, int range, int pid);
+    class PathTableHold;
     std::shared_ptr<PidPathList> pathTableOf(int productId);
+    bool canGiveBack(const PidPathList& table) const;
     bool isCurrent(const std::shared_ptr<PidPathList>& table) const;
     bool isTableFull() const;
     int reuseSlot(int productId, int instance);
