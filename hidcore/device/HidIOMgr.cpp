@@ -79,16 +79,21 @@ void HidIOMgr::close() {
     listener_.reset();
     std::unique_ptr<DeviceSlot[]> slots;
     std::shared_ptr<PidPathList[]> tables;  // an add that runs keeps them until it ends
-    AXOLock lock(mutex_);
-    slots = std::move(slots_);
-    tables = std::move(pathTables_);
-    capacity_ = 0;
-    openDeviceCount_ = 0;
-    fullReportSlot_ = -1;
-    pidRanges_.clear();
-    rangesLoaded_ = false;
-    // The devices close (joining their threads) as the slots go.
+    {
+        AXOLock lock(mutex_);
+        slots = std::move(slots_);
+        tables = std::move(pathTables_);
+        capacity_ = 0;
+        openDeviceCount_ = 0;
+        fullReportSlot_ = -1;
+        pidRanges_.clear();
+        rangesLoaded_ = false;
+    }
+    slots.reset();  // the devices close, joining their threads
+    devicesClosed();
 }
+
+void HidIOMgr::devicesClosed() {}
 
 // ---------------------------------------------------------------------------
 // Configuration

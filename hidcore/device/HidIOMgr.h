@@ -122,8 +122,8 @@ public:
     // larger) and starts the hot-plug listener; closeEvent (may be null) is
     // set when the listener ends. The capacity; kOpenFailed.
     int open(int maxDevices, AXOEvent* closeEvent = nullptr);
-    // Stops the listener, closes every device, frees the tables. The
-    // enumeration requests and both queues are kept.
+    // Stops the listener, closes every device, frees the tables, then calls
+    // devicesClosed. The enumeration requests and both queues are kept.
     void close();
 
     // The slot; kTableFull, kNoMemory, kDeviceNotOpened, kNoFreeSlot.
@@ -196,6 +196,9 @@ public:
     // calls close() in its destructor, so that the listener has stopped
     // before those members go.
     virtual void deviceRemoved(int slot);
+    // Called by close() once every device has closed, without the mutex
+    // held: the next open's devices may take the same slot numbers.
+    virtual void devicesClosed();
 
     // Advanced whenever a device queues a record or fails and whenever an
     // arrival or removal is queued: threads that wait for input sleep on it.
