@@ -218,11 +218,17 @@ constexpr PanelOutput kTwinTurbopropOutputs[] = {
     blanks(12), blanks(13), tests(12), tests(13),
 };
 
-// The flaps panel: its flap switch, its three flap lamps and the flaps gauge.
+// An analog display and the raw values it shows at 0 and 1000 per mille.
+constexpr PanelOutput gauge(std::uint16_t item, std::int32_t rawMin, std::int32_t rawMax) {
+    return {CLASS_ANALOG_DISPLAY, item, 0, rawMin, rawMax};
+}
+
+// The flaps panel: its flap switch, its three flap lamps and the flaps
+// gauge, whose scale reads 0 (up) to 100 (down) per cent of flap travel.
 constexpr PanelItem kFlapsPanel[] = {digital(SWITCH_FLAPS, 0)};
 constexpr PanelOutput kFlapsConsoleOutputs[] = {
     indicator(INDICATOR_FLAPS_STATUS),
-    {CLASS_ANALOG_DISPLAY, ANALOG_DISPLAY_FLAPS_GAUGE},
+    gauge(ANALOG_DISPLAY_FLAPS_GAUGE, 0, 100),
 };
 
 // The Bell 407's forward breaker panel, every breaker in: systems, engine
@@ -248,10 +254,6 @@ constexpr PanelItem kKodiakLowerBreakers[] = {
     breaker(CB_IGN_ENG, 2, 6),        breaker(CB_START_ENG, 2, 7),    breaker(CB_FLAPS_POS_IND, 2, 8),
     breaker(CB_STBY_HORIZ, 2, 9),     breaker(CB_AUX_FUEL_PUMP, 2, 10),
 };
-
-constexpr PanelOutput gauge(std::uint16_t item, std::int32_t rawMin, std::int32_t rawMax) {
-    return {CLASS_ANALOG_DISPLAY, item, 0, rawMin, rawMax};
-}
 
 // The King Air overhead gauge panel (B200 layout): the flaps switch beside
 // the generator load and volt meters and the battery ammeter, whose scales

@@ -55,6 +55,20 @@ TEST(DemoCockpitTest, RowsHaveDistinctProductIdsAndItems) {
     }
 }
 
+// A gauge announced with equal ends would be sent that one value whatever
+// it is told to show.
+TEST(DemoCockpitTest, EveryAnnouncedGaugeSpansARange) {
+    for (const DemoPanelRow& row : demoPanelRows()) {
+        for (const InputRecord& record : panelSpecOf(row).firmwareRecords) {
+            if (record.itemClass() != CLASS_METADATA || record.subCode() != METADATA_SUPPORTED_REPORT) continue;
+            const SupportedReport report = unpackSupportedReport(record);
+            if (report.announcedClass != CLASS_ANALOG_DISPLAY) continue;
+            EXPECT_NE(report.rawMin, report.rawMax)
+                << std::hex << "panel 0x" << row.productId << ", gauge " << std::dec << report.itemId;
+        }
+    }
+}
+
 TEST(DemoCockpitTest, AHostMovesItsItemsAndWatchesItsCommandsUntilItIsUnplugged) {
     const int callsBefore = attachCalls;
     {

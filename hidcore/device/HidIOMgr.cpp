@@ -1,11 +1,14 @@
 #include "hidcore/device/HidIOMgr.h"
 
+#include "hidcore/base/AXODebug.h"
 #include "hidcore/device/LayerHidEnumerationMgr.h"
 #include "platform/hid/HidBackend.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <list>
 #include <new>
+#include <string>
 
 namespace axo {
 
@@ -76,16 +79,21 @@ void HidIOMgr::close() {
     listener_.reset();
     std::unique_ptr<DeviceSlot[]> slots;
     std::shared_ptr<PidPathList[]> tables;  // an add that runs keeps them until it ends
-    AXOLock lock(mutex_);
-    slots = std::move(slots_);
-    tables = std::move(pathTables_);
-    capacity_ = 0;
-    openDeviceCount_ = 0;
-    fullReportSlot_ = -1;
-    pidRanges_.clear();
-    rangesLoaded_ = false;
-    // The devices close (joining their threads) as the slots go.
+    {
+        AXOLock lock(mutex_);
+        slots = std::move(slots_);
+        tables = std::move(pathTables_);
+        capacity_ = 0;
+        openDeviceCount_ = 0;
+        fullReportSlot_ = -1;
+        pidRanges_.clear();
+        rangesLoaded_ = false;
+    }
+    slots.reset();  // the devices close, joining their threads
+    devicesClosed();
 }
+
+void HidIOMgr::devicesClosed() {}
 
 // ---------------------------------------------------------------------------
 // Configuration
@@ -191,17 +199,71 @@ bool HidIOMgr::isTableFull() const {
     return openDeviceCount_ >= capacity_;
 }
 
-// The table shares the ownership of all of them: an add opens its device
-// without the mutex, and close() may let go of the manager's tables meanwhile.
+// Under mutex_: the table of the product id; else an unused one, else one
+// that can be given back, now given to the id; null when every table is in
+// use. The table shares the ownership of all of them: an add opens its
+// device without the mutex, and close() may let go of the manager's tables
+// meanwhile.
 std::shared_ptr<PidPathList> HidIOMgr::pathTableOf(int productId) {
     PidPathList* unused = nullptr;
+    PidPathList* givenBack = nullptr;
     for (int i = 0; i < capacity_; ++i) {
-        if (pathTables_[i].productId == productId) return {pathTables_, &pathTables_[i]};
-        if (!unused && pathTables_[i].productId == 0) unused = &pathTables_[i];
+        PidPathList& table = pathTables_[i];
+        if (table.productId == productId) return {pathTables_, &table};
+        if (!unused && table.productId == 0) unused = &table;
+        if (!unused && !givenBack && canGiveBack(table)) givenBack = &table;
     }
-    if (!unused) return nullptr;
-    return {pathTables_, unused};
+    PidPathList* table = unused ? unused : givenBack;
+    if (!table) return nullptr;
+    table->paths.clear();  // its positions are all free: the new id numbers from 1
+    table->productId = productId;
+    return {pathTables_, table};
 }
+
+// Under mutex_: no add holds the table, no slot holds a device of its id and
+// no device of its id is still plugged in with a recorded instance, so that
+// no instance number it keeps can still matter.
+bool HidIOMgr::canGiveBack(const PidPathList& table) const {
+    if (table.addsHolding != 0) return false;
+    for (int slot = 0; slot < capacity_; ++slot) {
+        if (slots_[slot].productId == table.productId) return false;
+    }
+    return table.paths.locked(
+        [](const std::list<std::string>& paths) { return std::ranges::all_of(paths, &std::string::empty); });
+}
+
+// An add's hold on the path table of its product id from the look-up to its
+// end, so that the table is not given to another id while the add writes it.
+class HidIOMgr::PathTableHold {
+public:
+    PathTableHold(HidIOMgr& manager, int productId) : manager_(manager) {
+        int tables = 0;
+        {
+            AXOLock lock(manager_.mutex_);
+            table_ = manager_.pathTableOf(productId);
+            if (table_) ++table_->addsHolding;
+            tables = manager_.capacity_;
+        }
+        if (!table_ && tables > 0) {
+            debugMessage("HidIOMgr: device 0x%04X not opened: all %d path tables are in use by open or "
+                         "plugged-in devices of other product ids",
+                         static_cast<unsigned>(productId), tables);
+        }
+    }
+    ~PathTableHold() {
+        if (!table_) return;
+        AXOLock lock(manager_.mutex_);
+        --table_->addsHolding;
+    }
+    PathTableHold(const PathTableHold&) = delete;
+    PathTableHold& operator=(const PathTableHold&) = delete;
+
+    const std::shared_ptr<PidPathList>& table() const { return table_; }
+
+private:
+    HidIOMgr& manager_;
+    std::shared_ptr<PidPathList> table_;
+};
 
 // Under mutex_: false once close() (and maybe a new open) replaced the
 // tables that `table` belongs to.
@@ -245,11 +307,8 @@ int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<Pi
         return kDeviceNotOpened;
     }
     AXOLock lock(mutex_);
-    // The manager may have closed meanwhile, or another thread may have
-    // given the table to another product id.
-    if (!isCurrent(table)) return kDeviceNotOpened;
-    PidPathList& paths = *table;
-    if (paths.productId != 0 && paths.productId != productId) return kDeviceNotOpened;
+    // The manager may have closed meanwhile.
+    if (!isCurrent(table) || table->productId != productId) return kDeviceNotOpened;
     // Another thread may have opened the same instance while this one
     // opened its device: that slot is counted and the new device closes.
     if (const int slot = countOpenInstance(productId, instance); slot >= 0) return slot;
@@ -260,7 +319,6 @@ int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<Pi
         entry.productId = productId;
         entry.instance = instance;
         entry.openCount = 1;
-        paths.productId = productId;
         ++openDeviceCount_;
         return slot;
     }
@@ -270,28 +328,24 @@ int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<Pi
 int HidIOMgr::addDevice(int vendorId, int productId, int instance) {
     if (isTableFull()) return kTableFull;
     if (instance == 0) instance = 1;
-    std::shared_ptr<PidPathList> table;
-    {
-        AXOLock lock(mutex_);
-        table = pathTableOf(productId);
-    }
-    if (!table || !isProductId(productId) || vendorId < 0 || vendorId > 0xFFFF || instance < 0) {
-        return kDeviceNotOpened;
-    }
+    if (!isProductId(productId) || vendorId < 0 || vendorId > 0xFFFF || instance < 0) return kDeviceNotOpened;
+    const PathTableHold hold(*this, productId);
+    if (!hold.table()) return kDeviceNotOpened;
     const int slot = reuseSlot(productId, instance);
-    return slot >= 0 ? slot : openInstance(vendorId, productId, table, instance);
+    return slot >= 0 ? slot : openInstance(vendorId, productId, hold.table(), instance);
 }
 
 int HidIOMgr::addAllDevices(int vendorId, int productId, std::span<int> slots) {
     if (isTableFull()) return kTableFull;
-    std::shared_ptr<PidPathList> table;
+    if (!isProductId(productId) || vendorId < 0 || vendorId > 0xFFFF) return 0;
+    const PathTableHold hold(*this, productId);
+    const std::shared_ptr<PidPathList>& table = hold.table();
+    if (!table) return 0;
     std::size_t limit = 0;
     {
         AXOLock lock(mutex_);
-        table = pathTableOf(productId);
         limit = std::min(static_cast<std::size_t>(capacity_), slots.size());
     }
-    if (!table || !isProductId(productId) || vendorId < 0 || vendorId > 0xFFFF) return 0;
     std::size_t written = 0;
     for (int instance = 1; written < limit; ++instance) {
         int slot = reuseSlot(productId, instance);

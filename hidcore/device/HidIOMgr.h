@@ -72,10 +72,14 @@ struct DeviceArrival {
     bool operator==(const DeviceArrival&) const = default;
 };
 
-// The instance paths of one product id (productId 0 = table unused).
+// The instance paths of one product id (productId 0 = table unused). A
+// table is given to a product id at the first add of that id and given back
+// once no device of the id is open, every path it recorded has been freed by
+// the system's removal and no add holds it.
 struct PidPathList {
     int productId = 0;
     DevicePathTable paths;
+    int addsHolding = 0;  // under the manager's mutex
 };
 
 class HidIOMgr {
@@ -118,8 +122,8 @@ public:
     // larger) and starts the hot-plug listener; closeEvent (may be null) is
     // set when the listener ends. The capacity; kOpenFailed.
     int open(int maxDevices, AXOEvent* closeEvent = nullptr);
-    // Stops the listener, closes every device, frees the tables. The
-    // enumeration requests and both queues are kept.
+    // Stops the listener, closes every device, frees the tables, then calls
+    // devicesClosed. The enumeration requests and both queues are kept.
     void close();
 
     // The slot; kTableFull, kNoMemory, kDeviceNotOpened, kNoFreeSlot.
@@ -192,6 +196,9 @@ public:
     // calls close() in its destructor, so that the listener has stopped
     // before those members go.
     virtual void deviceRemoved(int slot);
+    // Called by close() once every device has closed, without the mutex
+    // held: the next open's devices may take the same slot numbers.
+    virtual void devicesClosed();
 
     // Advanced whenever a device queues a record or fails and whenever an
     // arrival or removal is queued: threads that wait for input sleep on it.
@@ -235,7 +242,9 @@ private:
     bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn, std::vector<PidRange>& ranges);
     std::optional<int> readPid(const char* element, const char* attribute, int range) const;
     void writePid(const char* element, const char* attribute, int range, int pid);
+    class PathTableHold;
     std::shared_ptr<PidPathList> pathTableOf(int productId);
+    bool canGiveBack(const PidPathList& table) const;
     bool isCurrent(const std::shared_ptr<PidPathList>& table) const;
     bool isTableFull() const;
     int reuseSlot(int productId, int instance);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hidcore/device/LayerHidEnumerationMgr.h"
+#include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
 
@@ -506,6 +507,48 @@ TEST_F(HidIOMgrTest, ASecondInstanceArrivesWithTheNextInstanceNumber) {
     ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
     EXPECT_EQ(instance, 2);
     EXPECT_EQ(manager.addDevice(vendor, product, instance), 1);
+}
+
+// A tester checks one panel model after another in one session: each
+// product id's path table comes back once its panel is unplugged, so the
+// 115 ids of the Cypress range all open in a table for 50.
+TEST_F(HidIOMgrTest, ProductIdsPluggedInOneAtATimeAllOpen) {
+    ASSERT_EQ(open(50), 50);
+    for (int productId = 0xD000; productId <= 0xD072; ++productId) {
+        SCOPED_TRACE(productId);
+        EmulatedPanel& panel = panels.add(static_cast<std::uint16_t>(productId));
+        const int slot = add(panel);
+        ASSERT_GE(slot, 0);
+        panel.unplug();
+        ASSERT_TRUE(removalQueued(slot));
+        panels.remove(panel);
+    }
+}
+
+// A closed device that is still plugged in keeps its product id's table,
+// and with it its instance number; with every table so held, an add of a
+// further id is refused, and the log says why.
+TEST_F(HidIOMgrTest, APluggedInDeviceKeepsItsTableAndAnAddWithoutATableIsLogged) {
+    testing::CapturedDebugLog log;
+    EmulatedPanel& closed = panels.add(0xD001);
+    EmulatedPanel& open = panels.add(0xD002);
+    EmulatedPanel& further = panels.add(0xD003);
+    ASSERT_EQ(this->open(2), 2);
+    ASSERT_EQ(manager.removeDevice(add(closed)), 0);
+    ASSERT_TRUE(removalQueued(0));  // taken, so that only the unplugging below queues one
+    const int openSlot = add(open);
+    ASSERT_GE(openSlot, 0);
+    EXPECT_EQ(add(further), HidIOMgr::kDeviceNotOpened);
+    EXPECT_FALSE(further.isOpen());
+    EXPECT_EQ(log.count("device 0xD003 not opened: all 2 path tables are in use"), 1);
+    open.unplug();
+    ASSERT_TRUE(removalQueued(openSlot));
+    EXPECT_GE(add(further), 0);  // 0xD002's table, given back
+    manager.addEnumerationRequest(kVormelVendorId, 0xD001);
+    panels.add(0xD001);
+    int vendor = 0, product = 0, instance = 0;
+    ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
+    EXPECT_EQ(instance, 2);  // the closed device still holds instance 1
 }
 
 // An add opens its device without the manager's lock; a close meanwhile

@@ -43,15 +43,29 @@ void ItemTables::resetStates() {
     changeStatus.fill(ChangeStatus::kNeverChanged);
 }
 
-void ItemTables::forgetSlot(int slot) {
-    equipmentDevices.removeSlot(slot);
+namespace {
+
+// Runs visit on every slot list of the tables, the equipment's first.
+template <typename Visit>
+void forEachSlotList(ItemTables& tables, Visit visit) {
+    visit(tables.equipmentDevices);
     for (std::uint8_t itemClass : {CLASS_ANALOG_CONTROL, CLASS_DIGITAL_CONTROL, CLASS_ENCODER,
                                    CLASS_CIRCUIT_BREAKER, CLASS_ANNUNCIATOR, CLASS_INDICATOR,
                                    CLASS_ILLUMINATOR, CLASS_ACTUATOR, CLASS_DIGITAL_DISPLAY})
-        devicesOf(itemClass)->removeSlot(slot);
-    analogDisplays.removeSlot(slot);
-    blankLists.removeSlot(slot);
-    testLists.removeSlot(slot);
+        visit(*tables.devicesOf(itemClass));
+    visit(tables.analogDisplays);
+    visit(tables.blankLists);
+    visit(tables.testLists);
+}
+
+}  // namespace
+
+void ItemTables::forgetSlot(int slot) {
+    forEachSlotList(*this, [slot](auto& lists) { lists.removeSlot(slot); });
+}
+
+void ItemTables::forgetAllSlots() {
+    forEachSlotList(*this, [](auto& lists) { lists.clear(); });
 }
 
 }  // namespace axo

@@ -179,6 +179,8 @@ struct ItemTables {
     void resetStates();
     // Forgets a slot in every list (after a device removal).
     void forgetSlot(int slot);
+    // Empties every list (after the devices closed).
+    void forgetAllSlots();
 };
 
 }  // namespace axo

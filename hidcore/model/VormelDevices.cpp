@@ -195,6 +195,18 @@ void VormelDevices::deviceRemoved(int slot) {
     state_.tables.forgetSlot(slot);
 }
 
+void VormelDevices::devicesClosed() {
+    {
+        AXOLock lock(mutex_);
+        state_.firmware = FirmwareLists{};
+        state_.trim.aileronCurve.reset();
+        state_.trim.rudderCurve.reset();
+        state_.deviceLayout = 0;
+    }
+    state_.tables.forgetAllSlots();
+    for (const std::unique_ptr<RawRecordList>& list : rawRecordLists_) list->clear();
+}
+
 int VormelDevices::setItemOwner(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, int slot) {
     if (changeStatusIndex(itemClass) < 0) return 0;
     if (!isItemAddress(itemClass, selector, item)) return 1;

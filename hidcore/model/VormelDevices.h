@@ -75,6 +75,10 @@ public:
     void queueChange(std::uint8_t slot, std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);
     // Forgets the slot in every list (after HidIOMgr::removeDevice).
     void deviceRemoved(int slot) override;
+    // Forgets every slot (after HidIOMgr::close): the item lists, the
+    // firmware, the trim curves, the layout and the copied records of the
+    // closed devices, so that the next open's devices inherit none of them.
+    void devicesClosed() override;
     int stopPolling();     // 0
     int restartPolling();  // 0
     // Pins an item of class 1, 2, 3 or 10 to one slot (kNoOwner: any).

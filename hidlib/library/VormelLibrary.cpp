@@ -15,9 +15,12 @@ namespace {
 bool lowByteIsOne(int value) { return (value & 0xFF) == 1; }
 
 // Polling stops first, so that no record is decoded while the devices close.
+// The closed devices' changes go too: the next open's devices may take their
+// slot numbers.
 void closeItemModel(VormelDevices& devices) {
     devices.stopPolling();
     devices.close();
+    devices.clearChangeQueue();
 }
 
 }  // namespace

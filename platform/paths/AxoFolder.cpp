@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -16,24 +15,35 @@ namespace {
 
 constexpr const char* kConsequence = ": no log and no configuration are written";
 
-std::string folderNamed(const std::filesystem::path& folder) {
-    const char* fromEnvironment = std::getenv("AXO_DIR");
-    const bool fromDir = fromEnvironment && *fromEnvironment;
-    return "the AXO folder \"" + folder.string() + "\" (" + (fromDir ? "AXO_DIR" : "$HOME/AXO") + ")";
+const char* sourceName(AxoFolderSource source) {
+    switch (source) {
+        case AxoFolderSource::AxoDir: return "AXO_DIR";
+        case AxoFolderSource::Home: return "$HOME/AXO";
+        case AxoFolderSource::UserDatabase: return "HOME is unset: AXO in the home folder of the password database";
+        case AxoFolderSource::CurrentFolder: break;
+    }
+    return "neither AXO_DIR nor a home folder is found: AXO in the current folder";
+}
+
+std::string folderNamed(const AxoFolderChoice& choice) {
+    return "the AXO folder \"" + choice.folder.string() + "\" (" + sourceName(choice.source) + ")";
 }
 
 }  // namespace
 
-std::string axoFolderProblem() {
-    const std::filesystem::path folder = axoDir();
+std::string axoFolderProblem() { return axoFolderProblem(axoFolderChoice()); }
+
+std::string axoFolderProblem(const AxoFolderChoice& choice) {
+    const std::filesystem::path& folder = choice.folder;
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(folder, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-        return folderNamed(folder) + " is not a folder" + kConsequence;
+        return folderNamed(choice) + " is not a folder" + kConsequence;
     if (!std::filesystem::exists(status) && !std::filesystem::create_directories(folder, error) && error)
-        return folderNamed(folder) + " cannot be made (" + error.message() + ")" + kConsequence;
+        return folderNamed(choice) + " cannot be made (" + error.message() + ")" + kConsequence;
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return folderNamed(folder) + " cannot be written (" + std::strerror(errno) + ")" + kConsequence;
+        return folderNamed(choice) + " cannot be written (" + std::strerror(errno) + ")" + kConsequence;
+    if (choice.source == AxoFolderSource::CurrentFolder) return folderNamed(choice) + " is used";
     return {};
 }
 

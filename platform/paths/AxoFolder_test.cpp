@@ -64,5 +64,22 @@ TEST_F(AxoFolderTest, AFolderThatCannotHoldTheFilesIsNamedWithTheReason) {
     }
 }
 
+// With neither AXO_DIR nor a home folder the files go to the current folder,
+// which the program says even when it can write there.
+TEST_F(AxoFolderTest, TheCurrentFolderAsLastResortIsNamedAndAHomeFolderIsNot) {
+    const AxoFolderChoice lastResort{scratch_ / "AXO", AxoFolderSource::CurrentFolder};
+    const std::string said = axoFolderProblem(lastResort);
+    EXPECT_NE(said.find("the AXO folder \"" + lastResort.folder.string() +
+                        "\" (neither AXO_DIR nor a home folder is found: AXO in the current folder) is used"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(std::filesystem::is_directory(lastResort.folder));
+    EXPECT_EQ(axoFolderProblem({scratch_ / "home" / "AXO", AxoFolderSource::UserDatabase}), "");
+    std::ofstream(scratch_ / "plain") << "not a folder";
+    EXPECT_NE(axoFolderProblem({scratch_ / "plain", AxoFolderSource::UserDatabase})
+                  .find("(HOME is unset: AXO in the home folder of the password database) is not a folder"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace axo::paths

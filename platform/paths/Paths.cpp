@@ -1,9 +1,15 @@
 #include "platform/paths/Paths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace axo::paths {
 
@@ -25,13 +31,52 @@ std::string withSlashes(std::string_view text) {
     return out;
 }
 
+constexpr std::size_t kPasswordBufferSize = 16384;
+constexpr std::size_t kPasswordBufferLimit = 1 << 20;
+
+bool isSet(const char* variable) { return variable && *variable; }
+
+// The home folder of the process's user in the password database; empty
+// when the user has no entry or the entry no absolute home folder.
+std::string userDatabaseHome() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : kPasswordBufferSize);
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < kPasswordBufferLimit)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
+    return found->pw_dir;
+}
+
+std::filesystem::path workingFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : folder;
+}
+
 }  // namespace
 
-std::filesystem::path axoDir() {
-    if (const char* dir = std::getenv("AXO_DIR"); dir && *dir) return dir;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / "AXO";
+AxoFolderChoice chooseAxoFolder(const char* axoDirVariable, const char* homeVariable,
+                                const std::string& userDatabaseHome, const std::filesystem::path& currentFolder) {
+    if (isSet(axoDirVariable)) return {axoDirVariable, AxoFolderSource::AxoDir};
+    if (isSet(homeVariable)) return {std::filesystem::path(homeVariable) / "AXO", AxoFolderSource::Home};
+    if (!userDatabaseHome.empty())
+        return {std::filesystem::path(userDatabaseHome) / "AXO", AxoFolderSource::UserDatabase};
+    return {currentFolder / "AXO", AxoFolderSource::CurrentFolder};
 }
+
+AxoFolderChoice axoFolderChoice() {
+    const char* axoDirVariable = std::getenv("AXO_DIR");
+    const char* homeVariable = std::getenv("HOME");
+    // The user database and the current folder are looked up only when needed.
+    if (isSet(axoDirVariable) || isSet(homeVariable)) return chooseAxoFolder(axoDirVariable, homeVariable, {}, {});
+    return chooseAxoFolder(nullptr, nullptr, userDatabaseHome(), workingFolder());
+}
+
+std::filesystem::path axoDir() { return axoFolderChoice().folder; }
 
 std::filesystem::path nativePath(std::string_view windowsPath) {
     if (!startsWithNoCase(windowsPath, kWindowsAxoDir)) return withSlashes(windowsPath);

@@ -2,15 +2,36 @@
 // Maps the system's Windows-style file names onto this machine.
 //
 // The system names its files under "C:\AXO" (for example
-// "C:\AXO\AXOConfiguration.xml"). Here that folder is $AXO_DIR, or $HOME/AXO
-// when AXO_DIR is unset; the file names inside it stay as they are.
+// "C:\AXO\AXOConfiguration.xml"). Here that folder is $AXO_DIR; when
+// AXO_DIR is unset, AXO in the user's home folder: $HOME, or the home folder
+// of the user's entry in the password database when HOME is unset (as for a
+// service); with no home folder found either, AXO in the current folder. The
+// file names inside it stay as they are.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace axo::paths {
 
-// The folder that stands for "C:\AXO".
+// Where the AXO folder was found.
+enum class AxoFolderSource { AxoDir, Home, UserDatabase, CurrentFolder };
+
+struct AxoFolderChoice {
+    std::filesystem::path folder;
+    AxoFolderSource source = AxoFolderSource::AxoDir;
+    bool operator==(const AxoFolderChoice&) const = default;
+};
+
+// The folder that stands for "C:\AXO" and where it was found.
+AxoFolderChoice axoFolderChoice();
+// The same rule over the values found: an environment variable that is null
+// or empty, or an empty home folder of the password database, counts as
+// not found.
+AxoFolderChoice chooseAxoFolder(const char* axoDirVariable, const char* homeVariable,
+                                const std::string& userDatabaseHome, const std::filesystem::path& currentFolder);
+
+// The folder that stands for "C:\AXO": axoFolderChoice().folder.
 std::filesystem::path axoDir();
 
 // A Windows path of the system's own as a native path: a leading "C:\AXO"

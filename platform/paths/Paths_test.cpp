@@ -1,7 +1,13 @@
 #include "platform/paths/Paths.h"
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace axo::paths {
 namespace {
@@ -26,6 +32,54 @@ TEST(Paths, FallsBackToHomeWhenAxoDirIsUnset) {
     ::unsetenv("AXO_DIR");
     ::setenv("HOME", "/home/pilot", 1);
     EXPECT_EQ(axoDir(), std::filesystem::path("/home/pilot/AXO"));
+}
+
+// An environment variable as it was, put back when the guard goes.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) value_ = value;
+    }
+    ~SavedVariable() { value_ ? ::setenv(name_, value_->c_str(), 1) : ::unsetenv(name_); }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
+// A service runs without HOME: its user's home folder is still known.
+TEST(Paths, WithoutHomeTheUsersHomeFolderComesFromThePasswordDatabase) {
+    const SavedVariable axoDirVariable("AXO_DIR"), homeVariable("HOME");
+    ::unsetenv("AXO_DIR");
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr) << "the user running the tests has no entry";
+    const std::filesystem::path expected = std::filesystem::path(user->pw_dir) / "AXO";
+    for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(home ? "HOME empty" : "HOME unset");
+        home ? ::setenv("HOME", home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(axoDir(), expected);
+        EXPECT_EQ(nativePath("C:\\AXO\\AXOConfiguration.xml"), expected / "AXOConfiguration.xml");
+    }
+}
+
+TEST(Paths, TheFolderComesFromAxoDirThenAHomeFolderThenTheCurrentFolder) {
+    const struct {
+        const char* axoDir;
+        const char* home;
+        std::string userDatabaseHome;
+        AxoFolderChoice choice;
+    } cases[] = {
+        {"/srv/axo", "/home/pilot", "/home/db", {"/srv/axo", AxoFolderSource::AxoDir}},
+        {"", "/home/pilot", "/home/db", {"/home/pilot/AXO", AxoFolderSource::Home}},
+        {nullptr, "", "/home/db", {"/home/db/AXO", AxoFolderSource::UserDatabase}},
+        {nullptr, nullptr, "", {"/srv/started/AXO", AxoFolderSource::CurrentFolder}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice.folder);
+        EXPECT_EQ(chooseAxoFolder(c.axoDir, c.home, c.userDatabaseHome, "/srv/started"), c.choice);
+    }
 }
 
 }  // namespace
