@@ -101,6 +101,7 @@ struct Cockpit {
         devices = std::make_unique<VormelDevices>(kPluginConfiguration);
         devices->open(50);
         devices->addAllVormelDevices(1);
+        devices->openArrivingDevices();  // as the plug-in's start
         devices->Create(0);
         for (int slot = 0; slot < 50; ++slot) {
             const int productId = devices->getPid(slot);
