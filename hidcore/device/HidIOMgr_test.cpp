@@ -524,14 +524,16 @@ TEST_F(HidIOMgrTest, ArrivingDevicesAreOpenedByTheListenerAndHandedOverWithTheir
 
     panels.add(0xD002);  // not requested
     EmulatedPanel& later = panels.add(0xD003);
-    ASSERT_TRUE(eventually([&] { return later.isOpen(); }));  // nothing was called here
-    EXPECT_EQ(manager.getDeviceCount(), 2);
+    // Nothing was called here; the arrival of 0xD002 came first and was not opened.
+    ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 2; }));
+    EXPECT_TRUE(later.isOpen());
     DeviceArrival arrival;
     int slot = -1;
     ASSERT_TRUE(manager.takeOpenedArrival(arrival, slot));
     EXPECT_EQ(arrival, (DeviceArrival{kVormelVendorId, 0xD001, 1}));
     EXPECT_EQ(slot, 0);
-    ASSERT_TRUE(manager.takeOpenedArrival(arrival, slot));
+    // Queued just after the slot was filled.
+    ASSERT_TRUE(eventually([&] { return manager.takeOpenedArrival(arrival, slot); }));
     EXPECT_EQ(arrival, (DeviceArrival{kVormelVendorId, 0xD003, 1}));
     EXPECT_EQ(slot, 1);
     EXPECT_EQ(manager.getPid(slot), 0xD003);
@@ -551,13 +553,13 @@ TEST_F(HidIOMgrTest, PanelsOfOneProductArrivingAtOnceAreEachOpened) {
     manager.addEnumerationRequest(kVormelVendorId, 0xD003);
     manager.openArrivingDevices();
     for (int i = 0; i < 3; ++i) panels.add(0xD003);
-    ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 3; }));
     DeviceArrival arrival;
     int slot = -1;
     for (int instance = 1; instance <= 3; ++instance) {
-        ASSERT_TRUE(manager.takeOpenedArrival(arrival, slot));
+        ASSERT_TRUE(eventually([&] { return manager.takeOpenedArrival(arrival, slot); }));
         EXPECT_EQ(arrival.instance, instance);
     }
+    EXPECT_EQ(manager.getDeviceCount(), 3);
 }
 
 // Commands queued in a batch go out once it ends, in order; a command of

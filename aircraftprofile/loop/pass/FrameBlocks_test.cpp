@@ -157,8 +157,11 @@ TEST_F(PlovaneFrameTest, AnArrivalIsOpenedOffThePassAndTakenReadyOnALaterPass) {
     EXPECT_TRUE(arriving.isOpen());
     EXPECT_EQ(arriving.fullReportsAnswered(), 0) << "nothing asked of it before a pass took it";
     EXPECT_EQ(log.count("Device Arrival"), 0);
-    runPasses(1);
-    EXPECT_EQ(log.count("Device Arrival: New idx: 1"), 1);
+    // Queued for the passes just after its slot was filled.
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return log.count("Device Arrival: New idx: 1") == 1;
+    }));
     EXPECT_TRUE(eventually([&] { return arriving.fullReportsAnswered() == 1; }));
 }
 

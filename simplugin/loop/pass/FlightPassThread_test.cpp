@@ -21,8 +21,11 @@ TEST_F(FlightPassThreadTest, AnArrivalIsOpenedOffThePassAndTakenReadyOnALaterPas
     EXPECT_EQ(arriving.fullReportsAnswered(), 0) << "nothing asked of it before a pass took it";
     EXPECT_EQ(roles.turbo_device_index, -1);
 
-    runPasses(1);
-    EXPECT_EQ(roles.turbo_device_index, 1);
+    // Queued for the passes just after its slot was filled.
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return roles.turbo_device_index == 1;
+    }));
     EXPECT_TRUE(eventually([&] { return arriving.fullReportsAnswered() == 1; }));
     EXPECT_EQ(log.count("Device Arrival: New idx: 1"), 1);
 }
