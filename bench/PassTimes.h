@@ -83,4 +83,45 @@ double longestPassOfAnArrival(testing::EmulatedPanels& panels, VormelDevices& de
     return worst;
 }
 
+// The panels of a hub re-plugged: this many arrive at once.
+inline constexpr int kHubPanels = 36;
+
+// The longest of the passes (`timedPass`, microseconds) while kHubPanels
+// panels of twelve product ids arrive at once and are opened, and the five
+// passes after. They are removed again before the call returns.
+template <typename TimedPass>
+double longestPassOfAHubArrival(testing::EmulatedPanels& panels, VormelDevices& devices, TimedPass timedPass) {
+    const int before = devices.getDeviceCount();
+    std::vector<testing::EmulatedPanel*> arriving;
+    for (int i = 0; i < kHubPanels; ++i) {
+        testing::PanelSpec spec;
+        spec.productId = static_cast<std::uint16_t>(0xD030 + i % 12);
+        spec.items = {{CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM, 0},
+                      {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}};
+        arriving.push_back(&panels.add(std::move(spec)));
+    }
+    double worst = 0;
+    testing::eventually([&] {
+        worst = std::max(worst, timedPass());
+        return devices.getDeviceCount() >= before + kHubPanels;
+    });
+    for (int i = 0; i < 5; ++i) worst = std::max(worst, timedPass());
+    for (testing::EmulatedPanel* panel : arriving) panels.remove(*panel);
+    testing::eventually([&] {
+        timedPass();
+        return devices.getDeviceCount() == before;
+    });
+    return worst;
+}
+
+// The longest pass of a round: `begin` asks for the round (outside the
+// timing), then the round's first pass and the five after are timed.
+template <typename Begin, typename TimedPass>
+double longestPassOfARound(Begin begin, TimedPass timedPass) {
+    begin();
+    double worst = 0;
+    for (int i = 0; i < 6; ++i) worst = std::max(worst, timedPass());
+    return worst;
+}
+
 }  // namespace axo::bench

@@ -1,7 +1,9 @@
 // One flight-loop pass of the universal plug-in with eight (or 32) emulated
-// panels in the test simulator: nothing changed, with 50 item changes
-// waiting, a refresh pass (trim settings, acknowledged), and the passes that
-// take a device arrival whose panel answers its full report or does not.
+// panels in the test simulator: nothing changed, with 50 controls moved
+// (switches and breakers, each to the position it does not have), a refresh
+// pass (trim settings, acknowledged) and the slowest of ten refresh rounds,
+// and the passes that take a device arrival whose panel answers its full
+// report or does not, or 36 panels arriving at once (a hub re-plugged).
 // The simulator calls the pass every 0.1 s with other work between, so the
 // passes run with a pause between them (25 ms: caches cold) as well as back
 // to back. Per-pass times are collected and reported as median, p99 and
@@ -99,6 +101,7 @@ struct Cockpit {
         devices = std::make_unique<VormelDevices>(kPluginConfiguration);
         devices->open(50);
         devices->addAllVormelDevices(1);
+        devices->openArrivingDevices();  // as the plug-in's start
         devices->Create(0);
         for (int slot = 0; slot < 50; ++slot) {
             const int productId = devices->getPid(slot);
@@ -126,14 +129,21 @@ struct Cockpit {
     // The whole pass as the simulator calls it: after a pause (0: back to back).
     double passAfter(int pauseMs);
 
-    // Toggles `count` switches across the panels and waits until every
-    // record is in the item tables.
+    // Moves `count` controls across the panels, every fifth a breaker, the
+    // others switches: each goes to the position it does not have, so that
+    // every move is a change. Waits until every record is in the item tables.
     void queueChanges(int count) {
+        positions.resize(std::max(positions.size(), static_cast<std::size_t>(count)));
         for (int i = 0; i < count; ++i) {
             EmulatedPanel& panel = *panelList[static_cast<std::size_t>(i) % panelList.size()];
+            const auto position = static_cast<std::uint16_t>(positions[static_cast<std::size_t>(i)] ^= 1);
+            if (i % 5 == 4) {
+                const std::uint16_t breaker = kBreakers[static_cast<std::size_t>(i / 5) % std::size(kBreakers)];
+                panel.operate({CLASS_CIRCUIT_BREAKER, 0, breaker, position});
+                continue;
+            }
             const std::uint16_t item = kSwitches[static_cast<std::size_t>(i / 8) % std::size(kSwitches)];
-            toggle = static_cast<std::uint16_t>(toggle ^ 1);
-            panel.operate({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(i % 8 % 2), item, toggle});
+            panel.operate({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(i % 8 % 2), item, position});
         }
         for (EmulatedPanel* panel : panelList) {
             panel->operate({CLASS_ENCODER, 19, kSentinel, 1});
@@ -155,7 +165,8 @@ struct Cockpit {
     AXOElecSysMgr electrical;
     DeviceRoles roles;
     std::unique_ptr<FlightPass> pass;
-    std::uint16_t toggle = 0;
+    // The position each move of queueChanges last gave, by its index.
+    std::vector<std::uint8_t> positions;
 };
 
 
@@ -243,6 +254,20 @@ void BM_RefreshPass(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshPass)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
+// Ten refresh rounds: the longest pass of each round (the refresh pass and
+// the five after, which take the trim requests' acknowledgements), and the
+// slowest round as max_us.
+void BM_RefreshRounds(benchmark::State& state) {
+    Cockpit cockpit(static_cast<int>(state.range(0)));
+    const int pauseMs = static_cast<int>(state.range(1));
+    std::vector<double> longest;
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfARound([&] { cockpit.pass->state.frame.refreshCounter = 1; },
+                                                          [&] { return cockpit.passAfter(pauseMs); }));
+    axo::bench::reportPassTimes(state, longest);
+}
+BENCHMARK(BM_RefreshRounds)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
 // The pass that takes a device arrival opens the device and asks for its
 // full report.
 void BM_ArrivalPass(benchmark::State& state) {
@@ -288,5 +313,18 @@ BENCHMARK(BM_ArrivalLongestPass)
     ->ArgsProduct({{8, 32}, {0, 25}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10);
+
+// The longest pass while a hub of 36 panels is re-plugged into a cockpit of
+// eight: they arrive at once and are opened, and the five passes after.
+void BM_HubArrivalLongestPass(benchmark::State& state) {
+    Cockpit cockpit;
+    const int pauseMs = static_cast<int>(state.range(0));
+    std::vector<double> longest;
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfAHubArrival(cockpit.panels, *cockpit.devices,
+                                                               [&] { return cockpit.passAfter(pauseMs); }));
+    axo::bench::reportPassTimes(state, longest);
+}
+BENCHMARK(BM_HubArrivalLongestPass)->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // One pass of Plovane's flight loop on the demo cockpit's panels (repeated
-// to 8 or 32) in the test simulator: nothing changed, with 50 item changes
-// waiting, a refresh pass, and the passes that take a device arrival whose
-// panel answers its full report or does not, against the blocking
+// to 8 or 32) in the test simulator: nothing changed, with 50 switches moved
+// (each to the position it does not have), a refresh pass and the slowest of
+// ten refresh rounds, and the passes that take a device arrival whose panel
+// answers its full report or does not, or 36 panels arriving at once (a hub
+// re-plugged), against the blocking
 // full-report request the arrival used to make (one call of up to 5 s).
 // The simulator calls the pass every 0.1 s with other work between, so the
 // passes run with a pause between them (25 ms: caches cold) as well as back
@@ -34,7 +36,7 @@ namespace {
 using namespace axo;
 using Clock = std::chrono::steady_clock;
 
-// Switches the Baron loop reads, toggled for the passes with changes.
+// Switches the Baron loop reads, moved for the passes with changes.
 constexpr std::uint16_t kSwitches[] = {SWITCH_BATTERY_MASTER, SWITCH_AVIONICS_MASTER, SWITCH_BEACON, SWITCH_NAV,
                                        SWITCH_STROBE, SWITCH_LANDING_LIGHT, SWITCH_TAXI_LIGHT, SWITCH_PITOT_HEAT,
                                        SWITCH_FUEL_BOOST, SWITCH_ALTERNATOR};
@@ -74,15 +76,17 @@ struct Cockpit {
     }
     VormelDevices& devices() { return *plugin.state().devices; }
 
-    // Toggles `count` switches across the panels and waits until every
-    // record is in the item tables.
+    // Moves `count` switches across the panels, each to the position it does
+    // not have, so that every move is a change, and waits until every record
+    // is in the item tables.
     void queueChanges(int count) {
+        positions.resize(std::max(positions.size(), static_cast<std::size_t>(count)));
         for (int i = 0; i < count; ++i) {
-            testing::EmulatedPanel& panel = *panelList[static_cast<std::size_t>(i) % panelList.size()];
             const std::size_t panelIndex = static_cast<std::size_t>(i) % panelList.size();
             const std::uint16_t item = kSwitches[(static_cast<std::size_t>(i) / panelList.size()) % std::size(kSwitches)];
-            toggle = static_cast<std::uint16_t>(toggle ^ 1);
-            panel.operate({CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(panelIndex % 2), item, toggle});
+            const auto position = static_cast<std::uint16_t>(positions[static_cast<std::size_t>(i)] ^= 1);
+            panelList[panelIndex]->operate(
+                {CLASS_DIGITAL_CONTROL, static_cast<std::uint8_t>(panelIndex % 2), item, position});
         }
         for (testing::EmulatedPanel* panel : panelList) {
             panel->operate({CLASS_ENCODER, kSentinelSelector, kSentinel, 1});
@@ -99,7 +103,8 @@ struct Cockpit {
     std::vector<testing::EmulatedPanel*> panelList;
     plovane::PlovanePlugin plugin;
     int seconds = 0;
-    std::uint16_t toggle = 0;
+    // The position each move of queueChanges last gave, by its index.
+    std::vector<std::uint8_t> positions;
 };
 
 using axo::bench::cadences;
@@ -123,6 +128,33 @@ void BM_PlovaneRefreshPass(benchmark::State& state) {
     measurePasses(state, [](Cockpit& cockpit) { cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); });
 }
 BENCHMARK(BM_PlovaneRefreshPass)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// Ten refresh rounds (the message that asks for one, its pass and the five
+// after): the longest pass of each round, and the slowest round as max_us.
+void BM_PlovaneRefreshRounds(benchmark::State& state) {
+    Cockpit cockpit(static_cast<int>(state.range(0)));
+    const int pauseMs = static_cast<int>(state.range(1));
+    std::vector<double> longest;
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfARound(
+            [&] { cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); },
+            [&] { return cockpit.passAfter(pauseMs); }));
+    axo::bench::reportPassTimes(state, longest);
+}
+BENCHMARK(BM_PlovaneRefreshRounds)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// The longest pass while a hub of 36 panels is re-plugged into a cockpit of
+// eight: they arrive at once and are opened, and the five passes after.
+void BM_PlovaneHubArrivalLongestPass(benchmark::State& state) {
+    Cockpit cockpit(8);
+    const int pauseMs = static_cast<int>(state.range(0));
+    std::vector<double> longest;
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfAHubArrival(cockpit.panels, cockpit.devices(),
+                                                               [&] { return cockpit.passAfter(pauseMs); }));
+    axo::bench::reportPassTimes(state, longest);
+}
+BENCHMARK(BM_PlovaneHubArrivalLongestPass)->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 // The longest pass while a panel arrives and is opened, and the passes until
 // its report is in; argument 2: 1 the panel answers its full report, 0 not.

@@ -74,6 +74,8 @@ bool openDevices(PlovaneState& state) {
     VormelDevices& devices = *state.devices;
     devices.open(kMaxDevices);
     const int count = devices.addAllVormelDevices(1);
+    // Devices that arrive from now on are opened off the simulator's thread.
+    devices.openArrivingDevices();
     if (count <= 0) {
         debugMessage("FAILED to find ANY AXO devices.\n");
         releaseDevices(state);

@@ -190,7 +190,7 @@ void HidDevice::close() {
     opened_ = false;
 }
 
-int HidDevice::send(std::span<const std::uint8_t> command) {
+int HidDevice::send(std::span<const std::uint8_t> command, WriterWake wake) {
     if (isFailed()) return kDeviceFailed;
     if (outputQueue_.count() >= kOutputQueueLimit) return 1;
     auto report = std::unique_ptr<OutputReport>(new (std::nothrow) OutputReport{});
@@ -198,7 +198,7 @@ int HidDevice::send(std::span<const std::uint8_t> command) {
     (*report)[0] = kCommandReportId;
     std::copy_n(command.begin(), std::min(command.size(), kHidCommandSize), report->begin() + 1);
     outputQueue_.append(std::move(report));
-    outputQueued_.set();
+    if (wake == WriterWake::kNow) outputQueued_.set();
     return 0;
 }
 

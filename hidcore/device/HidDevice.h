@@ -74,9 +74,14 @@ public:
     // 0 opened (also when already open); 1 no matching device could be opened.
     int open(std::uint16_t vendorId, std::uint16_t productId, DevicePathTable& paths, int instance);
 
+    // Whether a send wakes the writer now, or leaves that to a later
+    // wakeWriter (so that a burst of commands costs one wake).
+    enum class WriterWake { kNow, kLater };
     // Queues the command (at most kHidCommandSize bytes; the rest of the report
     // is 0) as output report 3. 0 queued; 1 queue full; kDeviceFailed.
-    int send(std::span<const std::uint8_t> command);
+    int send(std::span<const std::uint8_t> command, WriterWake wake = WriterWake::kNow);
+    // Wakes the writer for the commands queued with WriterWake::kLater.
+    void wakeWriter() { outputQueued_.set(); }
 
     // The oldest record into out: 0 done; 1 none queued, joystick input not
     // queued, or out too small; kDeviceFailed.

@@ -86,6 +86,7 @@ void HidIOMgr::close() {
         capacity_ = 0;
         openDeviceCount_ = 0;
         fullReportSlot_ = -1;
+        openedArrivals_.clear();  // their slots went with the table
         pidRanges_.clear();
         rangesLoaded_ = false;
     }
@@ -427,6 +428,7 @@ void HidIOMgr::onRemoval(const HidDevicePath& path) {
 
 void HidIOMgr::deviceArrived(const HidDevicePath& path) {
     int instance = 1;
+    bool opens = false;
     {
         AXOLock lock(mutex_);
         for (int slot = 0; slot < capacity_; ++slot) {
@@ -445,9 +447,45 @@ void HidIOMgr::deviceArrived(const HidDevicePath& path) {
             }
             break;
         }
+        // Queued under the mutex, so that openArrivingDevices finds every
+        // arrival that came before it.
+        opens = opensArrivals_;
+        if (!opens) arrivals_.append(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
     }
-    arrivals_.append(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
+    if (opens) openArrival(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
     inputSignal_->notify();
+}
+
+// On the listener's thread (or openArrivingDevices' caller): a requested
+// arrival is opened and queued with its slot; others are dropped, as
+// checkForDeviceEnumeration drops them.
+void HidIOMgr::openArrival(const DeviceArrival& arrival) {
+    {
+        AXOLock lock(mutex_);
+        if (!enumerationRequests_.contains({arrival.vendorId, arrival.productId})) return;
+    }
+    const int slot = addDevice(arrival.vendorId, arrival.productId, arrival.instance);
+    if (slot >= 0) openedArrivals_.append(OpenedArrival{arrival, slot});
+}
+
+void HidIOMgr::openArrivingDevices() {
+    std::vector<DeviceArrival> waiting;
+    {
+        AXOLock lock(mutex_);
+        opensArrivals_ = true;
+        for (DeviceArrival arrival = arrivals_.popFront(); arrival.instance != 0; arrival = arrivals_.popFront())
+            waiting.push_back(arrival);
+    }
+    for (const DeviceArrival& arrival : waiting) openArrival(arrival);
+    if (!waiting.empty()) inputSignal_->notify();
+}
+
+bool HidIOMgr::takeOpenedArrival(DeviceArrival& arrival, int& slot) {
+    const OpenedArrival opened = openedArrivals_.popFront();
+    if (opened.slot < 0) return false;  // the queue was empty
+    arrival = opened.arrival;
+    slot = opened.slot;
+    return true;
 }
 
 // Frees the path's instance in every table, and removes the device that has
@@ -567,9 +605,29 @@ int HidIOMgr::getFullReport(int slot) {
 }
 
 int HidIOMgr::requestFullReport(int slot) {
-    return onDevice(slot, kNothing, [](HidDevice& device, DeviceSlot&) {
-        return device.send(metadataCommand(METADATA_FULL_REPORT).bytes);
+    return onDevice(slot, kNothing, [this](HidDevice&, DeviceSlot& entry) {
+        return queueCommand(entry, metadataCommand(METADATA_FULL_REPORT).bytes);
     });
+}
+
+int HidIOMgr::queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> command, HidDevice::WriterWake wake) {
+    if (wake == HidDevice::WriterWake::kNow || batchThread_.load() != std::this_thread::get_id())
+        return entry.device->send(command);
+    entry.writerWakeHeld = true;
+    return entry.device->send(command, HidDevice::WriterWake::kLater);
+}
+
+void HidIOMgr::beginCommandBatch() { batchThread_.store(std::this_thread::get_id()); }
+
+void HidIOMgr::endCommandBatch() {
+    AXOLock lock(mutex_);
+    batchThread_.store(std::thread::id{});
+    for (int slot = 0; slot < capacity_; ++slot) {
+        DeviceSlot& entry = slots_[slot];
+        if (!entry.writerWakeHeld) continue;
+        entry.writerWakeHeld = false;
+        if (entry.device) entry.device->wakeWriter();
+    }
 }
 
 int HidIOMgr::pingDevices() {

@@ -24,6 +24,7 @@
 #include <set>
 #include <utility>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace axo {
@@ -70,6 +71,13 @@ struct DeviceArrival {
     int productId = 0;
     int instance = 0;  // 0 only in the "nothing" value
     bool operator==(const DeviceArrival&) const = default;
+};
+
+// An arrival that the listener's thread opened, with the slot it holds.
+struct OpenedArrival {
+    DeviceArrival arrival;
+    int slot = -1;
+    bool operator==(const OpenedArrival&) const = default;
 };
 
 // The instance paths of one product id (productId 0 = table unused). A
@@ -148,6 +156,21 @@ public:
     bool checkForDeviceEnumeration(int& vendorId, int& productId, int& instance);
     // Takes the oldest removed slot; false when none.
     bool checkForDeviceRemoval(int& slot);
+    // From now on the listener's thread opens each requested arrival itself
+    // and queues it with its slot for takeOpenedArrival, so that a thread
+    // that must not wait (the simulator's) never opens a device; arrivals
+    // already queued are opened now, on the calling thread. Kept across
+    // close, which drops the opened arrivals not yet taken.
+    void openArrivingDevices();
+    // Takes the oldest arrival opened so: true (outputs set), false when none.
+    bool takeOpenedArrival(DeviceArrival& arrival, int& slot);
+
+    // While a batch is open on a thread, the commands that thread queues
+    // through the item model's outputs and requestFullReport wake no
+    // device's writer; the batch's end wakes each device that got one,
+    // once. Sends that wait for an answer wake at once. One batch at a time.
+    void beginCommandBatch();
+    void endCommandBatch();
 
     // The device's oldest record: 0; kNothing; kDeviceFailed (then removed).
     int getHidControl(int slot, InputRecord& record);
@@ -211,6 +234,7 @@ protected:
         int productId = 0;
         int instance = 0;
         int openCount = 0;
+        bool writerWakeHeld = false;  // by the open command batch
         // Shared with a full-report wait, which runs without the mutex.
         std::shared_ptr<AXOEvent> fullReportEvent;
     };
@@ -220,6 +244,11 @@ protected:
     int capacity() const { return capacity_; }
     int openDeviceCount() const { return openDeviceCount_; }
     int fullReportSlot() const { return fullReportSlot_.load(); }
+    // Under mutex_, for a slot that holds a device: queues the command,
+    // holding the writer's wake while the calling thread has a batch open
+    // unless `wake` is kNow.
+    int queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> command,
+                     HidDevice::WriterWake wake = HidDevice::WriterWake::kLater);
 
     // Guards the slot table and the path tables (and the item model's tables).
     mutable AXOMutex mutex_;
@@ -252,6 +281,7 @@ private:
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
     void queueRemoval(int slot);
+    void openArrival(const DeviceArrival& arrival);
     // Runs operation(device, slot state) under the mutex on an occupied
     // slot; a device that answers kDeviceFailed is removed afterwards.
     template <typename Operation>
@@ -267,10 +297,30 @@ private:
     // Under mutex_; a set, so that a wide range's requests stay cheap.
     std::set<std::pair<int, int>> enumerationRequests_;
     LockedList<DeviceArrival> arrivals_;
+    bool opensArrivals_ = false;  // under mutex_
+    LockedList<OpenedArrival> openedArrivals_;
+    std::atomic<std::thread::id> batchThread_{};
     LockedList<std::optional<int>> removals_;
     LockedList<PidRange> pidRanges_;
     bool rangesLoaded_ = false;
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};
+};
+
+// Holds the writer wakes of the calling thread's commands for its life, as
+// begin/endCommandBatch do (a null manager: nothing).
+class CommandBatch {
+public:
+    explicit CommandBatch(HidIOMgr* manager) : manager_(manager) {
+        if (manager_) manager_->beginCommandBatch();
+    }
+    ~CommandBatch() {
+        if (manager_) manager_->endCommandBatch();
+    }
+    CommandBatch(const CommandBatch&) = delete;
+    CommandBatch& operator=(const CommandBatch&) = delete;
+
+private:
+    HidIOMgr* const manager_;
 };
 
 }  // namespace axo

@@ -551,6 +551,76 @@ TEST_F(HidIOMgrTest, APluggedInDeviceKeepsItsTableAndAnAddWithoutATableIsLogged)
     EXPECT_EQ(instance, 2);  // the closed device still holds instance 1
 }
 
+// Opened arrivals: the listener's thread opens a requested arrival and
+// queues it with its slot; an arrival queued before is opened by the call
+// that turns this on; an unrequested one is not opened.
+TEST_F(HidIOMgrTest, ArrivingDevicesAreOpenedByTheListenerAndHandedOverWithTheirSlot) {
+    EmulatedPanel& early = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    for (int pid : {0xD001, 0xD003}) manager.addEnumerationRequest(kVormelVendorId, pid);
+    arrive(early.path());  // queued as before
+    EXPECT_EQ(manager.getDeviceCount(), 0);
+    manager.openArrivingDevices();
+    EXPECT_EQ(manager.getDeviceCount(), 1);
+    int vendor = 0, product = 0, instance = 0;
+    EXPECT_FALSE(manager.checkForDeviceEnumeration(vendor, product, instance)) << "not queued twice";
+
+    panels.add(0xD002);  // not requested
+    EmulatedPanel& later = panels.add(0xD003);
+    // Nothing was called here; the arrival of 0xD002 came first and was not opened.
+    ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 2; }));
+    EXPECT_TRUE(later.isOpen());
+    DeviceArrival arrival;
+    int slot = -1;
+    ASSERT_TRUE(manager.takeOpenedArrival(arrival, slot));
+    EXPECT_EQ(arrival, (DeviceArrival{kVormelVendorId, 0xD001, 1}));
+    EXPECT_EQ(slot, 0);
+    // Queued just after the slot was filled.
+    ASSERT_TRUE(eventually([&] { return manager.takeOpenedArrival(arrival, slot); }));
+    EXPECT_EQ(arrival, (DeviceArrival{kVormelVendorId, 0xD003, 1}));
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(manager.getPid(slot), 0xD003);
+    EXPECT_FALSE(manager.takeOpenedArrival(arrival, slot));
+
+    // A close drops the arrivals not taken; their slots went with it.
+    panels.add(0xD003);
+    ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 3; }));
+    manager.close();
+    EXPECT_FALSE(manager.takeOpenedArrival(arrival, slot));
+}
+
+// Panels of one product id plugged in at once (a hub) are each opened as
+// their own instance: each arrival is numbered once the one before is open.
+TEST_F(HidIOMgrTest, PanelsOfOneProductArrivingAtOnceAreEachOpened) {
+    ASSERT_EQ(open(4), 4);
+    manager.addEnumerationRequest(kVormelVendorId, 0xD003);
+    manager.openArrivingDevices();
+    for (int i = 0; i < 3; ++i) panels.add(0xD003);
+    DeviceArrival arrival;
+    int slot = -1;
+    for (int instance = 1; instance <= 3; ++instance) {
+        ASSERT_TRUE(eventually([&] { return manager.takeOpenedArrival(arrival, slot); }));
+        EXPECT_EQ(arrival.instance, instance);
+    }
+    EXPECT_EQ(manager.getDeviceCount(), 3);
+}
+
+// Commands queued in a batch go out once it ends, in order; a command of
+// another thread meanwhile is not held.
+TEST_F(HidIOMgrTest, ABatchsCommandsGoOutWhenItEnds) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    const HidCommand fromAnother = annunciatorCommand(0, 9, true);
+    manager.beginCommandBatch();
+    std::thread([&] { manager.setHidCommand(slot, fromAnother); }).join();
+    ASSERT_TRUE(panel.waitForCommands([&](const HidCommand& command) { return command.bytes == fromAnother.bytes; }));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(manager.requestFullReport(slot), 0);
+    manager.endCommandBatch();
+    ASSERT_TRUE(panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT), 3));
+    EXPECT_EQ(panel.commandCount(), 4u);
+}
+
 // An add opens its device without the manager's lock; a close meanwhile
 // freed the path table that the add went on to write.
 TEST_F(HidIOMgrTest, ACloseDuringAnAddLeavesTheAddWithoutADevice) {

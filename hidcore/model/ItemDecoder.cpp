@@ -20,6 +20,10 @@ constexpr int kDefaultNullZone = 36;  // of 1024 positions
 constexpr std::uint16_t kStoredCurveFormat = kFormatTrimCurve;
 constexpr std::uint16_t kStoredMinMaxFormat = kFormatCalibration | kCalibrationMinMax;
 
+std::unique_ptr<TrimCurve>& curveOf(ItemModelState& state, std::uint16_t itemId) {
+    return itemId == kAileronTrimItem ? state.trim.aileronCurve : state.trim.rudderCurve;
+}
+
 class Decoder {
 public:
     Decoder(ItemModelState& state, const InputRecord& record, int slot, bool answering)
@@ -136,18 +140,9 @@ private:
         if (fields.item == kAileronTrimItem || fields.item == kRudderTrimItem) trimWheel(item, fields);
     }
 
-    std::unique_ptr<TrimCurve>& curveOf(std::uint16_t itemId) {
-        return itemId == kAileronTrimItem ? state_.trim.aileronCurve : state_.trim.rudderCurve;
-    }
-
-    // A curve is kept once it is built; a rejected build leaves room for a
-    // later record to build it.
+    // A curve is kept once it is built; the caller builds it.
     void buildCurve(std::uint16_t itemId, const TrimCurveParameters& parameters) {
-        auto& curve = curveOf(itemId);
-        if (curve) return;
-        auto built = std::make_unique<TrimCurve>();
-        if (built->build(parameters.n, parameters.exponent, parameters.nullZone) == TrimCurve::kBuilt)
-            curve = std::move(built);
+        if (!curveOf(state_, itemId)) outcome_.curveToBuild = TrimCurveRequest{itemId, parameters};
     }
 
     void trimWheel(AnalogItemState& item, const AnalogControlRecord& fields) {
@@ -371,6 +366,18 @@ TrimCurveParameters defaultTrimCurve(std::uint8_t format) {
 
 DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering) {
     return Decoder(state, record, slot, answering).run();
+}
+
+std::unique_ptr<TrimCurve> buildTrimCurve(const TrimCurveRequest& request) {
+    auto built = std::make_unique<TrimCurve>();
+    const TrimCurveParameters& parameters = request.parameters;
+    if (built->build(parameters.n, parameters.exponent, parameters.nullZone) != TrimCurve::kBuilt) return nullptr;
+    return built;
+}
+
+void publishTrimCurve(ItemModelState& state, std::uint16_t itemId, std::unique_ptr<TrimCurve> curve) {
+    std::unique_ptr<TrimCurve>& published = curveOf(state, itemId);
+    if (!published) published = std::move(curve);
 }
 
 }  // namespace axo

@@ -18,8 +18,13 @@ protected:
         ASSERT_TRUE(state_.firmware.create(4));
     }
 
+    // As the item model decodes: a curve asked for is built and published.
     DecodeOutcome decode(const InputRecord& record, bool answering = false, int slot = kSlot) {
-        return decodeRecord(state_, record, slot, answering);
+        DecodeOutcome outcome = decodeRecord(state_, record, slot, answering);
+        if (outcome.curveToBuild)
+            if (auto curve = buildTrimCurve(*outcome.curveToBuild))
+                publishTrimCurve(state_, outcome.curveToBuild->itemId, std::move(curve));
+        return outcome;
     }
     static InputRecord analog(std::uint16_t item, std::uint16_t value, std::uint8_t format = 0,
                               std::uint16_t a = 0, std::uint16_t b = 0, std::uint16_t c = 0, std::uint16_t d = 0) {
@@ -210,6 +215,23 @@ TEST_F(ItemDecoderTest, TrimWheelsBuildTheirCurveOnce) {
     decode(analog(2, 100, 0x21, 99, 0, 0), true);  // limits follow, the curve stays
     EXPECT_EQ(state_.tables.analog.at(0, 2).max, 99);
     EXPECT_EQ(state_.trim.aileronCurve->size(), 2048);
+}
+
+// The decode under the model's mutex only asks for the curve; it is built
+// outside and published, and a curve published meanwhile is kept.
+TEST_F(ItemDecoderTest, ADecodeAsksForTheCurveWhichIsPublishedOnce) {
+    const DecodeOutcome outcome = decodeRecord(state_, analog(2, 100, 0x21, 65535, 0, 0), true, kSlot);
+    EXPECT_FALSE(state_.trim.aileronCurve);
+    ASSERT_TRUE(outcome.curveToBuild);
+    EXPECT_EQ(outcome.curveToBuild->itemId, 2);
+    EXPECT_EQ(outcome.curveToBuild->parameters.n, 65536);
+    EXPECT_EQ(state_.tables.analog.at(0, 2).max, 65535);  // the record itself is in the tables
+
+    decode(analog(2, 100, 0x21, 1023, 0, 0), true);  // a later record's curve is published first
+    ASSERT_TRUE(state_.trim.aileronCurve);
+    publishTrimCurve(state_, 2, buildTrimCurve(*outcome.curveToBuild));
+    EXPECT_EQ(state_.trim.aileronCurve->size(), 1024);
+    EXPECT_FALSE(decodeRecord(state_, analog(2, 100, 0x21, 65535, 0, 0), true, kSlot).curveToBuild);
 }
 
 TEST_F(ItemDecoderTest, ABadNullZoneLeavesTheCurveToALaterRecord) {

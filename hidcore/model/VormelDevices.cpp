@@ -165,6 +165,7 @@ VormelDevices::Take VormelDevices::takeRecord(int slot) {
 
 // What a decoded record asks for beyond the tables, done without the mutex.
 void VormelDevices::apply(const DecodeOutcome& outcome) {
+    if (outcome.curveToBuild) publishCurve(*outcome.curveToBuild);
     if (outcome.change) {
         const ChangeEntry& change = *outcome.change;
         queueChange(change.slot, change.itemClass, change.selector, change.item);
@@ -175,6 +176,14 @@ void VormelDevices::apply(const DecodeOutcome& outcome) {
     if (outcome.acknowledgedAxis) trimAcknowledged_[static_cast<std::size_t>(*outcome.acknowledgedAxis)].set();
     if (outcome.takeoffAcknowledged) takeoffAcknowledged_.set();
     if (outcome.resendTakeoffRange) (void)sendTakeoffRange();
+}
+
+// Built without the mutex, so that no reader waits for it; published under it.
+void VormelDevices::publishCurve(const TrimCurveRequest& request) {
+    std::unique_ptr<TrimCurve> built = buildTrimCurve(request);
+    if (!built) return;
+    AXOLock lock(mutex_);
+    publishTrimCurve(state_, request.itemId, std::move(built));
 }
 
 // Every slot of the table fits an entry's byte.

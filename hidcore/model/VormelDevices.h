@@ -278,6 +278,7 @@ private:
     void countPassTowardsPing();
     bool sleepUntilARecordComes(std::uint64_t seen);
     void apply(const DecodeOutcome& outcome);
+    void publishCurve(const TrimCurveRequest& request);
     void startPolling();
     bool onPollingThread() const;
 
@@ -285,11 +286,14 @@ private:
     int sendToOpenDevices(const HidCommand& command);
     int sendToSlot(int slot, const HidCommand& command, int length, const SendFailureMessages& messages);
     bool deviceReady(int slot, const SendFailureMessages& messages, int& result);
-    int sendBytes(int slot, const HidCommand& command, int length);
+    // The writer's wake is held by an open command batch unless `wake` is kNow.
+    int sendBytes(int slot, const HidCommand& command, int length,
+                  HidDevice::WriterWake wake = HidDevice::WriterWake::kLater);
     // One device's turn of an acknowledged send: resets the event (when
-    // given) and sends; false when the slot holds no device.
+    // given) and sends; false when the slot holds no device. A caller that
+    // waits for the answer wakes the writer at once.
     bool sendForAcknowledgement(int slot, AXOEvent* acknowledgement, const HidCommand& command, int length,
-                                int& result);
+                                int& result, HidDevice::WriterWake wake);
     template <typename Read>
     int readItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, Read read);
     int sendTrimCommand(TrimAxis axis, const HidCommand& command, bool acknowledged);

@@ -64,10 +64,10 @@ bool VormelDevices::deviceReady(int slot, const SendFailureMessages& messages, i
 }
 
 // Under the mutex, for a slot that holds a device.
-int VormelDevices::sendBytes(int slot, const HidCommand& command, int length) {
+int VormelDevices::sendBytes(int slot, const HidCommand& command, int length, HidDevice::WriterWake wake) {
     const auto bytes = std::span<const std::uint8_t>(command.bytes).first(
         static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kHidCommandSize))));
-    return slots_[static_cast<std::size_t>(slot)].device->send(bytes);
+    return queueCommand(slots_[static_cast<std::size_t>(slot)], bytes, wake);
 }
 
 int VormelDevices::sendToSlot(int slot, const HidCommand& command, int length, const SendFailureMessages& messages) {
@@ -91,18 +91,20 @@ int VormelDevices::sendEventCommandToList(std::span<const int> slots, AXOEvent& 
     const bool waits = !onPollingThread();
     int result = 0;
     for (int slot : slots) {
-        if (!sendForAcknowledgement(slot, waits ? &acknowledgement : nullptr, command, length, result)) continue;
+        if (!sendForAcknowledgement(slot, waits ? &acknowledgement : nullptr, command, length, result,
+                                    waits ? HidDevice::WriterWake::kNow : HidDevice::WriterWake::kLater))
+            continue;
         if (waits && acknowledgement.wait(kAcknowledgementTimeoutMs) == AXOEvent::kTimeout) result |= 1;
     }
     return result;
 }
 
 bool VormelDevices::sendForAcknowledgement(int slot, AXOEvent* acknowledgement, const HidCommand& command,
-                                           int length, int& result) {
+                                           int length, int& result, HidDevice::WriterWake wake) {
     AXOLock lock(mutex_);
     if (!deviceReady(slot, kEventListMessages, result)) return false;
     if (acknowledgement) acknowledgement->reset();
-    result |= sendBytes(slot, command, length);
+    result |= sendBytes(slot, command, length, wake);
     return true;
 }
 

@@ -103,7 +103,10 @@ bool VormelDevices::moveTrimRequestOn(TrimRequest& request) {
     }
     while (request.next < request.slots.size()) {
         const int slot = request.slots[request.next++];
-        if (!sendForAcknowledgement(slot, acknowledgement, request.command, kHidCommandSize, request.result)) continue;
+        // Not waited for here: a batch's end may wake the writer.
+        if (!sendForAcknowledgement(slot, acknowledgement, request.command, kHidCommandSize, request.result,
+                                    HidDevice::WriterWake::kLater))
+            continue;
         if (!acknowledgement) continue;
         request.waiting = true;
         request.deadline = now + std::chrono::milliseconds(kAcknowledgementTimeoutMs);

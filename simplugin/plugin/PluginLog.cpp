@@ -4,9 +4,11 @@
 #include "platform/paths/Paths.h"
 #include "platform/paths/PreviousLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 
 namespace axo {
@@ -23,6 +25,27 @@ std::mutex& logMutex() {
 std::FILE*& logFile() {
     static std::FILE* file = nullptr;
     return file;
+}
+
+// The lines of the pass under way on this thread; null outside one.
+thread_local std::string* passLines = nullptr;
+
+// Under the mutex: the text written whole and flushed.
+void writeAndFlush(const char* text, std::size_t length) {
+    if (!logFile()) return;
+    std::fwrite(text, 1, length, logFile());
+    std::fflush(logFile());
+}
+
+// Keeps the line for the pass's end; false when it could not be kept.
+bool keepForThePass(const char* line) {
+    if (!passLines) return false;
+    try {
+        passLines->append(line);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -45,11 +68,24 @@ bool pluginLogOpen() {
 
 void writeDebugLog(const char* text) {
     char line[kLineBufferSize];
-    std::snprintf(line, sizeof line, "%.1022s\n", text ? text : "");
+    const int length = std::snprintf(line, sizeof line, "%.1022s\n", text ? text : "");
+    if (keepForThePass(line)) return;
     std::lock_guard lock(logMutex());
-    if (!logFile()) return;
-    std::fputs(line, logFile());
-    std::fflush(logFile());
+    writeAndFlush(line, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1)));
+}
+
+PassLogLines::PassLogLines() {
+    if (passLines) return;
+    outermost_ = true;
+    passLines = &lines_;
+}
+
+PassLogLines::~PassLogLines() {
+    if (!outermost_) return;
+    passLines = nullptr;
+    if (lines_.empty()) return;
+    std::lock_guard lock(logMutex());
+    writeAndFlush(lines_.data(), lines_.size());
 }
 
 void logRefusedStart(RefusedStart reason) {

@@ -2,7 +2,8 @@
 // The plug-in's text log "C:\AXO\SkelvinDebug.txt" (platform/paths maps the
 // folder). Once open it stays open until the process ends. Every line is
 // written whole and flushed at once under one mutex, so the device core's
-// threads and the simulator's thread never mix their lines.
+// threads and the simulator's thread never mix their lines; the lines of a
+// pass are written together at its end (PassLogLines).
 
 #include <string>
 
@@ -24,6 +25,24 @@ void writeDebugLog(const char* text);
 enum class RefusedStart { NoDevices, MissingObjects };
 // The line that ends the log of a refused start, saying why.
 void logRefusedStart(RefusedStart reason);
+
+// While one lives on a thread (the simulator's, around one pass), that
+// thread's lines are collected and written with one write and one flush
+// when it ends: a pass that logs many lines flushes once, and a crash loses
+// at most the lines of the pass it interrupts. Other threads' lines are
+// written at once. An inner one on the same thread adds its lines to the
+// outer one's.
+class PassLogLines {
+public:
+    PassLogLines();
+    ~PassLogLines();
+    PassLogLines(const PassLogLines&) = delete;
+    PassLogLines& operator=(const PassLogLines&) = delete;
+
+private:
+    bool outermost_ = false;
+    std::string lines_;
+};
 
 // Closes the log; only tests use it, to start over with a fresh file.
 void closePluginLogForTest();

@@ -64,5 +64,25 @@ TEST_F(PluginLogTest, LinesFromManyThreadsStayWholeAndLongTextsAreCut) {
     EXPECT_EQ(line, std::string(1022, 'y'));
 }
 
+// A pass's lines wait for its end and go out together; earlier lines and
+// other threads' lines are in the file at once.
+TEST_F(PluginLogTest, APassesLinesReachTheFileTogetherAtItsEnd) {
+    ASSERT_TRUE(openPluginLog());
+    writeDebugLog("before");
+    {
+        const PassLogLines pass;
+        writeDebugLog("one");
+        {
+            const PassLogLines inner;  // adds to the pass's lines
+            writeDebugLog("two");
+        }
+        std::thread([] { writeDebugLog("other thread"); }).join();
+        EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "before\nother thread\n");
+    }
+    EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "before\nother thread\none\ntwo\n");
+    writeDebugLog("after");
+    EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "before\nother thread\none\ntwo\nafter\n");
+}
+
 }  // namespace
 }  // namespace axo

@@ -65,6 +65,8 @@ bool openDevices(SkelvinGlobals& g) {
     if (!devices) return false;
     devices->open(kMaxPluginDevices);
     const int count = devices->addAllVormelDevices(kEnumerateHotPlug);
+    // Devices that arrive from now on are opened off the simulator's thread.
+    devices->openArrivingDevices();
     if (count <= 0) {
         debugMessage("FAILED to find ANY AXO devices.\n");
         return false;

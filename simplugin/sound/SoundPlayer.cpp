@@ -28,6 +28,8 @@ SoundPlayer::SoundPlayer(std::shared_ptr<sound::SoundOutput> output) : output_(s
 
 SoundPlayer::~SoundPlayer() {
     abort_ = true;
+    stopEvent_.set();  // seen by the thread once woken
+    requested_.set();
     AXOThread::stop();
 }
 
@@ -69,38 +71,41 @@ int32_t SoundPlayer::findFile(const char* fileName) {
     return kNotFound;
 }
 
-int32_t SoundPlayer::playOnce(const char* fileName) { return play(fileName, playOnceRoutine); }
+int32_t SoundPlayer::playOnce(const char* fileName) { return play(fileName, Request::kOnce); }
 
-int32_t SoundPlayer::playLoop(const char* fileName) { return play(fileName, loopRoutine); }
+int32_t SoundPlayer::playLoop(const char* fileName) { return play(fileName, Request::kLoop); }
 
-// `playing` is claimed here, before the thread starts, so that a second
-// request right after this one is refused rather than started on the same
-// thread object.
-int32_t SoundPlayer::play(const char* fileName, AXOThreadRoutine routine) {
+// `playing` is claimed here, before the request is handed over, so that a
+// second request right after this one is refused; the thread hands it back
+// only once it is done with the path and waits again.
+int32_t SoundPlayer::play(const char* fileName, Request request) {
     bool idle = false;
     if (!playing_.compare_exchange_strong(idle, true)) return kPlaying;
     const int32_t found = findFile(fileName);
-    if (found != kSuccess) {
+    if (found != kSuccess || !startThread()) {
         playing_ = false;
-        return found;
+        return found != kSuccess ? found : kNoMemory;
     }
-    AXOThread::stop();  // the earlier thread has finished: collect it
     abort_ = false;
-    stopEvent_.init(0);
     playPath_ = paths::nativePath(resolved_);
-    if (start(routine, this, &stopEvent_) != kStarted) {
-        playing_ = false;
-        return kNoMemory;
-    }
+    request_ = request;
+    requested_.set();
     return kSuccess;
 }
 
-// Returns at once: the player's thread cuts the sound short and ends on
-// its own; the next play collects it.
+bool SoundPlayer::startThread() {
+    if (threadStarted_) return true;
+    stopEvent_.init(0);
+    requested_.init(0);
+    threadStarted_ = start(serve, this, &stopEvent_) == kStarted;
+    return threadStarted_;
+}
+
+// Returns at once: the player's thread cuts the sound short and waits for
+// the next request.
 void SoundPlayer::stop() {
     if (!playing_) return;
     abort_ = true;
-    stopEvent_.set();
 }
 
 bool SoundPlayer::playResolved() {
@@ -108,21 +113,24 @@ bool SoundPlayer::playResolved() {
     return output_->play(playPath_, abort_);
 }
 
-uint32_t SoundPlayer::playOnceRoutine(void* argument) {
-    SoundPlayer* player = static_cast<SoundPlayer*>(argument);
-    if (player->stopEvent_.wait(0) != AXOEvent::kSignalled) player->playResolved();
-    player->playing_ = false;
-    return 0;
+// A file that does not play ends a loop rather than spinning on it.
+void SoundPlayer::playRequested() {
+    const Request request = request_.exchange(Request::kNone);
+    if (request == Request::kOnce && !abort_) playResolved();
+    while (request == Request::kLoop && !abort_) {
+        if (!playResolved()) break;
+    }
 }
 
-// A file that does not play ends the loop rather than spinning on it.
-uint32_t SoundPlayer::loopRoutine(void* argument) {
+// The player's thread: one request per wake, until the stop event is set.
+uint32_t SoundPlayer::serve(void* argument) {
     SoundPlayer* player = static_cast<SoundPlayer*>(argument);
-    while (player->stopEvent_.wait(0) != AXOEvent::kSignalled && !player->abort_) {
-        if (!player->playResolved()) break;
+    for (;;) {
+        player->requested_.wait(AXOEvent::kWaitForever);
+        if (player->stopEvent_.wait(0) == AXOEvent::kSignalled) return 0;
+        player->playRequested();
+        player->playing_ = false;
     }
-    player->playing_ = false;
-    return 0;
 }
 
 }  // namespace axo

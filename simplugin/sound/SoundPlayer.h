@@ -1,11 +1,14 @@
 #pragma once
 // Plays one sound file at a time on a thread of its own, once or in a loop
 // until stopped, so that the simulator's main thread never waits for a
-// sound. Files are found by trying the search folders front first; a folder
-// ends with its separator, as the names are appended to it directly.
+// sound. The thread starts with the first play and is kept, waiting, for
+// the next one: a play neither starts nor joins a thread. Files are found
+// by trying the search folders front first; a folder ends with its
+// separator, as the names are appended to it directly.
 //
-// Driven from the main thread; `playing` is the only state the play thread
-// shares. A play request while one runs is refused, not queued.
+// Driven from the main thread; the play thread takes the request and the
+// resolved path when woken, and hands back `playing`. A play request while
+// one runs is refused, not queued.
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOThread.h"
@@ -46,7 +49,8 @@ public:
     int32_t removeSearchPath(const char* folder);
 
     // kPlaying while a sound plays; otherwise findFile's failure; else the
-    // thread starts playing and kSuccess comes back at once.
+    // thread starts playing and kSuccess comes back at once (kNoMemory when
+    // the first play's thread could not be started).
     int32_t playOnce(const char* fileName);
     // As playOnce, played again and again until stop.
     int32_t playLoop(const char* fileName);
@@ -62,12 +66,17 @@ public:
     const char* resolvedPath() const { return resolved_; }
 
 private:
-    int32_t play(const char* fileName, AXOThreadRoutine routine);
+    enum class Request : std::uint8_t { kNone, kOnce, kLoop };
+    int32_t play(const char* fileName, Request request);
+    bool startThread();
     bool playResolved();
-    static uint32_t playOnceRoutine(void* player);
-    static uint32_t loopRoutine(void* player);
+    void playRequested();
+    static uint32_t serve(void* player);
 
-    AXOEvent stopEvent_;
+    AXOEvent stopEvent_;   // ends the thread
+    AXOEvent requested_;   // wakes it for a request
+    bool threadStarted_ = false;
+    std::atomic<Request> request_{Request::kNone};
     std::atomic<bool> playing_{false};
     std::atomic<bool> abort_{false};
     LockedList<std::string> folders_;

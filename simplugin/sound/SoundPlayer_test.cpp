@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,45 @@ TEST_F(SoundPlayerTest, AFifoUnderASoundsNameIsNotPlayed) {
     EXPECT_EQ(player.playLoop(sounds::kEmergencyLocator), SoundPlayer::kNotFound);
     EXPECT_TRUE(player.isIdle());
     EXPECT_EQ(output->started(), 0u);
+}
+
+// Counts, per thread, the plays that reach it.
+class ThreadCountingOutput : public sound::SoundOutput {
+public:
+    bool play(const std::filesystem::path&, const std::atomic<bool>&) override {
+        thread_local int playsOnThisThread = 0;
+        std::lock_guard lock(mutex_);
+        counts_.push_back(++playsOnThisThread);
+        return true;
+    }
+    std::vector<int> counts() const {
+        std::lock_guard lock(mutex_);
+        return counts_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int> counts_;
+};
+
+// A player keeps its thread and hands it each next sound: no play starts a
+// thread, and none joins the one before.
+TEST_F(SoundPlayerTest, APlayerKeepsItsThreadForEachNextSound) {
+    auto counting = std::make_shared<ThreadCountingOutput>();
+    SoundPlayer player(counting);
+    ASSERT_EQ(player.addSearchPath(folder("second").c_str()), SoundPlayer::kSuccess);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(player.playOnce(sounds::kEmergencyLocator), SoundPlayer::kSuccess);
+        ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
+    }
+    ASSERT_EQ(player.playLoop(sounds::kEmergencyLocator), SoundPlayer::kSuccess);
+    ASSERT_TRUE(eventually([&] { return counting->counts().size() > 4; }));
+    player.stop();
+    ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
+    ASSERT_EQ(player.playOnce(sounds::kEmergencyLocator), SoundPlayer::kSuccess);
+    ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
+    const std::vector<int> counts = counting->counts();
+    for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], static_cast<int>(i) + 1) << "play " << i;
 }
 
 TEST_F(SoundPlayerTest, DestructionEndsASoundStillPlaying) {

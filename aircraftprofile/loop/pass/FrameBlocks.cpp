@@ -10,6 +10,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/levers/LeverAssignment.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "simplugin/loop/pass/OpenedArrivals.h"
 #include "simplugin/loop/pass/PresenceCheck.h"
 #include "simplugin/loop/systems/BreakerBlocks.h"
 
@@ -108,19 +109,8 @@ PassFlow followDeviceEvents(PlovanePass& pass) {
         debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
         frame.deviceChangeCountdown = 1;
     }
-    int vendorId = 0, productId = 0, instance = 0;
-    while (devices.checkForDeviceEnumeration(vendorId, productId, instance)) {
-        debugMessage("Device Arrival: Vid: 0x%04lx, Pid: 0x%04lx, Instance: %ld", static_cast<unsigned long>(vendorId),
-                     static_cast<unsigned long>(productId), static_cast<long>(instance));
-        frame.deviceChangeCountdown = 1;
-        const int added = devices.addDevice(vendorId, productId, instance);
-        if (added < 0) continue;
-        debugMessage("Device Arrival: New idx: %ld", static_cast<long>(added));
-        // The simulator's thread does not wait for the answer: the polling
-        // thread decodes the report when it comes, and its values count as
-        // changed when the blocks next read them.
-        devices.requestFullReport(added);
-    }
+    // The full report's values count as changed when the blocks next read them.
+    takeOpenedArrivals(devices, [&frame](int, std::uint16_t) { frame.deviceChangeCountdown = 1; });
     return PassFlow::kContinue;
 }
 

@@ -146,6 +146,25 @@ TEST_F(PlovaneFrameTest, AnArrivalDoesNotWaitForTheFullReport) {
     }));
 }
 
+// The simulator's thread opens no device: the listener's thread opens an
+// arrival, and the next pass takes it ready.
+TEST_F(PlovaneFrameTest, AnArrivalIsOpenedOffThePassAndTakenReadyOnALaterPass) {
+    addPanel(0xD001);
+    start();
+    runPasses(2);
+    EmulatedPanel& arriving = addPanel(0xC200, {switchItem(SWITCH_AVIONICS_MASTER, 0)});
+    ASSERT_TRUE(eventually([&] { return devices().getDeviceCount() == 2; }));  // no pass ran
+    EXPECT_TRUE(arriving.isOpen());
+    EXPECT_EQ(arriving.fullReportsAnswered(), 0) << "nothing asked of it before a pass took it";
+    EXPECT_EQ(log.count("Device Arrival"), 0);
+    // Queued for the passes just after its slot was filled.
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return log.count("Device Arrival: New idx: 1") == 1;
+    }));
+    EXPECT_TRUE(eventually([&] { return arriving.fullReportsAnswered() == 1; }));
+}
+
 // On a refresh pass the role devices (the main and second avionics boards,
 // the piston, turbo and jet master panels) send their positions again: a
 // switch moved without a record reaches the simulator; another device is

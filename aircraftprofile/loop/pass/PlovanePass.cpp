@@ -7,6 +7,7 @@
 #include "aircraftprofile/loop/systems/CockpitBlocks.h"
 #include "aircraftprofile/loop/systems/PowerBlocks.h"
 #include "hidcore/model/VormelDevices.h"
+#include "simplugin/plugin/PluginLog.h"
 
 namespace axo::plovane {
 
@@ -55,6 +56,10 @@ SoundPlayer* PlovanePass::player(int index) const {
 std::span<const PassBlock> plovanePassBlocks() { return kPlovanePassBlocks; }
 
 void runPlovanePass(PlovanePass& pass, int wholeSeconds, std::span<const PassBlock> blocks) {
+    // The pass's log lines are written, and each device's writer woken for
+    // the pass's commands, once, at its end.
+    const PassLogLines logLines;
+    const CommandBatch commands(pass.context.devices);
     pass.wholeSeconds = wholeSeconds;
     for (const PassBlock& block : blocks) {
         const PassFlow flow = block.run(pass);

@@ -10,6 +10,7 @@
 #include "simplugin/loop/systems/ElectricalPanelBlocks.h"
 #include "simplugin/loop/systems/EngineBlocks.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "simplugin/plugin/PluginLog.h"
 #include "simplugin/loop/avionics/GaugeKnobs.h"
 #include "simplugin/loop/avionics/GpsBezels.h"
 #include "simplugin/loop/systems/LampBlocks.h"
@@ -97,6 +98,10 @@ SoundPlayer* FlightPass::player(int number) const {
 std::span<const PassBlock> flightPassBlocks() { return kFlightPassBlocks; }
 
 void runFlightPass(FlightPass& pass, int wholeSeconds, std::span<const PassBlock> blocks) {
+    // The pass's log lines are written, and each device's writer woken for
+    // the pass's commands, once, at its end.
+    const PassLogLines logLines;
+    const CommandBatch commands(pass.context.devices);
     pass.wholeSeconds = wholeSeconds;
     for (const PassBlock& block : blocks)
         if (block.run(pass) == PassFlow::kEndPass) break;

@@ -68,6 +68,7 @@ protected:
         devices = std::make_unique<VormelDevices>(kPluginConfiguration);
         ASSERT_EQ(devices->open(kMaxDevices), kMaxDevices);
         devices->addAllVormelDevices(1);
+        devices->openArrivingDevices();  // as the plug-in's start
         ASSERT_EQ(devices->Create(0), 0);
         for (int slot = 0; slot < kMaxDevices; ++slot) {
             const int productId = devices->getPid(slot);

@@ -7,6 +7,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/levers/LeverAssignment.h"
 #include "simplugin/loop/pass/DeviceRoleTable.h"
+#include "simplugin/loop/pass/OpenedArrivals.h"
 #include "simplugin/loop/systems/EngineArrays.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/PassItems.h"
@@ -70,19 +71,10 @@ PassFlow followHotPlug(FlightPass& pass) {
         frame.deviceChangeCounter = 1;
         if (pass.context.roles) rolesChanged |= releaseDeviceRoles(*pass.context.roles, slot, open);
     }
-    int vendorId = 0, productId = 0, instance = 0;
-    while (devices.checkForDeviceEnumeration(vendorId, productId, instance)) {
-        debugMessage("Device Arrival: Vid: 0x%04lx, Pid: 0x%04lx, Instance: %ld", static_cast<unsigned long>(vendorId),
-                     static_cast<unsigned long>(productId), static_cast<long>(instance));
+    takeOpenedArrivals(devices, [&](int added, std::uint16_t productId) {
         frame.deviceChangeCounter = 1;
-        const int added = devices.addDevice(vendorId, productId, instance);
-        if (added < 0) continue;
-        debugMessage("Device Arrival: New idx: %ld", static_cast<long>(added));
-        // Asked for, not awaited: the answers reach the item model on later passes.
-        devices.requestFullReport(added);
-        if (pass.context.roles)
-            rolesChanged |= assignDeviceRole(*pass.context.roles, added, static_cast<std::uint16_t>(productId));
-    }
+        if (added >= 0 && pass.context.roles) rolesChanged |= assignDeviceRole(*pass.context.roles, added, productId);
+    });
     // The pinned switches still name the slots they were pinned for: give
     // them back now and pin the roles again once the device change has
     // settled (the arrivals' reports are in when the presence check runs).

@@ -1,0 +1,51 @@
+// What the simulator's thread does in a pass beyond the blocks: an arriving
+// device is opened before the pass that takes it, and the pass's log lines
+// reach the log file together at its end.
+
+#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/plugin/PluginLog.h"
+
+#include <string>
+
+namespace axo::testing {
+namespace {
+
+class FlightPassThreadTest : public FlightPassScenario {};
+
+TEST_F(FlightPassThreadTest, AnArrivalIsOpenedOffThePassAndTakenReadyOnALaterPass) {
+    startWithPanel(0xC200, {{CLASS_DIGITAL_CONTROL, 0, SWITCH_BATTERY_MASTER, 0}});
+    EmulatedPanel& arriving = addPanel(0xD001, {{CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM, 0}});
+    // No pass runs meanwhile: the listener's thread opened it.
+    ASSERT_TRUE(eventually([&] { return devices->getDeviceCount() == 2; }));
+    EXPECT_TRUE(arriving.isOpen());
+    EXPECT_EQ(arriving.fullReportsAnswered(), 0) << "nothing asked of it before a pass took it";
+    EXPECT_EQ(roles.turbo_device_index, -1);
+
+    // Queued for the passes just after its slot was filled.
+    ASSERT_TRUE(eventually([&] {
+        runPasses(1);
+        return roles.turbo_device_index == 1;
+    }));
+    EXPECT_TRUE(eventually([&] { return arriving.fullReportsAnswered() == 1; }));
+    EXPECT_EQ(log.count("Device Arrival: New idx: 1"), 1);
+}
+
+TEST_F(FlightPassThreadTest, APassesLogLinesReachTheFileTogetherAtItsEnd) {
+    addPanel(0xC200, {{CLASS_DIGITAL_CONTROL, 0, SWITCH_BATTERY_MASTER, 0}});
+    start();
+    ASSERT_TRUE(openPluginLog());
+    setDebugMessageCallback(writeDebugLog);  // the scenario's capture puts its own back
+    writeDebugLog("before the pass");
+    std::string duringThePass;
+    pass->passEnded = [&](const FlightPass&) { duringThePass = axo.read("SkelvinDebug.txt"); };
+    runPasses(1);  // the first pass logs the radios' start values
+    const std::string after = axo.read("SkelvinDebug.txt");
+    closePluginLogForTest();
+
+    EXPECT_EQ(duringThePass.rfind("before the pass\n", 0), 0u) << "an earlier line waits for nothing";
+    EXPECT_EQ(duringThePass.find("NAV1 audio initially OFF."), std::string::npos);
+    EXPECT_NE(after.find("NAV1 audio initially OFF."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace axo::testing
