@@ -107,6 +107,7 @@ PassFlow followDeviceEvents(PlovanePass& pass) {
     while (devices.checkForDeviceRemoval(slot)) {
         debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
         frame.deviceChangeCountdown = 1;
+        addSlot(frame.removedSlots, slot);
     }
     int vendorId = 0, productId = 0, instance = 0;
     while (devices.checkForDeviceEnumeration(vendorId, productId, instance)) {
@@ -215,6 +216,7 @@ PassFlow followEngineCount(PlovanePass& pass) {
 
 PassFlow commitNetwork(PlovanePass& pass) {
     pass.network().commitStates();
+    pass.state.frame.removedSlots.reset();  // every block has seen the removals
     pass.state.frame.firstPass = 0;
     return PassFlow::kContinue;
 }
