@@ -16,6 +16,7 @@
 #include "simplugin/plugin/PluginLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
+#include "testing/OutputsLeftOn.h"
 #include "testing/TempAxoDir.h"
 
 #include <gmock/gmock.h>
@@ -205,6 +206,36 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     EXPECT_EQ(plugin->state().devices, nullptr);
 }
 
+// After the stop no lamp the plug-in lit is on and no actuator it powered
+// runs: the final state of every output, whatever the passes lit (the audio
+// panel's lamps, the power lamps, the clock).
+TEST_F(PlovanePluginTest, TheStopLeavesEveryLampAndActuatorItLitDark) {
+    PanelSpec spec = mainBoard();
+    std::vector<InputRecord>& lamps = spec.firmwareRecords;
+    for (std::uint8_t selector : {0, 1}) {
+        for (std::uint16_t item = 1; item < itemCapacity(CLASS_ANNUNCIATOR); ++item)
+            lamps.push_back(demo::supportedItem(CLASS_ANNUNCIATOR, selector, item));
+        for (std::uint16_t item = 1; item < itemCapacity(CLASS_INDICATOR); ++item)
+            lamps.push_back(demo::supportedItem(CLASS_INDICATOR, selector, item));
+        for (std::uint16_t lamp : {ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER, ILLUMINATOR_SIMULATOR_POWER,
+                                   MODE_ALT_PRESELECT_ALT_VS, MODE_ENABLE_PITCH_TRIM_MOTOR})
+            lamps.push_back(demo::supportedItem(CLASS_ILLUMINATOR, selector, lamp));
+        lamps.push_back(demo::supportedItem(CLASS_ACTUATOR, selector, ACTUATOR_CLOCK));
+    }
+    EmulatedPanel& board = panels.add(spec);
+    preloadBaronSimulator(sim);
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
+    ASSERT_EQ(start(), 1);
+    lifecycle->receiveMessage(0, 102, nullptr);
+    sim.runFrames(20, 0.1f);
+    ASSERT_TRUE(eventually([&] { return !outputsLeftOn(board.commands()).empty(); })) << "the passes lit lamps";
+    lifecycle->stop();
+    const HidCommand lastOfStop = circuitBreakerCommand(0, 105, kBreakerClear);
+    ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStop.bytes; }, 1,
+                                      std::chrono::seconds(30)));
+    EXPECT_THAT(outputsLeftOn(board.commands()), ::testing::IsEmpty());
+}
+
 // The start blanks the avionics groups COM1, NAV1, COM2, NAV2, ADF, DME,
 // transponder, autopilot and altitude selector, and only while the second
 // board is there.
@@ -257,21 +288,28 @@ TEST_F(PlovanePluginTest, TheItemModelQueuesNoChanges) {
 TEST_F(PlovanePluginTest, AStationThatIsRefusedOrSilentLeavesTheLinkOff) {
     struct Case {
         const char* address;
+        const char* portToStation;
+        const char* portFromStation;
         const char* logLine;
     };
+    // A port outside 1-65535 is refused, not cut to 16 bits (70000 would
+    // become 4464).
     const Case cases[] = {
-        {"127.0.0.1.127.0.0.1.127.0.0.1", "IOS_IP_ADDRESS refused"},  // 29 characters
-        {"station.example", "IOS_IP_ADDRESS refused"},
-        {"127.0.0.1", "IOS_IP_ADDRESS value: 127.0.0.1"},  // nobody answers there
+        {"127.0.0.1.127.0.0.1.127.0.0.1", "49501", "49502", "IOS_IP_ADDRESS refused"},  // 29 characters
+        {"station.example", "49501", "49502", "IOS_IP_ADDRESS refused"},
+        {"127.0.0.1", "49501", "49502", "IOS_IP_ADDRESS value: 127.0.0.1"},  // nobody answers there
+        {"127.0.0.1", "70000", "49502", "UDP port 70000 is outside 1-65535: no remote station."},
+        {"127.0.0.1", "49501", "0", "UDP port 0 is outside 1-65535: no remote station."},
+        {"127.0.0.1", "49501", "-1", "UDP port -1 is outside 1-65535: no remote station."},
     };
     EmulatedPanel& board = panels.add(mainBoard());
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.address);
+        SCOPED_TRACE(test.logLine);
         sim.reset();
         closePluginLogForTest();
         preloadBaronSimulator(sim);
-        config(std::string("<RemoteConnections IOSIpAddress=\"") + test.address +
-               "\" MasterToIOSPortNumber=\"49501\" IOSToMasterPortNumber=\"49502\" />\n");
+        config(std::string("<RemoteConnections IOSIpAddress=\"") + test.address + "\" MasterToIOSPortNumber=\"" +
+               test.portToStation + "\" IOSToMasterPortNumber=\"" + test.portFromStation + "\" />\n");
         ASSERT_EQ(start(), 1);
         EXPECT_TRUE(lifecycle->hardwareRunning());
         EXPECT_FALSE(plugin->state().remoteConnected);

@@ -8,6 +8,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/loop/avionics/AvionicsGroupsBlank.h"
+#include "simplugin/plugin/AircraftPaths.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "simplugin/remote/RemoteSim.h"
 #include "simplugin/sound/SoundFiles.h"
@@ -140,6 +141,13 @@ void connectStation(ConfigurationFile& config, PlovaneState& state) {
     if (!acceptableStationAddress(address)) {
         debugMessage("IOS_IP_ADDRESS refused: not an IPv4 address of at most 27 characters\n");
         return;
+    }
+    // A port that does not fit 16 bits would name another port once cut.
+    for (const int port : {portOut, portIn}) {
+        if (!stationPortFits(port)) {
+            debugMessage("UDP port %d is outside 1-65535: no remote station.\n", port);
+            return;
+        }
     }
     RemoteSimDataInt station;
     if (station.Connect(address.c_str(), static_cast<std::uint16_t>(portOut), static_cast<std::uint16_t>(portIn)) != 0)

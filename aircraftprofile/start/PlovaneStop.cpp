@@ -4,6 +4,7 @@
 #include "aircraftprofile/start/StartSettings.h"
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/names/ItemIds.h"
+#include "simplugin/loop/avionics/CockpitDark.h"
 #include "simplugin/remote/RemoteSim.h"
 #include "simplugin/remote/UDPBiDir.h"
 
@@ -40,6 +41,7 @@ void cockpitToRest(PlovaneState& state) {
         outputsToRest(devices);
         pause(2);
     }
+    darkenCockpit(devices);
     pause(100);
     for (std::uint16_t breaker = 0; breaker <= kLastClearedBreaker; ++breaker) {
         devices.clearCircuitBreaker(0, 0, breaker);

@@ -23,4 +23,6 @@ int32_t normalisedSimulatorVersion(int32_t version) { return version < 9000 ? ve
 
 bool stationAddressFits(std::string_view address) { return address.size() <= kMaxStationAddress; }
 
+bool stationPortFits(int port) { return port >= 1 && port <= 65535; }
+
 }  // namespace axo

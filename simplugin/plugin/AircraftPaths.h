@@ -30,4 +30,8 @@ int32_t normalisedSimulatorVersion(int32_t version);
 // A station address the link can take: at most kMaxStationAddress characters.
 bool stationAddressFits(std::string_view address);
 
+// A station port the link can take as 16 bits without naming another port:
+// 1 to 65535.
+bool stationPortFits(int port);
+
 }  // namespace axo

@@ -16,11 +16,13 @@
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/FakeStation.h"
+#include "testing/OutputsLeftOn.h"
 #include "testing/PanelItemModelAnswers.h"
 #include "testing/TempAxoDir.h"
 #include "xplm/Commands.h"
 #include "xplm/Plugins.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +139,20 @@ protected:
             if (globals().devices()->setIlluminator(0, 0, ILLUMINATOR_BACKLIGHT, 77) != 0) return false;
             return panel.waitForCommands(isMarker, markers + 1, std::chrono::milliseconds(500));
         }));
+    }
+
+    // A started plug-in on a panel with the left fire lamp, the aircraft
+    // loaded with its left engine burning; no pass has run yet.
+    EmulatedPanel& startWithAFire() {
+        preloadSimulator();
+        PanelSpec spec = outputPanel(0xD001);
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ANNUNCIATOR, 0, ANN_ENGINE_FIRE_LEFT));
+        EmulatedPanel& panel = panels.add(spec);
+        EXPECT_EQ(start(), 1);
+        settle(panel);
+        sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 1);
+        lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+        return panel;
     }
 
     simhost::Simulator& sim = simhost::simulator();
@@ -300,6 +316,10 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
         expected.push_back(actuatorCommand(0, ACTUATOR_MFD, 0));
         expected.push_back(actuatorCommand(0, ACTUATOR_PFD, 0));
     }
+    // Then every lamp the panel carries, whatever lit it.
+    expected.push_back(indicatorCommand(0, INDICATOR_FLAPS_STATUS, 0));
+    for (uint16_t lamp : {ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER, ILLUMINATOR_SIMULATOR_POWER})
+        expected.push_back(illuminatorCommand(0, lamp, 0));
     for (uint16_t breaker = 0; breaker < kClearedBreakers; ++breaker)
         expected.push_back(circuitBreakerCommand(0, breaker, kBreakerClear));
     const std::vector<HidCommand> journal = outputJournal(panel);
@@ -347,14 +367,7 @@ TEST_F(SkelvinRunTest, StopLeavesTheSettingsItDidNotChangeAsTheFileHadThem) {
 
 // An engine fire lit by the flight loop is turned off by the stop.
 TEST_F(SkelvinRunTest, StopTurnsOffALitEngineFireLamp) {
-    preloadSimulator();
-    PanelSpec spec = outputPanel(0xD001);
-    spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ANNUNCIATOR, 0, ANN_ENGINE_FIRE_LEFT));
-    EmulatedPanel& panel = panels.add(spec);
-    ASSERT_EQ(start(), 1);
-    settle(panel);
-    sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 1);
-    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    EmulatedPanel& panel = startWithAFire();
     const auto fireLamp = [](bool on) {
         return [on](const HidCommand& c) { return c.bytes == annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, on).bytes; };
     };
@@ -365,6 +378,75 @@ TEST_F(SkelvinRunTest, StopTurnsOffALitEngineFireLamp) {
     lifecycle->stop();
     lifecycle.reset();
     EXPECT_TRUE(panel.waitForCommands(fireLamp(false), 1));
+}
+
+// A panel with every lamp on selectors 0 and 1 and the actuators the pass
+// powers, beside what the stop sequence drives.
+PanelSpec everyLampPanel() {
+    PanelSpec spec = outputPanel(0xC200);
+    for (uint8_t selector : {0, 1}) {
+        for (uint16_t item = 1; item < itemCapacity(CLASS_ANNUNCIATOR); ++item)
+            spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ANNUNCIATOR, selector, item));
+        for (uint16_t item = 1; item < itemCapacity(CLASS_INDICATOR); ++item)
+            spec.firmwareRecords.push_back(testing::supportedItem(CLASS_INDICATOR, selector, item));
+        for (uint16_t lamp : {ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER, ILLUMINATOR_SIMULATOR_POWER, MODE_ALT_PRESELECT_ALT_VS,
+                              MODE_ENABLE_PITCH_TRIM_MOTOR, ILLUMINATOR_G1000_POWER, ILLUMINATOR_HOT_BUS})
+            spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ILLUMINATOR, selector, lamp));
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ACTUATOR, selector, ACTUATOR_CLOCK));
+    }
+    spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ACTUATOR, 0, ACTUATOR_PITCH_TRIM_CONTROL));
+    return spec;
+}
+
+// After the stop no lamp the plug-in lit is on and no actuator it powered
+// runs: the final state of every output, whatever the passes lit.
+TEST_F(SkelvinRunTest, TheStopLeavesEveryLampAndActuatorItLitDark) {
+    preloadSimulator();
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
+    EmulatedPanel& panel = panels.add(everyLampPanel());
+    ASSERT_EQ(start(), 1);
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 1);
+    sim.runFrames(20, 0.1f);
+    flush(panel);
+    ASSERT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::Not(::testing::IsEmpty())) << "the passes lit lamps";
+    lifecycle->stop();
+    lifecycle.reset();
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    EXPECT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::IsEmpty());
+}
+
+// Loading another aircraft forgets the fire: the lamp the fire lit goes out
+// with it, and stays out through the stop.
+TEST_F(SkelvinRunTest, LoadingAnotherAircraftAfterAFireTurnsTheFireLampOff) {
+    EmulatedPanel& panel = startWithAFire();
+    const auto isFireLamp = [](const HidCommand& c) {
+        return c.itemClass() == CLASS_ANNUNCIATOR && c.selector() == 0 && c.itemId() == ANN_ENGINE_FIRE_LEFT;
+    };
+    // What the panel received last for the lamp (flushed first while the plug-in runs).
+    const auto lastFireLamp = [&] {
+        if (lifecycle) flush(panel);
+        const std::vector<HidCommand> journal = outputJournal(panel);
+        const auto last = std::find_if(journal.rbegin(), journal.rend(), isFireLamp);
+        return last == journal.rend() ? std::optional<HidCommand>{} : std::optional<HidCommand>{*last};
+    };
+    ASSERT_TRUE(testing::eventually([&] {
+        sim.runFrames(1, 0.1f);
+        const std::optional<HidCommand> last = lastFireLamp();
+        return last && last->bytes == annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, true).bytes;
+    }));
+    sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 0);  // the second aircraft does not burn
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+    sim.runFrames(5, 0.1f);
+    std::optional<HidCommand> last = lastFireLamp();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->bytes, annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, false).bytes) << "after the second load";
+    lifecycle->stop();
+    lifecycle.reset();
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    last = lastFireLamp();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->bytes, annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, false).bytes) << "after the stop";
 }
 
 // The start lights the power and avionics-master lamps; on an aircraft
@@ -395,6 +477,54 @@ TEST_F(SkelvinRunTest, TheC172NetworkWithEverySwitchOffLightsNoBusLamp) {
         });
         ASSERT_NE(last, journal.rend()) << "the start lit it";
         EXPECT_EQ(last->bytes, illuminatorCommand(0, lamp, 0).bytes) << "the last command put it out";
+    }
+}
+
+// A dark cockpit (every master off, no bus voltage) lights no audio-panel
+// lamp and powers no clock, on the general-purpose network and with the
+// example systems file, where neither the clock, the audio panel nor the
+// ADF has a feeder; nor the ADF's lamps.
+TEST_F(SkelvinRunTest, ADarkCockpitLightsNoAudioPanelClockOrAdfLamp) {
+    struct Case {
+        const char* what;
+        bool exampleFile;
+    };
+    const Case cases[] = {{"the general-purpose network", false}, {"the example systems file", true}};
+    preloadSimulator();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0});
+        PanelSpec spec;
+        spec.productId = 0xD001;
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ILLUMINATOR, 0, ILLUMINATOR_BACKLIGHT));
+        for (uint16_t lamp : {INDICATOR_AUD_VOLSQ_VOL, INDICATOR_AUD_VOLSQ_SQ, INDICATOR_AUD_COM1, INDICATOR_AUD_COM1_MIC,
+                              INDICATOR_ADF_ADF, INDICATOR_ADF_ANT, INDICATOR_ADF_BFO})
+            spec.firmwareRecords.push_back(testing::supportedItem(CLASS_INDICATOR, 0, lamp));
+        spec.firmwareRecords.push_back(testing::supportedItem(CLASS_ACTUATOR, 0, ACTUATOR_CLOCK));
+        for (uint16_t item : {SWITCH_BATTERY_MASTER, SWITCH_ALTERNATOR, SWITCH_AVIONICS_MASTER})
+            spec.items.push_back({CLASS_DIGITAL_CONTROL, 0, item, 0});
+        EmulatedPanel& panel = panels.add(spec);
+        ASSERT_EQ(start(), 1);
+        if (test.exampleFile) {
+            const std::filesystem::path folder = axo.path() / "Aircraft";
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(std::filesystem::path(AXO_SIMPLUGIN_EXAMPLES) / "Cessna_172SP_AXOSystems.xml",
+                                       folder / "Cessna_172SP_AXOSystems.xml",
+                                       std::filesystem::copy_options::overwrite_existing);
+            sim.aircraftFileName = "Cessna_172SP.acf";
+            sim.aircraftPath = (folder / "Cessna_172SP.acf").string();
+        }
+        lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
+        sim.runFrames(20, 0.1f);
+        flush(panel);
+        EXPECT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::IsEmpty());
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+        panels.remove(panel);
+        log->clear();
+        sim.aircraftFileName.clear();
+        sim.aircraftPath.clear();
     }
 }
 

@@ -138,7 +138,7 @@ void connectStation(SkelvinGlobals& g, const ConfigurationFile* configuration) {
     }
     // A port that does not fit 16 bits would name another port once cut.
     for (const int port : {portToStation, portFromStation}) {
-        if (port < 1 || port > 65535) {
+        if (!stationPortFits(port)) {
             debugMessage("UDP port %d is outside 1-65535: no remote station.\n", port);
             return;
         }

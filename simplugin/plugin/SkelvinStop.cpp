@@ -4,6 +4,7 @@
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/electrical/AircraftSystemsReader.h"
+#include "simplugin/loop/avionics/CockpitDark.h"
 #include "simplugin/plugin/AircraftPaths.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/plugin/ChannelSpacing.h"
@@ -19,8 +20,6 @@ namespace axo {
 
 namespace {
 
-constexpr uint32_t kEngineFireLeftLamp = 0x100;
-constexpr uint32_t kEngineFireRightLamp = 0x200;
 constexpr uint8_t kPanelSelectors = 9;
 
 void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -94,12 +93,10 @@ void darkenPanels(SkelvinGlobals& g) {
     VormelDevices& d = *g.devices();
     debugMessage("CALL Avionics Blank() #2");
     g.loop().avionicsBlank();
-    const uint32_t fireLamps = g.loop().engineFireLamps();
-    if (fireLamps & kEngineFireLeftLamp) d.turnOffAnnunciator(0, 0, ANN_ENGINE_FIRE_LEFT);
-    if (fireLamps & kEngineFireRightLamp) d.turnOffAnnunciator(0, 0, ANN_ENGINE_FIRE_RIGHT);
-    g.loop().clearAnnunciatorState();
+    g.loop().clearAnnunciatorState();  // turns off the fire lamps it lit
     shutdownSequence(g);
     shutdownSequence(g);
+    darkenCockpit(d);
     clearBreakers(d, 2);
 }
 

@@ -350,7 +350,10 @@ PassFlow audioPanel(PlovanePass& pass) {
     const std::uint32_t statusBefore = audioStatus(pass);
     const bool isPowered = powered(pass, CB_AUDIO_PANEL);
     if (pass.refreshing() || nodePower(pass, CB_AUDIO_PANEL).changed) {
-        showAudioPanelLamps(pass.devices(), isPowered ? audioStatus(pass) : 0);
+        if (isPowered)
+            showAudioPanelLamps(pass.devices(), audioStatus(pass));
+        else
+            darkenAudioPanelLamps(pass.devices());
         panel.navSelection = selectionFromModes(pass.state.radios);
     }
     if (isPowered) {

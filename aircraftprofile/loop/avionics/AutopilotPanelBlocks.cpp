@@ -360,6 +360,7 @@ void endApTrim(PlovanePass& pass) {
     if (p.apTrimSwitch == 1) boundCommand<"sim/autopilot/nose_down">(pass.bindings()).endCommand();
     if (p.apTrimSwitch == 2) boundCommand<"sim/autopilot/nose_up">(pass.bindings()).endCommand();
     p.apTrimSwitch = 0;
+    p.apTrimSource.clear();
 }
 
 // The rocker's trim ends when the autopilot goes off or its self-test
@@ -367,7 +368,10 @@ void endApTrim(PlovanePass& pass) {
 // so its release would never end it.
 void endApTrimOffItsGate(PlovanePass& pass) {
     if (preselector(pass).apTrimSwitch == 0) return;
-    if (autopilotMode(pass) == 0 || panel(pass).testState != 1) endApTrim(pass);
+    // Nor is it read from a removed panel.
+    if (autopilotMode(pass) == 0 || panel(pass).testState != 1 ||
+        preselector(pass).apTrimSource.lostIn(pass.state.frame.removedSlots))
+        endApTrim(pass);
 }
 
 void trimSwitch(PlovanePass& pass) {
@@ -389,6 +393,7 @@ void trimSwitch(PlovanePass& pass) {
     }
     if (trim.position != 0) p.trimMoved = 0;
     p.apTrimSwitch = trim.position;
+    if (trim.position == 1 || trim.position == 2) p.apTrimSource.add(pass.devices(), 0, SWITCH_AP_TRIM);
     p.apTrimIdlePasses = 0;
 }
 

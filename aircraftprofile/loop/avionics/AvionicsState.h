@@ -5,6 +5,7 @@
 // the avionics blocks add theirs.
 
 #include "simplugin/loop/avionics/OutputsState.h"
+#include "simplugin/loop/pass/HeldCommandSource.h"
 
 #include <array>
 #include <cstdint>
@@ -97,6 +98,7 @@ struct AutopilotState {
     // Control-wheel steering held, and passes since it last began or ended.
     std::uint8_t cwsActive = 0;
     std::int32_t cwsPassCount = 0;
+    HeldCommandSource cwsSource;  // the devices of the buttons that began it
     // The modes the loop holds, re-commanded by a disconnect to clear them.
     std::uint8_t navArmed = 0;
     std::uint8_t approachArmed = 0;
@@ -125,6 +127,7 @@ struct AltitudeSelectorState {
     std::uint8_t altVs = 0;  // SWITCH_ALT_PRESELECT_ALT_VS: 1 vertical speed shown
     std::int32_t heldVerticalSpeed = 0;  // remembered when the trim switch was released
     std::uint8_t apTrimSwitch = 0;
+    HeldCommandSource apTrimSource;  // the devices of the rocker whose command runs
     std::int32_t apTrimIdlePasses = 100;
     std::uint8_t trimMoved = 0;
     std::uint8_t verticalSpeedFlag = 0;

@@ -90,14 +90,22 @@ YokePair readYoke(PlovanePass& pass, std::uint16_t item) { return {readSwitch(pa
 
 void stopTalking(PlovanePass& pass) {
     baronCommand<"sim/operation/contact_atc">(pass).endCommand();
+    pass.state.controls.talkSource.clear();
     debugMessage("--- STOP TALKING ---\n");
 }
 
+// The devices of the selectors that hold the button.
+void addHeldSelectors(PlovanePass& pass, HeldCommandSource& source, const YokePair& buttons, std::uint16_t item) {
+    if (buttons.left.position != 0) source.add(pass.devices(), 0, item);
+    if (buttons.right.position != 0) source.add(pass.devices(), 1, item);
+}
+
 // True when the buttons changed: the talk then begins while they are held.
-bool pushToTalk(PlovanePass& pass, const YokePair& buttons) {
+bool pushToTalk(PlovanePass& pass, const YokePair& buttons, std::uint16_t item) {
     if (!buttons.changed()) return false;
     if (buttons.held()) {
         baronCommand<"sim/operation/contact_atc">(pass).beginCommand();
+        addHeldSelectors(pass, pass.state.controls.talkSource, buttons, item);
         debugMessage("+++ START TALKING +++\n");
     } else {
         stopTalking(pass);
@@ -111,7 +119,7 @@ bool autopilotDisconnectPress(PlovanePass& pass) {
     const int choice = pass.context.menus ? pass.context.menus->value(SingleMenu::YokeButton) : pass.shared().settings.yokeButton;
     std::uint8_t& talking = pass.state.controls.disconnectButtonTalking;
     if (choice != kAutopilotDisconnectChoice) {
-        if (pushToTalk(pass, buttons)) talking = buttons.held() ? 1 : 0;
+        if (pushToTalk(pass, buttons, BUTTON_AP_DISCONNECT)) talking = buttons.held() ? 1 : 0;
         return false;
     }
     // The menu moved the button to the autopilot while it was held as
@@ -147,6 +155,7 @@ void endSteering(PlovanePass& pass) {
     baronCommand<"sim/autopilot/control_wheel_steering">(pass).endCommand();
     autopilot.cwsActive = 0;
     autopilot.cwsPassCount = 0;
+    autopilot.cwsSource.clear();
 }
 
 void controlWheelSteering(PlovanePass& pass) {
@@ -155,7 +164,9 @@ void controlWheelSteering(PlovanePass& pass) {
     const bool autopilotPowered = powered(pass, CB_AUTO_PILOT);
     // Steering begun here ends when its gate closes while it is held (the
     // autopilot unpowered, no flight director), as on its release.
-    if (autopilot.cwsActive && !(pass.state.frame.hasFlightDirector && autopilotPowered)) {
+    // So does steering whose button's panel was removed: it reports no release.
+    if (autopilot.cwsActive && (!(pass.state.frame.hasFlightDirector && autopilotPowered) ||
+                                autopilot.cwsSource.lostIn(pass.state.frame.removedSlots))) {
         endSteering(pass);
         return;
     }
@@ -170,6 +181,7 @@ void controlWheelSteering(PlovanePass& pass) {
     if (autopilot.autopilotMode == 0 && pass.state.frame.autopilotOwner == 0)
         baronInt<"sim/cockpit/autopilot/autopilot_mode">(pass).setInt(1);
     baronCommand<"sim/autopilot/control_wheel_steering">(pass).beginCommand();
+    addHeldSelectors(pass, autopilot.cwsSource, cws, BUTTON_CWS);
     autopilot.cwsActive = 1;
     autopilot.cwsPassCount = 0;
 }
@@ -183,7 +195,12 @@ void cabinPressurisation(PlovanePass& pass) {
 }
 
 void yokeButtons(PlovanePass& pass, const ElevatorTrimPass& trim) {
-    pushToTalk(pass, readYoke(pass, BUTTON_PUSH_TO_TALK));
+    ControlsState& controls = pass.state.controls;
+    if (controls.talkSource.lostIn(pass.state.frame.removedSlots)) {
+        stopTalking(pass);
+        controls.disconnectButtonTalking = 0;
+    }
+    pushToTalk(pass, readYoke(pass, BUTTON_PUSH_TO_TALK), BUTTON_PUSH_TO_TALK);
     disconnectWhenOverridden(pass, trim, autopilotDisconnectPress(pass));
     controlWheelSteering(pass);
 }

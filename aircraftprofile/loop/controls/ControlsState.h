@@ -34,10 +34,13 @@ struct ControlsState {
     std::uint8_t trimDownRunning = 0;
     // The direction last sent to the wheel's trim motor.
     std::uint8_t trimMotorDirection = kTrimStop;
+    HeldCommandSource trimSource;  // the devices of the switch that moves the trim
     std::uint8_t pressurisationTestRunning = 0;
     // "sim/operation/contact_atc" begun from the A/P-disconnect button while
     // it served as push-to-talk.
     std::uint8_t disconnectButtonTalking = 0;
+    // The devices of the buttons that began "sim/operation/contact_atc".
+    HeldCommandSource talkSource;
 };
 
 }  // namespace axo::plovane

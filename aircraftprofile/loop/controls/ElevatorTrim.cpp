@@ -20,6 +20,8 @@ struct TrimSource {
     bool active = false;
     std::uint8_t direction = kTrimStop;
     bool motorDrives = false;  // the source is not on the wheel's own device
+    std::uint8_t selector = 0;
+    std::uint16_t items[2] = {};  // the switch, or the button pair; none for the published commands
 };
 
 std::vector<int> devicesOf(PlovanePass& pass, std::uint8_t selector, std::uint16_t item) {
@@ -41,19 +43,21 @@ void noteTrimDevices(PlovanePass& pass) {
 
 TrimSource obeyedSwitch(PlovanePass& pass) {
     const SwitchReading s = readSwitch(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
-    return {pass.acts(s.result), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch]};
+    return {pass.acts(s.result), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch], 0,
+            {SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED}};
 }
 
 TrimSource yokeSwitch(PlovanePass& pass, std::uint8_t selector) {
     const bool motorDrives = !pass.state.controls.trimSwitchSharesWheelDevice[kYokeSelector0 + selector];
     const SwitchReading trim = readSwitch(pass, selector, SWITCH_PITCH_TRIM);
-    if (trim.present()) return {pass.acts(trim.result), trim.position, motorDrives};
+    if (trim.present())
+        return {pass.acts(trim.result), trim.position, motorDrives, selector, {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     // Both or neither pressed: stop.
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? kTrimStop : up.position ? kTrimUp : kTrimDown;
     const bool active = up.changed() || down.changed() || (pass.refreshing() && (up.present() || down.present()));
-    return {active, direction, motorDrives};
+    return {active, direction, motorDrives, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
 
 TrimSource publishedCommands(PlovanePass& pass) {
@@ -115,8 +119,25 @@ void endTrimOffItsPath(PlovanePass& pass, bool simulatorPath, bool powered) {
     }
 }
 
+// A trim moved from a switch ends when a device of the switch is removed,
+// as the release it cannot report would end it.
+void endTrimOfRemovedSource(PlovanePass& pass) {
+    ControlsState& controls = pass.state.controls;
+    if (!controls.trimSource.lostIn(pass.state.frame.removedSlots)) return;
+    endTrimOffItsPath(pass, false, false);
+    controls.trimSource.clear();
+}
+
+void noteTrimSource(PlovanePass& pass, const TrimSource& first) {
+    HeldCommandSource& source = pass.state.controls.trimSource;
+    source.clear();
+    if (first.direction == kTrimStop || first.items[0] == 0) return;
+    for (std::uint16_t item : first.items) source.add(pass.devices(), first.selector, item);
+}
+
 // The sources and what they drive; true when an active source moves the trim.
 bool routeTrimSources(PlovanePass& pass) {
+    endTrimOfRemovedSource(pass);
     if (pass.refreshing()) noteTrimDevices(pass);
     const TrimSource published = publishedCommands(pass);
     const TrimSource sources[] = {obeyedSwitch(pass), yokeSwitch(pass, 0), yokeSwitch(pass, 1), published};
@@ -138,6 +159,7 @@ bool routeTrimSources(PlovanePass& pass) {
     if (trimPower.powered && wheel && motorDrives) driveTrimMotor(pass, first->direction);
     // Without power nothing moves the trim.
     if (trimPower.powered) pass.state.controls.trimDirection = first->direction;
+    noteTrimSource(pass, *first);
     return first->direction != kTrimStop;
 }
 

@@ -2,6 +2,7 @@
 // test simulator with emulated panels.
 
 #include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "testing/Eventually.h"
 #include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
@@ -175,6 +176,43 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirGateCloses) 
         runPasses(2);
         EXPECT_EQ(processed(test.command, XPLM_COMMAND_END), 1) << "once";
         EXPECT_EQ(processed(test.command, XPLM_COMMAND_BEGIN), 1);
+    }
+}
+
+// A command begun from a switch ends when the switch's panel is unplugged:
+// a removed panel reports no release.
+TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirPanelIsUnplugged) {
+    struct Case {
+        PanelItem source;
+        std::uint16_t held;
+        const char* command;
+    };
+    const Case cases[] = {
+        {switchItem(SWITCH_PITCH_TRIM, 0), 1, "sim/flight_controls/pitch_trim_down"},
+        {switchItem(BUTTON_PUSH_TO_TALK, 0), 1, "sim/operation/contact_atc"},
+        {switchItem(BUTTON_CWS, 0), 1, "sim/autopilot/control_wheel_steering"},
+        {switchItem(SWITCH_AP_TRIM, 0), 1, "sim/autopilot/nose_down"},
+        {switchItem(SWITCH_MAGNETO, 3), 4, "sim/starters/engage_starter_1"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.command);
+        EmulatedPanel& yoke = startCase({test.source}, 12000, [this] {
+            sim.datarefs.setInt("sim/aircraft/view/acf_has_SC_fd", 1);
+            sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2);
+        });
+        PanelItem held = test.source;
+        held.value = test.held;
+        inject(yoke, held);
+        runPasses(1);
+        ASSERT_TRUE(sim.commands.isHeld(test.command));
+        yoke.unplug();
+        ASSERT_TRUE(eventually([&] {
+            runPasses(1);
+            return log.count("Device Removal: idx:") > 0;
+        }));
+        runPasses(1);
+        EXPECT_FALSE(sim.commands.isHeld(test.command));
+        log.clear();
     }
 }
 

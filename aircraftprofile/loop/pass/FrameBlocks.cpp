@@ -108,6 +108,7 @@ PassFlow followDeviceEvents(PlovanePass& pass) {
     while (devices.checkForDeviceRemoval(slot)) {
         debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
         frame.deviceChangeCountdown = 1;
+        addSlot(frame.removedSlots, slot);
     }
     // The full report's values count as changed when the blocks next read them.
     takeOpenedArrivals(devices, [&frame](int, std::uint16_t) { frame.deviceChangeCountdown = 1; });
@@ -205,6 +206,7 @@ PassFlow followEngineCount(PlovanePass& pass) {
 
 PassFlow commitNetwork(PlovanePass& pass) {
     pass.network().commitStates();
+    pass.state.frame.removedSlots.reset();  // every block has seen the removals
     pass.state.frame.firstPass = 0;
     return PassFlow::kContinue;
 }

@@ -22,6 +22,7 @@ struct FrameState {
     std::int32_t refreshPasses = 0;
     // 0 idle; 1 after a device event, counting up once per pass.
     std::int32_t deviceChangeCountdown = 0;
+    axo::DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
     std::uint8_t missingControls = 0;
     // Bus power as the loop sees it; also the state of EITEM_SIM_PROG_POWER.
     std::uint8_t simPowered = 0;

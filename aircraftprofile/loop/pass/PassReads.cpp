@@ -1,5 +1,6 @@
 #include "aircraftprofile/loop/pass/PassReads.h"
 
+#include "aircraftprofile/electrical/BaronNodes.h"
 #include "hidcore/model/VormelDevices.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/systems/BreakerBlocks.h"
@@ -18,7 +19,9 @@ bool pressed(PlovanePass& pass, std::uint8_t selector, std::uint16_t item) {
     return axo::pressed(pass.devices(), selector, item);
 }
 
-NodePower nodePower(PlovanePass& pass, int node) { return axo::nodePower(pass.network(), node); }
+NodePower nodePower(PlovanePass& pass, int node) {
+    return axo::nodePowerWithSimulator(pass.network(), node, baronNode(EITEM_SIM_PROG_POWER));
+}
 
 bool powered(PlovanePass& pass, int node) { return nodePower(pass, node).powered != 0; }
 

@@ -41,6 +41,7 @@ struct CockpitState {
     FlashingLamp masterWarning, masterCaution;
     std::array<EngineSide, kSides> engines;
     std::array<std::uint8_t, kMaxEngines> starterEngaged{};
+    HeldCommandSource starterSource;  // the devices of the switches that engaged them
     std::array<SentValue, kSides> startingLamps, ignitionLamps;
     std::uint8_t governorTestRunning = 0;
 

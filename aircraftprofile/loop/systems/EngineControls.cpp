@@ -80,7 +80,18 @@ void startersFromSides(PlovanePass& pass, const std::array<std::uint8_t, kSides>
     const auto& rows = (type == 4 || type == 5) ? kStartRunRows : kStarterRows;
     std::array<SimCommand*, kMaxEngines> commands{};
     for (std::size_t i = 0; i < commands.size(); ++i) commands[i] = pass.bindings().command(rows[i]);
-    axo::setStarterCommands(commands, pass.state.cockpit.starterEngaged, values.data(), engineElements(pass));
+    CockpitState& cockpit = pass.state.cockpit;
+    const bool wasEngaged = anyStarterEngaged(cockpit.starterEngaged);
+    axo::setStarterCommands(commands, cockpit.starterEngaged, values.data(), engineElements(pass));
+    noteStarterSource(pass.devices(), cockpit.starterSource, wasEngaged, anyStarterEngaged(cockpit.starterEngaged));
+}
+
+// A removed panel reports no release of the switch that engaged a starter.
+void disengageStartersOfRemovedSource(PlovanePass& pass) {
+    CockpitState& cockpit = pass.state.cockpit;
+    if (!cockpit.starterSource.lostIn(pass.state.frame.removedSlots)) return;
+    for (EngineSide& engine : cockpit.engines) engine.starting = 0;
+    startersFromSides(pass, {0, 0});
 }
 
 std::array<std::uint8_t, kSides> startingSides(const PlovanePass& pass) {
@@ -376,6 +387,7 @@ void governorTest(PlovanePass& pass) {
 }  // namespace
 
 PassFlow engineControls(PlovanePass& pass) {
+    disengageStartersOfRemovedSource(pass);
     inverter(pass);
     autoFeatherSwitch(pass);
     autoFeatherLamps(pass);

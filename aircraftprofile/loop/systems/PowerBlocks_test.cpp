@@ -92,22 +92,31 @@ TEST_F(PlovanePowerTest, PulledDisplayBreakerFailsThePfdAndSendsOnlyOnChange) {
     EXPECT_EQ(pfdCommands(), atStart + 2);
 }
 
+// Both batteries and alternators off leave the simulator without bus
+// power: the emergency bus, which no node feeds, goes dark with the mains.
 TEST_F(PlovanePowerTest, PowerLampsGoDarkOnARefreshWithoutBusPower) {
-    EmulatedPanel& board = startCase({breakerItem(CB_BATT_1, 0)}, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}});
-    const auto lampCommands = [&] { return receivedFor(board, CLASS_ILLUMINATOR, ILLUMINATOR_POWER).size(); };
-    const std::size_t atStart = lampCommands();
+    const std::uint16_t masters[] = {SWITCH_BATTERY_MASTER, SWITCH_ALTERNATOR};
+    std::vector<PanelItem> items{breakerItem(CB_BATT_1, 0)};
+    for (std::uint16_t master : masters)
+        for (std::uint8_t selector : {0, 1}) items.push_back(switchItem(master, 1, selector));
+    EmulatedPanel& board = startCase(items, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}});
+    const auto lampCommands = [&] { return receivedFor(board, CLASS_ILLUMINATOR, ILLUMINATOR_POWER); };
+    const std::size_t atStart = lampCommands().size();
     runPasses(2);
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     runPasses(1);
-    EXPECT_EQ(lampCommands(), atStart) << "powered buses keep the lamps lit";
+    EXPECT_EQ(lampCommands().size(), atStart) << "powered buses keep the lamps lit";
 
-    for (int node : {baronNode(EITEM_MAIN_BUS_1), baronNode(EITEM_MAIN_BUS_2), baronNode(EITEM_EMERGENCY_BUS_1)})
-        network().setSwitchOff(node);
+    for (std::uint16_t master : masters)
+        for (std::uint8_t selector : {0, 1}) inject(board, switchItem(master, 0, selector));
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0});
+    runPasses(2);
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     runPasses(1);
-    EXPECT_EQ(lampCommands(), atStart + 1) << "dark once";
+    ASSERT_EQ(lampCommands().size(), atStart + 1) << "dark once";
+    EXPECT_EQ(lampCommands().back().bytes, illuminatorCommand(0, ILLUMINATOR_POWER, 0).bytes);
     runPasses(2);
-    EXPECT_EQ(lampCommands(), atStart + 2) << "and lit again outside the refresh";
+    EXPECT_EQ(lampCommands().size(), atStart + 2) << "and lit again outside the refresh";
 }
 
 TEST_F(PlovanePowerTest, PanelLightsBreakerCycleBringsTheBacklightBackHeldAtItsTop) {

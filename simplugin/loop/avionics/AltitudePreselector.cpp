@@ -79,6 +79,7 @@ void endRockerCommand(FlightPass& pass) {
     if (running == kRockerNoseUp) boundCommand<"sim/autopilot/nose_up">(b).endCommand();
     if (running == kRockerNoseDown) boundCommand<"sim/autopilot/nose_down">(b).endCommand();
     running = 0;
+    pass.state.autopilot.apTrimSource.clear();
 }
 
 void beginRockerCommand(FlightPass& pass, std::uint8_t direction) {
@@ -87,13 +88,17 @@ void beginRockerCommand(FlightPass& pass, std::uint8_t direction) {
     if (direction == kRockerNoseUp) boundCommand<"sim/autopilot/nose_up">(b).beginCommand();
     if (direction == kRockerNoseDown) boundCommand<"sim/autopilot/nose_down">(b).beginCommand();
     pass.state.autopilot.apTrimCommandRunning = direction;
+    if (direction != 0) pass.state.autopilot.apTrimSource.add(pass.devices(), 0, SWITCH_AP_TRIM);
 }
 
 void trimRocker(FlightPass& pass) {
     AutopilotState& ap = pass.state.autopilot;
     // The autopilot went off while the rocker was held: its command ends
     // now, as the release is not read while the mode is 0.
-    if (modeCopy(pass) == 0 && ap.apTrimCommandRunning != 0) endRockerCommand(pass);
+    // So does a command whose rocker's panel was removed: it reports no release.
+    if (ap.apTrimCommandRunning != 0 &&
+        (modeCopy(pass) == 0 || ap.apTrimSource.lostIn(pass.state.frame.removedSlots)))
+        endRockerCommand(pass);
     const SwitchReading rocker = readSwitch(pass, 0, SWITCH_AP_TRIM);
     if (modeCopy(pass) == 0 || !rocker.changed()) {
         if (ap.apTrimPassCounter < std::numeric_limits<std::int32_t>::max()) ++ap.apTrimPassCounter;

@@ -374,7 +374,10 @@ PassFlow audioPanel(FlightPass& pass) {
     const NodePower power = nodePower(pass, CB_AUDIO_PANEL);
     if (pass.refreshing() || power.changed) {
         if (power.powered) audio.navSelection = navSelectionFromIdents(audio);
-        showAudioPanelLamps(pass, power.powered ? status(pass) : 0);
+        if (power.powered)
+            showAudioPanelLamps(pass, status(pass));
+        else
+            darkenAudioPanelLamps(pass);
     }
     if (power.powered) {
         panelButtons(pass);

@@ -65,6 +65,7 @@ void endControlWheelSteering(FlightPass& pass) {
     AutopilotState& ap = pass.state.autopilot;
     ap.cwsActive = 0;
     ap.cwsPassCounter = 0;
+    ap.cwsSource.clear();
     boundCommand<"sim/autopilot/control_wheel_steering">(pass.bindings()).endCommand();
 }
 
@@ -73,15 +74,21 @@ void controlWheelSteering(FlightPass& pass) {
     const bool gateOpen = flightDirectorPresent(pass) && pass.state.outputs.autopilot.powered;
     // Steering begun before the autopilot lost power (or its panel) ends
     // now: the release would not be seen while the gate is closed.
-    if (ap.cwsActive && !gateOpen) endControlWheelSteering(pass);
+    if (ap.cwsActive && (!gateOpen || ap.cwsSource.lostIn(pass.state.frame.removedSlots)))
+        endControlWheelSteering(pass);
     if (!flightDirectorPresent(pass)) return;
     countUp(ap.cwsPassCounter);
     const SwitchReading buttons[2] = {readSwitch(pass, 0, BUTTON_CWS), readSwitch(pass, 1, BUTTON_CWS)};
     if (!(buttons[0].changed() || buttons[1].changed()) || !gateOpen) return;
     bool held = false;
-    for (const SwitchReading& button : buttons)
-        if (button.changed() && button.position != 0) held = true;
+    HeldCommandSource source;
+    for (std::uint8_t selector = 0; selector < 2; ++selector) {
+        if (!buttons[selector].changed() || buttons[selector].position == 0) continue;
+        held = true;
+        source.add(pass.devices(), selector, BUTTON_CWS);
+    }
     if (held && !ap.cwsActive) {
+        ap.cwsSource = source;
         if (modeCopy(pass) == 0 && pass.state.frame.autopilotOwner == 0) setAutopilotMode(pass, 1);
         ap.cwsPassCounter = 0;
         ap.cwsActive = 1;

@@ -15,6 +15,7 @@ namespace {
 using testing::AutopilotScenario;
 using testing::breakerItem;
 using testing::EmulatedPanel;
+using testing::PanelItem;
 using testing::eventually;
 using testing::switchItem;
 
@@ -188,6 +189,48 @@ TEST_F(AutopilotPanelTest, ControlWheelSteeringHoldsTheSimulatorsCommandWhileHel
     EXPECT_EQ(processed("sim/autopilot/control_wheel_steering", XPLM_COMMAND_END), 1);
     EXPECT_FALSE(pass->state.autopilot.cwsActive);
     EXPECT_EQ(pass->state.autopilot.cwsPassCounter, 0);
+}
+
+// A command held from a switch ends when the switch's panel is unplugged:
+// a removed panel reports no release. The yoke alone carries the switch;
+// the avionics board stays.
+TEST_F(AutopilotPanelTest, ACommandHeldFromAPanelEndsWhenThePanelIsUnplugged) {
+    struct Case {
+        const char* command;
+        PanelItem rest, held;
+        int mode;
+    };
+    const Case cases[] = {
+        {"sim/flight_controls/pitch_trim_down", switchItem(SWITCH_PITCH_TRIM, 0), switchItem(SWITCH_PITCH_TRIM, 1), 0},
+        {"sim/operation/contact_atc", switchItem(BUTTON_PUSH_TO_TALK, 0), switchItem(BUTTON_PUSH_TO_TALK, 1), 0},
+        {"sim/autopilot/control_wheel_steering", switchItem(BUTTON_CWS, 0), switchItem(BUTTON_CWS, 1), 0},
+        {"sim/autopilot/nose_down", switchItem(SWITCH_AP_TRIM, 0), switchItem(SWITCH_AP_TRIM, 1), 2},
+        {"sim/starters/engage_starter_1", switchItem(SWITCH_MAGNETO, 3), switchItem(SWITCH_MAGNETO, 4), 0},
+    };
+    constexpr std::uint16_t kYoke = 0xC201;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EmulatedPanel& yoke = addPanel(kYoke, {c.rest});
+        leaveOut = {c.rest.item};
+        startAutopilot();
+        setMode(c.mode);
+        runPasses(1);
+        inject(yoke, c.held);
+        runPasses(1);
+        ASSERT_TRUE(sim.commands.isHeld(c.command));
+        yoke.unplug();
+        ASSERT_TRUE(eventually([&] {
+            runPasses(1);
+            return log.count("Device Removal: idx:") > 0;
+        }));
+        runPasses(1);
+        EXPECT_FALSE(sim.commands.isHeld(c.command));
+        TearDown();
+        panels.remove(yoke);
+        for (EmulatedPanel* panel : panels.all()) panels.remove(*panel);
+        log.clear();
+        SetUp();
+    }
 }
 
 TEST_F(AutopilotPanelTest, ControlWheelSteeringEndsWhenTheAutopilotLosesPowerWhileHeld) {

@@ -3,6 +3,8 @@
 // and the altitude preselector remember between passes; the start values
 // are the member initialisers.
 
+#include "simplugin/loop/pass/HeldCommandSource.h"
+
 #include <cstdint>
 
 namespace axo {
@@ -13,10 +15,12 @@ struct AutopilotState {
     std::uint8_t powerChanged = 0;
     std::uint8_t yawDamperOn = 0;
     std::uint8_t cwsActive = 0;
+    HeldCommandSource cwsSource;  // the devices of the buttons that began the steering
     std::int32_t cwsPassCounter = 0;
     std::uint8_t apTrimSwitchMemory = 3;  // 3: never moved
     std::int32_t apTrimPassCounter = 0;
     std::uint8_t apTrimCommandRunning = 0;  // the rocker's command begun: 1 nose down, 2 nose up
+    HeldCommandSource apTrimSource;          // the devices of the rocker that began it
     std::uint8_t vsHold = 0;
     std::int32_t capturedVs = 0;
     std::uint8_t altDisplayMode = 0;  // 0 altitude, 1 vertical speed, 255 unknown

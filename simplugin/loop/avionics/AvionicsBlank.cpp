@@ -22,7 +22,7 @@ void avionicsBlank(FlightPass& pass) {
     pass.state.handover.apLampHeld = 0;
     pass.state.handover.autopilotTestState = 0;
     pass.state.autopilot.blank();
-    showAudioPanelLamps(pass, 0);
+    darkenAudioPanelLamps(pass);
     frame.avionicsBlanked = 1;
     frame.passCounter = 0;
 }

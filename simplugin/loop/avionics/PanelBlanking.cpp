@@ -93,11 +93,19 @@ void forgetShown(FlightPass& pass, std::uint8_t group) {
     }
 }
 
+void audioPanelLampsOff(VormelDevices& devices) {
+    if (devices.isBlankingSupported(kGroupAudioPanel)) {
+        devices.blankDevice(0, kGroupAudioPanel);
+    } else {
+        switchLamps(devices, kAudioPanelLamps, false, 2);
+    }
+}
+
 }  // namespace
 
 void blankPanelGroup(VormelDevices& devices, std::uint8_t group) {
     if (group == kGroupAudioPanel) {
-        showAudioPanelLamps(devices, 0);
+        darkenAudioPanelLamps(devices);
         return;
     }
     if (group >= kGroupLamps.size()) return;
@@ -132,16 +140,17 @@ void testGroup(VormelDevices& devices, std::uint8_t group) {
 }
 
 void showAudioPanelLamps(VormelDevices& devices, std::uint32_t bits) {
-    if (devices.isBlankingSupported(kGroupAudioPanel)) {
-        devices.blankDevice(0, kGroupAudioPanel);
-    } else {
-        switchLamps(devices, kAudioPanelLamps, false, 2);
-    }
+    audioPanelLampsOff(devices);
     for (std::uint8_t selector = 0; selector <= 1; ++selector) {
         for (const AudioLampBit& lamp : kAudioLampBits)
             if (bits & lamp.bit) devices.turnOnIndicator(0, selector, lamp.lamp);
         devices.turnOnIndicator(0, selector, (bits & kVolumeBit) ? INDICATOR_AUD_VOLSQ_VOL : INDICATOR_AUD_VOLSQ_SQ);
     }
+    devices.setMarkerBeaconIndicators(0, 0);
+}
+
+void darkenAudioPanelLamps(VormelDevices& devices) {
+    audioPanelLampsOff(devices);
     devices.setMarkerBeaconIndicators(0, 0);
 }
 

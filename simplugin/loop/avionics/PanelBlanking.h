@@ -30,8 +30,12 @@ void blankGroup(FlightPass& pass, std::uint8_t group);
 void testGroup(VormelDevices& devices, std::uint8_t group);
 inline void testGroup(FlightPass& pass, std::uint8_t group) { testGroup(pass.devices(), group); }
 // Every audio-panel lamp off, then the lamps of the set bits on, on both
-// selectors; the marker-beacon lamps 0.
+// selectors, with the volume or the squelch lamp; the marker-beacon lamps 0.
 void showAudioPanelLamps(VormelDevices& devices, std::uint32_t bits);
 inline void showAudioPanelLamps(FlightPass& pass, std::uint32_t bits) { showAudioPanelLamps(pass.devices(), bits); }
+// Every audio-panel lamp off, the volume and squelch lamps too (an
+// unpowered or blanked panel); the marker-beacon lamps 0.
+void darkenAudioPanelLamps(VormelDevices& devices);
+inline void darkenAudioPanelLamps(FlightPass& pass) { darkenAudioPanelLamps(pass.devices()); }
 
 }  // namespace axo

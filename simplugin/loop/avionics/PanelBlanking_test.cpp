@@ -157,6 +157,8 @@ TEST_F(PanelBlankingTest, BlankingPutsTheGroupsLampsOutWhenNoDeviceBlanksTheGrou
         {kGroupAutopilot, allAt(kAutopilotLamps, 0)},
         {kGroupTransponder, allAt({INDICATOR_TRANSPONDER_IDENT}, 0)},
         {kGroupAltitudeSelector, allAt(kAltitudeSelectorLamps, 0)},
+        // Every audio lamp out, the volume and squelch lamps too.
+        {kGroupAudioPanel, allAt(kAudioLamps, 0, 2)},
     };
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.group));

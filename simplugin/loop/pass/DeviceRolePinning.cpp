@@ -95,6 +95,9 @@ void forEachSelector(std::span<const SharedSwitch> items, Action action) {
 void pinRole(FlightPass& pass, ActiveRole role, int device) {
     ActiveRole& active = pass.state.lamps.activeRole;
     if (active == role) return;
+    // The old role's items go back first: the new role's lists need not
+    // name them, and they would stay pinned to a console no longer asked.
+    releaseRolePinning(pass);
     active = role;
     VormelDevices& devices = pass.devices();
     const RolePinning pinning = pinningOf(role, pass.context.roles && pass.context.roles->piston_d05c_present);

@@ -295,7 +295,7 @@ TEST_F(FlightPassFrameTest, UnchangedPassesSendAndWriteNothingAndARefreshReappli
     EmulatedPanel& fadec = addPanel(kFadecConsoleProductId,
                                     {switchItem(SWITCH_ENGINE_MASTER, 0), breakerItem(CB_FADEC, 1), breakerItem(CB_FADEC_B, 1)},
                                     {{CLASS_ANNUNCIATOR, ANN_GLOW_PLUG}, {CLASS_ANNUNCIATOR, ANN_FADEC_WARN_A},
-                                     {CLASS_ANNUNCIATOR, ANN_FADEC_WARN_B}});
+                                     {CLASS_ANNUNCIATOR, ANN_FADEC_WARN_B}, {CLASS_ANNUNCIATOR, ANN_ALTERNATOR_WARN}});
     start();
     runPasses(3);
     received(panel);

@@ -69,6 +69,7 @@ PassFlow followHotPlug(FlightPass& pass) {
     while (devices.checkForDeviceRemoval(slot)) {
         debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
         frame.deviceChangeCounter = 1;
+        addSlot(frame.removedSlots, slot);
         if (pass.context.roles) rolesChanged |= releaseDeviceRoles(*pass.context.roles, slot, open);
     }
     takeOpenedArrivals(devices, [&](int added, std::uint16_t productId) {
@@ -180,6 +181,7 @@ PassFlow countPass(FlightPass& pass) {
 PassFlow commitElectricalStates(FlightPass& pass) {
     pass.electrical().commitStates();
     pass.state.frame.firstPass = 0;
+    pass.state.frame.removedSlots.reset();  // every block has seen the removals
     return PassFlow::kContinue;
 }
 

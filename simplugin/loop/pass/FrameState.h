@@ -2,6 +2,8 @@
 // The state of the pass frame that outlives a pass: the start values are
 // the member initialisers (the start routine sets nothing else).
 
+#include "simplugin/loop/pass/HeldCommandSource.h"
+
 #include <array>
 #include <cstdint>
 
@@ -31,6 +33,7 @@ struct FrameState {
     std::uint8_t firstPass = 1;
     std::uint8_t checkAtStart = 1;
     std::int32_t deviceChangeCounter = 0;
+    DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
     std::uint8_t rolesChanged = 0;  // a hot-plug moved a device role: pin the roles again once settled
     std::uint8_t checkedControls = 0;
     std::uint8_t missingControls = 0;

@@ -1,6 +1,7 @@
 #include "simplugin/loop/pass/PassItems.h"
 
 #include "simplugin/electrical/AXOElecSysMgr.h"
+#include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/loop/pass/FlightPass.h"
 
 #include <algorithm>
@@ -36,6 +37,17 @@ NodePower nodePower(AXOElecSysMgr& electrical, int node) {
     return power;
 }
 
+NodePower nodePowerWithSimulator(AXOElecSysMgr& electrical, int node, int simulatorNode) {
+    NodePower power = nodePower(electrical, node);
+    const ElecNode* n = electrical.node(node);
+    if (!n || node == simulatorNode || n->stateCallback || n->sources.count() != 0) return power;
+    const NodePower simulator = nodePower(electrical, simulatorNode);
+    // Changed when either changed, as the node's own memory cannot tell.
+    power.changed = power.changed || simulator.changed;
+    power.powered = power.powered && simulator.powered;
+    return power;
+}
+
 NodePower nodeSwitch(AXOElecSysMgr& electrical, int node) {
     NodePower state;
     state.changed = electrical.switchChanged(node, state.powered);
@@ -57,7 +69,9 @@ AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t 
     return readAnalog(pass.devices(), selector, item);
 }
 bool pressed(FlightPass& pass, std::uint8_t selector, std::uint16_t item) { return pressed(pass.devices(), selector, item); }
-NodePower nodePower(FlightPass& pass, int node) { return nodePower(pass.electrical(), node); }
+NodePower nodePower(FlightPass& pass, int node) {
+    return nodePowerWithSimulator(pass.electrical(), node, EITEM_SIM_PROG_POWER);
+}
 NodePower nodeSwitch(FlightPass& pass, int node) { return nodeSwitch(pass.electrical(), node); }
 void setNode(FlightPass& pass, int node, bool on) { setNode(pass.electrical(), node, on); }
 

@@ -39,6 +39,11 @@ SwitchReading readSwitch(VormelDevices& devices, std::uint8_t selector, std::uin
 AnalogReading readAnalog(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
 bool pressed(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
 NodePower nodePower(AXOElecSysMgr& electrical, int node);
+// The power rule reads a node that no node feeds as powered whatever the
+// simulator does; what the pass does with such a node (other than the
+// simulator's own, which its callback drives) follows `simulatorNode` as
+// well, so that a dark aircraft lights, shows and runs nothing from it.
+NodePower nodePowerWithSimulator(AXOElecSysMgr& electrical, int node, int simulatorNode);
 NodePower nodeSwitch(AXOElecSysMgr& electrical, int node);
 void setNode(AXOElecSysMgr& electrical, int node, bool on);
 
@@ -46,6 +51,7 @@ SwitchReading readSwitch(FlightPass& pass, std::uint8_t selector, std::uint16_t 
 AnalogReading readAnalog(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
 // An odd number of presses since the last read.
 bool pressed(FlightPass& pass, std::uint8_t selector, std::uint16_t item);
+// As nodePower with the simulator's power node (see nodePowerWithSimulator).
 NodePower nodePower(FlightPass& pass, int node);
 // The node's switch: on, and whether that changed since the last commit.
 NodePower nodeSwitch(FlightPass& pass, int node);

@@ -1,6 +1,8 @@
 #include "simplugin/loop/pass/SkelvinFlightPass.h"
 
 #include "simplugin/loop/pass/FrameBlocks.h"
+#include "hidcore/model/VormelDevices.h"
+#include "hidcore/names/ItemIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,8 +75,15 @@ void SkelvinFlightPass::setAudioPanelMirror(uint32_t mirrorWord) { pass_.state.h
 void SkelvinFlightPass::setMarkerAudio(bool on) { pass_.state.handover.markerAudio = on ? 1 : 0; }
 // The fire lamps are lit by the warning word's fire bits.
 uint32_t SkelvinFlightPass::engineFireLamps() const { return pass_.state.lamps.masterWarning.state & kEngineFireStateBits; }
+// The fire lamps act on the fire bits' edges only: once the memory is gone
+// no edge would turn off a lamp lit now, so it is turned off here.
 void SkelvinFlightPass::clearAnnunciatorState() {
     LampState& lamps = pass_.state.lamps;
+    if (VormelDevices* devices = globals_.devices()) {
+        const std::uint32_t lit = lamps.masterWarning.state & kEngineFireStateBits;
+        if (lit & kEngineFireLeftState) devices->turnOffAnnunciator(0, 0, ANN_ENGINE_FIRE_LEFT);
+        if (lit & kEngineFireRightState) devices->turnOffAnnunciator(0, 0, ANN_ENGINE_FIRE_RIGHT);
+    }
     lamps.masterWarning.state &= ~kEngineFireStateBits;
     lamps.masterWarning.acknowledged &= ~kEngineFireStateBits;
     lamps.engineFireBits = 0;

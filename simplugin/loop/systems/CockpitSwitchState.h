@@ -5,6 +5,8 @@
 // (`OutputsState::autopilot.flightDirectorPresent`), which the
 // attitude-reference knob and the autopilot read.
 
+#include "simplugin/loop/pass/HeldCommandSource.h"
+
 #include <cstdint>
 
 namespace axo {
@@ -15,6 +17,8 @@ struct CockpitSwitchState {
     // "sim/operation/contact_atc" begun from the A/P-disconnect button while
     // it served as push-to-talk.
     std::uint8_t disconnectButtonTalking = 0;
+    // The devices of the buttons that began "sim/operation/contact_atc".
+    HeldCommandSource talkSource;
 };
 
 }  // namespace axo

@@ -146,6 +146,7 @@ bool changedTo(const SwitchReading& reading, bool down) { return reading.changed
 
 void stopTalking(FlightPass& pass) {
     boundCommand<"sim/operation/contact_atc">(pass.bindings()).endCommand();
+    pass.state.cockpitSwitches.talkSource.clear();
     debugMessage("--- STOP TALKING ---\n");
 }
 
@@ -156,6 +157,7 @@ Talk pushToTalk(FlightPass& pass, std::uint16_t button) {
     const SwitchReading pilot = readSwitch(pass, 0, button), copilot = readSwitch(pass, 1, button);
     if (changedTo(pilot, true) || changedTo(copilot, true)) {
         boundCommand<"sim/operation/contact_atc">(pass.bindings()).beginCommand();
+        pass.state.cockpitSwitches.talkSource.add(pass.devices(), changedTo(pilot, true) ? 0 : 1, button);
         debugMessage("+++ START TALKING +++\n");
         return Talk::kBegun;
     }
@@ -215,6 +217,11 @@ PassFlow cabinAndPushToTalk(FlightPass& pass) {
     cabinAltitude(pass);
     cabinClimbRate(pass);
     cabinDump(pass);
+    CockpitSwitchState& switches = pass.state.cockpitSwitches;
+    if (switches.talkSource.lostIn(pass.state.frame.removedSlots)) {
+        stopTalking(pass);
+        switches.disconnectButtonTalking = 0;
+    }
     pushToTalk(pass, BUTTON_PUSH_TO_TALK);
     if (menuChoice(pass, SingleMenu::YokeButton) == 1) {
         disconnectButtonToAutopilot(pass);

@@ -315,6 +315,8 @@ struct TrimSource {
     bool active = false;
     std::uint8_t direction = 0;
     bool onTrimUnit = false;  // one of its devices is a trim wheel
+    std::uint8_t selector = 0;
+    std::uint16_t items[2] = {};  // the switch, or the button pair
 };
 
 void takeTrimDeviceLists(FlightPass& pass) {
@@ -332,7 +334,7 @@ void takeTrimDeviceLists(FlightPass& pass) {
 TrimSource switchSource(FlightPass& pass, std::uint8_t selector, std::uint16_t item, const std::vector<int>& devices) {
     const SwitchReading s = readSwitch(pass, selector, item);
     const PitchTrimRouting& r = pass.state.controls.pitchTrim;
-    return {pass.acts(s.result), s.position, listsIntersect(devices, r.trimWheel)};
+    return {pass.acts(s.result), s.position, listsIntersect(devices, r.trimWheel), selector, {item, item}};
 }
 
 TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
@@ -345,7 +347,7 @@ TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
     const bool active = pass.refreshing() || up.changed() || down.changed();
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? 0 : (up.position ? 2 : 1);
     const bool onUnit = listsIntersect(r.buttonUp[selector], r.trimWheel) || listsIntersect(r.buttonDown[selector], r.trimWheel);
-    return {active, direction, onUnit};
+    return {active, direction, onUnit, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
 
 void driveSimulatorTrim(FlightPass& pass, std::uint8_t direction) {
@@ -375,7 +377,25 @@ void stopClosedPaths(FlightPass& pass, bool simulatorPath, bool motorPath) {
     if (!motorPath && r.motorDirection != 0) driveTrimMotor(pass, 0);
 }
 
+// The trim a switch moves remembers the switch's devices: once one is
+// removed the trim stops, as the release it cannot report would stop it.
+void noteTrimSource(FlightPass& pass, const TrimSource* active, std::uint8_t direction) {
+    HeldCommandSource& source = pass.state.controls.pitchTrim.source;
+    source.clear();
+    if (!active || direction == 0) return;
+    for (std::uint16_t item : active->items) source.add(pass.devices(), active->selector, item);
+}
+
+void stopTrimOfRemovedSource(FlightPass& pass) {
+    PitchTrimRouting& r = pass.state.controls.pitchTrim;
+    if (!r.source.lostIn(pass.state.frame.removedSlots)) return;
+    stopClosedPaths(pass, false, false);
+    r.lastDirection = 0;
+    r.source.clear();
+}
+
 void pitchTrimRouting(FlightPass& pass) {
+    stopTrimOfRemovedSource(pass);
     PluginBindings& b = pass.bindings();
     std::int32_t begins = 0, ends = 0;
     boundCommand<"AXO/cmd/sim/flight_controls/pitch_trim_up">(b).getAndClearCounts(begins, ends);
@@ -406,6 +426,7 @@ void pitchTrimRouting(FlightPass& pass) {
         driveTrimMotor(pass, direction);
     }
     r.lastDirection = direction;
+    noteTrimSource(pass, active, direction);
 }
 
 }  // namespace

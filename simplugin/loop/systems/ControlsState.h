@@ -1,6 +1,8 @@
 #pragma once
 // What the flight-control and trim blocks remember between passes.
 
+#include "simplugin/loop/pass/HeldCommandSource.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,6 +26,7 @@ struct PitchTrimRouting {
     // What the plug-in has under way, so that it can end it when the path closes.
     std::uint8_t simulatorDirection = 0;  // the simulator trim command begun
     std::uint8_t motorDirection = 0;      // the direction last sent to the trim motor
+    HeldCommandSource source;             // the devices of the switch that moves it
     std::uint8_t actedThisPass = 0;  // a source or the published commands acted
 };
 

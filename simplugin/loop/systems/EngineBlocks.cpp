@@ -280,6 +280,19 @@ void carburettorHeat(FlightPass& pass) {
     boundFloatArray<"sim/cockpit2/engine/actuators/carb_heat_ratio">(pass.bindings()).setFloatArray(ratios, kMaxEngines);
 }
 
+void disengageStartersOfRemovedSource(FlightPass& pass) {
+    EngineState& engines = pass.state.engines;
+    if (!engines.starterSource.lostIn(pass.state.frame.removedSlots)) return;
+    for (EngineSide& side : engines.sides) side.starting = 0;
+    const std::int32_t none[kMaxEngines] = {};
+    setStarterCommands(pass, none, kMaxEngines);
+    if (engines.fadec.starterBegun) {
+        boundCommand<"sim/starters/engage_starter_1">(pass.bindings()).endCommand();
+        engines.fadec.starterBegun = 0;
+    }
+    engines.starterSource.clear();
+}
+
 void governorTest(FlightPass& pass) {
     const SwitchReading button = readSwitch(pass, 0, BUTTON_PROP_GOVERNOR_TEST);
     if (!pass.acts(button.result)) return;
@@ -317,11 +330,28 @@ void setStarterCommands(FlightPass& pass, const std::int32_t* values, int count)
     const std::size_t* rows = (type == 4 || type == 5) ? kStartRunRows : kStarterRows;
     std::array<SimCommand*, kMaxEngines> commands{};
     for (std::size_t i = 0; i < commands.size(); ++i) commands[i] = pass.bindings().command(rows[i]);
-    setStarterCommands(commands, pass.state.engines.starterEngaged, values, count, [&pass] { prepareStart(pass); });
+    EngineState& engines = pass.state.engines;
+    const bool wasEngaged = anyStarterEngaged(engines.starterEngaged);
+    setStarterCommands(commands, engines.starterEngaged, values, count, [&pass] { prepareStart(pass); });
+    const bool fadecStarting = engines.fadec.starterBegun != 0;
+    noteStarterSource(pass.devices(), engines.starterSource, wasEngaged || fadecStarting,
+                      anyStarterEngaged(engines.starterEngaged) || fadecStarting);
+}
+
+bool anyStarterEngaged(const std::array<std::uint8_t, kMaxEngines>& engaged) {
+    return std::any_of(engaged.begin(), engaged.end(), [](std::uint8_t e) { return e != 0; });
+}
+
+void noteStarterSource(VormelDevices& devices, HeldCommandSource& source, bool wasEngaged, bool engagedNow) {
+    if (!engagedNow) source.clear();
+    if (!engagedNow || wasEngaged) return;
+    for (std::uint16_t item : {SWITCH_MAGNETO, SWITCH_ENGINE_IGNITION_AND_START, BUTTON_ENGINE_START})
+        for (std::uint8_t selector : {0, 1}) source.add(devices, selector, item);
 }
 
 PassFlow engineStart(FlightPass& pass) {
     EngineState& engines = pass.state.engines;
+    disengageStartersOfRemovedSource(pass);
     if (pass.firstPass() && pass.context.roles && pass.context.roles->piston_device_index >= 0)
         engines.fadecConsole = pass.devices().getPid(pass.context.roles->piston_device_index) == kFadecConsoleProductId;
     autoFeather(pass);

@@ -20,6 +20,15 @@ void setStarterCommands(std::span<SimCommand* const, kMaxEngines> commands, std:
                         const std::int32_t* values, int count, const std::function<void()>& changing = {});
 void setStarterCommands(FlightPass& pass, const std::int32_t* values, int count);
 
+// A starter engaged from a switch runs until the switch lets go, which a
+// removed panel cannot report: when the first starter engages, the devices
+// of every starter switch (magnetos, ignition-and-start keys, start
+// buttons, on selectors 0 and 1) are noted; none engaged, they are
+// forgotten. `wasEngaged`, `engagedNow`: any starter engaged before and
+// after this pass's change.
+void noteStarterSource(VormelDevices& devices, HeldCommandSource& source, bool wasEngaged, bool engagedNow);
+bool anyStarterEngaged(const std::array<std::uint8_t, kMaxEngines>& engaged);
+
 PassFlow engineStart(FlightPass& pass);
 // Run by engineStart while the FADEC console is open.
 void fadecConsole(FlightPass& pass);

@@ -31,10 +31,12 @@ struct FadecState {
     std::int32_t fadecTestCounter = 0;
     std::uint8_t fadecTestRunning = 0;
     std::uint8_t starterBegun = 0;
+    std::int8_t alternatorWarnSent = -1;  // the ANN_ALTERNATOR_WARN state last taken; -1 none
 };
 
 struct EngineState {
     std::array<std::uint8_t, kMaxEngines> starterEngaged{};
+    HeldCommandSource starterSource;  // the devices of the switches that engaged them
     std::array<EngineSide, 2> sides;
     std::uint8_t featherTestRunning = 0;
     std::uint32_t featherArmed = 0;  // 0x1 left, 0x2 right

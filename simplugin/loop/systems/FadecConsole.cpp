@@ -6,6 +6,7 @@
 #include "simplugin/loop/systems/EngineBlocks.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/loop/pass/PassItems.h"
+#include "simplugin/loop/pass/SentOutput.h"
 
 namespace axo {
 
@@ -15,13 +16,11 @@ constexpr std::int32_t kMasterOffPasses = 250;
 constexpr std::int32_t kGlowPlugPasses = 100;
 constexpr std::int32_t kCautionTestPasses = 20;
 constexpr float kEcuMinimumVolts = 20.0f;
+constexpr std::int8_t kNotSent = -1;
 
-void annunciator(FlightPass& pass, std::uint16_t item, bool on) {
-    if (on) {
-        pass.devices().turnOnAnnunciator(0, 0, item);
-    } else {
-        pass.devices().turnOffAnnunciator(0, 0, item);
-    }
+// The devices' send result, 0 taken.
+int annunciator(FlightPass& pass, std::uint16_t item, bool on) {
+    return on ? pass.devices().turnOnAnnunciator(0, 0, item) : pass.devices().turnOffAnnunciator(0, 0, item);
 }
 
 void setIgnition(FlightPass& pass, std::int32_t value) {
@@ -102,7 +101,10 @@ void startButton(FlightPass& pass) {
     SimCommand& starter = boundCommand<"sim/starters/engage_starter_1">(pass.bindings());
     if (start.position && fadec.ecuPowered) {
         setIgnition(pass, fadec.glowDone ? 3 : 0);
-        if (!fadec.starterBegun) starter.beginCommand();
+        if (!fadec.starterBegun) {
+            starter.beginCommand();
+            pass.state.engines.starterSource.add(pass.devices(), 0, BUTTON_ENGINE_START);
+        }
         fadec.starterBegun = 1;
     } else if (!pass.refreshing() && fadec.starterBegun) {
         starter.endCommand();
@@ -114,7 +116,11 @@ void cautions(FlightPass& pass) {
     PluginBindings& b = pass.bindings();
     FadecState& fadec = pass.state.engines.fadec;
     const std::int32_t generatorOff = boundIntArray<"sim/cockpit/warnings/annunciators/generator_off">(b).getIntArray()[0];
-    annunciator(pass, ANN_ALTERNATOR_WARN, generatorOff != 0 && pass.state.frame.simPowerAvailable);
+    // Sent on change, and again on a refresh pass (a re-plugged console).
+    const std::int8_t alternatorWarn = generatorOff != 0 && pass.state.frame.simPowerAvailable ? 1 : 0;
+    if (pass.refreshing()) fadec.alternatorWarnSent = kNotSent;
+    sendOnChange(fadec.alternatorWarnSent, alternatorWarn,
+                 [&] { return annunciator(pass, ANN_ALTERNATOR_WARN, alternatorWarn != 0); });
     SimDataInt& aed = boundInt<"AXO/cockpit/annunciator/AED">(b);
     SimDataInt& ced = boundInt<"AXO/cockpit/annunciator/CED">(b);
     if (aed.getInt() && !fadec.aedLatched) {

@@ -112,7 +112,7 @@ struct FireSide {
     std::uint32_t stateBit;
     std::uint16_t lamp;
 };
-constexpr FireSide kFireSides[] = {{1, 0x100, ANN_ENGINE_FIRE_LEFT}, {2, 0x200, ANN_ENGINE_FIRE_RIGHT}};
+constexpr FireSide kFireSides[] = {{1, kEngineFireLeftState, ANN_ENGINE_FIRE_LEFT}, {2, kEngineFireRightState, ANN_ENGINE_FIRE_RIGHT}};
 static_assert((kFireSides[0].stateBit | kFireSides[1].stateBit) == kEngineFireStateBits);
 
 // Acts on the fire bit's edges, so an acknowledged fire stays acknowledged.
@@ -144,19 +144,6 @@ bool setBusLamp(FlightPass& pass, std::uint16_t item, std::uint8_t& lit, std::ui
         return result;
     });
     return lit == on;
-}
-
-// A bus that no node feeds (the general-purpose network's second buses)
-// reads powered whatever the simulator does; its lamp follows the
-// simulator's bus power instead, so a dark aircraft has dark bus lamps.
-NodePower busPower(FlightPass& pass, int bus, const NodePower& simulator) {
-    NodePower power = nodePower(pass, bus);
-    const ElecNode* node = pass.electrical().node(bus);
-    if (node && node->sources.count() == 0) {
-        power.powered = power.powered && simulator.powered;
-        power.changed = power.changed || simulator.changed;
-    }
-    return power;
 }
 
 struct GearLeg {
@@ -210,8 +197,9 @@ PassFlow masterLampsFlashing(FlightPass& pass) {
 // on the pass after a device refused it.
 PassFlow busLamps(FlightPass& pass) {
     LampState& lamps = pass.state.lamps;
-    const NodePower simulator = nodePower(pass, EITEM_SIM_PROG_POWER);
-    const auto bus = [&pass, &simulator](int node) { return busPower(pass, node, simulator); };
+    // A bus that no node feeds (the general-purpose network's second buses)
+    // follows the simulator's bus power, so a dark aircraft has dark bus lamps.
+    const auto bus = [&pass](int node) { return nodePower(pass, node); };
     const NodePower buses[] = {bus(EITEM_MAIN_BUS_1), bus(EITEM_MAIN_BUS_2), bus(EITEM_EMERGENCY_BUS_1)};
     const NodePower avionics[] = {bus(EITEM_AVIONICS_BUS_1), bus(EITEM_AVIONICS_BUS_2)};
     const auto anyPowered = [](std::span<const NodePower> nodes) {

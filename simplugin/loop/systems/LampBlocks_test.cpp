@@ -192,6 +192,26 @@ TEST_F(RolePinningTest, ALonePistonConsoleIsPinnedOnceUntilAnotherRoleWasActive)
     EXPECT_TRUE(moves(piston, SWITCH_BATTERY_MASTER, 1));
 }
 
+// Leaving caravan mode with a caravan and a turbo console open is no
+// hot-plug: the caravan role's pinned and silenced switches must come back
+// before the turbo role is pinned.
+TEST_F(RolePinningTest, LeavingCaravanModeGivesBackTheCaravanRolesSwitches) {
+    constexpr std::uint16_t kCaravan = 0xD03C;
+    EmulatedPanel& caravan = addPanel(kCaravan, {switchItem(STATUS_CARAVAN_MASTER_AVAIL, 1), switchItem(SWITCH_FUEL_BOOST, 0)});
+    EmulatedPanel& turbo = addPanel(kTurbo, {switchItem(SWITCH_FUEL_BOOST, 0), switchItem(SWITCH_PROP_SYNC, 0)});
+    start();
+    runPasses(1);
+    ASSERT_EQ(pass->state.lamps.activeRole, ActiveRole::kCaravan);
+    ASSERT_FALSE(moves(turbo, SWITCH_FUEL_BOOST, 1)) << "pinned to the caravan console";
+    inject(caravan, switchItem(STATUS_CARAVAN_MASTER_AVAIL, 0));
+    pass->state.frame.refreshCounter = 1;
+    runPasses(1);
+    ASSERT_EQ(pass->state.lamps.activeRole, ActiveRole::kTurbo);
+    awaitReports(turbo);
+    EXPECT_TRUE(moves(turbo, SWITCH_FUEL_BOOST, 2)) << "pinned by the caravan role, not named by the turbo role";
+    EXPECT_TRUE(moves(turbo, SWITCH_PROP_SYNC, 1)) << "silenced by the caravan role, not named by the turbo role";
+}
+
 class LampTest : public FlightPassScenario {
 protected:
     EmulatedPanel& startWith(std::vector<testing::PanelItem> items, const std::vector<OutputItem>& outputs = {}) {

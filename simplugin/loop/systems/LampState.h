@@ -23,7 +23,9 @@ struct WarningWord {
 };
 
 inline constexpr std::uint32_t kUnacknowledged = 0x80000000u;
-inline constexpr std::uint32_t kEngineFireStateBits = 0x300;  // 0x100 left, 0x200 right
+inline constexpr std::uint32_t kEngineFireLeftState = 0x100;
+inline constexpr std::uint32_t kEngineFireRightState = 0x200;
+inline constexpr std::uint32_t kEngineFireStateBits = kEngineFireLeftState | kEngineFireRightState;
 
 struct LampState {
     ActiveRole activeRole = ActiveRole::kNone;
