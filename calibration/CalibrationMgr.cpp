@@ -1,6 +1,7 @@
 #include "calibration/CalibrationMgr.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -46,7 +47,8 @@ int CalibrationMgr::startPolling(HidIOMgr* ioMgr, int deviceIndex) {
     if (!ioMgr) return kNoManager;
     ioMgr_ = ioMgr;
     deviceIndex_ = deviceIndex;
-    for (AXOEvent* event : {&doneEvent_, &modeEvent_, &responseEvent_, &fullReportEvent_, &actionEvent_}) {
+    for (AXOEvent* event :
+         {&doneEvent_, &modeEvent_, &responseEvent_, &fullReportEvent_, &actionEvent_, &pointEndedEvent_}) {
         event->init(0);
     }
     calimarLog("Start HIDIO polling.");
@@ -328,71 +330,99 @@ void CalibrationMgr::dropCurrentItem() {
     calibrating_.store(false);
 }
 
+std::optional<int> CalibrationMgr::requestResult(const CalibrationCommand& command) {
+    std::lock_guard request(requestMutex_);
+    if (sendRequest(command) != 0) return std::nullopt;
+    return awaitResponse();
+}
+
+int CalibrationMgr::sendRequest(const CalibrationCommand& command) {
+    responseEvent_.reset();
+    return send(command);
+}
+
+std::optional<int> CalibrationMgr::awaitResponse() {
+    if (responseEvent_.wait(answerWaitMs_.load()) != AXOEvent::kSignalled) return std::nullopt;
+    return responseResult();
+}
+
 int CalibrationMgr::calibratePoint() {
     CalibrationItem* current = currentItem();
     if (!current) return SOFTWARE_FAIL_NULL_ITEM;
-    doneEvent_.reset();
-    actionEvent_.set();  // wakes the waiting procedure
-    responseEvent_.reset();
-    if (send(commandNow()) != 0) {
+    pointEndedEvent_.reset();
+    actionEvent_.set();  // wakes the waiting procedure, which then waits for this point's end
+    return endPoint(sendPoint(*current));
+}
+
+// The point moves on under the request's lock, before an abort that waits
+// for it can mark the command as aborted. A point the device took but did
+// not answer in time leaves the item current, so that the abort that
+// follows reaches the device, which may hold the item half calibrated; one
+// that could not be queued drops it.
+int CalibrationMgr::sendPoint(CalibrationItem& current) {
+    std::lock_guard request(requestMutex_);
+    if (sendRequest(commandNow()) != 0) {
         currentItem_.store(nullptr);
         return SOFTWARE_FAIL_FW_TIMEOUT;
     }
-    const bool answered = responseEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled;
+    const std::optional<int> result = awaitResponse();
     calibrating_.store(true);
-    if (!answered) {
-        currentItem_.store(nullptr);
-        return SOFTWARE_FAIL_FW_TIMEOUT;
-    }
-    const int result = responseResult();
-    if (result != CALIBRATE_SUCCESS) return result;
-    {
-        std::lock_guard lock(mutex_);
-        const int step = current->kind() == CALIBRATE_TURBO_THROTTLE ? -1 : 1;
-        command_.setPoint(static_cast<std::uint8_t>(command_.point() + step));
-    }
-    doneEvent_.set();
+    if (!result) return SOFTWARE_FAIL_FW_TIMEOUT;
+    if (*result != CALIBRATE_SUCCESS) return *result;
+    std::lock_guard lock(mutex_);
+    const int step = current.kind() == CALIBRATE_TURBO_THROTTLE ? -1 : 1;
+    command_.setPoint(static_cast<std::uint8_t>(command_.point() + step));
     return CALIBRATE_SUCCESS;
 }
 
+int CalibrationMgr::endPoint(int result) {
+    pointResult_.store(result);
+    pointEndedEvent_.set();
+    return result;
+}
+
+// The point's own request ends within two answer waits (another request's,
+// then its own); the bound beyond them only guards against a point that was
+// never sent.
 int CalibrationMgr::waitForPoint(AXOEvent& stopEvent) {
     while (!isEventSet(stopEvent) && actionEvent_.wait(kActionStepMs) != AXOEvent::kSignalled) {
     }
     if (isEventSet(stopEvent) || commandNow().point() == kAbortPoint) return kCalibrationCancelled;
-    return doneEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled ? 0 : SOFTWARE_FAIL_FW_TIMEOUT;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * answerWaitMs_.load());
+    while (pointEndedEvent_.wait(kActionStepMs) != AXOEvent::kSignalled) {
+        if (isEventSet(stopEvent)) return kCalibrationCancelled;
+        if (std::chrono::steady_clock::now() > bound) return SOFTWARE_FAIL_FW_TIMEOUT;
+    }
+    return pointResult_.load() == CALIBRATE_SUCCESS ? 0 : SOFTWARE_FAIL_FW_TIMEOUT;
 }
 
-// Sends the current item's finalize or abort: true when it was answered in time.
-int CalibrationMgr::itemCommand(std::uint8_t point, bool& answered) {
-    CalibrationItem* current = currentItem();
-    if (!current) return SOFTWARE_FAIL_NULL_ITEM;
-    responseEvent_.reset();
-    answered = send(CalibrationCommand::make(current->number(), current->kind(), point)) == 0 &&
-               responseEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled;
-    return 0;
+// Sends the current item's finalize or abort: its result, none when it was
+// not answered in time.
+std::optional<int> CalibrationMgr::itemCommand(CalibrationItem& current, std::uint8_t point) {
+    return requestResult(CalibrationCommand::make(current.number(), current.kind(), point));
 }
 
 int CalibrationMgr::finalizeItem() {
-    bool answered = false;
-    if (itemCommand(kFinalizePoint, answered) != 0) return SOFTWARE_FAIL_NULL_ITEM;
-    if (!answered) {
+    CalibrationItem* current = currentItem();
+    if (!current) return SOFTWARE_FAIL_NULL_ITEM;
+    const std::optional<int> result = itemCommand(*current, kFinalizePoint);
+    if (!result) {
         dropCurrentItem();
         return SOFTWARE_FAIL_FW_TIMEOUT;
     }
-    const int result = responseResult();
-    if (result == CALIBRATE_SUCCESS) dropCurrentItem();  // a failed one stays, to be aborted
-    return result;
+    if (*result == CALIBRATE_SUCCESS) dropCurrentItem();  // a failed one stays, to be aborted
+    return *result;
 }
 
 int CalibrationMgr::abortItem() {
-    bool answered = false;
-    if (itemCommand(kAbortPoint, answered) != 0) return SOFTWARE_FAIL_NULL_ITEM;
+    CalibrationItem* current = currentItem();
+    if (!current) return SOFTWARE_FAIL_NULL_ITEM;
+    const std::optional<int> result = itemCommand(*current, kAbortPoint);
     actionEvent_.set();  // wakes the waiting procedure, which finds the abort
     // Without a fresh answer the previous response says nothing of this abort.
-    if (!answered) return SOFTWARE_FAIL_FW_TIMEOUT;
-    const int result = responseResult();
-    if (result == CALIBRATE_SUCCESS) dropCurrentItem();
-    return result;
+    if (!result) return SOFTWARE_FAIL_FW_TIMEOUT;
+    if (*result == CALIBRATE_SUCCESS) dropCurrentItem();
+    return *result;
 }
 
 int CalibrationMgr::setPoint(int point) {
