@@ -19,7 +19,7 @@ constexpr const char* kBuildDate = __DATE__;
 constexpr const char* kBuildTime = __TIME__;
 constexpr const char* kCaption = "Calimar";
 constexpr int kSliderStart = 128;
-constexpr int kProgressStart = 50;
+constexpr int kProgressEmpty = 0;  // no value has come yet
 constexpr int kCoarseStep = 10;
 constexpr int kFineStep = 1;
 constexpr std::size_t kEditCharacters = 10;
@@ -68,7 +68,7 @@ void CalimarDialog::initDialog() {
     capacity_ = io_.open(kMaxDevices, nullptr);
     io_.addAllVormelDevices(1);
 
-    window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
+    window_->setProgressPosition(IDC_VALUE_BAR, kProgressEmpty);
     window_->setProgressBackground(IDC_VALUE_BAR, kWhite);
     window_->setProgressBarColour(IDC_VALUE_BAR, kGreen, 0, gui::progressBandCount);
     window_->setSliderRange(IDC_SLIDER, 0, kSliderMax);
@@ -219,10 +219,6 @@ void CalimarDialog::announceCalibrate() {
     statusAndLog("Calibration in progress...");
 }
 
-void CalimarDialog::announceCancel() {
-    disableCalibrationControls();
-    statusAndLog("Cancelling calibration...");
-}
 
 void CalimarDialog::onCalibrate() {
     if (!manager_) return;
@@ -242,11 +238,15 @@ void CalimarDialog::calibrateWith(CalibrationMgr& manager) {
 
 void CalimarDialog::onCancelCalibration() {
     if (!manager_) return;
-    announceCancel();
+    disableCalibrationControls();
     worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] { abortOn(*manager, epoch); });
 }
 
+// Only a running procedure has something to cancel: an item the list's
+// filling left current has not begun.
 void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch) {
+    if (!procRunning_.load() || !manager.currentItem()) return;
+    statusFor(epoch, "Cancelling calibration...");
     const int result = manager.abortItem();
     if (result != 0) statusFor(epoch, resultMessage("Calibration cancellation failed with error %d (%s).", result));
     manager.resetValueRange();
@@ -257,7 +257,7 @@ void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch) {
 void CalimarDialog::clearDeviceDisplays() {
     window_->clearList(IDC_ITEM_LIST);
     window_->setText(IDC_CURRENT_VALUE, "");
-    window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
+    window_->setProgressPosition(IDC_VALUE_BAR, kProgressEmpty);
 }
 
 // Asks and returns at once; the device's answer comes to showDevice. A
@@ -266,7 +266,7 @@ void CalimarDialog::onDeviceListSelChange() {
     clearDeviceDisplays();
     const int epoch = ++deviceEpoch_;
     if (manager_) {
-        announceCancel();
+        disableCalibrationControls();
         calimarLog("Depopulate the item list.");
         window_->clearList(IDC_ITEM_LIST);
         manager_ = nullptr;
@@ -292,6 +292,7 @@ void CalimarDialog::closeDevice(bool darken) {
     if (!workManager_) return;
     // What the window shows by then belongs to the newer choice: the
     // cancel's result goes to the log only.
+    procStopEvent_.set();
     abortOn(*workManager_, kLogOnly);
     stopProcedure();
     equipmentThread_.stop();
@@ -331,7 +332,7 @@ void CalimarDialog::showDevice(CalibrationMgr* manager, bool listed) {
 
 void CalimarDialog::onItemListSelChange() {
     if (!manager_) return;
-    announceCancel();
+    disableCalibrationControls();
     const int position = window_->listSelection(IDC_ITEM_LIST);
     std::optional<std::intptr_t> key;
     if (position >= 0) key = window_->listItemData(IDC_ITEM_LIST, position);
@@ -341,6 +342,7 @@ void CalimarDialog::onItemListSelChange() {
 // The cancelled procedure ends first: never two on one manager.
 void CalimarDialog::chooseItem(int epoch, std::optional<std::intptr_t> key) {
     if (!workManager_) return;
+    procStopEvent_.set();  // the procedure ends at its next step, not on the item the abort takes away
     abortOn(*workManager_, epoch);
     stopProcedure();
     if (!key || epoch != deviceEpoch_.load() || workManager_->selectItem(kindOfKey(*key), numberOfKey(*key)) != 0) {
@@ -348,6 +350,7 @@ void CalimarDialog::chooseItem(int epoch, std::optional<std::intptr_t> key) {
     }
     procStopEvent_.init(0);
     procStopEvent_.reset();
+    procRunning_.store(true);
     procThread_.start(&CalimarDialog::procedureThread, this, &procStopEvent_);
 }
 
@@ -452,7 +455,7 @@ void CalimarDialog::onHotPlug(const HotPlug& event) {
 
 void CalimarDialog::onCancel() {
     if (manager_) {
-        announceCancel();
+        disableCalibrationControls();
         window_->clearList(IDC_DEVICE_LIST);
         window_->clearList(IDC_ITEM_LIST);
         manager_ = nullptr;

@@ -117,7 +117,6 @@ private:
     // Shown in the prompt line while the choice `epoch` holds, logged now.
     void statusFor(int epoch, const std::string& text);
     void announceCalibrate();
-    void announceCancel();
 
     // Device worker jobs.
     void abortOn(CalibrationMgr& manager, int epoch);
@@ -158,6 +157,7 @@ private:
     AXOThread procThread_;
     std::atomic<std::thread::id> procThreadId_{};
     std::atomic<int> procEpoch_{0};  // counts the procedures the GUI thread stopped
+    std::atomic<bool> procRunning_{false};  // from its start until it has ended the item
     AXOEvent equipmentStopEvent_;
     AXOThread equipmentThread_;
     AXOEvent enumStopEvent_;

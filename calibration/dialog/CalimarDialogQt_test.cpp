@@ -117,7 +117,7 @@ TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
 }
 
 // At start no device is chosen: the list that gets the keyboard focus when
-// the window opens selects nothing, and a key or a drag of the brightness
+// the window opens selects nothing, the value bar is empty, and a key or a drag of the brightness
 // slider sends the brightness as a release of the handle does.
 TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
@@ -139,6 +139,7 @@ TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
         EXPECT_EQ(dialog.selectedDevice(), -1);
         EXPECT_FALSE(answers.inCalibrationMode());
         EXPECT_EQ(window.text(IDC_PROMPT), kFirstPrompt);
+        EXPECT_EQ(window.progressPosition(IDC_VALUE_BAR), 0);  // empty until a value comes
 
         clickEntry(window, IDC_DEVICE_LIST, 0);
         ASSERT_TRUE(pumpUntil([&] { return dialog.manager() != nullptr; }));

@@ -67,8 +67,17 @@ protected:
     }
     // Whether the prompt line showed the text at some time.
     bool promptShowed(const std::string& text) const {
-        const std::vector<std::string>& calls = window->calls();
-        return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + text) != calls.end();
+        const std::vector<std::string> shown = promptsShown();
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    }
+    // What the prompt line showed since the records were cleared, in order.
+    std::vector<std::string> promptsShown() const {
+        const std::string prefix = "text " + std::to_string(IDC_PROMPT) + " ";
+        std::vector<std::string> shown;
+        for (const std::string& call : window->calls()) {
+            if (call.starts_with(prefix)) shown.push_back(call.substr(prefix.size()));
+        }
+        return shown;
     }
     // Starts the procedure of the item list's entry.
     void chooseItem(int entry) { window->userSelect(IDC_ITEM_LIST, entry); }
@@ -123,10 +132,10 @@ TEST_F(CalimarDialogTest, CalibratesAnItemPointByPoint) {
     ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
     // The procedure's thread logs its leave after it has shown the last prompt.
     ASSERT_TRUE(pumpUntil([&] { return log().find("<---- Leave CalibrationProc()") != std::string::npos; }));
-    // The choice first cancels: an abort of the item the list filling left current.
+    // Nothing ran before the choice: it cancels nothing.
     const std::vector<CalibrationRequest> expected = {
-        {0, CALIBRATE_THROTTLE, 0xFE}, {0, CALIBRATE_THROTTLE, 0}, {0, CALIBRATE_THROTTLE, 1},
-        {0, CALIBRATE_THROTTLE, 2},    {0, CALIBRATE_THROTTLE, 0xFF}};
+        {0, CALIBRATE_THROTTLE, 0}, {0, CALIBRATE_THROTTLE, 1}, {0, CALIBRATE_THROTTLE, 2},
+        {0, CALIBRATE_THROTTLE, 0xFF}};
     EXPECT_EQ(answers->itemRequests(), expected);
     EXPECT_EQ(managersMade(), 1);  // an analog item leaves the device chosen
 
@@ -155,8 +164,7 @@ TEST_F(CalimarDialogTest, SelectionItemTakesARadioAndTheDeviceIsChosenAgain) {
     window->fire(1038, gui::ControlEvent::Clicked);
     // Timer 2: a new manager and a fresh item list for the same device.
     ASSERT_TRUE(pumpUntil([&] { return managersMade() == 2 && prompt() == kHighlightItem; }));
-    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_EQUIPMENT_PRESENT, 0xFE},
-                                                      {0, CALIBRATE_EQUIPMENT_PRESENT, 2},
+    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_EQUIPMENT_PRESENT, 2},
                                                       {0, CALIBRATE_EQUIPMENT_PRESENT, 0xFF}};
     EXPECT_EQ(answers->itemRequests(), expected);
     EXPECT_EQ(window->text(1036), "Selection 1");
@@ -266,12 +274,15 @@ TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
 }
 
 // Calibrate and Cancel only ask; a device that never answers gives the
-// time-out message on a later pass.
+// time-out message on a later pass. A point left unanswered is aborted by
+// the procedure, and the abort's answer is the abort's alone.
 struct ClickCase {
     int button;
     PanelCalibrationAnswers::Request silent;  // the request left unanswered
     std::string asked;
     std::string timedOut;
+    std::string last;
+    std::vector<CalibrationRequest> requests;
 };
 
 class CalimarClickTest : public CalimarDialogTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -284,28 +295,38 @@ TEST_P(CalimarClickTest, TheClickAsksAndTheTimeOutComesLater) {
     chooseItem(0);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
     answers->answer(c.silent, false);
+    window->clearRecords();
     window->fire(c.button, gui::ControlEvent::Clicked);
-    EXPECT_EQ(prompt(), c.asked);
     EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
-    EXPECT_TRUE(pumpUntil([&] { return promptShowed(c.timedOut); }));
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == c.last; })) << prompt();
+    ASSERT_FALSE(promptsShown().empty());
+    EXPECT_EQ(promptsShown().front(), c.asked);
+    EXPECT_TRUE(promptShowed(c.timedOut));
     EXPECT_NE(log().find(c.timedOut), std::string::npos);
+    EXPECT_EQ(answers->itemRequests(), c.requests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CalimarDialog, CalimarClickTest,
     ::testing::Values(ClickCase{IDC_CALIBRATE, PanelCalibrationAnswers::kPoint, "Calibration in progress...",
-                                "Calibration failed for this item with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)."},
+                                "Calibration failed for this item with error 48 (SOFTWARE_FAIL_FW_TIMEOUT).",
+                                "Calibration abort of the current item succeeded.",
+                                {{0, CALIBRATE_FLAPS, 0}, {0, CALIBRATE_FLAPS, 0xFE}}},
                       ClickCase{IDC_CANCEL_CALIBRATION, PanelCalibrationAnswers::kAbort, "Cancelling calibration...",
-                                "Calibration cancellation failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)."}));
+                                "Calibration cancellation failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT).",
+                                "Calibration cancelled", {{0, CALIBRATE_FLAPS, 0xFE}}}));
 
 TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
     start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
     chooseDevice();
     chooseItem(0);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    window->clearRecords();
     window->fire(IDC_CANCEL_CALIBRATION, gui::ControlEvent::Clicked);
-    EXPECT_EQ(prompt(), "Cancelling calibration...");
     ASSERT_TRUE(pumpUntil([&] { return prompt() == "Calibration cancelled"; }));
+    const std::vector<std::string> shown = promptsShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Cancelling calibration...");
     EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
     toolkit.runPending();
     EXPECT_EQ(managersMade(), 1);  // no timer 2 after a cancel
@@ -325,9 +346,10 @@ TEST_F(CalimarDialogTest, ChoosingAnotherItemEndsTheWaitingProcedureFirst) {
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(2); }));
     window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
     ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
-    const std::vector<CalibrationRequest> expected = {
-        {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_COLLECTIVE, 0},
-        {0, CALIBRATE_COLLECTIVE, 1},    {0, CALIBRATE_COLLECTIVE, 0xFF}};
+    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_FLAPS, 0xFE},
+                                                      {0, CALIBRATE_COLLECTIVE, 0},
+                                                      {0, CALIBRATE_COLLECTIVE, 1},
+                                                      {0, CALIBRATE_COLLECTIVE, 0xFF}};
     EXPECT_EQ(answers->itemRequests(), expected);
 }
 
@@ -362,8 +384,8 @@ TEST_F(CalimarDialogTest, ChoicesBeyondTheEightRadiosAreInTheComboBox) {
     EXPECT_EQ(listTexts(IDC_MORE_SELECTIONS), (std::vector<std::string>{"8", "9", "10", "11"}));
     EXPECT_EQ(window->listSelection(IDC_MORE_SELECTIONS), 2);
     window->userSelect(IDC_MORE_SELECTIONS, 3);
-    ASSERT_TRUE(testing::eventually([&] { return answers->itemRequests().size() >= 2; }));
-    EXPECT_EQ(answers->itemRequests()[1], (CalibrationRequest{0, CALIBRATE_SET_SELECTOR, 11}));
+    ASSERT_TRUE(testing::eventually([&] { return !answers->itemRequests().empty(); }));
+    EXPECT_EQ(answers->itemRequests()[0], (CalibrationRequest{0, CALIBRATE_SET_SELECTOR, 11}));
 }
 
 TEST_F(CalimarDialogTest, BrightnessFollowsSliderSpinsAndTypedNumbers) {
@@ -526,13 +548,17 @@ TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
         EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
         EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "Flaps control");
         EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
+        const auto completeShown = [&] {
+            const std::vector<std::string>& calls = window.calls();
+            return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + kComplete) !=
+                   calls.end();
+        };
         for (int item : {2, 1}) {
+            window.clearRecords();
             window.userSelect(IDC_ITEM_LIST, item);
-            while (!window.text(IDC_PROMPT).starts_with("Calibration complete")) {
-                ASSERT_TRUE(pumpUntil([&] {
-                    return window.isEnabled(IDC_CALIBRATE) ||
-                           window.text(IDC_PROMPT).starts_with("Calibration complete");
-                })) << window.text(IDC_PROMPT);
+            while (!completeShown()) {
+                ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(IDC_CALIBRATE) || completeShown(); }))
+                    << window.text(IDC_PROMPT);
                 if (window.isEnabled(IDC_CALIBRATE)) window.fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
             }
         }
@@ -548,6 +574,11 @@ TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
             return count;
         };
         ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window.text(IDC_PROMPT) == kHighlightItem; }));
+        // The console keeps the style it was given, and no step cancelled anything.
+        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Inverted");
+        const std::string logged = axo.read("Calimar.log");
+        EXPECT_EQ(logged.find("Cancelling calibration..."), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("Calibration cancellation failed"), std::string::npos) << logged;
         window.fire(IDC_QUIT, gui::ControlEvent::Clicked);
         EXPECT_TRUE(window.isClosed());
     }
