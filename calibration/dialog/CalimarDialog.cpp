@@ -161,11 +161,15 @@ void CalimarDialog::onPaint() {
 }
 
 // Every slot of the table, so that a device in a higher slot is listed
-// after one below it was unplugged.
+// after one below it was unplugged. The slot and product id tell identical
+// panels apart, as the protocol console's device list does.
 void CalimarDialog::fillDeviceList() {
     for (int slot = 0; slot < capacity_; ++slot) {
         const int pid = io_.getPid(slot);
-        if (pid >= 0) window_->addListItem(IDC_DEVICE_LIST, deviceModelName(static_cast<std::uint16_t>(pid)), slot);
+        if (pid < 0) continue;
+        window_->addListItem(IDC_DEVICE_LIST,
+                             formatText("Index %2d: %s", slot, deviceModelNameWithId(static_cast<std::uint16_t>(pid)).c_str()),
+                             slot);
     }
 }
 
