@@ -195,15 +195,24 @@ int CalibrationMgr::send(const CalibrationCommand& command) {
     return ioMgr_ ? ioMgr_->setHidCommand(deviceIndex_, command.bytes) : HidIOMgr::kNothing;
 }
 
+// A mode-on that a newer device choice abandoned ends at once; one the
+// device confirmed all the same counts, so that the mode is left later.
 bool CalibrationMgr::switchMode(bool on) {
     calimarLog(on ? "Send the CALIBRATE_MODE command with CALIBRATE_MODE_ON"
                   : "Send the CALIBRATE_MODE command with CALIBRATE_MODE_OFF.");
+    const auto abandoned = [&] {
+        if (!on || !setupAbandoned_.load() || modeState_.load() == 1) return false;
+        calimarLog("CALIBRATE_MODE command abandoned: another device was chosen.");
+        return true;
+    };
     modeEvent_.reset();
+    if (abandoned()) return false;  // checked after the reset: an abandon from now on sets the event
     if (send(CalibrationCommand::make(0, CALIBRATE_MODE, on ? 1 : 0)) != 0 ||
         modeEvent_.wait(answerWaitMs_.load()) != AXOEvent::kSignalled) {
         calimarLog("CALIBRATE_MODE command timeout.");
         return false;
     }
+    if (abandoned()) return false;
     if ((modeState_.load() == 1) != on) {
         calimarLog(on ? "CALIBRATE_MODE command returned, but still not in calibration mode."
                       : "CALIBRATE_MODE command returned, but still in calibration mode.");
@@ -219,10 +228,16 @@ bool CalibrationMgr::leaveCalibrationMode() { return switchMode(false); }
 
 bool CalibrationMgr::listItems() {
     doneEvent_.reset();
-    const bool ended = send(CalibrationCommand::make(0, CALIBRATE_REPORT_LIST, 0)) == 0 &&
-                       doneEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled;
+    const bool ended = !setupAbandoned_.load() && send(CalibrationCommand::make(0, CALIBRATE_REPORT_LIST, 0)) == 0 &&
+                       doneEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled && !setupAbandoned_.load();
     itemCount_.store(items_.count());
     return ended && itemCount_.load() != 0;
+}
+
+void CalibrationMgr::abandonSetup() {
+    setupAbandoned_.store(true);
+    modeEvent_.set();
+    doneEvent_.set();
 }
 
 void CalibrationMgr::resetValueRange() {

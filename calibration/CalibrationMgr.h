@@ -56,6 +56,9 @@ public:
     bool leaveCalibrationMode();
     // True when the list ended in time and holds an item.
     bool listItems();
+    // A newer device choice came: the mode-on and list requests waiting now
+    // or asked later end at once, unanswered (any thread).
+    void abandonSetup();
 
     // 0; SOFTWARE_FAIL_NULL_ITEM past the end; SOFTWARE_FAIL_ITEM_ALREADY_SET
     // while the current item is being calibrated.
@@ -164,6 +167,7 @@ private:
     std::atomic<std::uint16_t> valueItemId_{0};
     std::atomic<bool> calibrating_{false};
     std::atomic<bool> inCalibrationMode_{false};
+    std::atomic<bool> setupAbandoned_{false};
     std::atomic<int> answerWaitMs_{kDefaultAnswerWaitMs};
     std::atomic<int> pointResult_{0};
     // Held from an item request's send to the end of its wait.

@@ -267,8 +267,10 @@ void CalimarDialog::clearDeviceDisplays() {
 // Asks and returns at once; the device's answer comes to showDevice. A
 // newer choice wins: the older one's setup is skipped or its answer dropped.
 void CalimarDialog::onDeviceListSelChange() {
+    if (closing_) return;  // a late hot-plug or timer: the devices are being left
     clearDeviceDisplays();
     const int epoch = ++deviceEpoch_;
+    abandonPendingSetup();
     if (manager_) {
         disableCalibrationControls();
         calimarLog("Depopulate the item list.");
@@ -315,13 +317,31 @@ void CalimarDialog::openDevice(int epoch, int device) {
         });
     }
     workManager_ = std::move(manager);
+    {
+        // Registered before the epoch is looked at again: a newer choice
+        // either sees this manager or has changed the epoch already.
+        std::lock_guard lock(setupMutex_);
+        settingUp_ = workManager_.get();
+        if (epoch != deviceEpoch_.load()) settingUp_->abandonSetup();
+    }
     setDeviceLamps(io_, device, true, true);
     calimarLog("Start a new equipment update thread.");
     equipmentStopEvent_.init(0);
     equipmentStopEvent_.reset();
     equipmentThread_.start(&CalimarDialog::equipmentChangeThread, this, &equipmentStopEvent_);
     const bool listed = workManager_->enterCalibrationMode() && workManager_->listItems();
+    {
+        std::lock_guard lock(setupMutex_);
+        settingUp_ = nullptr;
+    }
     onGuiFor(epoch, [this, manager = workManager_.get(), listed] { showDevice(manager, listed); });
+}
+
+// The device choice the worker is setting up waits no longer (GUI thread,
+// after the epoch moved on).
+void CalimarDialog::abandonPendingSetup() {
+    std::lock_guard lock(setupMutex_);
+    if (settingUp_) settingUp_->abandonSetup();
 }
 
 void CalimarDialog::showDevice(CalibrationMgr* manager, bool listed) {
@@ -335,7 +355,7 @@ void CalimarDialog::showDevice(CalibrationMgr* manager, bool listed) {
 }
 
 void CalimarDialog::onItemListSelChange() {
-    if (!manager_) return;
+    if (!manager_ || closing_) return;
     disableCalibrationControls();
     const int position = window_->listSelection(IDC_ITEM_LIST);
     std::optional<std::intptr_t> key;
@@ -429,9 +449,11 @@ void CalimarDialog::onTimer(int id) {
 
 // Every open device but the chosen one, in whichever slot it sits.
 void CalimarDialog::setOtherDevicesLamps(bool on, int chosen) {
+    std::vector<int> others;
     for (int slot = 0; slot < capacity_; ++slot) {
-        if (slot != chosen && io_.getPid(slot) >= 0) setDeviceLamps(io_, slot, on, false);
+        if (slot != chosen && io_.getPid(slot) >= 0) others.push_back(slot);
     }
+    setDevicesLamps(io_, others, on, false);
 }
 
 void CalimarDialog::onAllDevices() {
@@ -450,6 +472,7 @@ void CalimarDialog::onCurrentDevice() {
 }
 
 void CalimarDialog::onHotPlug(const HotPlug& event) {
+    if (closing_) return;
     window_->clearList(IDC_DEVICE_LIST);
     if (!event.removal) io_.addDevice(event.vendorId, event.productId, event.instance);
     onDeviceListSelChange();
@@ -457,19 +480,25 @@ void CalimarDialog::onHotPlug(const HotPlug& event) {
     if (io_.getDeviceCount() == 0) window_->clearList(IDC_ITEM_LIST);  // the worker stops the equipment thread
 }
 
+// The window stays, saying so, until the chosen device has left calibration
+// mode and the other devices are lit; a second QUIT meanwhile does nothing.
 void CalimarDialog::onCancel() {
-    if (manager_) {
-        disableCalibrationControls();
-        window_->clearList(IDC_DEVICE_LIST);
-        window_->clearList(IDC_ITEM_LIST);
-        manager_ = nullptr;
-    }
+    if (closing_) return;
+    closing_ = true;
+    disableCalibrationControls();
+    window_->clearList(IDC_DEVICE_LIST);
+    window_->clearList(IDC_ITEM_LIST);
+    manager_ = nullptr;
     ++deviceEpoch_;
+    abandonPendingSetup();
+    statusAndLog(kClosingText);
     worker_.post([this] { closeDevice(false); });
     stopEnumeration();
     // Every device but the chosen one is left lit.
-    worker_.post([this, chosen = selectedDevice_] { setOtherDevicesLamps(true, chosen); });
-    window_->close();
+    worker_.post([this, chosen = selectedDevice_] {
+        setOtherDevicesLamps(true, chosen);
+        onGui([this] { window_->close(); });
+    });
 }
 
 }  // namespace axo::calimar

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@
 
 namespace axo::calimar {
 
+// Shown from QUIT until the devices are left as the program leaves them.
+inline constexpr const char* kClosingText = "Closing ...";
 inline constexpr const char* kFactoryDefaultsOption = "-set_axo_factory_default_values";
 // The log line of the command line: "Factory defaults mode." only when the
 // option is the whole command line, else "Normal mode.".
@@ -130,6 +133,7 @@ private:
     // names (none without an entry).
     void chooseItem(int epoch, std::optional<std::intptr_t> key);
     void showDevice(CalibrationMgr* manager, bool listed);
+    void abandonPendingSetup();
 
     static std::uint32_t procedureThread(void* dialog);
     static std::uint32_t equipmentChangeThread(void* dialog);
@@ -168,6 +172,10 @@ private:
     // manager_ is the GUI thread's view of it once its answer came.
     std::unique_ptr<CalibrationMgr> workManager_;
     CalibrationMgr* manager_ = nullptr;
+    // The manager openDevice is setting up, which a newer choice abandons.
+    std::mutex setupMutex_;
+    CalibrationMgr* settingUp_ = nullptr;
+    bool closing_ = false;  // QUIT was given
     std::atomic<int> deviceEpoch_{0};  // counts the device choices (GUI thread writes)
     std::atomic<int> answerWaitMs_{CalibrationMgr::kDefaultAnswerWaitMs};
     int capacity_ = 0;

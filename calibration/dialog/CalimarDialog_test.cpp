@@ -249,13 +249,14 @@ TEST_F(CalimarDialogTest, ADeviceChoiceAsksAndTakesTheAnswerLater) {
     EXPECT_NE(logged.find(noItems), std::string::npos);
 }
 
-// A second choice while the first device has not answered wins: the first
-// one's late answer never reaches the window.
+// A second choice while the first device has not answered wins at once:
+// the first one's wait ends (it would outlast the hang bound), and its late
+// answer never reaches the window.
 TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
     start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_LIMITS, 2)}, true);
     PanelCalibrationAnswers silent(*switchPanel, {});
     silent.answer(PanelCalibrationAnswers::kModeOn, false);
-    dialog->setAnswerWait(300);
+    dialog->setAnswerWait(static_cast<int>(2 * testing::kHangBound.count()));
     const auto modeOn = [](const HidCommand& c) {
         return c.bytes[0] == CLASS_CALIBRATE && c.bytes[2] == CALIBRATE_MODE && c.bytes[3] == 0 && c.bytes[4] == 1;
     };
@@ -269,7 +270,7 @@ TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
     EXPECT_EQ(listTexts(IDC_ITEM_LIST), std::vector<std::string>{"LEFT throttle"});
     toolkit.runPending();
     EXPECT_FALSE(promptShowed("There are no items to calibrate on this device. Please select another device."));
-    EXPECT_NE(log().find("CALIBRATE_MODE command timeout."), std::string::npos);  // the panel's, ignored
+    EXPECT_NE(log().find("CALIBRATE_MODE command abandoned: another device was chosen."), std::string::npos);
     EXPECT_EQ(managersMade(), 2);
 }
 
@@ -298,7 +299,8 @@ TEST_P(CalimarClickTest, TheClickAsksAndTheTimeOutComesLater) {
     window->clearRecords();
     window->fire(c.button, gui::ControlEvent::Clicked);
     EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
-    ASSERT_TRUE(pumpUntil([&] { return prompt() == c.last; })) << prompt();
+    // The worker's time-out message and the procedure's last one come from two threads, in either order.
+    ASSERT_TRUE(pumpUntil([&] { return promptShowed(c.last); })) << prompt();
     ASSERT_FALSE(promptsShown().empty());
     EXPECT_EQ(promptsShown().front(), c.asked);
     EXPECT_TRUE(promptShowed(c.timedOut));
@@ -490,15 +492,20 @@ TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
     chooseItem(0);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
     window->fire(IDC_QUIT, gui::ControlEvent::Clicked);
-    EXPECT_TRUE(window->isClosed());
+    // The window says so while the device worker aborts the item, leaves
+    // calibration mode and lights the others; then it closes.
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_EQ(prompt(), kClosingText);
     EXPECT_EQ(dialog->manager(), nullptr);
-    // The device worker aborts the item and leaves calibration mode after the window closed.
-    EXPECT_TRUE(testing::eventually([&] { return !answers->inCalibrationMode(); }));
+    window->fire(IDC_QUIT, gui::ControlEvent::Clicked);  // a second QUIT changes nothing
+    ASSERT_TRUE(pumpUntil([&] { return window->isClosed(); }));
+    EXPECT_FALSE(answers->inCalibrationMode());
     EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
     const auto backlightOn = [](const HidCommand& c) {
         return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
     };
     EXPECT_TRUE(switchPanel->waitForCommands(backlightOn, 14));  // dark until QUIT
+    EXPECT_EQ(managersMade(), 1);
 }
 
 // A problem found at start (a mistyped AXO_HID, an unusable AXO folder) is
@@ -519,71 +526,103 @@ TEST_F(CalimarDialogTest, AStartProblemIsLoggedShownInThePromptLineAndOnceInABox
     EXPECT_NE(log().find(problem), std::string::npos) << log();
 }
 
-// What AXO_HID=emulated Calimar shows: the demo cockpit's calibration
-// panel walked through a whole calibration of each of its items.
-TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
-    testing::TempAxoDir axo;
-    auto backend = std::make_shared<hid::EmulatedBackend>();
-    hid::installBackend(backend);
-    {
-        demo::DemoCockpit cockpit(backend);
-        gui::RecordingToolkit toolkit;
-        HidIOMgr io;
-        CalimarDialog dialog(toolkit, io, "", "");
-        dialog.initDialog();
-        gui::RecordingWindow& window = *toolkit.windowOf(kDialogId);
-        const auto pumpUntil = [&](const std::function<bool()>& condition) {
-            return testing::eventually([&] {
-                toolkit.runPending();
-                return condition();
-            });
-        };
-        int entry = 0;
-        while (entry < window.listCount(IDC_DEVICE_LIST) &&
-               !window.listItemText(IDC_DEVICE_LIST, entry).ends_with(": Cessna Flap and Throttle Console (0xD02A)")) {
-            ++entry;
-        }
-        window.userSelect(IDC_DEVICE_LIST, entry);
-        ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 3; }));
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "Flaps control");
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
-        const auto completeShown = [&] {
-            const std::vector<std::string>& calls = window.calls();
-            return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + kComplete) !=
-                   calls.end();
-        };
-        for (int item : {2, 1}) {
-            window.clearRecords();
-            window.userSelect(IDC_ITEM_LIST, item);
-            while (!completeShown()) {
-                ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(IDC_CALIBRATE) || completeShown(); }))
-                    << window.text(IDC_PROMPT);
-                if (window.isEnabled(IDC_CALIBRATE)) window.fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
-            }
-        }
-        window.userSelect(IDC_ITEM_LIST, 0);
-        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(1037); }));
-        window.fire(1037, gui::ControlEvent::Clicked);
-        // Complete, and the device chosen again for its fresh item list.
-        const auto completed = [&] {
-            const std::string logged = axo.read("Calimar.log");
-            int count = 0;
-            for (std::size_t at = logged.find(kComplete); at != std::string::npos; at = logged.find(kComplete, at + 1))
-                ++count;
-            return count;
-        };
-        ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window.text(IDC_PROMPT) == kHighlightItem; }));
-        // The console keeps the style it was given, and no step cancelled anything.
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Inverted");
-        const std::string logged = axo.read("Calimar.log");
-        EXPECT_EQ(logged.find("Cancelling calibration..."), std::string::npos) << logged;
-        EXPECT_EQ(logged.find("Calibration cancellation failed"), std::string::npos) << logged;
-        window.fire(IDC_QUIT, gui::ControlEvent::Clicked);
-        EXPECT_TRUE(window.isClosed());
+// Calimar as AXO_HID=emulated shows it, on the demo cockpit; each test ends
+// with QUIT.
+class CalimarOnTheDemoCockpit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hid::installBackend(backend);
+        cockpit = std::make_unique<demo::DemoCockpit>(backend);
+        dialog = std::make_unique<CalimarDialog>(toolkit, io, "", "");
+        dialog->initDialog();
+        window = toolkit.windowOf(kDialogId);
+        ASSERT_NE(window, nullptr);
     }
-    CalimarLog::instance().close();
-    hid::installBackend(nullptr);
+    void TearDown() override {
+        if (window) {
+            window->fire(IDC_QUIT, gui::ControlEvent::Clicked);
+            EXPECT_TRUE(pumpUntil([&] { return window->isClosed(); }));
+        }
+        dialog.reset();
+        io.close();
+        cockpit.reset();
+        CalimarLog::instance().close();
+        hid::installBackend(nullptr);
+    }
+    bool pumpUntil(const std::function<bool()>& condition) {
+        return testing::eventually([&] {
+            toolkit.runPending();
+            return condition();
+        });
+    }
+
+    testing::TempAxoDir axo;
+    std::shared_ptr<hid::EmulatedBackend> backend = std::make_shared<hid::EmulatedBackend>();
+    std::unique_ptr<demo::DemoCockpit> cockpit;
+    gui::RecordingToolkit toolkit;
+    HidIOMgr io;
+    std::unique_ptr<CalimarDialog> dialog;
+    gui::RecordingWindow* window = nullptr;
+};
+
+// The demo cockpit's calibration panel walked through a whole calibration
+// of each of its items.
+TEST_F(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
+    int entry = 0;
+    while (entry < window->listCount(IDC_DEVICE_LIST) &&
+           !window->listItemText(IDC_DEVICE_LIST, entry).ends_with(": Cessna Flap and Throttle Console (0xD02A)")) {
+        ++entry;
+    }
+    window->userSelect(IDC_DEVICE_LIST, entry);
+    ASSERT_TRUE(pumpUntil([&] { return window->listCount(IDC_ITEM_LIST) == 3; }));
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 1), "Flaps control");
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
+    const auto completeShown = [&] {
+        const std::vector<std::string>& calls = window->calls();
+        return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + kComplete) !=
+               calls.end();
+    };
+    for (int item : {2, 1}) {
+        window->clearRecords();
+        window->userSelect(IDC_ITEM_LIST, item);
+        while (!completeShown()) {
+            ASSERT_TRUE(pumpUntil([&] { return window->isEnabled(IDC_CALIBRATE) || completeShown(); }))
+                << window->text(IDC_PROMPT);
+            if (window->isEnabled(IDC_CALIBRATE)) window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+        }
+    }
+    window->userSelect(IDC_ITEM_LIST, 0);
+    ASSERT_TRUE(pumpUntil([&] { return window->isEnabled(1037); }));
+    window->fire(1037, gui::ControlEvent::Clicked);
+    // Complete, and the device chosen again for its fresh item list.
+    const auto completed = [&] {
+        const std::string logged = axo.read("Calimar.log");
+        int count = 0;
+        for (std::size_t at = logged.find(kComplete); at != std::string::npos; at = logged.find(kComplete, at + 1))
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window->text(IDC_PROMPT) == kHighlightItem; }));
+    // The console keeps the style it was given, and no step cancelled anything.
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Inverted");
+    const std::string logged = axo.read("Calimar.log");
+    EXPECT_EQ(logged.find("Cancelling calibration..."), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Calibration cancellation failed"), std::string::npos) << logged;
+}
+
+// A panel with nothing to calibrate says so as soon as it has answered: it
+// takes calibration mode and lists no item.
+TEST_F(CalimarOnTheDemoCockpit, APanelWithNothingToCalibrateAnswersSo) {
+    dialog->setAnswerWait(static_cast<int>(2 * testing::kHangBound.count()));
+    ASSERT_GT(window->listCount(IDC_DEVICE_LIST), 1);
+    ASSERT_FALSE(window->listItemText(IDC_DEVICE_LIST, 0).ends_with("Cessna Flap and Throttle Console (0xD02A)"));
+    window->userSelect(IDC_DEVICE_LIST, 0);
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->text(IDC_PROMPT) ==
+               "There are no items to calibrate on this device. Please select another device.";
+    }));
+    EXPECT_NE(axo.read("Calimar.log").find("Successfully went into calibration mode."), std::string::npos);
 }
 
 TEST(CalimarCommandLine, FactoryDefaultsOnlyForTheWholeOption) {
