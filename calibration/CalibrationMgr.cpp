@@ -31,8 +31,10 @@ bool isEventSet(AXOEvent& event) {
     return true;
 }
 
+// An item whose first point was never sent is not begun on the device:
+// nothing to abort (listing leaves the last item current).
 CalibrationMgr::~CalibrationMgr() {
-    if (currentItem()) abortItem();
+    if (currentItem() && calibrating_.load()) abortItem();
     if (inCalibrationMode()) leaveCalibrationMode();
     calimarLog("Stop HIDIO polling.");
     pollThread_.stop();

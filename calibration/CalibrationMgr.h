@@ -45,8 +45,8 @@ public:
     CalibrationMgr() = default;
     CalibrationMgr(const CalibrationMgr&) = delete;
     CalibrationMgr& operator=(const CalibrationMgr&) = delete;
-    // Aborts a current item (a partial calibration is never stored), leaves
-    // calibration mode and stops the report thread.
+    // Aborts a current item that has begun (a partial calibration is never
+    // stored), leaves calibration mode and stops the report thread.
     virtual ~CalibrationMgr();
 
     // 0; kNoManager when ioMgr is null.

@@ -336,6 +336,15 @@ TEST_F(CalibrationMgrTest, DestructionAbortsTheCurrentItem) {
     EXPECT_FALSE(answers->inCalibrationMode());
 }
 
+// The list's walk leaves its last item current; nothing of it began.
+TEST_F(CalibrationMgrTest, DestructionAbortsNothingThatHasNotBegun) {
+    listOf({analogDescriptor(CALIBRATE_COLLECTIVE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    choose(1);
+    manager.reset();
+    EXPECT_TRUE(answers->itemRequests().empty());
+    EXPECT_FALSE(answers->inCalibrationMode());
+}
+
 TEST_F(CalibrationMgrTest, StepChecksWithoutOrDuringAnItem) {
     CalibrationItem* item = nullptr;
     char text[CalibrationMgr::kPromptBufferSize];
