@@ -386,7 +386,8 @@ std::size_t DemoCockpit::plugAllPagesGroup(int group) {
     const std::size_t room = kTestGuiDeviceSlots - std::min(kTestGuiDeviceSlots, ownPanels_);
     for (const AllPagesPanelRow& row : allPagesRowsOfGroup(group, room)) {
         panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, allPagesPanelSpec(row)));
-        calibrationAnswers_.push_back(std::make_unique<PanelCalibrationAnswers>(*panels_.back(), std::vector<InputRecord>{}));
+        calibrationAnswers_.push_back(
+            std::make_unique<PanelCalibrationAnswers>(*panels_.back(), std::vector<InputRecord>{}));
     }
     return panels_.size() - ownPanels_;
 }

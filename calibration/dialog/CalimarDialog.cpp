@@ -167,9 +167,8 @@ void CalimarDialog::fillDeviceList() {
     for (int slot = 0; slot < capacity_; ++slot) {
         const int pid = io_.getPid(slot);
         if (pid < 0) continue;
-        window_->addListItem(IDC_DEVICE_LIST,
-                             formatText("Index %2d: %s", slot, deviceModelNameWithId(static_cast<std::uint16_t>(pid)).c_str()),
-                             slot);
+        const std::string name = deviceModelNameWithId(static_cast<std::uint16_t>(pid));
+        window_->addListItem(IDC_DEVICE_LIST, formatText("Index %2d: %s", slot, name.c_str()), slot);
     }
 }
 
@@ -223,7 +222,6 @@ void CalimarDialog::announceCalibrate() {
     statusAndLog("Calibration in progress...");
 }
 
-
 void CalimarDialog::onCalibrate() {
     if (!manager_) return;
     announceCalibrate();
@@ -243,13 +241,15 @@ void CalimarDialog::calibrateWith(CalibrationMgr& manager) {
 void CalimarDialog::onCancelCalibration() {
     if (!manager_) return;
     disableCalibrationControls();
-    worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] { abortOn(*manager, epoch); });
+    worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] {
+        abortOn(*manager, epoch, procRunning_.load());
+    });
 }
 
 // Only a running procedure has something to cancel: an item the list's
 // filling left current has not begun.
-void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch) {
-    if (!procRunning_.load() || !manager.currentItem()) return;
+void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch, bool procedureRan) {
+    if (!procedureRan || !manager.currentItem()) return;
     statusFor(epoch, "Cancelling calibration...");
     const int result = manager.abortItem();
     if (result != 0) statusFor(epoch, resultMessage("Calibration cancellation failed with error %d (%s).", result));
@@ -298,8 +298,10 @@ void CalimarDialog::closeDevice(bool darken) {
     if (!workManager_) return;
     // What the window shows by then belongs to the newer choice: the
     // cancel's result goes to the log only.
+    // Whether it ran is taken before the stop, which may end it meanwhile.
+    const bool procedureRan = procRunning_.load();
     procStopEvent_.set();
-    abortOn(*workManager_, kLogOnly);
+    abortOn(*workManager_, kLogOnly, procedureRan);
     stopProcedure();
     equipmentThread_.stop();
     if (darken) setDeviceLamps(io_, workManager_->deviceIndex(), false, false);
@@ -366,8 +368,11 @@ void CalimarDialog::onItemListSelChange() {
 // The cancelled procedure ends first: never two on one manager.
 void CalimarDialog::chooseItem(int epoch, std::optional<std::intptr_t> key) {
     if (!workManager_) return;
-    procStopEvent_.set();  // the procedure ends at its next step, not on the item the abort takes away
-    abortOn(*workManager_, epoch);
+    // The procedure ends at its next step, not on the item the abort takes
+    // away; whether it ran is taken before the stop, which may end it.
+    const bool procedureRan = procRunning_.load();
+    procStopEvent_.set();
+    abortOn(*workManager_, epoch, procedureRan);
     stopProcedure();
     if (!key || epoch != deviceEpoch_.load() || workManager_->selectItem(kindOfKey(*key), numberOfKey(*key)) != 0) {
         return;

@@ -122,7 +122,9 @@ private:
     void announceCalibrate();
 
     // Device worker jobs.
-    void abortOn(CalibrationMgr& manager, int epoch);
+    // Aborts the item when a procedure ran (procedureRan, taken when the job
+    // was made or before a stop).
+    void abortOn(CalibrationMgr& manager, int epoch, bool procedureRan);
     // Cancels, stops the threads on the manager, darkens its device when
     // asked and deletes it.
     void closeDevice(bool darken);

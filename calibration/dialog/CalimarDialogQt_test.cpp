@@ -186,8 +186,9 @@ TEST(CalimarDialogQt, EachDeviceLineNamesItsSlotAndProductIdInFull) {
         for (int row = 0; row < list->count(); ++row) {
             const std::string line = window.listItemText(IDC_DEVICE_LIST, row);
             const auto slot = static_cast<int>(window.listItemData(IDC_DEVICE_LIST, row));
-            const char* name = io.getPid(slot) == 0xD020 ? "King Air B200 Copilot Circuit Breaker and Lights Panel (0xD020)"
-                                                         : "Main Avionics Board (0xC200)";
+            const char* name = io.getPid(slot) == 0xD020
+                                   ? "King Air B200 Copilot Circuit Breaker and Lights Panel (0xD020)"
+                                   : "Main Avionics Board (0xC200)";
             EXPECT_EQ(line, formatText("Index %2d: %s", slot, name));
             lines.insert(line);
         }

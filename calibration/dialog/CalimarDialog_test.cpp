@@ -112,7 +112,8 @@ TEST_F(CalimarDialogTest, CalibratesAnItemPointByPoint) {
     start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_MULTIPLE, 3),
            selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
     EXPECT_EQ(prompt(), kFirstPrompt);
-    EXPECT_EQ(listTexts(IDC_DEVICE_LIST), std::vector<std::string>{"Index  0: Cessna Flap and Throttle Console (0xD02A)"});
+    EXPECT_EQ(listTexts(IDC_DEVICE_LIST),
+              std::vector<std::string>{"Index  0: Cessna Flap and Throttle Console (0xD02A)"});
     EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
     EXPECT_EQ(window->sliderPosition(IDC_SLIDER), 128);
     EXPECT_EQ(window->text(IDC_VALUE_EDIT), "128");
