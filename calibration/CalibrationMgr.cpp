@@ -1,6 +1,7 @@
 #include "calibration/CalibrationMgr.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -30,8 +31,10 @@ bool isEventSet(AXOEvent& event) {
     return true;
 }
 
+// An item whose first point was never sent is not begun on the device:
+// nothing to abort (listing leaves the last item current).
 CalibrationMgr::~CalibrationMgr() {
-    if (currentItem()) abortItem();
+    if (currentItem() && calibrating_.load()) abortItem();
     if (inCalibrationMode()) leaveCalibrationMode();
     calimarLog("Stop HIDIO polling.");
     pollThread_.stop();
@@ -46,7 +49,8 @@ int CalibrationMgr::startPolling(HidIOMgr* ioMgr, int deviceIndex) {
     if (!ioMgr) return kNoManager;
     ioMgr_ = ioMgr;
     deviceIndex_ = deviceIndex;
-    for (AXOEvent* event : {&doneEvent_, &modeEvent_, &responseEvent_, &fullReportEvent_, &actionEvent_}) {
+    for (AXOEvent* event :
+         {&doneEvent_, &modeEvent_, &responseEvent_, &fullReportEvent_, &actionEvent_, &pointEndedEvent_}) {
         event->init(0);
     }
     calimarLog("Start HIDIO polling.");
@@ -193,15 +197,24 @@ int CalibrationMgr::send(const CalibrationCommand& command) {
     return ioMgr_ ? ioMgr_->setHidCommand(deviceIndex_, command.bytes) : HidIOMgr::kNothing;
 }
 
+// A mode-on that a newer device choice abandoned ends at once; one the
+// device confirmed all the same counts, so that the mode is left later.
 bool CalibrationMgr::switchMode(bool on) {
     calimarLog(on ? "Send the CALIBRATE_MODE command with CALIBRATE_MODE_ON"
                   : "Send the CALIBRATE_MODE command with CALIBRATE_MODE_OFF.");
+    const auto abandoned = [&] {
+        if (!on || !setupAbandoned_.load() || modeState_.load() == 1) return false;
+        calimarLog("CALIBRATE_MODE command abandoned: another device was chosen.");
+        return true;
+    };
     modeEvent_.reset();
+    if (abandoned()) return false;  // checked after the reset: an abandon from now on sets the event
     if (send(CalibrationCommand::make(0, CALIBRATE_MODE, on ? 1 : 0)) != 0 ||
         modeEvent_.wait(answerWaitMs_.load()) != AXOEvent::kSignalled) {
         calimarLog("CALIBRATE_MODE command timeout.");
         return false;
     }
+    if (abandoned()) return false;
     if ((modeState_.load() == 1) != on) {
         calimarLog(on ? "CALIBRATE_MODE command returned, but still not in calibration mode."
                       : "CALIBRATE_MODE command returned, but still in calibration mode.");
@@ -217,10 +230,16 @@ bool CalibrationMgr::leaveCalibrationMode() { return switchMode(false); }
 
 bool CalibrationMgr::listItems() {
     doneEvent_.reset();
-    const bool ended = send(CalibrationCommand::make(0, CALIBRATE_REPORT_LIST, 0)) == 0 &&
-                       doneEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled;
+    const bool ended = !setupAbandoned_.load() && send(CalibrationCommand::make(0, CALIBRATE_REPORT_LIST, 0)) == 0 &&
+                       doneEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled && !setupAbandoned_.load();
     itemCount_.store(items_.count());
     return ended && itemCount_.load() != 0;
+}
+
+void CalibrationMgr::abandonSetup() {
+    setupAbandoned_.store(true);
+    modeEvent_.set();
+    doneEvent_.set();
 }
 
 void CalibrationMgr::resetValueRange() {
@@ -328,71 +347,99 @@ void CalibrationMgr::dropCurrentItem() {
     calibrating_.store(false);
 }
 
+std::optional<int> CalibrationMgr::requestResult(const CalibrationCommand& command) {
+    std::lock_guard request(requestMutex_);
+    if (sendRequest(command) != 0) return std::nullopt;
+    return awaitResponse();
+}
+
+int CalibrationMgr::sendRequest(const CalibrationCommand& command) {
+    responseEvent_.reset();
+    return send(command);
+}
+
+std::optional<int> CalibrationMgr::awaitResponse() {
+    if (responseEvent_.wait(answerWaitMs_.load()) != AXOEvent::kSignalled) return std::nullopt;
+    return responseResult();
+}
+
 int CalibrationMgr::calibratePoint() {
     CalibrationItem* current = currentItem();
     if (!current) return SOFTWARE_FAIL_NULL_ITEM;
-    doneEvent_.reset();
-    actionEvent_.set();  // wakes the waiting procedure
-    responseEvent_.reset();
-    if (send(commandNow()) != 0) {
+    pointEndedEvent_.reset();
+    actionEvent_.set();  // wakes the waiting procedure, which then waits for this point's end
+    return endPoint(sendPoint(*current));
+}
+
+// The point moves on under the request's lock, before an abort that waits
+// for it can mark the command as aborted. A point the device took but did
+// not answer in time leaves the item current, so that the abort that
+// follows reaches the device, which may hold the item half calibrated; one
+// that could not be queued drops it.
+int CalibrationMgr::sendPoint(CalibrationItem& current) {
+    std::lock_guard request(requestMutex_);
+    if (sendRequest(commandNow()) != 0) {
         currentItem_.store(nullptr);
         return SOFTWARE_FAIL_FW_TIMEOUT;
     }
-    const bool answered = responseEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled;
+    const std::optional<int> result = awaitResponse();
     calibrating_.store(true);
-    if (!answered) {
-        currentItem_.store(nullptr);
-        return SOFTWARE_FAIL_FW_TIMEOUT;
-    }
-    const int result = responseResult();
-    if (result != CALIBRATE_SUCCESS) return result;
-    {
-        std::lock_guard lock(mutex_);
-        const int step = current->kind() == CALIBRATE_TURBO_THROTTLE ? -1 : 1;
-        command_.setPoint(static_cast<std::uint8_t>(command_.point() + step));
-    }
-    doneEvent_.set();
+    if (!result) return SOFTWARE_FAIL_FW_TIMEOUT;
+    if (*result != CALIBRATE_SUCCESS) return *result;
+    std::lock_guard lock(mutex_);
+    const int step = current.kind() == CALIBRATE_TURBO_THROTTLE ? -1 : 1;
+    command_.setPoint(static_cast<std::uint8_t>(command_.point() + step));
     return CALIBRATE_SUCCESS;
 }
 
+int CalibrationMgr::endPoint(int result) {
+    pointResult_.store(result);
+    pointEndedEvent_.set();
+    return result;
+}
+
+// The point's own request ends within two answer waits (another request's,
+// then its own); the bound beyond them only guards against a point that was
+// never sent.
 int CalibrationMgr::waitForPoint(AXOEvent& stopEvent) {
     while (!isEventSet(stopEvent) && actionEvent_.wait(kActionStepMs) != AXOEvent::kSignalled) {
     }
     if (isEventSet(stopEvent) || commandNow().point() == kAbortPoint) return kCalibrationCancelled;
-    return doneEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled ? 0 : SOFTWARE_FAIL_FW_TIMEOUT;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * answerWaitMs_.load());
+    while (pointEndedEvent_.wait(kActionStepMs) != AXOEvent::kSignalled) {
+        if (isEventSet(stopEvent)) return kCalibrationCancelled;
+        if (std::chrono::steady_clock::now() > bound) return SOFTWARE_FAIL_FW_TIMEOUT;
+    }
+    return pointResult_.load() == CALIBRATE_SUCCESS ? 0 : SOFTWARE_FAIL_FW_TIMEOUT;
 }
 
-// Sends the current item's finalize or abort: true when it was answered in time.
-int CalibrationMgr::itemCommand(std::uint8_t point, bool& answered) {
-    CalibrationItem* current = currentItem();
-    if (!current) return SOFTWARE_FAIL_NULL_ITEM;
-    responseEvent_.reset();
-    answered = send(CalibrationCommand::make(current->number(), current->kind(), point)) == 0 &&
-               responseEvent_.wait(answerWaitMs_.load()) == AXOEvent::kSignalled;
-    return 0;
+// Sends the current item's finalize or abort: its result, none when it was
+// not answered in time.
+std::optional<int> CalibrationMgr::itemCommand(CalibrationItem& current, std::uint8_t point) {
+    return requestResult(CalibrationCommand::make(current.number(), current.kind(), point));
 }
 
 int CalibrationMgr::finalizeItem() {
-    bool answered = false;
-    if (itemCommand(kFinalizePoint, answered) != 0) return SOFTWARE_FAIL_NULL_ITEM;
-    if (!answered) {
+    CalibrationItem* current = currentItem();
+    if (!current) return SOFTWARE_FAIL_NULL_ITEM;
+    const std::optional<int> result = itemCommand(*current, kFinalizePoint);
+    if (!result) {
         dropCurrentItem();
         return SOFTWARE_FAIL_FW_TIMEOUT;
     }
-    const int result = responseResult();
-    if (result == CALIBRATE_SUCCESS) dropCurrentItem();  // a failed one stays, to be aborted
-    return result;
+    if (*result == CALIBRATE_SUCCESS) dropCurrentItem();  // a failed one stays, to be aborted
+    return *result;
 }
 
 int CalibrationMgr::abortItem() {
-    bool answered = false;
-    if (itemCommand(kAbortPoint, answered) != 0) return SOFTWARE_FAIL_NULL_ITEM;
+    CalibrationItem* current = currentItem();
+    if (!current) return SOFTWARE_FAIL_NULL_ITEM;
+    const std::optional<int> result = itemCommand(*current, kAbortPoint);
     actionEvent_.set();  // wakes the waiting procedure, which finds the abort
     // Without a fresh answer the previous response says nothing of this abort.
-    if (!answered) return SOFTWARE_FAIL_FW_TIMEOUT;
-    const int result = responseResult();
-    if (result == CALIBRATE_SUCCESS) dropCurrentItem();
-    return result;
+    if (!result) return SOFTWARE_FAIL_FW_TIMEOUT;
+    if (*result == CALIBRATE_SUCCESS) dropCurrentItem();
+    return *result;
 }
 
 int CalibrationMgr::setPoint(int point) {

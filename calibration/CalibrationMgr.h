@@ -9,12 +9,17 @@
 // procedure thread. Requests and answers meet through auto-reset events
 // (each request resets its answer's event before sending); every field that
 // more than one thread touches is atomic or guarded by the manager's lock.
+// The item requests (point, finalize, abort) are answered by one kind of
+// record that names no request: only one of them is outstanding at a time,
+// so that every response has one waiter, and the procedure takes a point's
+// outcome from the point's own request rather than waiting for it again.
 
 #include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "calibration/CalibrationItem.h"
@@ -40,8 +45,8 @@ public:
     CalibrationMgr() = default;
     CalibrationMgr(const CalibrationMgr&) = delete;
     CalibrationMgr& operator=(const CalibrationMgr&) = delete;
-    // Aborts a current item (a partial calibration is never stored), leaves
-    // calibration mode and stops the report thread.
+    // Aborts a current item that has begun (a partial calibration is never
+    // stored), leaves calibration mode and stops the report thread.
     virtual ~CalibrationMgr();
 
     // 0; kNoManager when ioMgr is null.
@@ -51,6 +56,9 @@ public:
     bool leaveCalibrationMode();
     // True when the list ended in time and holds an item.
     bool listItems();
+    // A newer device choice came: the mode-on and list requests waiting now
+    // or asked later end at once, unanswered (any thread).
+    void abandonSetup();
 
     // 0; SOFTWARE_FAIL_NULL_ITEM past the end; SOFTWARE_FAIL_ITEM_ALREADY_SET
     // while the current item is being calibrated.
@@ -73,8 +81,9 @@ public:
     int nextPrompt(CalibrationItem*& item, char* text, int& value, int textSize = kPromptBufferSize);
     // Sends the current point: 0 or a result code (49 without a current item).
     int calibratePoint();
-    // Until the user acted on the point or stopEvent is set: 0 point done,
-    // 53 cancelled or stopped, 48 time-out.
+    // Until the user acted on the point and the point's request ended, or
+    // stopEvent is set: 0 point done, 53 cancelled or stopped, 48 the point
+    // failed or timed out.
     int waitForPoint(AXOEvent& stopEvent);
     int finalizeItem();
     // 0 or a result code; 48 when the abort was not sent or not answered.
@@ -123,10 +132,17 @@ private:
     // The item becomes current with its value range and first point's command;
     // without one, SOFTWARE_FAIL_NULL_ITEM and the range is reset.
     int makeCurrent(CalibrationItem* item);
-    // Sends the command and waits for the response: true when it came.
-    bool requestResponse(const CalibrationCommand& command);
+    // Sends the item request and waits for its response, one request at a
+    // time: the response's result, none when it did not come.
+    std::optional<int> requestResult(const CalibrationCommand& command);
+    // The parts of a request, under the request lock the caller holds.
+    int sendRequest(const CalibrationCommand& command);
+    std::optional<int> awaitResponse();
     int responseResult() const;
-    int itemCommand(std::uint8_t point, bool& answered);
+    int sendPoint(CalibrationItem& current);
+    // Ends the point's request with its result (waitForPoint takes it).
+    int endPoint(int result);
+    std::optional<int> itemCommand(CalibrationItem& current, std::uint8_t point);
     void dropCurrentItem();
     CalibrationCommand commandNow() const;
     void setValueRange(const CalibrationItem& item);
@@ -140,6 +156,7 @@ private:
     AXOEvent responseEvent_;
     AXOEvent fullReportEvent_;
     AXOEvent actionEvent_;
+    AXOEvent pointEndedEvent_;  // a point's request has its result
     std::atomic<bool> fullReportPending_{false};
     std::atomic<bool> equipmentChanged_{false};
     std::atomic<std::uint8_t> modeState_{0};
@@ -150,7 +167,11 @@ private:
     std::atomic<std::uint16_t> valueItemId_{0};
     std::atomic<bool> calibrating_{false};
     std::atomic<bool> inCalibrationMode_{false};
+    std::atomic<bool> setupAbandoned_{false};
     std::atomic<int> answerWaitMs_{kDefaultAnswerWaitMs};
+    std::atomic<int> pointResult_{0};
+    // Held from an item request's send to the end of its wait.
+    std::mutex requestMutex_;
 
     // Guards command_ and response_.
     mutable std::mutex mutex_;

@@ -223,7 +223,8 @@ TEST_F(CalibrationMgrTest, UnansweredRequestsTimeOut) {
     choose(1);
     answers->answer(Request::kPoint, false);
     EXPECT_EQ(manager->calibratePoint(), SOFTWARE_FAIL_FW_TIMEOUT);
-    EXPECT_EQ(manager->currentItem(), nullptr);
+    EXPECT_NE(manager->currentItem(), nullptr);  // kept for its abort: the device may hold it
+    EXPECT_EQ(manager->abortItem(), 0);
     EXPECT_EQ(manager->calibratePoint(), SOFTWARE_FAIL_NULL_ITEM);
     EXPECT_EQ(manager->finalizeItem(), SOFTWARE_FAIL_NULL_ITEM);
 
@@ -272,6 +273,24 @@ TEST_F(CalibrationMgrTest, WaitForPointEndsOnStopOrCancel) {
     EXPECT_EQ(manager->waitForPoint(stop), SOFTWARE_FAIL_FW_TIMEOUT);  // a failed point is never done
 }
 
+// A point the device leaves unanswered and an abort it answers, asked while
+// the point still waits: each request takes its own answer, so the point
+// times out uncounted and the abort succeeds.
+TEST_F(CalibrationMgrTest, AnAbortDuringAnUnansweredPointTakesOnlyItsOwnAnswer) {
+    listOf({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    choose(1);
+    manager->setAnswerWait(1000);
+    answers->answer(Request::kPoint, false);
+    auto point = std::async(std::launch::async, [&] { return manager->calibratePoint(); });
+    ASSERT_TRUE(eventually([&] { return !answers->itemRequests().empty(); }));
+    auto abort = std::async(std::launch::async, [&] { return manager->abortItem(); });
+    EXPECT_EQ(point.get(), SOFTWARE_FAIL_FW_TIMEOUT);
+    EXPECT_EQ(abort.get(), 0);
+    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_FLAPS, 0}, {0, CALIBRATE_FLAPS, 0xFE}};
+    EXPECT_EQ(answers->itemRequests(), expected);
+    EXPECT_EQ(manager->currentItem(), nullptr);
+}
+
 TEST_F(CalibrationMgrTest, TextRecordOfAnUnlistedItemNeverMakesItems) {
     // Its characters would read as a descriptor of 65 items ('A').
     listOf({textRecord(CALIBRATE_ELEV_TRIM, 0, 0x81, false, "ABC"),
@@ -301,7 +320,7 @@ TEST_F(CalibrationMgrTest, HotPlugInTheMiddleOfAPoint) {
     ASSERT_TRUE(eventually([&] { return !answers->itemRequests().empty(); }));
     unplugPanel();
     EXPECT_EQ(point.get(), SOFTWARE_FAIL_FW_TIMEOUT);
-    EXPECT_EQ(manager->currentItem(), nullptr);
+    EXPECT_EQ(manager->abortItem(), SOFTWARE_FAIL_FW_TIMEOUT);  // not queued
     EXPECT_FALSE(manager->leaveCalibrationMode());
     manager.reset();  // ends without the device
     EXPECT_NE(log().find("HIDIO polling should be stopped."), std::string::npos);
@@ -314,6 +333,15 @@ TEST_F(CalibrationMgrTest, DestructionAbortsTheCurrentItem) {
     manager.reset();
     const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_COLLECTIVE, 0}, {0, CALIBRATE_COLLECTIVE, 0xFE}};
     EXPECT_EQ(answers->itemRequests(), expected);  // never finalized
+    EXPECT_FALSE(answers->inCalibrationMode());
+}
+
+// The list's walk leaves its last item current; nothing of it began.
+TEST_F(CalibrationMgrTest, DestructionAbortsNothingThatHasNotBegun) {
+    listOf({analogDescriptor(CALIBRATE_COLLECTIVE, 1, CALIBRATE_TYPE_LIMITS, 2)});
+    choose(1);
+    manager.reset();
+    EXPECT_TRUE(answers->itemRequests().empty());
     EXPECT_FALSE(answers->inCalibrationMode());
 }
 

@@ -370,11 +370,10 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allP
     for (const DemoPanelRow& row : demoPanelRows()) {
         panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, panelSpecOf(row)));
         if (row.sweepsJoystick) sweeping_.push_back(panels_.back().get());
-        if (row.calibrationItems) {
-            calibrationAnswers_.push_back(
-                std::make_unique<PanelCalibrationAnswers>(*panels_.back(), row.calibrationItems()));
-            levers_.push_back(calibrationAnswers_.back().get());
-        }
+        // Every panel answers the calibration protocol, most with an empty list.
+        calibrationAnswers_.push_back(std::make_unique<PanelCalibrationAnswers>(
+            *panels_.back(), row.calibrationItems ? row.calibrationItems() : std::vector<InputRecord>{}));
+        if (row.calibrationItems) levers_.push_back(calibrationAnswers_.back().get());
     }
     ownPanels_ = panels_.size();
     plugAllPagesGroup(allPagesGroup);
@@ -384,10 +383,14 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allP
 }
 
 std::size_t DemoCockpit::plugAllPagesGroup(int group) {
+    calibrationAnswers_.resize(ownPanels_);  // before their panels
     panels_.resize(ownPanels_);
     const std::size_t room = kTestGuiDeviceSlots - std::min(kTestGuiDeviceSlots, ownPanels_);
-    for (const AllPagesPanelRow& row : allPagesRowsOfGroup(group, room))
+    for (const AllPagesPanelRow& row : allPagesRowsOfGroup(group, room)) {
         panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, allPagesPanelSpec(row)));
+        calibrationAnswers_.push_back(
+            std::make_unique<PanelCalibrationAnswers>(*panels_.back(), std::vector<InputRecord>{}));
+    }
     return panels_.size() - ownPanels_;
 }
 

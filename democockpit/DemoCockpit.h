@@ -52,8 +52,8 @@ struct DemoPanelRow {
     std::span<const PanelItem> items;  // announced and sent with every full report
     FirmwareStamp firmware;
     bool sweepsJoystick = false;
-    // A panel that answers the calibration protocol: its calibratable items
-    // (descriptor records, PanelCalibrationAnswers.h); null for none. While
+    // Every panel answers the calibration protocol: these are its calibratable
+    // items (descriptor records, PanelCalibrationAnswers.h); null for none. While
     // it is in calibration mode its analog items move, as levers a user works.
     std::vector<InputRecord> (*calibrationItems)() = nullptr;
     std::span<const PanelOutput> outputs;  // announced with every full report, after the items

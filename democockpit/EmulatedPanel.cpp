@@ -105,6 +105,12 @@ std::vector<HidCommand> EmulatedPanel::commands() const {
     return commands_;
 }
 
+std::vector<HidCommand> EmulatedPanel::commandsFrom(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    if (first >= commands_.size()) return {};
+    return {commands_.begin() + static_cast<std::ptrdiff_t>(first), commands_.end()};
+}
+
 std::size_t EmulatedPanel::commandCount() const {
     std::lock_guard lock(mutex_);
     return commands_.size();

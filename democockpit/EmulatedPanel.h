@@ -94,6 +94,8 @@ public:
 
     // Every command received so far, in order.
     std::vector<HidCommand> commands() const;
+    // The commands from the one numbered `first` (0-based) on.
+    std::vector<HidCommand> commandsFrom(std::size_t first) const;
     std::size_t commandCount() const;
     // Waits until `count` commands matching have been received in all.
     bool waitForCommands(const CommandMatch& match, std::size_t count = 1,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "hidcore/base/LittleEndian.h"
 #include "democockpit/PanelCommandWatch.h"
@@ -15,6 +16,10 @@ constexpr std::uint16_t kModeKind = 2;
 constexpr std::uint16_t kResponseKind = 4;
 constexpr std::uint8_t kFinalizePoint = 0xFF;
 constexpr std::uint8_t kAbortPoint = 0xFE;
+constexpr std::uint8_t kTextMarkerByte = 19;
+
+// The kinds whose one point is the chosen selection.
+bool isSelectionKind(std::uint16_t kind) { return (kind >= 5 && kind <= 17) || kind == 19; }
 
 InputRecord calibrationRecord(std::uint8_t number, std::uint16_t kind) {
     InputRecord record;
@@ -130,14 +135,35 @@ void PanelCalibrationAnswers::handle(const HidCommand& command) {
             std::lock_guard lock(mutex_);
             itemRequests_.push_back({number, kind, point});
         }
-        answerItem(point == kFinalizePoint ? kFinalize : point == kAbortPoint ? kAbort : kPoint, number);
+        const Request request = point == kFinalizePoint ? kFinalize : point == kAbortPoint ? kAbort : kPoint;
+        if (answerItem(request, number)) keepChoice(request, number, kind, point);
     }
 }
 
-void PanelCalibrationAnswers::answerItem(Request request, std::uint8_t number) {
-    if (!answering_[request]) return;
+// A selection item keeps the choice it stored, as a device does: the next
+// list reports it.
+void PanelCalibrationAnswers::keepChoice(Request request, std::uint8_t number, std::uint16_t kind,
+                                         std::uint8_t point) {
+    if (!isSelectionKind(kind)) return;
+    std::lock_guard lock(mutex_);
+    if (request == kPoint) {
+        pendingChoice_ = CalibrationRequest{number, kind, point};
+        return;
+    }
+    const std::optional<CalibrationRequest> choice = std::exchange(pendingChoice_, std::nullopt);
+    if (request != kFinalize || !choice || choice->number != number || choice->kind != kind) return;
+    for (InputRecord& record : listRecords_) {
+        if (record.bytes[kTextMarkerByte] == 0 && record.bytes[1] == number && le::getU16(record.bytes, 2) == kind) {
+            record.bytes[4] = choice->point;
+        }
+    }
+}
+
+bool PanelCalibrationAnswers::answerItem(Request request, std::uint8_t number) {
+    if (!answering_[request]) return false;
     const Refusal refusal = refusalOf(request);
     panel_.sendRecord(calibrationResponse(number, refusal.error == 0, refusal.error, refusal.flashError));
+    return refusal.error == 0;
 }
 
 }  // namespace axo::demo

@@ -5,7 +5,9 @@
 //   list {254, 0, 1}                -> the item descriptors and text records,
 //                                      then {254, 0, 1} (end of the list);
 //   point, finalize (0xFF), abort (0xFE) {254, number, kind, point}
-//                                   -> {254, number, 4, success, error, flash error}.
+//                                   -> {254, number, 4, success, error, flash error};
+//                                      a selection item's finalized choice is
+//                                      the one the next list reports.
 // Each request can be told to go unanswered (the host times out) or to be
 // refused (mode not switched, or a response with an error code).
 
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -72,7 +75,9 @@ public:
 private:
     void run(std::stop_token stop);
     void handle(const HidCommand& command);
-    void answerItem(Request request, std::uint8_t number);
+    // True when it was answered with success.
+    bool answerItem(Request request, std::uint8_t number);
+    void keepChoice(Request request, std::uint8_t number, std::uint16_t kind, std::uint8_t point);
     Refusal refusalOf(Request request) const;
 
     EmulatedPanel& panel_;
@@ -82,6 +87,7 @@ private:
     std::array<Refusal, kRequestCount> refusals_{};
     std::vector<InputRecord> listRecords_;
     std::vector<CalibrationRequest> itemRequests_;
+    std::optional<CalibrationRequest> pendingChoice_;  // a selection point not yet finalized
     std::jthread thread_;
 };
 

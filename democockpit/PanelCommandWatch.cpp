@@ -12,9 +12,11 @@ void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
     while (!stop.stop_requested()) {
         if (panel.waitWhileCommandCountIs(handled, stop) < handled) handled = 0;  // the test cleared the log
         if (stop.stop_requested()) return;
-        const std::vector<HidCommand> commands = panel.commands();
-        if (commands.size() < handled) handled = 0;
-        for (; handled < commands.size(); ++handled) handle(commands[handled]);
+        // Only the new ones: a long-running panel's log is never copied whole.
+        for (const HidCommand& command : panel.commandsFrom(handled)) {
+            handle(command);
+            ++handled;
+        }
     }
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kBuildDate = __DATE__;
 constexpr const char* kBuildTime = __TIME__;
 constexpr const char* kCaption = "Calimar";
 constexpr int kSliderStart = 128;
-constexpr int kProgressStart = 50;
+constexpr int kProgressEmpty = 0;  // no value has come yet
 constexpr int kCoarseStep = 10;
 constexpr int kFineStep = 1;
 constexpr std::size_t kEditCharacters = 10;
@@ -68,7 +68,7 @@ void CalimarDialog::initDialog() {
     capacity_ = io_.open(kMaxDevices, nullptr);
     io_.addAllVormelDevices(1);
 
-    window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
+    window_->setProgressPosition(IDC_VALUE_BAR, kProgressEmpty);
     window_->setProgressBackground(IDC_VALUE_BAR, kWhite);
     window_->setProgressBarColour(IDC_VALUE_BAR, kGreen, 0, gui::progressBandCount);
     window_->setSliderRange(IDC_SLIDER, 0, kSliderMax);
@@ -161,11 +161,14 @@ void CalimarDialog::onPaint() {
 }
 
 // Every slot of the table, so that a device in a higher slot is listed
-// after one below it was unplugged.
+// after one below it was unplugged. The slot and product id tell identical
+// panels apart, as the protocol console's device list does.
 void CalimarDialog::fillDeviceList() {
     for (int slot = 0; slot < capacity_; ++slot) {
         const int pid = io_.getPid(slot);
-        if (pid >= 0) window_->addListItem(IDC_DEVICE_LIST, deviceModelName(static_cast<std::uint16_t>(pid)), slot);
+        if (pid < 0) continue;
+        const std::string name = deviceModelNameWithId(static_cast<std::uint16_t>(pid));
+        window_->addListItem(IDC_DEVICE_LIST, formatText("Index %2d: %s", slot, name.c_str()), slot);
     }
 }
 
@@ -219,11 +222,6 @@ void CalimarDialog::announceCalibrate() {
     statusAndLog("Calibration in progress...");
 }
 
-void CalimarDialog::announceCancel() {
-    disableCalibrationControls();
-    statusAndLog("Cancelling calibration...");
-}
-
 void CalimarDialog::onCalibrate() {
     if (!manager_) return;
     announceCalibrate();
@@ -242,11 +240,17 @@ void CalimarDialog::calibrateWith(CalibrationMgr& manager) {
 
 void CalimarDialog::onCancelCalibration() {
     if (!manager_) return;
-    announceCancel();
-    worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] { abortOn(*manager, epoch); });
+    disableCalibrationControls();
+    worker_.post([this, manager = manager_, epoch = deviceEpoch_.load()] {
+        abortOn(*manager, epoch, procRunning_.load());
+    });
 }
 
-void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch) {
+// Only a running procedure has something to cancel: an item the list's
+// filling left current has not begun.
+void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch, bool procedureRan) {
+    if (!procedureRan || !manager.currentItem()) return;
+    statusFor(epoch, "Cancelling calibration...");
     const int result = manager.abortItem();
     if (result != 0) statusFor(epoch, resultMessage("Calibration cancellation failed with error %d (%s).", result));
     manager.resetValueRange();
@@ -257,16 +261,18 @@ void CalimarDialog::abortOn(CalibrationMgr& manager, int epoch) {
 void CalimarDialog::clearDeviceDisplays() {
     window_->clearList(IDC_ITEM_LIST);
     window_->setText(IDC_CURRENT_VALUE, "");
-    window_->setProgressPosition(IDC_VALUE_BAR, kProgressStart);
+    window_->setProgressPosition(IDC_VALUE_BAR, kProgressEmpty);
 }
 
 // Asks and returns at once; the device's answer comes to showDevice. A
 // newer choice wins: the older one's setup is skipped or its answer dropped.
 void CalimarDialog::onDeviceListSelChange() {
+    if (closing_) return;  // a late hot-plug or timer: the devices are being left
     clearDeviceDisplays();
     const int epoch = ++deviceEpoch_;
+    abandonPendingSetup();
     if (manager_) {
-        announceCancel();
+        disableCalibrationControls();
         calimarLog("Depopulate the item list.");
         window_->clearList(IDC_ITEM_LIST);
         manager_ = nullptr;
@@ -292,7 +298,10 @@ void CalimarDialog::closeDevice(bool darken) {
     if (!workManager_) return;
     // What the window shows by then belongs to the newer choice: the
     // cancel's result goes to the log only.
-    abortOn(*workManager_, kLogOnly);
+    // Whether it ran is taken before the stop, which may end it meanwhile.
+    const bool procedureRan = procRunning_.load();
+    procStopEvent_.set();
+    abortOn(*workManager_, kLogOnly, procedureRan);
     stopProcedure();
     equipmentThread_.stop();
     if (darken) setDeviceLamps(io_, workManager_->deviceIndex(), false, false);
@@ -310,13 +319,31 @@ void CalimarDialog::openDevice(int epoch, int device) {
         });
     }
     workManager_ = std::move(manager);
+    {
+        // Registered before the epoch is looked at again: a newer choice
+        // either sees this manager or has changed the epoch already.
+        std::lock_guard lock(setupMutex_);
+        settingUp_ = workManager_.get();
+        if (epoch != deviceEpoch_.load()) settingUp_->abandonSetup();
+    }
     setDeviceLamps(io_, device, true, true);
     calimarLog("Start a new equipment update thread.");
     equipmentStopEvent_.init(0);
     equipmentStopEvent_.reset();
     equipmentThread_.start(&CalimarDialog::equipmentChangeThread, this, &equipmentStopEvent_);
     const bool listed = workManager_->enterCalibrationMode() && workManager_->listItems();
+    {
+        std::lock_guard lock(setupMutex_);
+        settingUp_ = nullptr;
+    }
     onGuiFor(epoch, [this, manager = workManager_.get(), listed] { showDevice(manager, listed); });
+}
+
+// The device choice the worker is setting up waits no longer (GUI thread,
+// after the epoch moved on).
+void CalimarDialog::abandonPendingSetup() {
+    std::lock_guard lock(setupMutex_);
+    if (settingUp_) settingUp_->abandonSetup();
 }
 
 void CalimarDialog::showDevice(CalibrationMgr* manager, bool listed) {
@@ -330,8 +357,8 @@ void CalimarDialog::showDevice(CalibrationMgr* manager, bool listed) {
 }
 
 void CalimarDialog::onItemListSelChange() {
-    if (!manager_) return;
-    announceCancel();
+    if (!manager_ || closing_) return;
+    disableCalibrationControls();
     const int position = window_->listSelection(IDC_ITEM_LIST);
     std::optional<std::intptr_t> key;
     if (position >= 0) key = window_->listItemData(IDC_ITEM_LIST, position);
@@ -341,13 +368,18 @@ void CalimarDialog::onItemListSelChange() {
 // The cancelled procedure ends first: never two on one manager.
 void CalimarDialog::chooseItem(int epoch, std::optional<std::intptr_t> key) {
     if (!workManager_) return;
-    abortOn(*workManager_, epoch);
+    // The procedure ends at its next step, not on the item the abort takes
+    // away; whether it ran is taken before the stop, which may end it.
+    const bool procedureRan = procRunning_.load();
+    procStopEvent_.set();
+    abortOn(*workManager_, epoch, procedureRan);
     stopProcedure();
     if (!key || epoch != deviceEpoch_.load() || workManager_->selectItem(kindOfKey(*key), numberOfKey(*key)) != 0) {
         return;
     }
     procStopEvent_.init(0);
     procStopEvent_.reset();
+    procRunning_.store(true);
     procThread_.start(&CalimarDialog::procedureThread, this, &procStopEvent_);
 }
 
@@ -422,9 +454,11 @@ void CalimarDialog::onTimer(int id) {
 
 // Every open device but the chosen one, in whichever slot it sits.
 void CalimarDialog::setOtherDevicesLamps(bool on, int chosen) {
+    std::vector<int> others;
     for (int slot = 0; slot < capacity_; ++slot) {
-        if (slot != chosen && io_.getPid(slot) >= 0) setDeviceLamps(io_, slot, on, false);
+        if (slot != chosen && io_.getPid(slot) >= 0) others.push_back(slot);
     }
+    setDevicesLamps(io_, others, on, false);
 }
 
 void CalimarDialog::onAllDevices() {
@@ -443,6 +477,7 @@ void CalimarDialog::onCurrentDevice() {
 }
 
 void CalimarDialog::onHotPlug(const HotPlug& event) {
+    if (closing_) return;
     window_->clearList(IDC_DEVICE_LIST);
     if (!event.removal) io_.addDevice(event.vendorId, event.productId, event.instance);
     onDeviceListSelChange();
@@ -450,19 +485,25 @@ void CalimarDialog::onHotPlug(const HotPlug& event) {
     if (io_.getDeviceCount() == 0) window_->clearList(IDC_ITEM_LIST);  // the worker stops the equipment thread
 }
 
+// The window stays, saying so, until the chosen device has left calibration
+// mode and the other devices are lit; a second QUIT meanwhile does nothing.
 void CalimarDialog::onCancel() {
-    if (manager_) {
-        announceCancel();
-        window_->clearList(IDC_DEVICE_LIST);
-        window_->clearList(IDC_ITEM_LIST);
-        manager_ = nullptr;
-    }
+    if (closing_) return;
+    closing_ = true;
+    disableCalibrationControls();
+    window_->clearList(IDC_DEVICE_LIST);
+    window_->clearList(IDC_ITEM_LIST);
+    manager_ = nullptr;
     ++deviceEpoch_;
+    abandonPendingSetup();
+    statusAndLog(kClosingText);
     worker_.post([this] { closeDevice(false); });
     stopEnumeration();
     // Every device but the chosen one is left lit.
-    worker_.post([this, chosen = selectedDevice_] { setOtherDevicesLamps(true, chosen); });
-    window_->close();
+    worker_.post([this, chosen = selectedDevice_] {
+        setOtherDevicesLamps(true, chosen);
+        onGui([this] { window_->close(); });
+    });
 }
 
 }  // namespace axo::calimar

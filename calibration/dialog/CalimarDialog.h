@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@
 
 namespace axo::calimar {
 
+// Shown from QUIT until the devices are left as the program leaves them.
+inline constexpr const char* kClosingText = "Closing ...";
 inline constexpr const char* kFactoryDefaultsOption = "-set_axo_factory_default_values";
 // The log line of the command line: "Factory defaults mode." only when the
 // option is the whole command line, else "Normal mode.".
@@ -117,10 +120,11 @@ private:
     // Shown in the prompt line while the choice `epoch` holds, logged now.
     void statusFor(int epoch, const std::string& text);
     void announceCalibrate();
-    void announceCancel();
 
     // Device worker jobs.
-    void abortOn(CalibrationMgr& manager, int epoch);
+    // Aborts the item when a procedure ran (procedureRan, taken when the job
+    // was made or before a stop).
+    void abortOn(CalibrationMgr& manager, int epoch, bool procedureRan);
     // Cancels, stops the threads on the manager, darkens its device when
     // asked and deletes it.
     void closeDevice(bool darken);
@@ -131,6 +135,7 @@ private:
     // names (none without an entry).
     void chooseItem(int epoch, std::optional<std::intptr_t> key);
     void showDevice(CalibrationMgr* manager, bool listed);
+    void abandonPendingSetup();
 
     static std::uint32_t procedureThread(void* dialog);
     static std::uint32_t equipmentChangeThread(void* dialog);
@@ -158,6 +163,7 @@ private:
     AXOThread procThread_;
     std::atomic<std::thread::id> procThreadId_{};
     std::atomic<int> procEpoch_{0};  // counts the procedures the GUI thread stopped
+    std::atomic<bool> procRunning_{false};  // from its start until it has ended the item
     AXOEvent equipmentStopEvent_;
     AXOThread equipmentThread_;
     AXOEvent enumStopEvent_;
@@ -168,6 +174,10 @@ private:
     // manager_ is the GUI thread's view of it once its answer came.
     std::unique_ptr<CalibrationMgr> workManager_;
     CalibrationMgr* manager_ = nullptr;
+    // The manager openDevice is setting up, which a newer choice abandons.
+    std::mutex setupMutex_;
+    CalibrationMgr* settingUp_ = nullptr;
+    bool closing_ = false;  // QUIT was given
     std::atomic<int> deviceEpoch_{0};  // counts the device choices (GUI thread writes)
     std::atomic<int> answerWaitMs_{CalibrationMgr::kDefaultAnswerWaitMs};
     int capacity_ = 0;

@@ -7,16 +7,19 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialog.h"
 #include "calibration/dialog/CalimarDialogSpec.h"
+#include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
@@ -117,7 +120,7 @@ TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {
 }
 
 // At start no device is chosen: the list that gets the keyboard focus when
-// the window opens selects nothing, and a key or a drag of the brightness
+// the window opens selects nothing, the value bar is empty, and a key or a drag of the brightness
 // slider sends the brightness as a release of the handle does.
 TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
@@ -139,6 +142,7 @@ TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
         EXPECT_EQ(dialog.selectedDevice(), -1);
         EXPECT_FALSE(answers.inCalibrationMode());
         EXPECT_EQ(window.text(IDC_PROMPT), kFirstPrompt);
+        EXPECT_EQ(window.progressPosition(IDC_VALUE_BAR), 0);  // empty until a value comes
 
         clickEntry(window, IDC_DEVICE_LIST, 0);
         ASSERT_TRUE(pumpUntil([&] { return dialog.manager() != nullptr; }));
@@ -154,6 +158,47 @@ TEST(CalimarDialogQt, OpeningChoosesNoDeviceAndEverySliderChangeIsSent) {
             [&](const HidCommand& command) {
                 return command.itemClass() == CLASS_ILLUMINATOR && command.bytes[4] == position;
             }));
+        click(window, IDC_QUIT);
+    }
+    CalimarLog::instance().close();
+}
+
+// Identical panels are told apart by their slot and product id, and the
+// longest name is shown whole on its line, wherever it stands in the list.
+TEST(CalimarDialogQt, EachDeviceLineNamesItsSlotAndProductIdInFull) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    for (int i = 0; i < 3; ++i) panels.add(0xC200);
+    panels.add(0xD020);  // King Air B200 Copilot Circuit Breaker and Lights Panel
+    panels.add(0xC200);
+    {
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
+        dialog.initDialog();
+        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
+        window.show();
+        QCoreApplication::processEvents();
+        auto* list = dynamic_cast<QListWidget*>(window.controlWidget(IDC_DEVICE_LIST));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 5);
+        std::set<std::string> lines;
+        for (int row = 0; row < list->count(); ++row) {
+            const std::string line = window.listItemText(IDC_DEVICE_LIST, row);
+            const auto slot = static_cast<int>(window.listItemData(IDC_DEVICE_LIST, row));
+            const char* name = io.getPid(slot) == 0xD020
+                                   ? "King Air B200 Copilot Circuit Breaker and Lights Panel (0xD020)"
+                                   : "Main Avionics Board (0xC200)";
+            EXPECT_EQ(line, formatText("Index %2d: %s", slot, name));
+            lines.insert(line);
+        }
+        EXPECT_EQ(lines.size(), 5u);
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            EXPECT_GE(list->visualItemRect(list->item(row)).width(), metrics.horizontalAdvance(text))
+                << text.toStdString();
+        }
         click(window, IDC_QUIT);
     }
     CalimarLog::instance().close();

@@ -67,8 +67,17 @@ protected:
     }
     // Whether the prompt line showed the text at some time.
     bool promptShowed(const std::string& text) const {
-        const std::vector<std::string>& calls = window->calls();
-        return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + text) != calls.end();
+        const std::vector<std::string> shown = promptsShown();
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    }
+    // What the prompt line showed since the records were cleared, in order.
+    std::vector<std::string> promptsShown() const {
+        const std::string prefix = "text " + std::to_string(IDC_PROMPT) + " ";
+        std::vector<std::string> shown;
+        for (const std::string& call : window->calls()) {
+            if (call.starts_with(prefix)) shown.push_back(call.substr(prefix.size()));
+        }
+        return shown;
     }
     // Starts the procedure of the item list's entry.
     void chooseItem(int entry) { window->userSelect(IDC_ITEM_LIST, entry); }
@@ -103,7 +112,8 @@ TEST_F(CalimarDialogTest, CalibratesAnItemPointByPoint) {
     start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_MULTIPLE, 3),
            selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
     EXPECT_EQ(prompt(), kFirstPrompt);
-    EXPECT_EQ(listTexts(IDC_DEVICE_LIST), std::vector<std::string>{"Cessna Flap and Throttle Console"});
+    EXPECT_EQ(listTexts(IDC_DEVICE_LIST),
+              std::vector<std::string>{"Index  0: Cessna Flap and Throttle Console (0xD02A)"});
     EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
     EXPECT_EQ(window->sliderPosition(IDC_SLIDER), 128);
     EXPECT_EQ(window->text(IDC_VALUE_EDIT), "128");
@@ -123,10 +133,10 @@ TEST_F(CalimarDialogTest, CalibratesAnItemPointByPoint) {
     ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
     // The procedure's thread logs its leave after it has shown the last prompt.
     ASSERT_TRUE(pumpUntil([&] { return log().find("<---- Leave CalibrationProc()") != std::string::npos; }));
-    // The choice first cancels: an abort of the item the list filling left current.
+    // Nothing ran before the choice: it cancels nothing.
     const std::vector<CalibrationRequest> expected = {
-        {0, CALIBRATE_THROTTLE, 0xFE}, {0, CALIBRATE_THROTTLE, 0}, {0, CALIBRATE_THROTTLE, 1},
-        {0, CALIBRATE_THROTTLE, 2},    {0, CALIBRATE_THROTTLE, 0xFF}};
+        {0, CALIBRATE_THROTTLE, 0}, {0, CALIBRATE_THROTTLE, 1}, {0, CALIBRATE_THROTTLE, 2},
+        {0, CALIBRATE_THROTTLE, 0xFF}};
     EXPECT_EQ(answers->itemRequests(), expected);
     EXPECT_EQ(managersMade(), 1);  // an analog item leaves the device chosen
 
@@ -155,8 +165,7 @@ TEST_F(CalimarDialogTest, SelectionItemTakesARadioAndTheDeviceIsChosenAgain) {
     window->fire(1038, gui::ControlEvent::Clicked);
     // Timer 2: a new manager and a fresh item list for the same device.
     ASSERT_TRUE(pumpUntil([&] { return managersMade() == 2 && prompt() == kHighlightItem; }));
-    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_EQUIPMENT_PRESENT, 0xFE},
-                                                      {0, CALIBRATE_EQUIPMENT_PRESENT, 2},
+    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_EQUIPMENT_PRESENT, 2},
                                                       {0, CALIBRATE_EQUIPMENT_PRESENT, 0xFF}};
     EXPECT_EQ(answers->itemRequests(), expected);
     EXPECT_EQ(window->text(1036), "Selection 1");
@@ -241,13 +250,14 @@ TEST_F(CalimarDialogTest, ADeviceChoiceAsksAndTakesTheAnswerLater) {
     EXPECT_NE(logged.find(noItems), std::string::npos);
 }
 
-// A second choice while the first device has not answered wins: the first
-// one's late answer never reaches the window.
+// A second choice while the first device has not answered wins at once:
+// the first one's wait ends (it would outlast the hang bound), and its late
+// answer never reaches the window.
 TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
     start({analogDescriptor(CALIBRATE_THROTTLE, 1, CALIBRATE_TYPE_LIMITS, 2)}, true);
     PanelCalibrationAnswers silent(*switchPanel, {});
     silent.answer(PanelCalibrationAnswers::kModeOn, false);
-    dialog->setAnswerWait(300);
+    dialog->setAnswerWait(static_cast<int>(2 * testing::kHangBound.count()));
     const auto modeOn = [](const HidCommand& c) {
         return c.bytes[0] == CLASS_CALIBRATE && c.bytes[2] == CALIBRATE_MODE && c.bytes[3] == 0 && c.bytes[4] == 1;
     };
@@ -261,17 +271,20 @@ TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
     EXPECT_EQ(listTexts(IDC_ITEM_LIST), std::vector<std::string>{"LEFT throttle"});
     toolkit.runPending();
     EXPECT_FALSE(promptShowed("There are no items to calibrate on this device. Please select another device."));
-    EXPECT_NE(log().find("CALIBRATE_MODE command timeout."), std::string::npos);  // the panel's, ignored
+    EXPECT_NE(log().find("CALIBRATE_MODE command abandoned: another device was chosen."), std::string::npos);
     EXPECT_EQ(managersMade(), 2);
 }
 
 // Calibrate and Cancel only ask; a device that never answers gives the
-// time-out message on a later pass.
+// time-out message on a later pass. A point left unanswered is aborted by
+// the procedure, and the abort's answer is the abort's alone.
 struct ClickCase {
     int button;
     PanelCalibrationAnswers::Request silent;  // the request left unanswered
     std::string asked;
     std::string timedOut;
+    std::string last;
+    std::vector<CalibrationRequest> requests;
 };
 
 class CalimarClickTest : public CalimarDialogTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -284,28 +297,39 @@ TEST_P(CalimarClickTest, TheClickAsksAndTheTimeOutComesLater) {
     chooseItem(0);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
     answers->answer(c.silent, false);
+    window->clearRecords();
     window->fire(c.button, gui::ControlEvent::Clicked);
-    EXPECT_EQ(prompt(), c.asked);
     EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
-    EXPECT_TRUE(pumpUntil([&] { return promptShowed(c.timedOut); }));
+    // The worker's time-out message and the procedure's last one come from two threads, in either order.
+    ASSERT_TRUE(pumpUntil([&] { return promptShowed(c.last); })) << prompt();
+    ASSERT_FALSE(promptsShown().empty());
+    EXPECT_EQ(promptsShown().front(), c.asked);
+    EXPECT_TRUE(promptShowed(c.timedOut));
     EXPECT_NE(log().find(c.timedOut), std::string::npos);
+    EXPECT_EQ(answers->itemRequests(), c.requests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CalimarDialog, CalimarClickTest,
     ::testing::Values(ClickCase{IDC_CALIBRATE, PanelCalibrationAnswers::kPoint, "Calibration in progress...",
-                                "Calibration failed for this item with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)."},
+                                "Calibration failed for this item with error 48 (SOFTWARE_FAIL_FW_TIMEOUT).",
+                                "Calibration abort of the current item succeeded.",
+                                {{0, CALIBRATE_FLAPS, 0}, {0, CALIBRATE_FLAPS, 0xFE}}},
                       ClickCase{IDC_CANCEL_CALIBRATION, PanelCalibrationAnswers::kAbort, "Cancelling calibration...",
-                                "Calibration cancellation failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT)."}));
+                                "Calibration cancellation failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT).",
+                                "Calibration cancelled", {{0, CALIBRATE_FLAPS, 0xFE}}}));
 
 TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
     start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
     chooseDevice();
     chooseItem(0);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
+    window->clearRecords();
     window->fire(IDC_CANCEL_CALIBRATION, gui::ControlEvent::Clicked);
-    EXPECT_EQ(prompt(), "Cancelling calibration...");
     ASSERT_TRUE(pumpUntil([&] { return prompt() == "Calibration cancelled"; }));
+    const std::vector<std::string> shown = promptsShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Cancelling calibration...");
     EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
     toolkit.runPending();
     EXPECT_EQ(managersMade(), 1);  // no timer 2 after a cancel
@@ -325,9 +349,10 @@ TEST_F(CalimarDialogTest, ChoosingAnotherItemEndsTheWaitingProcedureFirst) {
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(2); }));
     window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
     ASSERT_TRUE(pumpUntil([&] { return prompt() == kComplete; }));
-    const std::vector<CalibrationRequest> expected = {
-        {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_FLAPS, 0xFE},      {0, CALIBRATE_COLLECTIVE, 0},
-        {0, CALIBRATE_COLLECTIVE, 1},    {0, CALIBRATE_COLLECTIVE, 0xFF}};
+    const std::vector<CalibrationRequest> expected = {{0, CALIBRATE_FLAPS, 0xFE},
+                                                      {0, CALIBRATE_COLLECTIVE, 0},
+                                                      {0, CALIBRATE_COLLECTIVE, 1},
+                                                      {0, CALIBRATE_COLLECTIVE, 0xFF}};
     EXPECT_EQ(answers->itemRequests(), expected);
 }
 
@@ -362,8 +387,8 @@ TEST_F(CalimarDialogTest, ChoicesBeyondTheEightRadiosAreInTheComboBox) {
     EXPECT_EQ(listTexts(IDC_MORE_SELECTIONS), (std::vector<std::string>{"8", "9", "10", "11"}));
     EXPECT_EQ(window->listSelection(IDC_MORE_SELECTIONS), 2);
     window->userSelect(IDC_MORE_SELECTIONS, 3);
-    ASSERT_TRUE(testing::eventually([&] { return answers->itemRequests().size() >= 2; }));
-    EXPECT_EQ(answers->itemRequests()[1], (CalibrationRequest{0, CALIBRATE_SET_SELECTOR, 11}));
+    ASSERT_TRUE(testing::eventually([&] { return !answers->itemRequests().empty(); }));
+    EXPECT_EQ(answers->itemRequests()[0], (CalibrationRequest{0, CALIBRATE_SET_SELECTOR, 11}));
 }
 
 TEST_F(CalimarDialogTest, BrightnessFollowsSliderSpinsAndTypedNumbers) {
@@ -468,15 +493,20 @@ TEST_F(CalimarDialogTest, QuitAbortsTheItemAndLeavesTheOtherDevicesLit) {
     chooseItem(0);
     ASSERT_TRUE(pumpUntil([&] { return showsPrompt(1); }));
     window->fire(IDC_QUIT, gui::ControlEvent::Clicked);
-    EXPECT_TRUE(window->isClosed());
+    // The window says so while the device worker aborts the item, leaves
+    // calibration mode and lights the others; then it closes.
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_EQ(prompt(), kClosingText);
     EXPECT_EQ(dialog->manager(), nullptr);
-    // The device worker aborts the item and leaves calibration mode after the window closed.
-    EXPECT_TRUE(testing::eventually([&] { return !answers->inCalibrationMode(); }));
+    window->fire(IDC_QUIT, gui::ControlEvent::Clicked);  // a second QUIT changes nothing
+    ASSERT_TRUE(pumpUntil([&] { return window->isClosed(); }));
+    EXPECT_FALSE(answers->inCalibrationMode());
     EXPECT_EQ(answers->itemRequests().back(), (CalibrationRequest{0, CALIBRATE_FLAPS, 0xFE}));
     const auto backlightOn = [](const HidCommand& c) {
         return isIlluminator(c) && c.itemId() == ILLUMINATOR_BACKLIGHT && c.bytes[4] == 255;
     };
     EXPECT_TRUE(switchPanel->waitForCommands(backlightOn, 14));  // dark until QUIT
+    EXPECT_EQ(managersMade(), 1);
 }
 
 // A problem found at start (a mistyped AXO_HID, an unusable AXO folder) is
@@ -497,62 +527,103 @@ TEST_F(CalimarDialogTest, AStartProblemIsLoggedShownInThePromptLineAndOnceInABox
     EXPECT_NE(log().find(problem), std::string::npos) << log();
 }
 
-// What AXO_HID=emulated Calimar shows: the demo cockpit's calibration
-// panel walked through a whole calibration of each of its items.
-TEST(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
-    testing::TempAxoDir axo;
-    auto backend = std::make_shared<hid::EmulatedBackend>();
-    hid::installBackend(backend);
-    {
-        demo::DemoCockpit cockpit(backend);
-        gui::RecordingToolkit toolkit;
-        HidIOMgr io;
-        CalimarDialog dialog(toolkit, io, "", "");
-        dialog.initDialog();
-        gui::RecordingWindow& window = *toolkit.windowOf(kDialogId);
-        const auto pumpUntil = [&](const std::function<bool()>& condition) {
-            return testing::eventually([&] {
-                toolkit.runPending();
-                return condition();
-            });
-        };
-        int entry = 0;
-        while (entry < window.listCount(IDC_DEVICE_LIST) &&
-               window.listItemText(IDC_DEVICE_LIST, entry) != "Cessna Flap and Throttle Console") {
-            ++entry;
-        }
-        window.userSelect(IDC_DEVICE_LIST, entry);
-        ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 3; }));
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 1), "Flaps control");
-        EXPECT_EQ(window.listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
-        for (int item : {2, 1}) {
-            window.userSelect(IDC_ITEM_LIST, item);
-            while (!window.text(IDC_PROMPT).starts_with("Calibration complete")) {
-                ASSERT_TRUE(pumpUntil([&] {
-                    return window.isEnabled(IDC_CALIBRATE) ||
-                           window.text(IDC_PROMPT).starts_with("Calibration complete");
-                })) << window.text(IDC_PROMPT);
-                if (window.isEnabled(IDC_CALIBRATE)) window.fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
-            }
-        }
-        window.userSelect(IDC_ITEM_LIST, 0);
-        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(1037); }));
-        window.fire(1037, gui::ControlEvent::Clicked);
-        // Complete, and the device chosen again for its fresh item list.
-        const auto completed = [&] {
-            const std::string logged = axo.read("Calimar.log");
-            int count = 0;
-            for (std::size_t at = logged.find(kComplete); at != std::string::npos; at = logged.find(kComplete, at + 1))
-                ++count;
-            return count;
-        };
-        ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window.text(IDC_PROMPT) == kHighlightItem; }));
-        window.fire(IDC_QUIT, gui::ControlEvent::Clicked);
-        EXPECT_TRUE(window.isClosed());
+// Calimar as AXO_HID=emulated shows it, on the demo cockpit; each test ends
+// with QUIT.
+class CalimarOnTheDemoCockpit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hid::installBackend(backend);
+        cockpit = std::make_unique<demo::DemoCockpit>(backend);
+        dialog = std::make_unique<CalimarDialog>(toolkit, io, "", "");
+        dialog->initDialog();
+        window = toolkit.windowOf(kDialogId);
+        ASSERT_NE(window, nullptr);
     }
-    CalimarLog::instance().close();
-    hid::installBackend(nullptr);
+    void TearDown() override {
+        if (window) {
+            window->fire(IDC_QUIT, gui::ControlEvent::Clicked);
+            EXPECT_TRUE(pumpUntil([&] { return window->isClosed(); }));
+        }
+        dialog.reset();
+        io.close();
+        cockpit.reset();
+        CalimarLog::instance().close();
+        hid::installBackend(nullptr);
+    }
+    bool pumpUntil(const std::function<bool()>& condition) {
+        return testing::eventually([&] {
+            toolkit.runPending();
+            return condition();
+        });
+    }
+
+    testing::TempAxoDir axo;
+    std::shared_ptr<hid::EmulatedBackend> backend = std::make_shared<hid::EmulatedBackend>();
+    std::unique_ptr<demo::DemoCockpit> cockpit;
+    gui::RecordingToolkit toolkit;
+    HidIOMgr io;
+    std::unique_ptr<CalimarDialog> dialog;
+    gui::RecordingWindow* window = nullptr;
+};
+
+// The demo cockpit's calibration panel walked through a whole calibration
+// of each of its items.
+TEST_F(CalimarOnTheDemoCockpit, WalksAWholeCalibration) {
+    int entry = 0;
+    while (entry < window->listCount(IDC_DEVICE_LIST) &&
+           !window->listItemText(IDC_DEVICE_LIST, entry).ends_with(": Cessna Flap and Throttle Console (0xD02A)")) {
+        ++entry;
+    }
+    window->userSelect(IDC_DEVICE_LIST, entry);
+    ASSERT_TRUE(pumpUntil([&] { return window->listCount(IDC_ITEM_LIST) == 3; }));
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Normal");
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 1), "Flaps control");
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 2), "LEFT throttle");
+    const auto completeShown = [&] {
+        const std::vector<std::string>& calls = window->calls();
+        return std::find(calls.begin(), calls.end(), "text " + std::to_string(IDC_PROMPT) + " " + kComplete) !=
+               calls.end();
+    };
+    for (int item : {2, 1}) {
+        window->clearRecords();
+        window->userSelect(IDC_ITEM_LIST, item);
+        while (!completeShown()) {
+            ASSERT_TRUE(pumpUntil([&] { return window->isEnabled(IDC_CALIBRATE) || completeShown(); }))
+                << window->text(IDC_PROMPT);
+            if (window->isEnabled(IDC_CALIBRATE)) window->fire(IDC_CALIBRATE, gui::ControlEvent::Clicked);
+        }
+    }
+    window->userSelect(IDC_ITEM_LIST, 0);
+    ASSERT_TRUE(pumpUntil([&] { return window->isEnabled(1037); }));
+    window->fire(1037, gui::ControlEvent::Clicked);
+    // Complete, and the device chosen again for its fresh item list.
+    const auto completed = [&] {
+        const std::string logged = axo.read("Calimar.log");
+        int count = 0;
+        for (std::size_t at = logged.find(kComplete); at != std::string::npos; at = logged.find(kComplete, at + 1))
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return completed() == 3 && window->text(IDC_PROMPT) == kHighlightItem; }));
+    // The console keeps the style it was given, and no step cancelled anything.
+    EXPECT_EQ(window->listItemText(IDC_ITEM_LIST, 0), "Flaps Style: Inverted");
+    const std::string logged = axo.read("Calimar.log");
+    EXPECT_EQ(logged.find("Cancelling calibration..."), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Calibration cancellation failed"), std::string::npos) << logged;
+}
+
+// A panel with nothing to calibrate says so as soon as it has answered: it
+// takes calibration mode and lists no item.
+TEST_F(CalimarOnTheDemoCockpit, APanelWithNothingToCalibrateAnswersSo) {
+    dialog->setAnswerWait(static_cast<int>(2 * testing::kHangBound.count()));
+    ASSERT_GT(window->listCount(IDC_DEVICE_LIST), 1);
+    ASSERT_FALSE(window->listItemText(IDC_DEVICE_LIST, 0).ends_with("Cessna Flap and Throttle Console (0xD02A)"));
+    window->userSelect(IDC_DEVICE_LIST, 0);
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->text(IDC_PROMPT) ==
+               "There are no items to calibrate on this device. Please select another device.";
+    }));
+    EXPECT_NE(axo.read("Calimar.log").find("Successfully went into calibration mode."), std::string::npos);
 }
 
 TEST(CalimarCommandLine, FactoryDefaultsOnlyForTheWholeOption) {

@@ -27,8 +27,9 @@ void logThreadLine(const std::string& text) { calimarLog(text + "\n"); }
 
 std::uint32_t CalimarDialog::procedureThread(void* dialog) {
     auto* self = static_cast<CalimarDialog*>(dialog);
-    if (!self || !self->workManager_) return 1;
-    self->calibrationProc(*self->workManager_);
+    if (!self) return 1;
+    if (self->workManager_) self->calibrationProc(*self->workManager_);
+    self->procRunning_.store(false);
     self->procThreadId_.store({});  // ids are reused by later threads
     return 0;
 }

@@ -22,14 +22,18 @@ constexpr PowerLamp kPowerLamps[] = {
     {1, ILLUMINATOR_SIMULATOR_POWER}, {0, ILLUMINATOR_AVI_MASTER}, {1, ILLUMINATOR_AVI_MASTER},
 };
 
-void sendSequence(HidIOMgr& io, int device, std::uint8_t subCode) {
+// Each device gets its 15 commands 10 ms apart; the devices share the steps,
+// so that many devices take no longer than one.
+void sendSequences(HidIOMgr& io, std::span<const int> devices, std::uint8_t subCode, const LampStep& step) {
     for (int id = 0; id < kSequenceIds; ++id) {
-        HidCommand command;
-        command.bytes[0] = CLASS_METADATA;
-        command.bytes[1] = subCode;
-        command.bytes[2] = static_cast<std::uint8_t>(id);
-        io.setHidCommand(device, command);
-        std::this_thread::sleep_for(kSequenceStep);
+        for (int device : devices) {
+            HidCommand command;
+            command.bytes[0] = CLASS_METADATA;
+            command.bytes[1] = subCode;
+            command.bytes[2] = static_cast<std::uint8_t>(id);
+            io.setHidCommand(device, command);
+        }
+        step();
     }
 }
 
@@ -44,12 +48,22 @@ void sendIlluminator(HidIOMgr& io, int device, std::uint8_t selector, std::uint1
     io.setHidCommand(device, command);
 }
 
+void sleepLampStep() { std::this_thread::sleep_for(kSequenceStep); }
+
 void setDeviceLamps(HidIOMgr& io, int device, bool on, bool test) {
-    for (int selector = 0; selector < kBacklightSelectors; ++selector) {
-        sendIlluminator(io, device, static_cast<std::uint8_t>(selector), ILLUMINATOR_BACKLIGHT, on ? 255 : 0);
+    const int devices[] = {device};
+    setDevicesLamps(io, devices, on, test);
+}
+
+void setDevicesLamps(HidIOMgr& io, std::span<const int> devices, bool on, bool test, const LampStep& step) {
+    if (devices.empty()) return;
+    for (int device : devices) {
+        for (int selector = 0; selector < kBacklightSelectors; ++selector) {
+            sendIlluminator(io, device, static_cast<std::uint8_t>(selector), ILLUMINATOR_BACKLIGHT, on ? 255 : 0);
+        }
+        for (const PowerLamp& lamp : kPowerLamps) sendIlluminator(io, device, lamp.selector, lamp.item, on ? 1 : 0);
     }
-    for (const PowerLamp& lamp : kPowerLamps) sendIlluminator(io, device, lamp.selector, lamp.item, on ? 1 : 0);
-    sendSequence(io, device, test ? METADATA_TEST_DEVICE : METADATA_BLANK_DEVICE);
+    sendSequences(io, devices, test ? METADATA_TEST_DEVICE : METADATA_BLANK_DEVICE, step);
 }
 
 }  // namespace axo::calimar

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -63,6 +65,24 @@ void scrollToCurrentSoon(QListWidget* list) {
             if (QListWidgetItem* item = list->currentItem()) list->scrollToItem(item);
         },
         Qt::QueuedConnection);
+}
+
+// A list of uniform line sizes takes every line's size from one sample line
+// (the last): the newest line carries the widest width so far, so that no
+// line is cut and a wider one can be scrolled to.
+void keepWidestLine(QListWidget& list, QListWidgetItem& item) {
+    static const char* const widest = "axoWidestLine";
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = list.fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = item.text();
+    QSize size = list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list);
+    if (list.count() == 0) list.setProperty(widest, 0);
+    size.setWidth(std::max(list.property(widest).toInt(), size.width()));
+    list.setProperty(widest, size.width());
+    item.setSizeHint(size);
 }
 
 // The selected row of a single-selection list, -1 none.
@@ -394,6 +414,7 @@ int QtWindow::addListItem(int id, std::string_view text, std::intptr_t data) {
         QSignalBlocker quiet(list);
         auto* item = new QListWidgetItem(qText(text));
         item->setData(Qt::UserRole, value);
+        keepWidestLine(*list, *item);
         list->addItem(item);
         return list->count() - 1;
     }
