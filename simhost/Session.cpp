@@ -23,8 +23,7 @@ extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) { d
 namespace simhost {
 
 std::string_view sessionHelp() {
-    return "usage: simhost [--objects FILE] PLUGIN.xpl [STEP...]\n"
-           "Loads PLUGIN.xpl, starts and enables it, runs the steps, then disables, stops and\n"
+    return "Loads PLUGIN.xpl, starts and enables it, runs the steps, then disables, stops and\n"
            "unloads it, printing what the simulator observed. FILE lists the simulator's own\n"
            "datarefs and commands (the build writes build/simplugin/SkelvinSimulatorObjects.txt\n"
            "and build/aircraftprofile/PlovaneSimulatorObjects.txt); without it a plug-in that\n"
@@ -208,7 +207,7 @@ private:
             return isFloat ? simulator_.datarefs.getFloat(name) : static_cast<float>(simulator_.datarefs.getInt(name));
         };
         int frames = 0;
-        for (; frames < most && read() != wanted; ++frames) {
+        for (; frames < most && read() != wanted && !(simulator_.stopRequested && simulator_.stopRequested()); ++frames) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             simulator_.runFrames(1, kFrameSeconds);
         }
@@ -302,6 +301,10 @@ int runSession(Simulator& simulator, const std::string& pluginPath, const std::v
 
     int status = 0;
     for (const std::string& step : steps) {
+        if (simulator.stopRequested && simulator.stopRequested()) {
+            out << "stopped by a signal\n";
+            break;
+        }
         if (!runner.run(step)) {
             out << "bad step: " << step << "\n";
             status = 2;

@@ -14,7 +14,8 @@ namespace simhost {
 
 class Simulator;
 
-// The program's usage and every step it takes, one per line.
+// What the program does and every step it takes, one per line (after
+// its usage line).
 std::string_view sessionHelp();
 
 // Returns the program's exit status: 0 when the session ran, 1 when the

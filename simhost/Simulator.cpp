@@ -21,7 +21,7 @@ void Simulator::runFrame(float seconds) {
 }
 
 void Simulator::runFrames(int count, float seconds) {
-    for (int i = 0; i < count; ++i) runFrame(seconds);
+    for (int i = 0; i < count && !(stopRequested && stopRequested()); ++i) runFrame(seconds);
 }
 
 int Simulator::addPlugin(const std::string& signature) {

@@ -10,6 +10,7 @@
 #include "simhost/MenuBar.h"
 #include "simhost/PluginContext.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,11 @@ public:
     // One frame: a continue phase for every held command, then the clock
     // advances by `seconds` and the due flight-loop callbacks run.
     void runFrame(float seconds);
+    // Runs frames until count ran or stopRequested (when set) answers true.
     void runFrames(int count, float seconds);
+    // Set by the program: whether it was asked to stop (a signal), so that
+    // a long run ends early and the plug-in is unloaded as at the end.
+    std::function<bool()> stopRequested;
 
     // Plug-ins known by signature. A loaded plug-in gets its id when it is
     // loaded and is found by its signature once its start succeeded; a test

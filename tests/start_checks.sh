@@ -3,7 +3,10 @@
 # what the programs say at start about their surroundings.
 # - An AXO_DIR that is a regular file is named once on standard error, and
 #   the program goes on.
-# - Without a display the GUIs print one line and leave with exit code 1.
+# - Without a display, or with one that nothing listens at, the GUIs print
+#   one line and leave with exit code 1.
+# - Each program prints its usage line for --help (exit code 0) and refuses an
+#   argument it does not take with it (exit code 2).
 set -uo pipefail
 consolo=$1 simhost=$2 plugin=$3
 shift 3
@@ -25,7 +28,38 @@ code=$?
 [ "$code" = 0 ] || fail "simhost: exit code $code"
 [ "$(grep -cF -- "$said" "$work/err")" = 1 ] || fail "simhost: the folder is not named once"
 
+# usage <program> <name> <an argument it does not take>
+usage() {
+  local program=$1 name=$2 refused=$3
+  AXO_DIR="$work/axo" timeout 60 "$program" --help < /dev/null > "$work/out" 2> "$work/err"
+  code=$?
+  [ "$code" = 0 ] || fail "$name --help: exit code $code"
+  grep -q "^usage: $name" "$work/out" || fail "$name --help: no usage line"
+  for variable in AXO_HID AXO_DIR AXO_DEMO; do
+    grep -qF "$variable" "$work/out" || fail "$name --help: $variable not named"
+  done
+  AXO_DIR="$work/axo" timeout 60 "$program" "$refused" < /dev/null > "$work/out" 2> "$work/err"
+  code=$?
+  [ "$code" = 2 ] || fail "$name $refused: exit code $code"
+  grep -qF -- "\"$refused\"" "$work/err" || fail "$name $refused: the argument is not named"
+  grep -q "^usage: $name" "$work/err" || fail "$name $refused: no usage line"
+}
+usage "$consolo" Consolo -h
+usage "$simhost" simhost --version
+names=(Tolvane Calimar)
+for i in "${!guis[@]}"; do usage "${guis[$i]}" "${names[$i]}" --version; done
+
+# A display number that nothing listens at.
+stale=$((500 + $$ % 400))
+while [ -e "/tmp/.X11-unix/X$stale" ]; do stale=$((stale + 1)); done
+
 for gui in "${guis[@]}"; do
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$stale" AXO_DIR="$work/axo" timeout 60 "$gui" \
+    > "$work/out" 2> "$work/err"
+  code=$?
+  [ "$code" = 1 ] || fail "$gui on a stale display: exit code $code"
+  [ "$(cat "$work/err")" = "cannot open display :$stale: set DISPLAY to a running display, or run Consolo" ] \
+    || fail "$gui on a stale display: not the one line"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM AXO_DIR="$work/axo" timeout 60 "$gui" \
     > "$work/out" 2> "$work/err"
   code=$?

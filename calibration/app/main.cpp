@@ -12,6 +12,8 @@
 #include "platform/gui/qt/QtToolkit.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/paths/AxoFolder.h"
+#include "platform/process/CommandLine.h"
+#include "platform/process/StopSignals.h"
 #include "platform/version/OwnFile.h"
 
 namespace {
@@ -26,13 +28,22 @@ std::string commandLineOf(int argc, char** argv) {
     return text;
 }
 
+// Nothing, or the factory-defaults option as the whole command line.
+bool takesArguments(axo::process::Arguments arguments) {
+    return arguments.empty() || (arguments.size() == 1 && arguments[0] == axo::calimar::kFactoryDefaultsOption);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!axo::gui::displayCanBeHad()) {
-        std::cerr << axo::gui::kNoDisplayLine << "\n";
+    const axo::process::CommandLineForm form{"Calimar", "[-set_axo_factory_default_values]", takesArguments};
+    if (const auto exit = axo::process::checkCommandLine(form, argc, argv, std::cout, std::cerr)) return *exit;
+    if (const std::string problem = axo::gui::displayProblem(); !problem.empty()) {
+        std::cerr << problem << "\n";
         return 1;
     }
+    // SIGTERM and SIGINT close the dialog as its Quit does.
+    axo::process::catchStopSignals();
     const std::unique_ptr<axo::demo::DemoCockpit> cockpit = axo::demo::plugInDemoCockpit();
     const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
     axo::CalimarLog::instance().open();

@@ -10,8 +10,14 @@
 #include "platform/console/ConsoleInput.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/paths/AxoFolder.h"
+#include "platform/process/CommandLine.h"
+#include "platform/process/StopSignals.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const axo::process::CommandLineForm form{"Consolo", "", axo::process::takesNoArguments};
+    if (const auto exit = axo::process::checkCommandLine(form, argc, argv, std::cout, std::cerr)) return *exit;
+    // SIGTERM and SIGINT end the input, so the tester leaves as its quit command does.
+    axo::process::catchStopSignals();
     const std::unique_ptr<axo::demo::DemoCockpit> demo = axo::demo::plugInDemoCockpit();
     // An AXO_HID value that names no backend is refused rather than taken for real devices.
     if (const std::string refusal = axo::hid::backendRefusal(); !refusal.empty()) {

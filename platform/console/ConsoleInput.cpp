@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/process/StopSignals.h"
+
 namespace axo::console {
 
 namespace {
@@ -33,7 +35,9 @@ public:
     }
 
 private:
-    // False at the end of the input or on an error.
+    // False at the end of the input, on an error, or once the program is
+    // asked to stop (a stop signal ends the input as the end of a file does,
+    // so the reader's loop leaves through its quit).
     bool fill() {
         if (ended_ || failed_) {
             return false;
@@ -41,31 +45,38 @@ private:
         pending_.resize(kBlockSize);
         next_ = 0;
         for (;;) {
-            const ssize_t n = ::read(fd_, pending_.data(), pending_.size());
-            if (n > 0) {
-                pending_.resize(static_cast<std::size_t>(n));
-                return true;
-            }
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && awaitInput()) {
-                continue;
+            const Readiness readiness = awaitInput();
+            ssize_t n = -1;
+            if (readiness == Readiness::Input) {
+                n = ::read(fd_, pending_.data(), pending_.size());
+                if (n > 0) {
+                    pending_.resize(static_cast<std::size_t>(n));
+                    return true;
+                }
+                if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    continue;
+                }
             }
             pending_.clear();
-            (n == 0 ? ended_ : failed_) = true;
+            (n == 0 || readiness == Readiness::Stop ? ended_ : failed_) = true;
             return false;
         }
     }
 
-    // A descriptor in non-blocking mode: block until it has input again.
-    bool awaitInput() {
-        pollfd entry{fd_, POLLIN, 0};
+    enum class Readiness { Input, Stop, Failed };
+
+    // Blocks until the descriptor has input (or its end) or a stop signal
+    // came; a stop wins over pending input.
+    Readiness awaitInput() {
+        pollfd entries[2] = {{fd_, POLLIN, 0}, {process::stopDescriptor(), POLLIN, 0}};
+        const nfds_t count = entries[1].fd >= 0 ? 2 : 1;
         int result;
         do {
-            result = ::poll(&entry, 1, -1);
+            result = ::poll(entries, count, -1);
         } while (result < 0 && errno == EINTR);
-        return result > 0;
+        if (result <= 0) return Readiness::Failed;
+        if (count == 2 && entries[1].revents != 0) return Readiness::Stop;
+        return Readiness::Input;
     }
 
     static constexpr std::size_t kBlockSize = 4096;

@@ -3,6 +3,8 @@
 // toolkit is made: without one Qt aborts with advice to reinstall.
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace axo::gui {
 
@@ -16,5 +18,20 @@ bool displayCanBeHad();
 
 // The line a GUI program prints before it leaves with exit code 1.
 inline constexpr const char* kNoDisplayLine = "no display: set DISPLAY, or run Consolo";
+
+// Whether an X server listens at the display DISPLAY names (":n", "unix:n",
+// "host:n", each with an optional ".screen"): its local socket
+// /tmp/.X11-unix/Xn (or the abstract one of that name), or TCP port 6000+n
+// of the host. False for a text that names no display.
+using DisplayProbe = std::function<bool(std::string_view display)>;
+bool x11DisplayListens(std::string_view display);
+
+// Empty when the GUI can have its window platform; else the line to print
+// before leaving with exit code 1: kNoDisplayLine, or, when the X11 platform
+// will be used and nothing listens at DISPLAY (a stale DISPLAY, on which Qt
+// would abort), "cannot open display :99: set DISPLAY to a running display,
+// or run Consolo".
+std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& listens);
+std::string displayProblem();
 
 }  // namespace axo::gui

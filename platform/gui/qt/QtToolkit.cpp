@@ -3,11 +3,13 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include "platform/gui/PostAndWait.h"
 #include "platform/gui/qt/QtWindow.h"
+#include "platform/process/StopSignals.h"
 
 // Under LeakSanitizer: fontconfig, which Qt uses to find the desktop's
 // fonts, loses a small block of its own when it first loads its
@@ -17,6 +19,29 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace axo::gui {
+
+namespace {
+
+// A stop signal (SIGTERM, SIGINT) closes the window as the user's close
+// does, so the dialog's own quit runs; a message box open at the time is
+// dismissed first, since its loop would hold the quit. Null while the
+// program does not catch stop signals.
+std::unique_ptr<QSocketNotifier> closeOnStopSignal(QtWindow& window) {
+    const int stop = process::stopDescriptor();
+    if (stop < 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(stop, QSocketNotifier::Read);
+    QSocketNotifier* watching = notifier.get();
+    QObject::connect(watching, &QSocketNotifier::activated, [watching, &window] {
+        watching->setEnabled(false);  // the descriptor stays readable
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) box->reject();
+        }
+        window.userClose();
+    });
+    return notifier;
+}
+
+}  // namespace
 
 QtToolkit::QtToolkit() {
     if (!QApplication::instance()) ownApplication_ = std::make_unique<QApplication>(argc_, argv_);
@@ -47,6 +72,7 @@ int QtToolkit::run(Window& window) {
         if (previous) previous();
         loop.quit();
     };
+    const auto stopWatch = closeOnStopSignal(*qtWindow);
     qtWindow->show();
     loop.exec();
     qtWindow->onClosed = previous;

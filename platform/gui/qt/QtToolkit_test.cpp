@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <signal.h>
 
 #include <array>
 #include <atomic>
 #include <thread>
 
 #include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/process/StopSignals.h"
 #include "testing/Eventually.h"
 
 namespace axo::gui {
@@ -63,6 +65,37 @@ TEST(QtToolkit, ATimerTicksUntilStoppedAndRunEndsWhenTheWindowCloses) {
     EXPECT_FALSE(window->isShown());
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 3);
+}
+
+// A stop signal that comes while a message box is open: the box goes, and
+// the window gets the user's close (its cancel), so the dialog's quit runs.
+// In a process of its own, since the signal stays seen for the process's life.
+void closeOnAStopSignal() {
+    QtToolkit& toolkit = offscreenToolkit();
+    static constexpr std::array<ControlSpec, 1> controls{{{2, ControlKind::Button, "QUIT"}}};
+    static constexpr DialogSpec dialog{102, "Calibration", controls};
+    auto window = toolkit.createWindow(dialog, nullptr, 0);
+    int cancels = 0;
+    window->setNotificationHandler([&](const Notification& n) {
+        if (n.controlId == 2 && n.event == ControlEvent::Clicked && ++cancels == 1) window->close();
+    });
+    if (!process::catchStopSignals()) std::exit(3);
+    bool boxEnded = false;
+    toolkit.post([&] {
+        ::raise(SIGTERM);
+        toolkit.messageBox("open when the signal comes", "Box");
+        boxEnded = true;
+    });
+    // A quit that never comes fails instead of hanging.
+    toolkit.startTimer(std::chrono::duration_cast<std::chrono::milliseconds>(axo::testing::kHangBound / 2),
+                       [] { std::exit(5); });
+    toolkit.run(*window);
+    std::exit(boxEnded && cancels == 1 && !window->isShown() ? 0 : 4);
+}
+
+TEST(QtToolkitDeathTest, AStopSignalClosesTheWindowAsTheUsersCloseDoes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(closeOnAStopSignal(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

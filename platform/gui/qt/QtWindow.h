@@ -36,6 +36,9 @@ public:
     // Runs when the window is closed (close(), or the user's close when no
     // notification handler is set).
     std::function<void()> onClosed;
+    // The user's close: the dialog's cancel when a notification handler is
+    // set (its own quit runs), else close().
+    void userClose();
 
     // Window
     int dialogId() const override { return dialogId_; }
@@ -101,7 +104,6 @@ private:
     const Control* find(int id) const;
     template <class W> W* as(int id) const;
     void notify(int id, ControlEvent event, int value = 0);
-    void userClose();
 
     int dialogId_;
     QPointer<QWidget> widget_;

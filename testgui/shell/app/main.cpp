@@ -9,16 +9,22 @@
 #include "platform/gui/qt/QtToolkit.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/paths/AxoFolder.h"
+#include "platform/process/CommandLine.h"
+#include "platform/process/StopSignals.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 
-int main() {
-    if (!axo::gui::displayCanBeHad()) {
-        std::cerr << axo::gui::kNoDisplayLine << "\n";
+int main(int argc, char** argv) {
+    const axo::process::CommandLineForm form{"Tolvane", "", axo::process::takesNoArguments};
+    if (const auto exit = axo::process::checkCommandLine(form, argc, argv, std::cout, std::cerr)) return *exit;
+    if (const std::string problem = axo::gui::displayProblem(); !problem.empty()) {
+        std::cerr << problem << "\n";
         return 1;
     }
+    // SIGTERM and SIGINT close the dialog as the user's close does.
+    axo::process::catchStopSignals();
     axo::hid::sharedBackend();  // the choice by AXO_HID, as the library makes it
     const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
     axo::gui::QtToolkit toolkit;
