@@ -12,7 +12,7 @@ namespace {
 
 constexpr long kByteMax = 0xFF;
 
-// "What N is out of range (low - high).", or empty for a value inside.
+// "What N is out of range (0 - high).", or empty for a value inside.
 std::string rangeRefusal(const char* what, long value, long high) {
     if (value >= 0 && value <= high) return {};
     return formatText("%s %ld is out of range (0 - %ld).", what, value, high);
