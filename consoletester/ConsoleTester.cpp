@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "consoletester/TerminalEscapes.h"
 #include "consoletester/TypedCommandChecks.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidcore/device/HidIOMgr.h"
@@ -202,7 +203,8 @@ void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
 }
 
 void ConsoleTester::runLine(const std::string& line) {
-    const std::vector<CommandToken> tokens = tokenizer_.tokenize(line);
+    // An arrow key typed into the line is no part of the command.
+    const std::vector<CommandToken> tokens = tokenizer_.tokenize(withoutTerminalEscapes(line));
     if (!tokens.empty()) runCommand(tokens);
 }
 
@@ -210,6 +212,9 @@ void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
     // A number too large for 32 bits makes the whole command invalid, so that
     // it never runs on a wrapped value.
     if (const CommandToken* overflowed = overflowedToken(tokens)) return invalidCommand(*overflowed);
+    // A byte, class or selector outside its range is refused by the number
+    // as typed, rather than run on its low bits.
+    if (const std::string refusal = argumentRefusal(tokens); !refusal.empty()) return out_.print(refusal + "\n");
     // Whatever its kind, the second token's value is the argument.
     const std::optional<long> argument =
         tokens.size() > 1 ? std::optional<long>(tokens[1].value) : std::nullopt;

@@ -167,9 +167,12 @@ void ConsoleTester::printHelp() {
     out_.print(text);
 }
 
+// An empty slot is out of range as an index beyond the table is, so that
+// the command never passes without a word.
 void ConsoleTester::listDevices(std::optional<long> argument) {
     if (!argument) return printDeviceList();
-    if (isValidIndex(*argument)) return printDevice(static_cast<int>(*argument));
+    if (isValidIndex(*argument) && hasDevice(static_cast<int>(*argument)))
+        return printDevice(static_cast<int>(*argument));
     out_.printf("Index %2ld is out of range (0 - %ld).\n", *argument, static_cast<long>(deviceCountAtStart_ - 1));
     printDeviceList();
 }
@@ -181,20 +184,23 @@ void ConsoleTester::quit() {
 }
 
 // cmd [slot] [byte0] ... [byte9]: a decimal second token names the slot;
-// without one the command goes to every device.
+// without one the command goes to every device. Its bytes were checked with
+// the other arguments; one line tells where it went.
 void ConsoleTester::sendHidCommand(std::span<const CommandToken> tokens) {
     const TypedHidCommand command = parseHidCommand(tokens);
-    if (!command.refusal.empty()) {
-        out_.print(command.refusal + "\n");
-        return;
-    }
     if (command.slot) {
-        devices_->setHidCommand(*command.slot, command.bytes);
+        if (!checkIndex(*command.slot)) return;
+        const bool taken = devices_->setHidCommand(*command.slot, command.bytes) == 0;
+        out_.print(sentToDeviceText(command, *command.slot, taken) + "\n");
         return;
     }
+    int devices = 0, taken = 0;
     for (int index = 0; index < capacity_; ++index) {
-        if (hasDevice(index)) devices_->setHidCommand(index, command.bytes);
+        if (!hasDevice(index)) continue;
+        ++devices;
+        if (devices_->setHidCommand(index, command.bytes) == 0) ++taken;
     }
+    out_.print(sentToEveryDeviceText(command, taken, devices) + "\n");
 }
 
 void ConsoleTester::toggleAutoEnable() {

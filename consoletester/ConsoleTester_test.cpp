@@ -18,6 +18,7 @@
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testing/TypedCommandAnswers.h"
 
 namespace axo {
 namespace {
@@ -331,7 +332,9 @@ TEST_F(ConsoleTesterTest, ListChecksItsIndexAgainstTheTableWithTheStartCountAsBo
     command("l 1", "Index  1: Lights Panel (0xD006) \n\n>");
     command("l 60", "Index 60 is out of range (0 - 1).\n\n********** Current Device List: **********\n"
                     "Index  0: Turbo Master Panel (0xD001) \nIndex  1: Lights Panel (0xD006) \n\n>");
-    silentCommand("list 7");  // an empty slot inside the table prints nothing
+    // An empty slot inside the table is out of range as well.
+    command("list 7", "Index  7 is out of range (0 - 1).\n\n********** Current Device List: **********\n"
+                      "Index  0: Turbo Master Panel (0xD001) \nIndex  1: Lights Panel (0xD006) \n\n>");
 }
 
 TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {
@@ -467,27 +470,52 @@ TEST_F(ConsoleTesterTest, RawCommandsGoToTheNamedSlotOrToEveryDevice) {
     EmulatedPanel& first = addPanel();
     EmulatedPanel& second = addPanel(switchPanel(0xD006));
     start();
-    silentCommand("hidcmd 1 7 0 3 0 1");
+    command("hidcmd 1 7 0 3 0 1", "Sent 7 0 3 0 1 to device 1\n\n>");
     ASSERT_TRUE(second.waitForCommands(isCommand({7, 0, 3, 0, 1})));
-    silentCommand("cmd 0x05 1 2");
+    command("cmd 0x05 1 2", "Sent 5 1 2 to 2 devices\n\n>");
     ASSERT_TRUE(first.waitForCommands(isCommand({5, 1, 2})));
     ASSERT_TRUE(second.waitForCommands(isCommand({5, 1, 2})));
     EXPECT_EQ(std::ranges::count_if(first.commands(), isCommand({7, 0, 3, 0, 1})), 0);  // slot 1's only
-    // More than ten bytes: the rest is ignored.
-    silentCommand("cmd 0 1 2 3 4 5 6 7 8 9 10 11 12");
-    EXPECT_TRUE(first.waitForCommands(isCommand({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
 }
 
-TEST_F(ConsoleTesterTest, ARawByteAbove255IsRefusedNotCut) {
+// The lines of the table that the test GUI's console answers alike.
+TEST_F(ConsoleTesterTest, TypedCommandsAreAnsweredAsTheProtocolConsoleAnswersThem) {
     EmulatedPanel& panel = addPanel();
     start();
-    command("cmd 0 300", "Byte 300 is out of range (0 - 255).\n\n>");
-    command("cmd 0 4 0x1FF", "Byte 511 is out of range (0 - 255).\n\n>");
-    // Commands go out in order: once the next one has arrived, the refused ones would have.
-    silentCommand("cmd 0 255 9");
-    ASSERT_TRUE(panel.waitForCommands(isCommand({255, 9})));
-    EXPECT_EQ(std::ranges::count_if(panel.commands(), isCommand({0x2C})), 0);
-    EXPECT_EQ(std::ranges::count_if(panel.commands(), isCommand({4, 0xFF})), 0);
+    std::vector<std::vector<std::uint8_t>> expected, sent;
+    for (const testing::TypedCommandAnswer& row : testing::typedCommandAnswers()) {
+        type(row.line + "\n");
+        EXPECT_EQ(output_.take(row.answer.size() + 3), row.answer + "\n\n>") << row.line;
+        if (!row.sent.empty()) expected.push_back(row.sent);
+    }
+    // Commands go out in order: once the last has arrived, any refused one would have.
+    ASSERT_TRUE(panel.waitForCommands(isCommand(testing::typedCommandAnswers().back().sent)));
+    for (const HidCommand& command : panel.commands()) {
+        if (command.bytes[0] != CLASS_METADATA) sent.emplace_back(command.bytes.begin(), command.bytes.end());
+    }
+    EXPECT_EQ(sent, expected);
+}
+
+// Each command that cannot be carried out says why, in the words of the
+// other commands.
+TEST_F(ConsoleTesterTest, ACommandThatCannotBeCarriedOutSaysWhy) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    const std::string list = "\n********** Current Device List: **********\nIndex  0: Turbo Master Panel (0xD001) \n\n>";
+    command("cmd 99 8 0 1 0 128", "Index 99 is out of range (0 - 49).\n" + list);
+    command("cmd 3 1", "Index  3 is out of range (0 - 49).\n" + list);
+    command("l 20", "Index 20 is out of range (0 - 0).\n" + list);
+    panel.unplug();
+    expectOutput("\n********** Current Device List: **********\n\n>");
+    command("cmd 0x05 1 2", "No device to send 5 1 2 to\n\n>");
+}
+
+// An arrow key (Up recalls no line here) is no part of the command.
+TEST_F(ConsoleTesterTest, TerminalEscapeSequencesAreIgnored) {
+    addPanel();
+    start();
+    silentCommand("\x1B[A");
+    command("l 0\x1B[A\x1B[D", "Index  0: Turbo Master Panel (0xD001) \n\n>");
 }
 
 TEST_F(ConsoleTesterTest, PingStartsStopsAndQuitStopsIt) {

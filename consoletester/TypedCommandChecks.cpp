@@ -4,8 +4,38 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
+#include "hidcore/names/ItemClass.h"
 
 namespace axo {
+
+namespace {
+
+constexpr long kByteMax = 0xFF;
+
+// "What N is out of range (0 - high).", or empty for a value inside.
+std::string rangeRefusal(const char* what, long value, long high) {
+    if (value >= 0 && value <= high) return {};
+    return formatText("%s %ld is out of range (0 - %ld).", what, value, high);
+}
+
+// A filter's argument: the number as typed, or the value of a token that is no number.
+long argumentOf(const CommandToken& token) { return typedNumber(token).value_or(token.value); }
+
+std::string filterRefusal(std::span<const CommandToken> tokens, const char* what, long high) {
+    return tokens.size() > 1 ? rangeRefusal(what, argumentOf(tokens[1]), high) : std::string();
+}
+
+std::string bytesText(const TypedHidCommand& command) {
+    const std::size_t shown = command.typedBytes == 0 ? command.bytes.size() : command.typedBytes;
+    std::string text;
+    for (std::size_t byte = 0; byte < shown; ++byte) {
+        if (byte > 0) text += ' ';
+        text += std::to_string(command.bytes[byte]);
+    }
+    return text;
+}
+
+}  // namespace
 
 const CommandToken* overflowedToken(std::span<const CommandToken> tokens) {
     const auto found = std::find_if(tokens.begin(), tokens.end(), [](const CommandToken& t) { return t.overflowed; });
@@ -14,19 +44,53 @@ const CommandToken* overflowedToken(std::span<const CommandToken> tokens) {
 
 std::string invalidCommandText(const CommandToken& token) { return " Invalid Command: " + token.text; }
 
+std::optional<long> typedNumber(const CommandToken& token) {
+    if (token.kind == TOKEN_DECIMAL) return token.value;
+    // The tokenizer keeps a hexadecimal number's 32 bits in a signed value.
+    if (token.kind == TOKEN_HEXADECIMAL) return static_cast<long>(static_cast<std::uint32_t>(token.value));
+    return std::nullopt;
+}
+
+std::string argumentRefusal(std::span<const CommandToken> tokens) {
+    if (tokens.empty()) return {};
+    switch (tokens.front().kind) {
+        case COMMAND_CLASS_FILTER: return filterRefusal(tokens, "Class", kByteMax);
+        case COMMAND_SELECTOR_FILTER: return filterRefusal(tokens, "Selector", kSelectorCount - 1);
+        case COMMAND_HID_COMMAND: return parseHidCommand(tokens).refusal;
+        default: return {};
+    }
+}
+
 TypedHidCommand parseHidCommand(std::span<const CommandToken> tokens) {
     TypedHidCommand command;
     std::size_t next = 1;
     if (next < tokens.size() && tokens[next].kind == TOKEN_DECIMAL) command.slot = tokens[next++].value;
-    for (std::size_t byte = 0; byte < command.bytes.size() && next < tokens.size(); ++byte, ++next) {
-        const std::int32_t value = tokens[next].value;
-        if (value > 0xFF) {
-            command.refusal = formatText("Byte %ld is out of range (0 - 255).", static_cast<long>(value));
-            return command;
-        }
-        command.bytes[byte] = static_cast<std::uint8_t>(value & 0xFF);
+    const std::size_t typed = tokens.size() > next ? tokens.size() - next : 0;
+    if (typed > command.bytes.size()) {
+        command.refusal = formatText("Too many bytes (%zu): a command has at most %zu.", typed, command.bytes.size());
+        return command;
     }
+    for (std::size_t byte = 0; byte < typed; ++byte) {
+        const CommandToken& token = tokens[next + byte];
+        const std::optional<long> number = typedNumber(token);
+        if (number) command.refusal = rangeRefusal("Byte", *number, kByteMax);
+        if (!command.refusal.empty()) return command;
+        command.bytes[byte] = static_cast<std::uint8_t>(number.value_or(token.value) & kByteMax);
+    }
+    command.typedBytes = typed;
     return command;
+}
+
+std::string sentToDeviceText(const TypedHidCommand& command, int slot, bool taken) {
+    return formatText(taken ? "Sent %s to device %d" : "Could not send %s to device %d", bytesText(command).c_str(),
+                      slot);
+}
+
+std::string sentToEveryDeviceText(const TypedHidCommand& command, int taken, int devices) {
+    const std::string bytes = bytesText(command);
+    if (devices == 0) return "No device to send " + bytes + " to";
+    if (taken == devices) return formatText("Sent %s to %d device%s", bytes.c_str(), devices, devices == 1 ? "" : "s");
+    return formatText("Sent %s to %d of %d devices", bytes.c_str(), taken, devices);
 }
 
 std::string deviceNameWithId(int productId) { return deviceModelNameWithId(static_cast<std::uint16_t>(productId)); }

@@ -70,6 +70,12 @@ type_line "j"
 expect "Joystick output stopped."
 
 type_line "cmd 0 8 0 1 0 128"   # backlight of the switch panel
+expect "Sent 8 0 1 0 128 to device 0"
+# The Up arrow puts its escape sequence on the line: no command, no help.
+tmux -L "$socket" send-keys -t "$session" Up Enter
+type_line "l 99"
+expect "Index 99 is out of range (0 - "
+if screen | grep -qF "Invalid Command"; then echo "FAIL: the Up arrow was taken as a command"; screen; exit 1; fi
 type_line "p"
 expect "Starting to ping all connected devices."
 type_line "p"

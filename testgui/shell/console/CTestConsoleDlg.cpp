@@ -91,6 +91,12 @@ std::string lineOf(const std::string& text, int line) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
+// "Invalid device index: %d", then the device list.
+void invalidIndex(CTestConsoleDlg& page, int index) {
+    page.addResponse(formatText("Invalid device index: %d", index));
+    page.printDeviceList();
+}
+
 }  // namespace
 
 const gui::DialogSpec kTestConsoleDialog{AXODialogMgr::kConsoleDialog, "Protocol Data", kConsoleControls};
@@ -161,11 +167,7 @@ void CTestConsoleDlg::printDeviceList() {
 }
 
 void CTestConsoleDlg::setReports(int index, bool enable) {
-    if (!hasDevice(index)) {
-        addResponse(formatText("Invalid device index: %d", index));
-        printDeviceList();
-        return;
-    }
+    if (!hasDevice(index)) return invalidIndex(*this, index);
     addResponse((enable ? "ENABLE reports for " : "DISABLE reports for ") + deviceText(index));
     if (enable) library_.QueueInput(index);
     else library_.DiscardInput(index);
@@ -191,6 +193,13 @@ void CTestConsoleDlg::executeCommand(std::string_view text) {
         tokens_.clear();
         return;
     }
+    // A byte, class or selector outside its range is refused by the number
+    // as typed, in the console tester's words.
+    if (const std::string refusal = argumentRefusal(tokens_); !refusal.empty()) {
+        addResponse(refusal);
+        tokens_.clear();
+        return;
+    }
     const bool hasArgument = tokens_.size() > 1;
     if (hasArgument) argumentValue = tokens_[1].value;
     switch (tokens_.front().kind) {
@@ -208,8 +217,10 @@ void CTestConsoleDlg::executeCommand(std::string_view text) {
     case COMMAND_FULL_REPORT: fullReportCommand(hasArgument); break;
     case COMMAND_HELP: printHelp(); break;
     case COMMAND_LIST:
-        if (hasArgument) printDevice(argumentValue);
-        else printDeviceList();
+        // An index without a device is answered as the other commands answer it.
+        if (!hasArgument) printDeviceList();
+        else if (!hasDevice(argumentValue)) invalidIndex(*this, argumentValue);
+        else printDevice(argumentValue);
         break;
     case COMMAND_SELECTOR_FILTER:
         if (hasArgument) {
@@ -250,11 +261,7 @@ void CTestConsoleDlg::fullReportOf(int index) {
 
 void CTestConsoleDlg::fullReportCommand(bool hasArgument) {
     if (hasArgument) {
-        if (!hasDevice(argumentValue)) {
-            addResponse(formatText("Invalid device index: %d", argumentValue));
-            printDeviceList();
-            return;
-        }
+        if (!hasDevice(argumentValue)) return invalidIndex(*this, argumentValue);
         resetListBox(IDC_CONSOLE_DATA);
         fullReportOf(argumentValue);
         return;
@@ -281,21 +288,24 @@ void CTestConsoleDlg::typeFilterCommand(bool hasArgument) {
 }
 
 // A decimal first argument is the device index; anything else starts the
-// bytes of a command for every device. A byte above 255 refuses the command.
+// bytes of a command for every device. Its bytes were checked with the other
+// arguments; one line tells where it went.
 void CTestConsoleDlg::hidCommand() {
     const TypedHidCommand command = parseHidCommand(tokens_);
     argumentValue = command.slot.value_or(kAllDevices);
-    if (!command.refusal.empty()) {
-        addResponse(command.refusal);
-        return;
-    }
     if (command.slot) {
-        library_.SetHidCommand(*command.slot, command.bytes.data());
+        if (!hasDevice(*command.slot)) return invalidIndex(*this, *command.slot);
+        const bool taken = library_.SetHidCommand(*command.slot, command.bytes.data()) == 0;
+        addResponse(sentToDeviceText(command, *command.slot, taken));
         return;
     }
+    int devices = 0, taken = 0;
     for (int index = 0; index < kDeviceSlots; ++index) {
-        if (hasDevice(index)) library_.SetHidCommand(index, command.bytes.data());
+        if (!hasDevice(index)) continue;
+        ++devices;
+        if (library_.SetHidCommand(index, command.bytes.data()) == 0) ++taken;
     }
+    addResponse(sentToEveryDeviceText(command, taken, devices));
 }
 
 void CTestConsoleDlg::printHelp() {

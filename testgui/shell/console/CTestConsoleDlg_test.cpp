@@ -7,6 +7,7 @@
 #include "consoletester/TypedCommandChecks.h"
 #include "hidcore/base/TextFormat.h"
 #include "testgui/shell/main/ShellFixture.h"
+#include "testing/TypedCommandAnswers.h"
 
 namespace axo::testgui {
 namespace {
@@ -100,7 +101,11 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         ASSERT_GE(answered.size(), c.starts.size()) << c.line;
         EXPECT_EQ(std::vector<std::string>(answered.begin(), answered.begin() + c.starts.size()), c.starts) << c.line;
     }
-    EXPECT_TRUE(type(formatText("l %d", panels())).empty()) << "an index without device lists nothing";
+    // An index without a device is answered as the other commands answer it.
+    const std::vector<std::string> list = type(formatText("l %d", panels()));
+    ASSERT_EQ(list.size(), 2u + panels());
+    EXPECT_EQ(list[0], "Invalid device index: " + std::to_string(panels()));
+    EXPECT_EQ(list[1], "\n********** Current Device List: **********\n");
     EXPECT_TRUE(type(" \t ").empty());
     const std::vector<std::string> help = type("h");
     ASSERT_EQ(help.size(), 25u);
@@ -139,38 +144,78 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     EXPECT_EQ(invalid.back(), deviceLine(panels() - 1));
 }
 
-// A decimal first argument is the device index; without one, every device
-// gets the command; a number token without digits gives byte 0 (never an
-// unset value); every byte is the token's low 8 bits.
-TEST(ConsoleRawCommand, GoesToOneOrEveryDevice) {
+// The console page on a library with a scripted device table, which keeps
+// what is sent.
+class ConsoleOnSlots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vormel.plug(0xD001);
+        vormel.plug(0xD02A);
+        dialog = std::make_unique<CMainAXODlg>(toolkit, vormel, routines,
+                                               ProgramFiles{version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog->start());
+        console = dialog->dialogMgr().consolePage();
+        ASSERT_NE(console, nullptr);
+    }
+    void TearDown() override {
+        dialog->OnCancel();
+        dialog.reset();
+        CTestConsoleDlg::resetFirstPoll();
+        theLogger().close();
+    }
+    // The responses after typing the line.
+    std::vector<std::string> type(const std::string& line) {
+        gui::Window& page = *console->window();
+        const int before = page.listCount(IDC_CONSOLE_RESPONSES);
+        console->executeCommand(line);
+        std::vector<std::string> lines;
+        for (int i = before; i < page.listCount(IDC_CONSOLE_RESPONSES); ++i)
+            lines.push_back(page.listItemText(IDC_CONSOLE_RESPONSES, i));
+        return lines;
+    }
+
     testing::TempAxoDir axo;
     gui::RecordingToolkit toolkit;
     SlotVormel vormel;
-    vormel.plug(0xD001);
-    vormel.plug(0xD02A);
     ModelRoutines routines;
-    CMainAXODlg dialog(toolkit, vormel, routines, {version::ownExecutable(), {}});
-    ASSERT_TRUE(dialog.start());
-    CTestConsoleDlg& console = *dialog.dialogMgr().consolePage();
-    using Bytes = std::vector<std::uint8_t>;
-    console.executeCommand("cmd 1 0xff 0x10");
+    std::unique_ptr<CMainAXODlg> dialog;
+    CTestConsoleDlg* console = nullptr;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A decimal first argument is the device index; without one, every device
+// gets the command; a number token without digits gives byte 0 (never an
+// unset value); a token that is no number gives its value's low 8 bits.
+TEST_F(ConsoleOnSlots, RawCommandsGoToOneOrEveryDevice) {
+    EXPECT_THAT(type("cmd 1 0xff 0x10"), ElementsAre("Sent 255 16 to device 1"));
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{1, Bytes{0xFF, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}}));
     vormel.sent.clear();
-    console.executeCommand("hidcmd 0x07 0x 0x2C x - 1 2 3 4 5 6 7");
+    EXPECT_THAT(type("hidcmd 0x07 0x 0x2C x - 1 2 3 4 5"), ElementsAre("Sent 7 0 44 253 0 1 2 3 4 5 to 2 devices"));
     const Bytes bytes{0x07, 0x00, 0x2C, 0xFD, 0x00, 1, 2, 3, 4, 5};
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, bytes}, std::pair{1, bytes}));
     vormel.sent.clear();
-    console.executeCommand("cmd");
+    EXPECT_THAT(type("cmd"), ElementsAre("Sent 0 0 0 0 0 0 0 0 0 0 to 2 devices"));
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, Bytes(10, 0)}, std::pair{1, Bytes(10, 0)}));
-    vormel.sent.clear();
-    // A byte above 255 is refused with a word, never cut to its low bits.
-    console.executeCommand("cmd 0 300");
+}
+
+// The lines of the table that the console tester answers alike.
+TEST_F(ConsoleOnSlots, TypedCommandsAreAnsweredAsTheConsoleTesterAnswersThem) {
+    std::vector<std::pair<int, Bytes>> expected;
+    for (const testing::TypedCommandAnswer& row : testing::typedCommandAnswers()) {
+        EXPECT_THAT(type(row.line), ElementsAre(row.answer)) << row.line;
+        if (!row.sent.empty()) expected.emplace_back(0, row.sent);
+    }
+    EXPECT_EQ(vormel.sent, expected);
+}
+
+// A command to a device that is not there says so, as the other commands do.
+TEST_F(ConsoleOnSlots, ACommandToAMissingDeviceSaysWhy) {
+    const std::vector<std::string> answered = type("cmd 99 8 0 1 0 128");
+    ASSERT_EQ(answered.size(), 4u);
+    EXPECT_EQ(answered[0], "Invalid device index: 99");
+    EXPECT_EQ(answered[1], "\n********** Current Device List: **********\n");
     EXPECT_TRUE(vormel.sent.empty());
-    gui::Window& page = *console.window();
-    EXPECT_EQ(page.listItemText(IDC_CONSOLE_RESPONSES, page.listCount(IDC_CONSOLE_RESPONSES) - 1),
-              "Byte 300 is out of range (0 - 255).");
-    dialog.OnCancel();
-    theLogger().close();
 }
 
 // A command runs when a new last line appears; deleting lines does not
