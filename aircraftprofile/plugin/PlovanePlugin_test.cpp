@@ -3,7 +3,7 @@
 
 #include "aircraftprofile/plugin/PlovanePlugin.h"
 
-#include "aircraftprofile/bindings/BaronTestSupport.h"
+#include "aircraftprofile/testsupport/BaronTestSupport.h"
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidRecords.h"
 #include "hidcore/model/ChangeQueue.h"

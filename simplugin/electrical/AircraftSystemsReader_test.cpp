@@ -1,7 +1,7 @@
 #include "simplugin/electrical/AircraftSystemsReader.h"
 
 #include "hidcore/names/ItemIds.h"
-#include "simplugin/electrical/ElecTestSupport.h"
+#include "simplugin/testsupport/ElecTestSupport.h"
 #include "testing/TempAxoDir.h"
 
 #include <filesystem>
