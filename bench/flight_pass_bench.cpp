@@ -16,7 +16,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "simhost/Simulator.h"
 #include "simplugin/catalogue/CatalogueBinder.h"
-#include "simplugin/catalogue/CataloguePreload.h"
+#include "simplugin/testsupport/CataloguePreload.h"
 #include "simplugin/electrical/ElecNodeNames.h"
 #include "simplugin/loop/pass/DeviceRoleTable.h"
 #include "simplugin/loop/pass/FlightPass.h"

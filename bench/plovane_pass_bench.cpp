@@ -9,7 +9,7 @@
 // passes run with a pause between them (25 ms: caches cold) as well as back
 // to back. Times are reported as median, p99 and maximum in microseconds.
 
-#include "aircraftprofile/bindings/BaronTestSupport.h"
+#include "aircraftprofile/testsupport/BaronTestSupport.h"
 #include "aircraftprofile/plugin/PlovanePlugin.h"
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/model/VormelDevices.h"

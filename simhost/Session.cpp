@@ -4,11 +4,16 @@
 #include "simhost/Simulator.h"
 
 #include "democockpit/DemoCockpitControl.h"
+#include "platform/paths/Paths.h"
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -266,6 +271,45 @@ private:
     size_t spokenSeen_ = 0;
 };
 
+// The logs in the AXO folder, by name, with what they held: a log the
+// plug-in wrote during its start differs from the one there before.
+using LogState = std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
+
+LogState logsIn(const std::filesystem::path& folder) {
+    LogState logs;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->path().extension() != ".txt" || !entry->is_regular_file(ignored)) continue;
+        logs[entry->path()] = {entry->last_write_time(ignored), entry->file_size(ignored)};
+    }
+    return logs;
+}
+
+std::string lastLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
+// A refused start ends the plug-in's log with its reason: that line and the
+// log it stands in, else the folder looked in.
+void explainRefusal(std::ostream& out, const std::filesystem::path& folder, const LogState& before) {
+    for (const auto& [path, state] : logsIn(folder)) {
+        const auto earlier = before.find(path);
+        if (earlier != before.end() && earlier->second == state) continue;
+        if (const std::string reason = lastLine(path); !reason.empty()) {
+            out << "the plug-in refused to start; its log " << path.string() << " ends: " << reason << "\n";
+            return;
+        }
+    }
+    out << "the plug-in refused to start and wrote no log in " << folder.string()
+        << " (the AXO folder: $AXO_DIR, ~/AXO when unset)\n";
+}
+
 }  // namespace
 
 int runSession(Simulator& simulator, const std::string& pluginPath, const std::vector<std::string>& steps,
@@ -283,14 +327,14 @@ int runSession(Simulator& simulator, const std::string& pluginPath, const std::v
     };
     SessionRunner runner(simulator, *plugin, out);
 
+    const std::filesystem::path axoFolder = axo::paths::axoDir();
+    const LogState logsBefore = logsIn(axoFolder);
     const int started = plugin->start();
     out << "XPluginStart -> " << started << ": name \"" << plugin->name() << "\" signature \""
         << plugin->signature() << "\" description \"" << plugin->description() << "\"\n";
     runner.printNewSpeech();
     if (started != 1) {
-        out << "the plug-in refused to start: its log (in $AXO_DIR, ~/AXO by default) says why and names "
-               "the simulator objects it did not find; --objects FILE gives the simulator's own datarefs "
-               "and commands (simhost --help)\n";
+        explainRefusal(out, axoFolder, logsBefore);
         plugin.reset();
         out << "unloaded\n";
         simulator.flightLoops.onCall = nullptr;

@@ -2,7 +2,7 @@
 
 #include "aircraftprofile/bindings/BaronBindings.h"
 
-#include "aircraftprofile/bindings/BaronTestSupport.h"
+#include "aircraftprofile/testsupport/BaronTestSupport.h"
 #include "aircraftprofile/electrical/BaronElecSysMgr.h"
 #include "aircraftprofile/electrical/BaronNodes.h"
 #include "hidcore/names/ItemIds.h"

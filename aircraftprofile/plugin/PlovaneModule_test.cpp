@@ -26,10 +26,11 @@ TEST(PlovaneModule, ExportsExactlyTheFiveEntryPoints) {
                                      "XPluginReceiveMessage"}));
 }
 
-// Where this project installs the universal plug-in, and where the Windows
+// Where the README installs the universal plug-in (`cmake --install` with
+// the simulator's "Resources" folder as the prefix), and where the Windows
 // layout keeps it, under the simulator's folder.
-const std::string kInstalledSkelvin = "resources/plugins/Skelvin/lin_x64/Skelvin.xpl";
-const std::string kWindowsLayoutSkelvin = "resources/plugins/Skelvin.xpl";
+const std::string kInstalledSkelvin = "Resources/plugins/Skelvin/lin_x64/Skelvin.xpl";
+const std::string kWindowsLayoutSkelvin = "Resources/plugins/Skelvin.xpl";
 
 class PlovaneModuleTest : public ::testing::Test {
 protected:
@@ -40,7 +41,7 @@ protected:
     std::string simulatorFolder(const std::string& skelvinAt) {
         const std::filesystem::path folder = axo.path() / "simulator";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "resources" / "plugins");
+        std::filesystem::create_directories(folder / "Resources" / "plugins");
         if (!skelvinAt.empty()) {
             std::filesystem::create_directories((folder / skelvinAt).parent_path());
             std::filesystem::copy_file(SKELVIN_MODULE, folder / skelvinAt, std::filesystem::copy_options::overwrite_existing);

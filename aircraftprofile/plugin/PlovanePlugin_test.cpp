@@ -3,7 +3,7 @@
 
 #include "aircraftprofile/plugin/PlovanePlugin.h"
 
-#include "aircraftprofile/bindings/BaronTestSupport.h"
+#include "aircraftprofile/testsupport/BaronTestSupport.h"
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidRecords.h"
 #include "hidcore/model/ChangeQueue.h"
@@ -14,10 +14,12 @@
 #include "simplugin/binding/SimRegistry.h"
 #include "simplugin/plugin/PluginLifecycle.h"
 #include "simplugin/plugin/PluginLog.h"
+#include "simplugin/sound/SoundFiles.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/OutputsLeftOn.h"
 #include "testing/TempAxoDir.h"
+#include "testing/WorkingFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -172,6 +174,20 @@ TEST_F(PlovanePluginTest, AStartedPlugInSetsItsRolesNetworkAndAudioPanel) {
     EXPECT_EQ(sim.datarefs.getInt("AXO/avionics/audio_panel/audio_panel_status"), 0x402);
     EXPECT_EQ(logged("Audio panel present, but there is no saved configuration."), 1);
     EXPECT_TRUE(std::filesystem::exists(axo.file("BaronDebug.txt")));
+}
+
+// Behind the aircraft's folder the players search the simulator's own
+// "Resources" folder, which the start names ".\resources\".
+TEST_F(PlovanePluginTest, ThePlayersFindTheirSoundsInTheSimulatorsResourcesFolder) {
+    const WorkingFolder inSimulator(simulatorWithSound(axo.path(), "sounds/alert/AXO_altitude_alert.wav"));
+    panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(lifecycle->hardwareRunning());
+    for (SoundPlayer& player : plugin->objects().players) {
+        ASSERT_EQ(player.findFile(sounds::kAltitudeAlert), SoundPlayer::kSuccess);
+        EXPECT_EQ(paths::nativePath(player.resolvedPath()), "./Resources/sounds/alert/AXO_altitude_alert.wav");
+    }
 }
 
 TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {

@@ -211,7 +211,8 @@ void finishOutputs(PlovaneObjects& objects, PlovaneState& state) {
         for (std::uint8_t selector : {0, 1}) devices.setIlluminator(0, selector, item, 1);
     state.illuminatorsSent = {1, 1, 1};
     objects.network.commitStates();
-    for (SoundPlayer& player : objects.players) player.addSearchPath(sounds::kResourcesFolder);
+    const std::string resources = sounds::resourcesFolder();
+    for (SoundPlayer& player : objects.players) player.addSearchPath(resources.c_str());
 }
 
 }  // namespace

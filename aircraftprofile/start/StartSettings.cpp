@@ -14,6 +14,9 @@ constexpr std::uint32_t kCom1 = 0x2, kCom2 = 0x4, kCom3 = 0x10000;
 constexpr std::uint32_t kCom1Mic = 0x400, kCom2Mic = 0x800, kCom3Mic = 0x20000;
 constexpr std::uint32_t kAnyMic = kCom1Mic | kCom2Mic | kCom3Mic;
 
+constexpr int kDefaultAltitudeMin = 15000, kDefaultAltitudeMax = 35000;
+constexpr int kDefaultBacklightScale = 1000;
+
 struct IntSetting {
     int id;
     const char* logLine;
@@ -39,20 +42,24 @@ constexpr ControlCheck kControlChecks[] = {
     {4506, "MIXTURE_CHECK value: %ld\n", 0x20},
 };
 
-std::optional<int> readLogged(ConfigurationFile& config, int id, int occurrence, const char* logLine) {
-    int value = 0;
+// `fallback`: what the plug-in uses without the setting (logged with a
+// text of the wrong type).
+std::optional<int> readLogged(ConfigurationFile& config, int id, int occurrence, const char* logLine, int fallback) {
+    int value = fallback;
     if (!config.getIntById(id, occurrence, value)) return std::nullopt;
     debugMessage(logLine, static_cast<long>(value));
     return value;
 }
 
+// Each limit keeps the file's value when it reads: a refused neighbour
+// gets its default alone, so the stop writes back only that one.
 void readAltitudeLimits(ConfigurationFile& config, PlovaneSettings& settings) {
-    const auto low = readLogged(config, kAltitudeLimitsId, 1, "ACF_ALT_MIN_MAX value 1: %ld\n");
-    const auto high = readLogged(config, kAltitudeLimitsId, 2, "ACF_ALT_MIN_MAX value 2: %ld\n");
+    const auto low = readLogged(config, kAltitudeLimitsId, 1, "ACF_ALT_MIN_MAX value 1: %ld\n", kDefaultAltitudeMin);
+    const auto high = readLogged(config, kAltitudeLimitsId, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", kDefaultAltitudeMax);
     settings.altitudeMinRead.note(low);
     settings.altitudeMaxRead.note(high);
-    settings.altitudeMin = low && high ? *low : 15000;
-    settings.altitudeMax = low && high ? *high : 35000;
+    settings.altitudeMin = low.value_or(kDefaultAltitudeMin);
+    settings.altitudeMax = high.value_or(kDefaultAltitudeMax);
 }
 
 // Only a value the plug-in changed replaces the file's text; a start that
@@ -68,13 +75,14 @@ void writeChangedSetting(ConfigurationFile& config, int id, int occurrence, int 
 
 void readStartSettings(ConfigurationFile& config, PlovaneSettings& settings) {
     for (const IntSetting& setting : kIntSettings)
-        if (auto value = readLogged(config, setting.id, 1, setting.logLine)) settings.*setting.value = *value;
+        if (auto value = readLogged(config, setting.id, 1, setting.logLine, settings.*setting.value))
+            settings.*setting.value = *value;
     readAltitudeLimits(config, settings);
-    const auto scale = readLogged(config, kBacklightScaleId, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n");
+    const auto scale = readLogged(config, kBacklightScaleId, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n", kDefaultBacklightScale);
     settings.backlightScaleRead.note(scale);
-    settings.backlightScale = scale.value_or(1000);
+    settings.backlightScale = scale.value_or(kDefaultBacklightScale);
     for (const ControlCheck& check : kControlChecks) {
-        const auto value = readLogged(config, check.id, 1, check.logLine);
+        const auto value = readLogged(config, check.id, 1, check.logLine, 0);
         if (!value) {
             config.setStringById(check.id, 1, "false");
         } else if (*value != 0) {
@@ -84,7 +92,8 @@ void readStartSettings(ConfigurationFile& config, PlovaneSettings& settings) {
 }
 
 std::optional<std::uint32_t> readSavedAudioStatus(ConfigurationFile& config) {
-    const auto value = readLogged(config, kAudioPanelStatusId, 1, "AUDIO_PANEL_STATUS value: %ld\n");
+    const auto value = readLogged(config, kAudioPanelStatusId, 1, "AUDIO_PANEL_STATUS value: %ld\n",
+                                  static_cast<int>(startAudioStatus(std::nullopt)));
     if (!value) return std::nullopt;
     return static_cast<std::uint32_t>(*value);
 }

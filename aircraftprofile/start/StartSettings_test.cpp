@@ -30,7 +30,7 @@ TEST(AudioPanelStart, StatusAndMemoryFromTheSavedStatus) {
     }
 }
 
-TEST(StartSettings, MissingChecksAreWrittenFalseAndAltitudeLimitsNeedBoth) {
+TEST(StartSettings, MissingChecksAreWrittenFalseAndEachAltitudeLimitKeepsItsValue) {
     testing::TempAxoDir axo;
     axo.write("AXOConfiguration.xml",
               "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n<CabinAltitude Minimum=\"1000\" />\n</AXOConfigData>\n");
@@ -38,7 +38,7 @@ TEST(StartSettings, MissingChecksAreWrittenFalseAndAltitudeLimitsNeedBoth) {
     ASSERT_EQ(config.load(), 0);
     PlovaneSettings settings;
     readStartSettings(config, settings);
-    EXPECT_EQ(settings.altitudeMin, 15000);
+    EXPECT_EQ(settings.altitudeMin, 1000);
     EXPECT_EQ(settings.altitudeMax, 35000);
     EXPECT_EQ(settings.controlChecks, 0u);
     std::string text;
@@ -46,6 +46,28 @@ TEST(StartSettings, MissingChecksAreWrittenFalseAndAltitudeLimitsNeedBoth) {
         ASSERT_TRUE(config.getStringById(id, 1, text)) << id;
         EXPECT_EQ(text, "false") << id;
     }
+}
+
+// A text of the wrong type gets its default alone: the valid neighbour is
+// kept, and the stop writes back only what was replaced.
+TEST(StartSettings, AValueOfTheWrongTypeLeavesItsValidNeighbourAsTheFileHasIt) {
+    testing::TempAxoDir axo;
+    axo.write("AXOConfiguration.xml", "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n"
+                                      "<CabinAltitude Minimum=\"0\" Maximum=\"high\" />\n"
+                                      "<Backlighting ScaleFactor=\"bright\" />\n</AXOConfigData>\n");
+    ConfigurationFile config(kPluginConfiguration);
+    ASSERT_EQ(config.load(), 0);
+    PlovaneState state;
+    readStartSettings(config, state.settings);
+    EXPECT_EQ(state.settings.altitudeMin, 0);
+    EXPECT_EQ(state.settings.altitudeMax, 35000);
+    EXPECT_EQ(state.settings.backlightScale, 1000);
+    writeStopSettings(config, state);
+    std::string text;
+    ASSERT_TRUE(config.getString("CabinAltitude", "Minimum", text));
+    EXPECT_EQ(text, "0");
+    ASSERT_TRUE(config.getString("CabinAltitude", "Maximum", text));
+    EXPECT_EQ(text, "35000");
 }
 
 TEST(StationAddress, OnlyShortDottedIpv4AddressesAreTaken) {

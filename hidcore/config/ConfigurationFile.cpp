@@ -17,7 +17,7 @@
 #include "hidcore/config/CalibrationFile.h"
 #include "hidcore/config/ConfigurationFileImport.h"
 #include "hidcore/config/Utf8Text.h"
-#include "hidcore/config/XmlNesting.h"
+#include "hidcore/config/XmlText.h"
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/base/ReplaceFile.h"
 #include "platform/paths/Paths.h"
@@ -59,26 +59,6 @@ std::string formatDouble(double value) {
 // before they reach it (a real configuration nests three levels).
 constexpr int kMaxNesting = 512;
 
-// Line and column (from 1) of a byte offset, lines ending as TinyXML ends
-// them ("\r\n", "\r" or "\n").
-std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return {line, static_cast<int>(offset - lineStart) + 1};
-}
-
-std::string describe(const char* reason, int line, int column) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s at line %d, column %d", reason, line, column);
-    return text;
-}
-
 // Reads the file into the document; false for a missing, unreadable,
 // malformed or too deeply nested file, with the reason for a file that is
 // there (the parser's, with its line and column). Anything that is not a
@@ -93,17 +73,9 @@ bool loadFromFile(TiXmlDocument& document, const std::filesystem::path& path, st
             reason = "the file could not be read";
             return false;
         }
-        // The parser recurses once per element level: deeper files are
-        // refused before they reach it.
-        const NestingCheck nesting = checkNesting(text, kMaxNesting);
-        if (!nesting.within()) {
-            const auto [line, column] = lineAndColumn(text, nesting.offset);
-            reason = describe(nestingRefusalText(nesting.result), line, column);
-            debugMessage("ConfigurationFile::load: %s", reason.c_str());
-            return false;
-        }
-        if (document.LoadFile(path.c_str())) return true;
-        reason = describe(document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+        const std::optional<XmlRefusal> refusal = parseXmlText(document, text, kMaxNesting);
+        if (!refusal) return true;
+        reason = refusal->text;
         return false;
     } catch (const std::bad_alloc&) {  // a file too large to hold
         reason = "the file is too large to read";
@@ -184,6 +156,7 @@ int ConfigurationFile::load() {
     if (tables_.elements.count() == 0) return 1;
     if (tables_.attributes.count() == 0) return 2;
     loaded_ = loadedFromFile_ = lastWriteFailed_ = false;
+    refusedSettings_.clear();
     root_ = nullptr;
     document_.reset();
 
@@ -191,6 +164,7 @@ int ConfigurationFile::load() {
     auto document = std::make_unique<TiXmlDocument>(path.c_str());
     std::string unreadable;
     loadedFromFile_ = loadFromFile(*document, path, unreadable);
+    if (!unreadable.empty()) debugMessage("ConfigurationFile::load: %s", unreadable.c_str());
     if (!loadedFromFile_) {
         document = std::make_unique<TiXmlDocument>(path.c_str());
         document->Parse(configurationTemplate(tables_).c_str());
@@ -302,20 +276,46 @@ const char* ConfigurationFile::attributeText(std::string_view element, std::stri
     return found ? found->Attribute(std::string(attribute).c_str()) : nullptr;
 }
 
+std::string ConfigurationFile::RefusedValue::line() const {
+    return element + " " + attribute + "=\"" + text + "\" is not " + expected + "; " + fallback + " is used in its place";
+}
+
+// Each refused setting once per load: a program that reads a setting again
+// does not repeat the line.
+void ConfigurationFile::refuseValue(std::string_view element, std::string_view attribute, const char* text,
+                                    const char* expected, std::string fallback) const {
+    if (!refusedSettings_.emplace(element, attribute).second) return;
+    const RefusedValue refused{std::string(element), std::string(attribute), text, std::move(fallback), expected};
+    debugMessage("ConfigurationFile: %s", refused.line().c_str());
+    if (refusedListener_) refusedListener_(refused);
+}
+
 bool ConfigurationFile::getInt(std::string_view element, std::string_view attribute, int& value,
                                const IdNameTable* valueNames) const {
     const char* text = attributeText(element, attribute);
     if (!text) return false;
-    if (!valueNames) return parseLeadingNumber(text, value);
+    if (!valueNames) {
+        if (parseLeadingNumber(text, value)) return true;
+        refuseValue(element, attribute, text, "a number", std::to_string(value));
+        return false;
+    }
     std::int32_t named;
-    if (!valueNames->idForName(named, text)) return false;
+    if (!valueNames->idForName(named, text)) {
+        const char* name = nullptr;
+        refuseValue(element, attribute, text, "one of its names",
+                    valueNames->nameForId(value, name) ? name : std::to_string(value));
+        return false;
+    }
     value = named;
     return true;
 }
 
 bool ConfigurationFile::getDouble(std::string_view element, std::string_view attribute, double& value) const {
     const char* text = attributeText(element, attribute);
-    return text && parseLeadingNumber(text, value);
+    if (!text) return false;
+    if (parseLeadingNumber(text, value)) return true;
+    refuseValue(element, attribute, text, "a number", formatDouble(value));
+    return false;
 }
 
 bool ConfigurationFile::getString(std::string_view element, std::string_view attribute, std::string& text) const {

@@ -7,9 +7,12 @@
 // exactly, case included. Used by one thread at a time.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "hidcore/config/ConfigurationFileTables.h"
 #include "hidcore/names/IdNameTable.h"
@@ -54,6 +57,10 @@ public:
     // Without value names an integer is read as "%d" and a number as "%lf";
     // text that does not start with a number fails and leaves the output
     // unchanged. With value names the text must equal a name exactly.
+    // The output's value on entry is the default the caller then uses: a
+    // text that is there but of the wrong type is logged once per load
+    // with its element, attribute and text and that default, and handed to
+    // the refused-value listener.
     bool getInt(std::string_view element, std::string_view attribute, int& value,
                 const IdNameTable* valueNames = nullptr) const;
     bool getDouble(std::string_view element, std::string_view attribute, double& value) const;
@@ -70,6 +77,18 @@ public:
 
     const IdNameTable* valueNamesForId(int id) const { return axo::valueNamesForId(tables_, id); }
 
+    // A setting whose text the getters refused, and the default used instead.
+    struct RefusedValue {
+        std::string element, attribute, text, fallback;
+        const char* expected;  // "a number" or "one of its names"
+        // 'Backlighting ScaleFactor="bright" is not a number; 1000 is used in its place'
+        std::string line() const;
+    };
+    // Also told of each refused value (a GUI shows them); the log has them anyway.
+    void setRefusedValueListener(std::function<void(const RefusedValue&)> listener) {
+        refusedListener_ = std::move(listener);
+    }
+
     bool isLoaded() const { return loaded_; }
     bool isLoadedFromFile() const { return loadedFromFile_; }
     bool lastWriteFailed() const { return lastWriteFailed_; }
@@ -82,6 +101,8 @@ private:
     bool write(std::string_view element, std::string_view attribute, std::string_view text);
     void importOlderFile();
     bool keepUnreadableFile(const std::filesystem::path& path);
+    void refuseValue(std::string_view element, std::string_view attribute, const char* text, const char* expected,
+                     std::string fallback) const;
 
     const ConfigurationTables& tables_;
     std::unique_ptr<TiXmlDocument> document_;
@@ -89,6 +110,8 @@ private:
     bool loaded_ = false;
     bool loadedFromFile_ = false;
     bool lastWriteFailed_ = false;
+    std::function<void(const RefusedValue&)> refusedListener_;
+    mutable std::set<std::pair<std::string, std::string>> refusedSettings_;  // logged since the load
 };
 
 }  // namespace axo

@@ -344,6 +344,58 @@ TEST_F(ConfigurationFileTest, UnusableFilesFallBackWithoutTouchingTheFile) {
     }
 }
 
+// A text of the wrong type: the getter fails, the caller's default stays in
+// the output, and one line per setting and load names the element, the
+// attribute, the text and that default; the listener hears the same.
+TEST_F(ConfigurationFileTest, AValueOfTheWrongTypeIsLoggedOnceWithTheDefaultUsed) {
+    axo.write(kXml, fileWith("<CabinAltitude Minimum=\"0\" Maximum=\"high\" />\n<Backlighting ScaleFactor=\"bright\" />\n"
+                             "<ThrottleQuadrant StandardThrottleQuadrant=\"AXO_STD_TQ_NOPE\" />\n"));
+    ConfigurationFile config(kPluginConfiguration);
+    std::vector<std::string> heard;
+    config.setRefusedValueListener([&heard](const ConfigurationFile::RefusedValue& refused) {
+        heard.push_back(refused.element + "/" + refused.attribute + "/" + refused.text + "/" + refused.fallback);
+    });
+    testing::CapturedDebugLog log;
+    ASSERT_EQ(config.load(), 0);
+    std::int32_t layout = 0;
+    ASSERT_TRUE(config.valueNamesForId(1100)->idForName(layout, "AXO_STD_TQ_TTPPMM"));
+    for (int round = 0; round < 2; ++round) {
+        int value = 35000;
+        EXPECT_FALSE(config.getIntById(5000, 2, value));
+        EXPECT_EQ(value, 35000);
+        EXPECT_TRUE(config.getIntById(5000, 1, value));
+        EXPECT_EQ(value, 0);
+        double scale = 1000;
+        EXPECT_FALSE(config.getDoubleById(6000, 1, scale));
+        EXPECT_EQ(scale, 1000);
+        value = layout;
+        EXPECT_FALSE(config.getIntById(1100, 1, value));
+        EXPECT_EQ(value, layout);
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "ConfigurationFile: CabinAltitude Maximum=\"high\" is not a number; 35000 is used in its place",
+                               "ConfigurationFile: Backlighting ScaleFactor=\"bright\" is not a number; 1000 is used in its place",
+                               "ConfigurationFile: ThrottleQuadrant StandardThrottleQuadrant=\"AXO_STD_TQ_NOPE\" is not one "
+                               "of its names; AXO_STD_TQ_TTPPMM is used in its place"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"CabinAltitude/Maximum/high/35000", "Backlighting/ScaleFactor/bright/1000",
+                                               "ThrottleQuadrant/StandardThrottleQuadrant/AXO_STD_TQ_NOPE/AXO_STD_TQ_TTPPMM"}));
+    ASSERT_EQ(config.load(), 0);  // a new load reports again
+    int value = 1;
+    EXPECT_FALSE(config.getIntById(5000, 2, value));
+    EXPECT_EQ(heard.size(), 4u);
+}
+
+// A cut file is logged at load with where it ends and what it leaves open.
+TEST_F(ConfigurationFileTest, ACutFileIsLoggedWithWhereItEnds) {
+    const std::string whole = fileWith("<AudioPanel Status=\"3\" />\n");
+    axo.write(kXml, whole.substr(0, whole.size() - 10));
+    testing::CapturedDebugLog log;
+    ConfigurationFile& config = loaded();
+    EXPECT_FALSE(config.isLoadedFromFile());
+    ASSERT_EQ(log.count("ConfigurationFile::load: the file ends at line "), 1);
+    EXPECT_EQ(log.count("inside the element \"AXOConfigData\" begun at line "), 1);
+}
+
 // A program that saves the template over a file it could not read keeps
 // that file aside first, with one log line, and never over an earlier copy.
 TEST_F(ConfigurationFileTest, AnUnreadableFileIsKeptAsideBeforeTheTemplateIsSaved) {

@@ -45,6 +45,8 @@ public:
                 markup();
             }
         }
+        if (refusal_.within() && refusal_.unfinished == NestingCheck::Complete && !open_.empty())
+            leaveUnfinished(NestingCheck::Element, openOffset(open_.back()), open_.back());
         return refusal_;
     }
 
@@ -76,7 +78,24 @@ private:
         return at;
     }
 
-    void refuse(NestingCheck::Result result, std::size_t at) { refusal_ = {result, at}; }
+    void refuse(NestingCheck::Result result, std::size_t at) {
+        refusal_.result = result;
+        refusal_.offset = at;
+    }
+
+    // The first construct found running to the end of the text is the
+    // innermost one.
+    void leaveUnfinished(NestingCheck::Unfinished what, std::size_t at, std::string_view name = {}) {
+        if (refusal_.unfinished != NestingCheck::Complete) return;
+        refusal_.unfinished = what;
+        refusal_.unfinishedOffset = at;
+        refusal_.unfinishedName = name;
+    }
+
+    // The '<' before an open element's name.
+    std::size_t openOffset(std::string_view name) const {
+        return static_cast<std::size_t>(name.data() - text_.data()) - 1;
+    }
 
     // One character of text or of a quoted value: its first byte past it;
     // npos (refused) when TinyXML would read past the end for it.
@@ -105,18 +124,24 @@ private:
         return end == npos ? text_.size() : end + terminator.size();
     }
 
+    void skipMarkup(NestingCheck::Unfinished what, std::size_t opening, std::string_view terminator) {
+        // A lone '<' at the end leaves its element the unfinished one.
+        if (text_.find(terminator, pos_ + opening) == npos && pos_ + 1 < text_.size()) leaveUnfinished(what, pos_);
+        pos_ = pastTerminator(pos_ + opening, terminator);
+    }
+
     void markup() {
         const bool topLevel = open_.empty();
         if (startsWith(pos_, "<?xml", true)) {
             declaration(topLevel);
         } else if (startsWith(pos_, "<!--")) {
-            pos_ = pastTerminator(pos_ + 4, "-->");
+            skipMarkup(NestingCheck::Comment, 4, "-->");
         } else if (startsWith(pos_, "<![CDATA[")) {
-            pos_ = pastTerminator(pos_ + 9, "]]>");
+            skipMarkup(NestingCheck::CData, 9, "]]>");
         } else if (isNameStart(byte(pos_ + 1))) {
             openTag();
         } else {
-            pos_ = pastTerminator(pos_ + 1, ">");  // anything else TinyXML keeps as unknown markup
+            skipMarkup(NestingCheck::Markup, 1, ">");  // anything else TinyXML keeps as unknown markup
         }
     }
 
@@ -185,6 +210,7 @@ private:
         for (;;) {
             at = skipSpace(at);
             if (at >= text_.size()) {
+                leaveUnfinished(NestingCheck::StartTag, pos_, name);
                 pos_ = at;
                 return;
             }
@@ -237,6 +263,7 @@ private:
                 while (at < text_.size() && byte(at) != '>' && !isSpace(byte(at))) ++at;
             }
         }
+        leaveUnfinished(NestingCheck::Declaration, pos_);
         pos_ = at;
     }
 
@@ -284,6 +311,19 @@ const char* nestingRefusalText(NestingCheck::Result result) {
         case NestingCheck::UnclearEncoding: return "encoding name with an entity";
     }
     return "unreadable";
+}
+
+const char* unfinishedText(NestingCheck::Unfinished unfinished) {
+    switch (unfinished) {
+        case NestingCheck::Complete: return "nothing";
+        case NestingCheck::Element: return "the element";
+        case NestingCheck::StartTag: return "the start tag";
+        case NestingCheck::Comment: return "a comment";
+        case NestingCheck::CData: return "a CDATA section";
+        case NestingCheck::Declaration: return "the XML declaration";
+        case NestingCheck::Markup: return "markup";
+    }
+    return "markup";
 }
 
 }  // namespace axo

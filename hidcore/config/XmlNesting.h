@@ -21,6 +21,14 @@ struct NestingCheck {
     Result result = Within;
     std::size_t offset = 0;  // where a refusal was found
     bool within() const { return result == Within; }
+
+    // What a text within the bound leaves unfinished at its end (a cut
+    // file): the innermost element still open, or the markup the text ends
+    // inside, with the offset of its '<' and an element's name.
+    enum Unfinished { Complete, Element, StartTag, Comment, CData, Declaration, Markup };
+    Unfinished unfinished = Complete;
+    std::size_t unfinishedOffset = 0;
+    std::string_view unfinishedName;
 };
 
 // The text up to its first NUL byte, where TinyXML's reading ends.
@@ -31,5 +39,8 @@ bool nestingWithin(std::string_view text, int limit);
 
 // "elements nested too deeply" and its siblings, for log lines.
 const char* nestingRefusalText(NestingCheck::Result result);
+
+// "the element", "a comment", ...: what NestingCheck::unfinished names.
+const char* unfinishedText(NestingCheck::Unfinished unfinished);
 
 }  // namespace axo

@@ -57,6 +57,21 @@ std::filesystem::path workingFolder() {
     return error ? std::filesystem::path() : folder;
 }
 
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWithNoCase(a, b);
+}
+
+// The entry of `folder` named `part` ignoring case; empty when none is.
+std::string entryNamedNoCase(const std::filesystem::path& folder, std::string_view part) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (equalNoCase(name, part)) return name;
+    }
+    return {};
+}
+
 }  // namespace
 
 AxoFolderChoice chooseAxoFolder(const char* axoDirVariable, const char* homeVariable,
@@ -85,6 +100,26 @@ std::filesystem::path nativePath(std::string_view windowsPath) {
         return withSlashes(windowsPath);  // "C:\AXOTHER" is not the AXO folder
     while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
     return rest.empty() ? axoDir() : axoDir() / withSlashes(rest);
+}
+
+std::filesystem::path existingCase(const std::filesystem::path& path) {
+    std::filesystem::path found;
+    bool matching = true;
+    for (const std::filesystem::path& part : path) {
+        const std::string name = part.string();
+        std::error_code error;
+        if (matching && !name.empty() && name != "." && name != ".." && name != "/" &&
+            !std::filesystem::exists(found / part, error)) {
+            const std::string entry = entryNamedNoCase(found, name);
+            matching = !entry.empty();
+            if (matching) {
+                found /= entry;
+                continue;
+            }
+        }
+        found /= part;
+    }
+    return found;
 }
 
 }  // namespace axo::paths

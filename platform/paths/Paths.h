@@ -39,4 +39,11 @@ std::filesystem::path axoDir();
 // only get their separators converted.
 std::filesystem::path nativePath(std::string_view windowsPath);
 
+// A native path as the file system names it: a part that does not exist as
+// written is matched, ignoring ASCII case, against the entries of its folder
+// (the Windows names ".\\resources\\..." reach a simulator folder named
+// "Resources"). Parts with no match, and all after them, stay as written;
+// so does a trailing separator.
+std::filesystem::path existingCase(const std::filesystem::path& path);
+
 }  // namespace axo::paths

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <fstream>
+#include <unistd.h>
 
 namespace axo::paths {
 namespace {
@@ -80,6 +82,31 @@ TEST(Paths, TheFolderComesFromAxoDirThenAHomeFolderThenTheCurrentFolder) {
         SCOPED_TRACE(c.choice.folder);
         EXPECT_EQ(chooseAxoFolder(c.axoDir, c.home, c.userDatabaseHome, "/srv/started"), c.choice);
     }
+}
+
+// A simulator folder as it stands on disk ("Resources"), reached by the
+// Windows names the system keeps (".\\resources\\...").
+TEST(Paths, ExistingCaseFindsEachFolderAsTheFileSystemNamesIt) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("axo-paths-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Resources" / "plugins" / "Skelvin");
+    std::ofstream(root / "Resources" / "plugins" / "Skelvin" / "Skelvin.xpl") << "x";
+    struct Case { std::string in; std::string out; } cases[] = {
+        {root.string() + "/resources/plugins/skelvin/SKELVIN.XPL", root.string() + "/Resources/plugins/Skelvin/Skelvin.xpl"},
+        {root.string() + "/Resources/plugins/Skelvin/Skelvin.xpl", root.string() + "/Resources/plugins/Skelvin/Skelvin.xpl"},
+        {root.string() + "/resources/", root.string() + "/Resources/"},  // the trailing separator stays
+        {root.string() + "/resources/missing/Skelvin", root.string() + "/Resources/missing/Skelvin"},
+        {root.string() + "/nothing/resources", root.string() + "/nothing/resources"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(existingCase(c.in).string(), c.out);
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    EXPECT_EQ(existingCase(nativePath(".\\resources\\")).string(), "./Resources/");
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "simhost/Simulator.h"
 #include "simplugin/binding/SimRegistry.h"
-#include "simplugin/catalogue/CataloguePreload.h"
+#include "simplugin/testsupport/CataloguePreload.h"
 #include "xplm/DataRefs.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/binding/SimData.h"
-#include "simplugin/electrical/ElecTestSupport.h"
+#include "simplugin/testsupport/ElecTestSupport.h"
 
 #include <climits>
 #include <cstdio>

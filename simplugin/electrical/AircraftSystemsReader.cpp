@@ -2,7 +2,7 @@
 
 #include "hidcore/base/AXODebug.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
-#include "hidcore/config/XmlNesting.h"
+#include "hidcore/config/XmlText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,18 +29,20 @@ std::optional<std::string> readText(const char* path) {
     return text;
 }
 
-// Line ends as TinyXML's own file loading leaves them: CR LF and CR become LF.
-void normaliseLineEnds(std::string& text) {
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < text.size(); ++in) {
-        if (text[in] == '\r') {
-            text[out++] = '\n';
-            if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
-        } else {
-            text[out++] = text[in];
-        }
-    }
-    text.resize(out);
+// " at line L, column C" of a node of the file.
+std::string placeOf(const TiXmlNode& node) {
+    return " at line " + std::to_string(node.Row()) + ", column " + std::to_string(node.Column());
+}
+
+// Why a file that parsed has no root "AXOAircraftSystems", and where.
+std::string missingRoot(const TiXmlDocument& document, const std::string& text) {
+    if (const TiXmlElement* other = document.FirstChildElement())
+        return "the root element is \"" + other->ValueStr() + "\"" + placeOf(*other);
+    const std::string cut = unfinishedEnd(text, AircraftSystemsReader::kMaxNesting);
+    if (!cut.empty()) return cut;
+    const auto [line, column] = lineAndColumn(text, text.size());
+    return "the file holds no element up to its end at line " + std::to_string(line) + ", column " +
+           std::to_string(column);
 }
 
 }  // namespace
@@ -58,22 +60,17 @@ int AircraftSystemsReader::load(const char* path) {
     if (!path) path = "";
     try {
         std::optional<std::string> text = readText(path);
-        const char* failure = !text ? "Failed to open file"
-                              : !nestingWithin(*text, kMaxNesting) ? "Elements nested too deeply"
-                                                                   : nullptr;
         auto document = std::make_unique<TiXmlDocument>(path);
-        if (!failure) {
-            normaliseLineEnds(*text);
-            document->Parse(text->c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-            if (document->Error()) failure = document->ErrorDesc();
-        }
-        if (failure) {
-            debugMessage("Could not load '%s': '%s'.", path, failure);
+        std::optional<XmlRefusal> refusal;
+        if (!text) refusal = XmlRefusal{"Failed to open file"};
+        if (text && !refusal) refusal = parseXmlText(*document, *text, kMaxNesting);
+        if (refusal) {
+            debugMessage("Could not load '%s': '%s'.", path, refusal->text.c_str());
             return kSystemsFileNotLoaded;
         }
         TiXmlElement* root = document->FirstChildElement("AXOAircraftSystems");
         if (!root) {
-            debugMessage("Could not get the AXOAircraftSystems element");
+            debugMessage("Could not get the AXOAircraftSystems element: %s.", missingRoot(*document, *text).c_str());
             return kSystemsFileNoRoot;
         }
         document_ = std::move(document);
@@ -89,7 +86,8 @@ int AircraftSystemsReader::readElectricalSystem(AXOElecSysMgr& manager) {
     if (!root_) return kSystemsFileNothingLoaded;
     electricalSystem_ = root_->FirstChildElement("ElectricalSystem");
     if (!electricalSystem_) {
-        debugMessage("Could not get the ElectricalSystem element");
+        debugMessage("Could not get the ElectricalSystem element inside AXOAircraftSystems%s.",
+                     placeOf(*root_).c_str());
         return kSystemsFileNoElectricalSystem;
     }
     manager.resetNodes();
@@ -111,37 +109,49 @@ int AircraftSystemsReader::readChildren(const TiXmlElement& element, int parent,
         const TiXmlElement* nested = child->ToElement();
         int node = 0;
         if (!nested || !names_.nodeForName(nested->ValueStr(), node)) return refuseChild(element, *child);
-        nodesNamed_.insert(node);
+        nodesNamed_.emplace(node, nested);
         if (++elementsRead_ > kMaxElements) {
-            debugMessage("Too many elements in the ElectricalSystem element (more than %d).", kMaxElements);
+            debugMessage("Too many elements in the ElectricalSystem element (more than %d): %s%s.", kMaxElements,
+                         nested->Value(), placeOf(*nested).c_str());
             return kSystemsFileTooLarge;
         }
+        const char* initially = nested->Attribute("initially");
+        if (initially && std::strcmp(initially, "on") != 0 && std::strcmp(initially, "off") != 0)
+            return refuseSwitch(*nested, initially);
         // A node nested inside itself would feed itself: refused before its
         // children are read, which also bounds this recursion.
-        if (std::find(path_.begin(), path_.end(), node) != path_.end()) return refuseLoop(node, parent);
+        if (std::find(path_.begin(), path_.end(), node) != path_.end()) return refuseLoop(node, parent, *nested);
         path_.push_back(node);
         int result = readChildren(*nested, node, manager);
         path_.pop_back();
         if (result != kSystemsFileOk) return result;
         if (parent < 0) continue;
-        if ((result = link(manager, node, parent)) != kSystemsFileOk) return result;
-        const char* initially = nested->Attribute("initially");
+        if ((result = link(manager, *nested, node, parent)) != kSystemsFileOk) return result;
         if (initially && std::strcmp(initially, "on") == 0) manager.setSwitchOn(node);
         if (initially && std::strcmp(initially, "off") == 0) manager.setSwitchOff(node);
     }
     return kSystemsFileOk;
 }
 
-int AircraftSystemsReader::link(AXOElecSysMgr& manager, int node, int feeder) const {
+// A switch word other than exactly "on" or "off" is a typing fault that
+// would silently fly the wrong switch: the file is refused.
+int AircraftSystemsReader::refuseSwitch(const TiXmlElement& element, const char* initially) const {
+    debugMessage("Dropped the electrical system: %s has initially=\"%s\"%s; only \"on\" or \"off\" is allowed.",
+                 element.Value(), initially, placeOf(element).c_str());
+    return kSystemsFileBadSwitch;
+}
+
+int AircraftSystemsReader::link(AXOElecSysMgr& manager, const TiXmlElement& element, int node, int feeder) const {
     switch (manager.addSource(node, feeder)) {
     case kElecOk:
         return kSystemsFileOk;
     case kElecLinkLoops:
-        return refuseLoop(node, feeder);
+        return refuseLoop(node, feeder, element);
     case kElecOutOfMemory:
         return kSystemsFileOutOfMemory;
     default:  // a name the manager's network has no node for
-        debugMessage("Dropped the electrical system: this network has no node %s.", names_.nameOf(node).c_str());
+        debugMessage("Dropped the electrical system: this network has no node %s%s.", names_.nameOf(node).c_str(),
+                     placeOf(element).c_str());
         return kSystemsFileUnknownName;
     }
 }
@@ -182,17 +192,20 @@ int AircraftSystemsReader::checkWalks(const AXOElecSysMgr& manager) const {
     };
     for (int number = 0; number < manager.nodeCount(); ++number) {
         if (walkOf(walkOf, *manager.node(number), number) > kMaxWalk) {
-            debugMessage("Refused the electrical system: the walk below %s visits more than %ld nodes.",
-                         names_.nameOf(number).c_str(), kMaxWalk);
+            const auto named = nodesNamed_.find(number);
+            debugMessage("Refused the electrical system: the walk below %s visits more than %ld nodes (first named%s).",
+                         names_.nameOf(number).c_str(), kMaxWalk,
+                         named == nodesNamed_.end() ? "" : placeOf(*named->second).c_str());
             return kSystemsFileTooLarge;
         }
     }
     return kSystemsFileOk;
 }
 
-int AircraftSystemsReader::refuseLoop(int node, int feeder) const {
-    debugMessage("Refused the electrical link: %s cannot be fed by %s, which it feeds already.",
-                 names_.nameOf(node).c_str(), names_.nameOf(feeder).c_str());
+int AircraftSystemsReader::refuseLoop(int node, int feeder, const TiXmlElement& element) const {
+    debugMessage("Refused the electrical link: %s cannot be fed by %s, which it feeds already (%s%s).",
+                 names_.nameOf(node).c_str(), names_.nameOf(feeder).c_str(), element.Value(),
+                 placeOf(element).c_str());
     return kSystemsFileLoop;
 }
 

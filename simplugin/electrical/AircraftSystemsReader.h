@@ -13,7 +13,7 @@
 #include "simplugin/electrical/ElecNodeNames.h"
 
 #include <memory>
-#include <set>
+#include <map>
 #include <vector>
 
 class TiXmlDocument;
@@ -35,6 +35,7 @@ inline constexpr int kSystemsFileNoElectricalSystem = -5;
 inline constexpr int kSystemsFileLoop = -6;            // a node would feed itself
 inline constexpr int kSystemsFileTooLarge = -7;        // more elements than kMaxElements
 inline constexpr int kSystemsFileUnknownName = -8;
+inline constexpr int kSystemsFileBadSwitch = -9;       // "initially" neither "on" nor "off"
 
 class AircraftSystemsReader {
 public:
@@ -57,16 +58,19 @@ public:
     AircraftSystemsReader& operator=(const AircraftSystemsReader&) = delete;
 
     // Parses the file: 0 when the root element is found; -1 the file cannot
-    // be read or parsed (also when nested too deeply), -2 the document
-    // reports an error, -3 out of memory, -4 no "AXOAircraftSystems".
+    // be read or parsed (also when nested too deeply; logged with the
+    // reason, line and column), -3 out of memory, -4 no
+    // "AXOAircraftSystems" (logged with what stands there instead).
     int load(const char* path);
 
     // Resets the manager's network and links it as the file says: 0; -4
     // nothing loaded and -5 no "ElectricalSystem" (network untouched); -8 an
-    // unknown name or a node the manager lacks, -6 a link that would let a
-    // node feed itself (logged with both names), -7 more than kMaxElements
-    // elements or a walk longer than kMaxWalk (logged), -3 out of memory: the links made before stay until
-    // the caller rebuilds.
+    // unknown name or a node the manager lacks, -9 an "initially" other
+    // than exactly "on" or "off", -6 a link that would let a node feed
+    // itself (logged with both names), -7 more than kMaxElements elements
+    // or a walk longer than kMaxWalk, -3 out of memory: the links made
+    // before stay until the caller rebuilds. Each refusal is logged with
+    // the element's line and column.
     int readElectricalSystem(AXOElecSysMgr& manager);
 
     // load, then readElectricalSystem; logs the file and its outcome (loaded
@@ -75,8 +79,9 @@ public:
 
 private:
     int readChildren(const TiXmlElement& element, int parent, AXOElecSysMgr& manager);
-    int link(AXOElecSysMgr& manager, int node, int feeder) const;
-    int refuseLoop(int node, int feeder) const;
+    int link(AXOElecSysMgr& manager, const TiXmlElement& element, int node, int feeder) const;
+    int refuseLoop(int node, int feeder, const TiXmlElement& element) const;
+    int refuseSwitch(const TiXmlElement& element, const char* initially) const;
     int refuseChild(const TiXmlElement& parent, const TiXmlNode& child) const;
     int checkWalks(const AXOElecSysMgr& manager) const;
     void discard();
@@ -87,7 +92,7 @@ private:
     TiXmlElement* electricalSystem_ = nullptr;
     std::vector<int> path_;  // the nodes above the element being read
     int elementsRead_ = 0;
-    std::set<int> nodesNamed_;  // the distinct nodes the file names
+    std::map<int, const TiXmlElement*> nodesNamed_;  // the distinct nodes the file names, at their first place
 };
 
 }  // namespace axo

@@ -1,7 +1,8 @@
 #include "simplugin/electrical/AircraftSystemsReader.h"
 
 #include "hidcore/names/ItemIds.h"
-#include "simplugin/electrical/ElecTestSupport.h"
+#include "simplugin/testsupport/ElecTestSupport.h"
+#include "testing/ProgramRun.h"
 #include "testing/TempAxoDir.h"
 
 #include <filesystem>
@@ -107,9 +108,15 @@ TEST_F(SystemsReaderTest, ElementRules) {
         {"breaker 148 is refused", "<CB_EBUS1><CB_FADEC_B/></CB_EBUS1>", kSystemsFileUnknownName, 148, 1, 0},
         {"off nested", "<CB_EBUS1><CB_EBUS2 initially=\"off\"/></CB_EBUS1>", kSystemsFileOk, CB_EBUS2, 0, 1},
         {"off at the top is ignored", "<CB_EBUS1 initially=\"off\"/>", kSystemsFileOk, CB_EBUS1, 1, 0},
-        {"'On' leaves the switch as it was",
+        {"'On' is refused",
          "<CB_EBUS1><CB_EBUS2 initially=\"off\"/></CB_EBUS1><CB_EBUS3><CB_EBUS2 initially=\"On\"/></CB_EBUS3>",
-         kSystemsFileOk, CB_EBUS2, 0, 2},
+         kSystemsFileBadSwitch, CB_EBUS2, 0, 1},
+        {"'yes' is refused", "<CB_EBUS1><CB_EBUS2 initially=\"yes\"/></CB_EBUS1>", kSystemsFileBadSwitch, CB_EBUS2,
+         1, 0},
+        {"an empty word is refused", "<CB_EBUS1><CB_EBUS2 initially=\"\"/></CB_EBUS1>", kSystemsFileBadSwitch,
+         CB_EBUS2, 1, 0},
+        {"another word at the top is refused too", "<CB_EBUS1 initially=\"1\"/>", kSystemsFileBadSwitch, CB_EBUS1,
+         1, 0},
         {"the last 'on' wins",
          "<CB_EBUS1><CB_EBUS2 initially=\"off\"/></CB_EBUS1><CB_EBUS3><CB_EBUS2 initially=\"on\"/></CB_EBUS3>",
          kSystemsFileOk, CB_EBUS2, 1, 2},
@@ -138,6 +145,11 @@ TEST_F(SystemsReaderTest, ReadFileLogsTheOutcomeAndWhatDroppedTheFile) {
         {"a comment", "<!--CB_EBUS1-->", kSystemsFileUnknownName,
          {"Dropped the electrical system: a comment \"CB_EBUS1\" inside ElectricalSystem at line 3, column 19.",
           "not used (error -8)."}},
+        {"a switch word other than on or off", "<CB_EBUS1>\n  <CB_EBUS2 initially=\"yes\"/></CB_EBUS1>",
+         kSystemsFileBadSwitch,
+         {"Dropped the electrical system: CB_EBUS2 has initially=\"yes\" at line 4, column 3; only \"on\" or "
+          "\"off\" is allowed.",
+          "not used (error -9)."}},
         {"an empty electrical system", "", kSystemsFileOk, {"loaded with 0 nodes."}},
         {"two nodes, one named twice", "<CB_EBUS1><CB_EBUS2/></CB_EBUS1><CB_EBUS3><CB_EBUS2/></CB_EBUS3>",
          kSystemsFileOk, {"loaded with 3 nodes."}},
@@ -196,7 +208,9 @@ TEST_F(SystemsReaderTest, LoopsAreRefusedNamingBothNodes) {
         loggedLines.clear();
         EXPECT_EQ(read(systemsFile(c.electrical)), std::make_pair(int(kSystemsFileOk), int(kSystemsFileLoop)));
         ASSERT_EQ(loggedLines.size(), 1u);
-        EXPECT_EQ(loggedLines[0], "Refused the electrical link: " + c.line + ", which it feeds already.");
+        EXPECT_TRUE(loggedLines[0].starts_with("Refused the electrical link: " + c.line + ", which it feeds already ("))
+            << loggedLines[0];
+        EXPECT_TRUE(loggedLines[0].find(" at line 3, column ") != std::string::npos) << loggedLines[0];
         // The caller then rebuilds the built-in network, which walks and ends.
         EXPECT_EQ(manager.buildNetwork(), kElecOk);
         EXPECT_EQ(linkCount(), 71);
@@ -222,7 +236,10 @@ TEST_F(SystemsReaderTest, ElementCountIsBounded) {
             EXPECT_EQ(sourcesOf(CB_EBUS1).size(), std::size_t(c.elements - 1));  // every appearance links
             EXPECT_THAT(loggedLines, IsEmpty());
         } else {
-            EXPECT_THAT(loggedLines, ElementsAre("Too many elements in the ElectricalSystem element (more than 1024)."));
+            // The element past the bound: "<ElectricalSystem><EITEM_MAIN_BUS_1>" then 11 bytes each.
+            const int column = 37 + 11 * (AircraftSystemsReader::kMaxElements - 1);
+            EXPECT_THAT(loggedLines, ElementsAre("Too many elements in the ElectricalSystem element (more than 1024): "
+                                                 "CB_EBUS1 at line 3, column " + std::to_string(column) + "."));
         }
     }
 }
@@ -258,7 +275,7 @@ TEST_F(SystemsReaderTest, WalkLengthIsBounded) {
             EXPECT_THAT(sourcesOf(2 * c.rungs), ElementsAre(2 * c.rungs - 3, 2 * c.rungs - 2));
         } else {
             EXPECT_THAT(loggedLines, ElementsAre("Refused the electrical system: the walk below CB_EBUS1 visits "
-                                                 "more than 100000 nodes."));
+                                                 "more than 100000 nodes (first named at line 3, column 19)."));
         }
     }
 }
@@ -275,12 +292,18 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
         int result;
         std::string error;  // what the log line quotes
     } cases[] = {
-        {"not XML", "just some words\n", kSystemsFileNotLoaded, ""},
-        {"empty", "", kSystemsFileNotLoaded, ""},
-        {"truncated", systemsFile("<CB_EBUS1><CB_EBUS2/></CB_EBUS1>").substr(0, 60), kSystemsFileNotLoaded, ""},
-        {"nested too deeply", deep, kSystemsFileNotLoaded, "Elements nested too deeply"},
-        {"nested behind a stray quote", behindAStrayQuote, kSystemsFileNotLoaded, "Elements nested too deeply"},
-        {"another root", "<Systems><ElectricalSystem/></Systems>", kSystemsFileNoRoot, ""},
+        {"not XML", "just some words\n", kSystemsFileNotLoaded, "the file holds no XML markup at line 1, column 1"},
+        {"empty", "", kSystemsFileNotLoaded, "the file is empty at line 1, column 1"},
+        {"truncated", systemsFile("<CB_EBUS1><CB_EBUS2/></CB_EBUS1>").substr(0, 60), kSystemsFileNotLoaded,
+         "the file ends at line 3, column 18, inside the start tag \"ElectricalSystem\" begun at line 3, column 1"},
+        {"a mismatched end tag", systemsFile("<CB_EBUS1>\n</CB_EBUS2>"), kSystemsFileNotLoaded,
+         "Error reading end tag at line 4, column 1"},
+        {"nested too deeply", deep, kSystemsFileNotLoaded,
+         "elements nested too deeply at line 3, column " + std::to_string(19 + 10 * 510)},
+        {"nested behind a stray quote", behindAStrayQuote, kSystemsFileNotLoaded,
+         "elements nested too deeply at line 1, column " + std::to_string(42 + 3 * 510)},
+        {"another root", "<Systems><ElectricalSystem/></Systems>", kSystemsFileNoRoot,
+         "Could not get the AXOAircraftSystems element: the root element is \"Systems\" at line 1, column 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,12 +314,9 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
         EXPECT_EQ(reader.readElectricalSystem(manager), kSystemsFileNothingLoaded);
         ASSERT_EQ(loggedLines.size(), 1u);
         if (c.result == kSystemsFileNoRoot) {
-            EXPECT_EQ(loggedLines[0], "Could not get the AXOAircraftSystems element");
+            EXPECT_EQ(loggedLines[0], c.error);
         } else {
-            EXPECT_TRUE(loggedLines[0].starts_with("Could not load '" + path + "': '")) << loggedLines[0];
-            if (!c.error.empty()) {
-                EXPECT_EQ(loggedLines[0], "Could not load '" + path + "': '" + c.error + "'.");
-            }
+            EXPECT_EQ(loggedLines[0], "Could not load '" + path + "': '" + c.error + "'.");
         }
         EXPECT_EQ(linkCount(), 71);  // untouched
     }
@@ -306,12 +326,68 @@ TEST_F(SystemsReaderTest, FilesThatDoNotLoad) {
     }
 }
 
+// The example cut at every length: each refusal says where and why, and a
+// cut file is never taken for one nested too deeply.
+TEST_F(SystemsReaderTest, ACutFileSaysWhereItEndsAndWhatItLeavesOpen) {
+    const std::string example = fileText(kExampleFile);
+    ASSERT_GT(example.size(), 800u);
+    for (std::size_t length = 0; length + 1 < example.size(); ++length) {
+        loggedLines.clear();
+        AircraftSystemsReader reader;
+        const int result = reader.load(write(example.substr(0, length)).c_str());
+        ASSERT_TRUE(result == kSystemsFileNotLoaded || result == kSystemsFileNoRoot) << length;
+        ASSERT_EQ(loggedLines.size(), 1u) << length;
+        EXPECT_THAT(loggedLines[0], ::testing::ContainsRegex(" at line [1-9][0-9]*, column [1-9][0-9]*")) << length;
+        EXPECT_THAT(loggedLines[0], ::testing::Not(::testing::HasSubstr("nested too deeply"))) << length;
+    }
+    struct Case {
+        std::size_t length;
+        std::string error;
+    } cases[] = {
+        {398, "quoted value not terminated at line 11, column 29"},  // inside initially="on"
+        {500, "the file ends at line 15, column 13, inside the element \"EITEM_MAIN_BUS_1\" begun at line 12, column 11"},
+        {693, "the file ends at line 20, column 37, inside the element \"EITEM_AVIONICS_BUS_1\" begun at line 16, "
+              "column 15"},
+        {800, "the file ends at line 24, column 22, inside the element \"EITEM_BATTERY_1\" begun at line 10, column 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        loggedLines.clear();
+        AircraftSystemsReader reader;
+        const std::string path = write(example.substr(0, c.length));
+        EXPECT_EQ(reader.load(path.c_str()), kSystemsFileNotLoaded);
+        EXPECT_THAT(loggedLines, ElementsAre("Could not load '" + path + "': '" + c.error + "'."));
+    }
+}
+
+// The README's command that puts the example beside the aircraft, run as
+// the user runs it from the source tree: the file it copies loads.
+TEST_F(SystemsReaderTest, TheReadmesCopyCommandGivesAFileThatLoads) {
+    const std::string readme = fileText(std::string(AXO_SOURCE_DIR) + "/README.md");
+    const std::size_t at = readme.find("mkdir -p ~/Aircraft && cp ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string command = readme.substr(at, readme.find('\n', at) - at);
+    const std::string home = (folder.path() / "home").string();
+    const ProgramRun run = runProgram({"/bin/sh", "-c", "cd '" AXO_SOURCE_DIR "' && HOME='" + home + "' && " + command});
+    ASSERT_EQ(run.status, 0) << command;
+    AircraftSystemsReader reader;
+    const std::string copied = home + "/Aircraft/Cessna_172SP_AXOSystems.xml";
+    EXPECT_EQ(reader.readFile(copied.c_str(), manager), kSystemsFileOk);
+    // The documents name the folder the command copies from.
+    const std::string source = command.substr(command.find("cp ") + 3, command.find(".xml") + 4 - command.find("cp ") - 3);
+    const std::string folderName = source.substr(0, source.rfind('/') + 1);
+    EXPECT_NE(fileText(std::string(AXO_SOURCE_DIR) + "/simplugin/README.md").find(source), std::string::npos) << source;
+    EXPECT_NE(readme.find(folderName.substr(std::string("simplugin/").size()) + " holds"), std::string::npos)
+        << "the layout table names " << folderName;
+}
+
 TEST_F(SystemsReaderTest, NoElectricalSystemLeavesTheNetwork) {
     AircraftSystemsReader reader;
     EXPECT_EQ(reader.readElectricalSystem(manager), kSystemsFileNothingLoaded);
     ASSERT_EQ(reader.load(write("<AXOAircraftSystems><Other/></AXOAircraftSystems>").c_str()), kSystemsFileOk);
     EXPECT_EQ(reader.readElectricalSystem(manager), kSystemsFileNoElectricalSystem);
-    EXPECT_THAT(loggedLines, ElementsAre("Could not get the ElectricalSystem element"));
+    EXPECT_THAT(loggedLines,
+                ElementsAre("Could not get the ElectricalSystem element inside AXOAircraftSystems at line 1, column 1."));
     EXPECT_EQ(linkCount(), 71);
     EXPECT_EQ(switchOf(CB_PFD_ESS), 0);
 }

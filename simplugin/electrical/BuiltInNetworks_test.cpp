@@ -1,7 +1,7 @@
 #include "simplugin/electrical/BuiltInNetworks.h"
 
 #include "hidcore/names/ItemIds.h"
-#include "simplugin/electrical/ElecTestSupport.h"
+#include "simplugin/testsupport/ElecTestSupport.h"
 
 #include <gmock/gmock.h>
 

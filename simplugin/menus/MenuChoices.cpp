@@ -64,7 +64,7 @@ void restoreEachChoice(PluginMenus& menus, const ConfigurationFile& config) {
     for (std::size_t i = 0; i < kChoiceRows.size(); ++i) {
         if (i == kFirstCustomRow && menus.standardThrottleQuadrant() != menus.customThrottleQuadrant()) return;
         const ChoiceRow& row = kChoiceRows[i];
-        int value = 0;
+        int value = current(menus, row);  // kept, and logged, when the file's text is refused
         if (!config.getIntById(row.id, 1, value)) continue;
         debugMessage("%s value: %d\n", row.label, value);
         apply(menus, row, value);

@@ -99,7 +99,7 @@ std::string PluginLifecycle::buildDescription(const std::string& modulePath) con
     }
     for (const char* file : identity.descriptionVersionFiles) {
         if (found || !file) continue;
-        found = info.readFile(paths::nativePath(file)) == 0 && info.versionText();
+        found = info.readFile(paths::existingCase(paths::nativePath(file))) == 0 && info.versionText();
     }
     if (found) {
         std::snprintf(text, sizeof text, "%s Version %s (%s at %s)", title, info.versionText(), __DATE__, __TIME__);

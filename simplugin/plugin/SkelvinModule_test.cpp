@@ -72,22 +72,37 @@ TEST(SkelvinModule, RunsASessionInTheSimhostProgramOnTheDemoCockpit) {
     EXPECT_THAT(log, HasSubstr("Exit XPluginStop()"));
 }
 
-// Without the simulator's objects the start is refused: the program says
-// where to look and how to give them, and the log's last line says why.
+// A refused start: the program prints the reason the log ends with and the
+// log's path in the AXO folder it used; the log's last line says why.
 TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {
-    testing::TempAxoDir axo;
-    ScopedEnv hid("AXO_HID", "emulated");
-    const testing::ProgramRun run = testing::runProgram({SIMHOST_PROGRAM, SKELVIN_MODULE, "frames:1:0.1"});
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 0"));
-    EXPECT_THAT(run.output, HasSubstr("the plug-in refused to start: its log"));
-    EXPECT_THAT(run.output, HasSubstr("--objects FILE"));
-    const std::string log = axo.read("SkelvinDebug.txt");
-    EXPECT_THAT(log, HasSubstr(" not found!!"));
-    const std::string lastLine = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
-    const size_t at = log.rfind(lastLine);
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find('\n', at), log.size() - 1) << "not the last line";
+    struct Case {
+        const char* what;
+        const char* hid;
+        bool objects;
+        const char* reason;
+    } cases[] = {
+        {"no simulator objects", "emulated", false,
+         "SkelvinStart refused the start: the simulator lacks datarefs or commands"},
+        {"no devices", "none", true, "SkelvinStart refused the start: no AXO device could be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempAxoDir axo;
+        ScopedEnv hid("AXO_HID", c.hid);
+        std::vector<std::string> args{SIMHOST_PROGRAM};
+        if (c.objects) args.insert(args.end(), {"--objects", SKELVIN_SIMULATOR_OBJECTS});
+        args.insert(args.end(), {SKELVIN_MODULE, "frames:1:0.1"});
+        const testing::ProgramRun run = testing::runProgram(args);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 0"));
+        EXPECT_THAT(run.output, HasSubstr("the plug-in refused to start; its log " + axo.file("SkelvinDebug.txt").string() +
+                                          " ends: " + c.reason));
+        EXPECT_THAT(run.output, ::testing::Not(HasSubstr("$AXO_DIR")));
+        const std::string log = axo.read("SkelvinDebug.txt");
+        const size_t at = log.rfind(c.reason);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find('\n', at), log.size() - 1) << "not the last line";
+    }
 }
 
 // The demo cockpit's panels.

@@ -12,6 +12,7 @@
 #include "simplugin/plugin/SkelvinStop.h"
 #include "simplugin/remote/RemoteSim.h"
 #include "simplugin/remote/UDPBiDir.h"
+#include "simplugin/sound/SoundFiles.h"
 #include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
@@ -19,6 +20,7 @@
 #include "testing/OutputsLeftOn.h"
 #include "testing/PanelItemModelAnswers.h"
 #include "testing/TempAxoDir.h"
+#include "testing/WorkingFolder.h"
 #include "xplm/Commands.h"
 #include "xplm/Plugins.h"
 
@@ -221,6 +223,19 @@ TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
     }
 }
 
+// Behind the aircraft's folder the players search the simulator's own
+// "Resources" folder, which the start names ".\resources\".
+TEST_F(SkelvinRunTest, ThePlayersFindTheirSoundsInTheSimulatorsResourcesFolder) {
+    const testing::WorkingFolder inSimulator(testing::simulatorWithSound(axo.path(), "sounds/alert/AXO_altitude_alert.wav"));
+    preloadSimulator();
+    panels.add(0xD001);
+    ASSERT_EQ(start(), 1);
+    for (SoundPlayer& player : globals().soundPlayers) {
+        ASSERT_EQ(player.findFile(sounds::kAltitudeAlert), SoundPlayer::kSuccess);
+        EXPECT_EQ(paths::nativePath(player.resolvedPath()), "./Resources/sounds/alert/AXO_altitude_alert.wav");
+    }
+}
+
 TEST_F(SkelvinRunTest, StandingAsideSpeaksTheWarningOnTheFirstAndEvery101stCall) {
     preloadSimulator();
     sim.addPlugin("AXO.Skelvin");
@@ -363,6 +378,44 @@ TEST_F(SkelvinRunTest, StopLeavesTheSettingsItDidNotChangeAsTheFileHadThem) {
         }
         EXPECT_EQ(log->count("BACKLIGHT_SCALE_FACTOR value set to"), 0);
     }
+}
+
+// A text of the wrong type is logged with its element and the default the
+// plug-in uses instead; its valid neighbour keeps the file's value, and the
+// stop writes back only what it replaced.
+TEST_F(SkelvinRunTest, AValueOfTheWrongTypeIsLoggedWithItsDefaultAndItsNeighbourIsKept) {
+    {
+        ConfigurationFile config(kPluginConfiguration);
+        ASSERT_EQ(config.load(), 0);
+        ASSERT_TRUE(config.setString("Backlighting", "ScaleFactor", "bright"));
+        ASSERT_TRUE(config.setString("CabinAltitude", "Minimum", "0"));
+        ASSERT_TRUE(config.setString("CabinAltitude", "Maximum", "high"));
+        ASSERT_TRUE(config.setString("ThrottleQuadrant", "StandardThrottleQuadrant", "AXO_STD_TQ_NOPE"));
+        ASSERT_TRUE(config.save());
+    }
+    preloadSimulator();
+    panels.add(outputPanel(0xD001));
+    ASSERT_EQ(start(), 1);
+    EXPECT_EQ(log->count("ConfigurationFile: Backlighting ScaleFactor=\"bright\" is not a number; 1000 is used in "
+                         "its place"), 1);
+    EXPECT_EQ(log->count("ConfigurationFile: CabinAltitude Maximum=\"high\" is not a number; 35000 is used in its "
+                         "place"), 1);
+    EXPECT_EQ(log->count("ConfigurationFile: ThrottleQuadrant StandardThrottleQuadrant=\"AXO_STD_TQ_NOPE\" is not "
+                         "one of its names; AXO_STD_TQ_"), 1);
+    EXPECT_EQ(log->count("ConfigurationFile: CabinAltitude Minimum"), 0);
+    EXPECT_EQ(globals().settings.cabinAltitudeMinimum, 0);
+    EXPECT_EQ(globals().settings.cabinAltitudeMaximum, 35000);
+    EXPECT_EQ(globals().settings.backlightScaleFactor, 1000);
+    lifecycle->stop();
+    lifecycle.reset();
+    plugin.reset();
+    ConfigurationFile saved(kPluginConfiguration);
+    ASSERT_EQ(saved.load(), 0);
+    std::string text;
+    EXPECT_TRUE(saved.getString("CabinAltitude", "Minimum", text));
+    EXPECT_EQ(text, "0");
+    EXPECT_TRUE(saved.getString("CabinAltitude", "Maximum", text));
+    EXPECT_EQ(text, "35000");
 }
 
 // An engine fire lit by the flight loop is turned off by the stop.

@@ -162,36 +162,40 @@ void disconnectStation(SkelvinGlobals& g) {
 }
 
 void readHardwareSettings(SkelvinGlobals& g, ConfigurationFile& configuration, bool& statusSaved) {
-    int value = 0;
+    // Each read starts from the value used without the setting, which a
+    // refused text is logged with.
+    int value = g.menus.value(SingleMenu::AiReference);
     if (readSetting(configuration, 8000, 1, "AI_REFERENCE value: %ld\n", value)) {
         g.menus.chooseSingleValue(SingleMenu::AiReference, value);
     }
     for (const IntSetting& setting : kCrsAndTypeSettings) {
+        value = g.settings.*setting.field;
         if (readSetting(configuration, setting.id, 1, setting.line, value)) g.settings.*setting.field = value;
     }
+    value = g.menus.value(SingleMenu::YokeButton);
     if (readSetting(configuration, 7000, 1, "YOKE_BUTTON value: %ld\n", value)) {
         g.menus.chooseSingleValue(SingleMenu::YokeButton, value);
     }
-    int minimum = 0, maximum = 0;
+    // Each limit keeps the file's value when it reads; a refused one alone
+    // gets its default (and alone is written back at stop).
+    int minimum = 15000, maximum = 35000;
     const bool haveMinimum = readSetting(configuration, 5000, 1, "ACF_ALT_MIN_MAX value 1: %ld\n", minimum);
-    const bool haveMaximum = haveMinimum && readSetting(configuration, 5000, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", maximum);
+    const bool haveMaximum = readSetting(configuration, 5000, 2, "ACF_ALT_MIN_MAX value 2: %ld\n", maximum);
     g.settings.cabinMinimumRead.note(haveMinimum ? std::optional<int>(minimum) : std::nullopt);
     g.settings.cabinMaximumRead.note(haveMaximum ? std::optional<int>(maximum) : std::nullopt);
-    if (haveMaximum) {
-        g.settings.cabinAltitudeMinimum = minimum;
-        g.settings.cabinAltitudeMaximum = maximum;
-    } else {
-        g.settings.cabinAltitudeMinimum = 15000;
-        g.settings.cabinAltitudeMaximum = 35000;
-    }
+    g.settings.cabinAltitudeMinimum = minimum;
+    g.settings.cabinAltitudeMaximum = maximum;
     g.settings.backlightScaleFactor = 1000;
+    value = g.settings.backlightScaleFactor;
     const bool haveScale = readSetting(configuration, 6000, 1, "BACKLIGHT_SCALE_FACTOR value: %ld\n", value);
     g.settings.backlightScaleRead.note(haveScale ? std::optional<int>(value) : std::nullopt);
     if (haveScale) g.settings.backlightScaleFactor = value;
+    value = static_cast<int>(kDefaultAudioStatus);
     statusSaved = readSetting(configuration, 3000, 1, "AUDIO_PANEL_STATUS value: %ld\n", value);
     if (statusSaved) g.audioPanel.audioPanelStatus = static_cast<uint32_t>(value);
     uint32_t checked = 0;
     for (const ControlCheck& check : kControlChecks) {
+        value = 0;
         if (!readSetting(configuration, check.id, 1, check.line, value)) {
             configuration.setStringById(check.id, 1, "false");
         } else if (value != 0) {
@@ -295,7 +299,8 @@ uint8_t SkelvinStart(SkelvinGlobals& g, ConfigurationFile* configuration) {
     findAudioPanel(g, statusSaved);
     powerOnCockpit(g);
     g.electrical.commitStates();
-    for (SoundPlayer& player : g.soundPlayers) player.addSearchPath(sounds::kResourcesFolder);
+    const std::string resources = sounds::resourcesFolder();
+    for (SoundPlayer& player : g.soundPlayers) player.addSearchPath(resources.c_str());
     debugMessage("Successful return from SkelvinStart()");
     return 1;
 }

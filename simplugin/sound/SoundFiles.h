@@ -3,7 +3,10 @@
 // to a search folder, exactly as the players ask for them; the backslashes
 // become slashes only where a path reaches the file system.
 
+#include "platform/paths/Paths.h"
+
 #include <array>
+#include <string>
 
 namespace axo::sounds {
 
@@ -26,5 +29,8 @@ inline constexpr std::array<const char*, 8> kMarkerBeacons = {
 
 // The folder every player searches (added at start), behind the aircraft's.
 inline constexpr const char* kResourcesFolder = ".\\resources\\";
+
+// That folder as the simulator's folder names it ("Resources").
+inline std::string resourcesFolder() { return paths::existingCase(paths::nativePath(kResourcesFolder)).string(); }
 
 }  // namespace axo::sounds

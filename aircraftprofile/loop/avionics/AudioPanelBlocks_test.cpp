@@ -5,10 +5,10 @@
 // marker tones through a recording sound output.
 
 #include "aircraftprofile/loop/avionics/AudioPanelBlocks.h"
-#include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "aircraftprofile/testsupport/AvionicsScenario.h"
 #include "platform/sound/SilentOutput.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
-#include "simplugin/sound/RecordingSoundPlayer.h"
+#include "simplugin/testsupport/RecordingSoundPlayer.h"
 #include "simplugin/sound/SoundPlayer.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // lamp while armed, the preselector's limits, the alerter's arm lamp, and
 // the end of the self-test ending its pass.
 
-#include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "aircraftprofile/testsupport/AvionicsScenario.h"
 
 namespace axo::testing {
 namespace {

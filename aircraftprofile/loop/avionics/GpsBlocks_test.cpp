@@ -2,7 +2,7 @@
 // unit, an owned unit leaves its controls to the outside program, and the
 // raw controls reach the published arrays while they are asked for.
 
-#include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "aircraftprofile/testsupport/AvionicsScenario.h"
 
 namespace axo::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The HSI and RMI selectors and the instrument knobs on an emulated board:
 // each row turns or presses one control and reads the simulator value.
 
-#include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "aircraftprofile/testsupport/AvionicsScenario.h"
 
 namespace axo::testing {
 namespace {

@@ -3,7 +3,7 @@
 // the band), the flight timer button, the DME's speed and time display and
 // its selector, the transponder's digits and mode switch.
 
-#include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "aircraftprofile/testsupport/AvionicsScenario.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // spacings, the radial mode, the swaps, the power button and a pulled
 // breaker switching a radio off and blanking its display once.
 
-#include "aircraftprofile/loop/avionics/AvionicsScenario.h"
+#include "aircraftprofile/testsupport/AvionicsScenario.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
 
 namespace axo::testing {

@@ -1,7 +1,7 @@
 // Plovane's flight controls, trims, pressurisation and yoke buttons in the
 // test simulator with emulated panels.
 
-#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "testing/Eventually.h"
 #include "testing/TrimRequestClock.h"
 

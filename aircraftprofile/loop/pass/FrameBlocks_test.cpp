@@ -3,7 +3,7 @@
 // simulator power, the avionics master and the end of the pass.
 
 #include "aircraftprofile/electrical/BaronNodes.h"
-#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/pass/FrameState.h"
 

@@ -1,7 +1,7 @@
 // Plovane's cockpit switches, engines, lights, fuel, gear and flaps in the
 // test simulator with emulated panels.
 
-#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "aircraftprofile/loop/systems/FuelGearAndFlaps.h"
 
 #include <gmock/gmock.h>

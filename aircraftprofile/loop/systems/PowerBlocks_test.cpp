@@ -2,7 +2,7 @@
 // simulator with emulated panels.
 
 #include "aircraftprofile/electrical/BaronNodes.h"
-#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/pass/PassItems.h"
 

@@ -6,7 +6,7 @@
 
 #include "simplugin/loop/avionics/AltitudePreselector.h"
 
-#include "simplugin/loop/avionics/AutopilotScenario.h"
+#include "simplugin/testsupport/AutopilotScenario.h"
 
 namespace axo {
 namespace {

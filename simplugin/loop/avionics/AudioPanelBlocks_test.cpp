@@ -4,8 +4,8 @@
 // beacons sound on player 5 in order.
 
 #include "simplugin/loop/avionics/AudioPanelBlocks.h"
-#include "simplugin/loop/pass/FlightPassScenario.h"
-#include "simplugin/sound/RecordingSoundPlayer.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/RecordingSoundPlayer.h"
 #include "simplugin/sound/SoundPlayer.h"
 #include "platform/sound/SilentOutput.h"
 

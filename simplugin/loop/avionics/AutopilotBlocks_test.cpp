@@ -5,7 +5,7 @@
 #include "simplugin/loop/avionics/AutopilotBlocks.h"
 
 #include "simplugin/loop/avionics/AlertOutputs.h"
-#include "simplugin/loop/avionics/AutopilotScenario.h"
+#include "simplugin/testsupport/AutopilotScenario.h"
 
 #include <map>
 

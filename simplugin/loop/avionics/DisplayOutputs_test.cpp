@@ -6,7 +6,7 @@
 
 #include "hidcore/model/DigitalDisplayEncoding.h"
 #include "simplugin/catalogue/BoundBindings.h"
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 // source cycling, the RMI needles and the HSI mode.
 
 #include "simplugin/loop/avionics/GaugeKnobs.h"
-#include "simplugin/loop/pass/CockpitScenario.h"
+#include "simplugin/testsupport/CockpitScenario.h"
 
 #include <gmock/gmock.h>
 

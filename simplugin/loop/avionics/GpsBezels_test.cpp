@@ -5,7 +5,7 @@
 
 #include "simplugin/loop/avionics/GpsBezels.h"
 #include "simplugin/catalogue/BoundBindings.h"
-#include "simplugin/loop/pass/CockpitScenario.h"
+#include "simplugin/testsupport/CockpitScenario.h"
 
 #include <limits>
 

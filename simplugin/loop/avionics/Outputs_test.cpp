@@ -4,7 +4,7 @@
 #include "simplugin/loop/avionics/AlertOutputs.h"
 #include "simplugin/loop/avionics/DisplayOutputs.h"
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>

@@ -7,7 +7,7 @@
 
 #include "hidcore/model/DigitalDisplayEncoding.h"
 #include "democockpit/PanelRecords.h"
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 
 #include <gmock/gmock.h>
 

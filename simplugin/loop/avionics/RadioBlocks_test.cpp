@@ -3,7 +3,7 @@
 // head once, transponder knobs step the code, the reply lamp follows the
 // injected draws.
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "democockpit/PanelRecords.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
 #include "simplugin/loop/avionics/RadioBlocks.h"

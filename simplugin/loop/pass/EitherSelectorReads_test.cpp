@@ -5,7 +5,7 @@
 
 #include "simplugin/loop/pass/EitherSelectorReads.h"
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The pass frame: early exits, the first-pass work, hot-plug with the
 // presence check and the device roles, power and the refresh countdown.
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
 #include "simplugin/loop/systems/EngineBlocks.h"
 

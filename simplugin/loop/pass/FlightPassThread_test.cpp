@@ -2,7 +2,7 @@
 // device is opened before the pass that takes it, and the pass's log lines
 // reach the log file together at its end.
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/plugin/PluginLog.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "simplugin/loop/systems/BreakerBlocks.h"
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 // handle behind its breaker and the emergency extension, the cabin
 // pressurisation controls and push-to-talk.
 
-#include "simplugin/loop/pass/CockpitScenario.h"
+#include "simplugin/testsupport/CockpitScenario.h"
 
 namespace axo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "simplugin/loop/systems/ControlsBlocks.h"
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>

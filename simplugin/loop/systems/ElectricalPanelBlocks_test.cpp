@@ -3,7 +3,7 @@
 
 #include "simplugin/loop/systems/ElectricalPanelBlocks.h"
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 
 #include <gmock/gmock.h>
 

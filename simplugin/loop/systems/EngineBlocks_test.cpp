@@ -3,7 +3,7 @@
 // turboprop's starter, and the FADEC console's glow plugs.
 
 #include "simplugin/loop/systems/EngineBlocks.h"
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 
 namespace axo {
 namespace {

@@ -5,7 +5,7 @@
 // backlight and the landing-gear leg codes.
 
 #include "simplugin/loop/pass/DeviceRolePinning.h"
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/loop/systems/LampBlocks.h"
 #include "simplugin/sound/SoundPlayer.h"
 #include "platform/sound/SilentOutput.h"

@@ -3,7 +3,7 @@
 // board carrying the given items (encoders at rest, buttons released), and
 // the gestures the tests make on it.
 
-#include "aircraftprofile/loop/pass/PlovanePassScenario.h"
+#include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "democockpit/PanelRecords.h"
 
 #include <string>

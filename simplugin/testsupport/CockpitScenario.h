@@ -3,7 +3,7 @@
 // the menus and hardware settings the tests choose, and the presses, knob
 // turns and write counts they drive and look at.
 
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/menus/PluginMenus.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 // panels' received commands, speech and the log. Records and commands are
 // synchronised with the item model as PanelSync.h tells.
 
-#include "aircraftprofile/bindings/BaronTestSupport.h"
+#include "aircraftprofile/testsupport/BaronTestSupport.h"
 #include "aircraftprofile/plugin/PlovanePlugin.h"
 #include "simhost/Simulator.h"
 #include "simplugin/binding/SimRegistry.h"
-#include "simplugin/loop/pass/PanelSync.h"
+#include "simplugin/testsupport/PanelSync.h"
 #include "simplugin/plugin/PluginLog.h"
 #include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"

@@ -3,7 +3,7 @@
 // Baron table finds (both names of a version pair), except those named.
 
 #include "aircraftprofile/bindings/BaronBindingTable.h"
-#include "simplugin/catalogue/CataloguePreload.h"
+#include "simplugin/testsupport/CataloguePreload.h"
 
 #include <set>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "platform/sound/SilentOutput.h"
 #include "simplugin/levers/LeverAssignment.h"
-#include "simplugin/loop/pass/FlightPassScenario.h"
+#include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/menus/PluginMenus.h"
 #include "simplugin/sound/SoundPlayer.h"
 
