@@ -10,11 +10,18 @@
 // open, its
 // first and its second group (the all-pages panels are swapped in through
 // the cockpit's hook, so both run beside the fourteen panels in one run).
+// Two cases follow the program while it runs: the 36 panels of AXO_DEMO=all's
+// first group plugged in beside the fourteen (every tick timed until their
+// pages stand, the longest counts), and ticks that add 40 and 150 lines to a
+// full console (the panels' records after a full report of each: three lines
+// per device and tick, fourteen and fifty devices), the console's page shown.
 // The 10 ms pace holds while a tick stays well below 10 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QListWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -25,11 +32,13 @@
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/MainDialogSpec.h"
 #include "testing/TempAxoDir.h"
 
 namespace {
@@ -143,6 +152,130 @@ void tick(benchmark::State& state, TickCase what) {
     report(state, micros);
 }
 
+// One tick as the event loop would run it, in microseconds.
+double timedTick(testgui::CMainAXODlg& dialog) {
+    const auto start = Clock::now();
+    dialog.OnTimer(0);
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// Ticks at about the program's pace until the pages have stood still for
+// 300 ticks (over half a second); the ticks' times are added. When the
+// pages last changed.
+Clock::time_point tickUntilSettled(testgui::CMainAXODlg& dialog, std::vector<double>& micros) {
+    std::size_t pages = dialog.dialogMgr().pages().size();
+    Clock::time_point changed = Clock::now();
+    for (int still = 0, ticks = 0; still < 300 && ticks < 20000; ++ticks) {
+        micros.push_back(timedTick(dialog));
+        const std::size_t now = dialog.dialogMgr().pages().size();
+        still = now == pages ? still + 1 : 0;
+        if (now != pages) changed = Clock::now();
+        pages = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return changed;
+}
+
+// The dialog on the cockpit's own panels, the pacer stopped (the benchmark ticks), start-up drained.
+struct RunningDialog {
+    explicit RunningDialog(int allPagesGroup) {
+        libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, allPagesGroup);
+        dialog.start();
+        dialog.pacer().stop();
+        drainStartup(dialog);
+        QCoreApplication::processEvents();
+    }
+    ~RunningDialog() {
+        dialog.OnCancel();
+        libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, 0);
+    }
+    testing::TempAxoDir axo;
+    testgui::LinkedVormel library;
+    testgui::ItemModelRoutines routines;
+    testgui::CMainAXODlg dialog{gui::offscreenToolkit(), library, routines, {version::ownExecutable(), {}}};
+};
+
+// Each iteration plugs the first group of all-pages panels in (36 beside the
+// fourteen) and ticks until their pages stand, then unplugs them again.
+void BM_TickPanelsArriving(benchmark::State& state) {
+    if (!libraryCockpit) return state.SkipWithError("libVormel.so has no demo cockpit (AXO_HID must be emulated)");
+    RunningDialog running(0);
+    std::vector<double> micros;
+    double longest = 0;
+    double settled = 0;
+    int plugged = 0;
+    for (auto _ : state) {
+        micros.clear();
+        const auto start = Clock::now();
+        plugged = libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, 1);
+        settled += std::chrono::duration<double, std::milli>(tickUntilSettled(running.dialog, micros) - start).count();
+        longest = std::max(longest, *std::max_element(micros.begin(), micros.end()));
+        state.PauseTiming();
+        std::vector<double> removals;
+        libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, 0);
+        tickUntilSettled(running.dialog, removals);
+        state.ResumeTiming();
+    }
+    state.counters["plugged"] = plugged;
+    state.counters["longest_tick_us"] = longest;
+    state.counters["pages_done_ms"] = settled / static_cast<double>(state.iterations());
+    report(state, micros);
+}
+
+// Ticks on a full data list that each add at least `lines` lines (the
+// panels' records after a full report of every device); the other ticks are
+// not counted.
+void consoleLinesTick(benchmark::State& state, int allPagesGroup, int lines) {
+    if (!libraryCockpit) return state.SkipWithError("libVormel.so has no demo cockpit (AXO_HID must be emulated)");
+    RunningDialog running(allPagesGroup);
+    testgui::CTestConsoleDlg* console = running.dialog.dialogMgr().consolePage();
+    auto* list = console ? dynamic_cast<QListWidget*>(dynamic_cast<gui::QtWindow&>(*console->window())
+                                                          .controlWidget(testgui::IDC_CONSOLE_DATA))
+                         : nullptr;
+    if (!list) return state.SkipWithError("no protocol console");
+    // Shown, as the user watches it: a hidden list lays nothing out.
+    auto& main = dynamic_cast<gui::QtWindow&>(*running.dialog.window());
+    main.show();
+    main.widget()->resize(1100, 720);
+    main.setCurrentTab(testgui::IDC_TABS, console->getTabIndex());
+    running.dialog.dialogMgr().onTabChange();
+    QCoreApplication::processEvents();
+    for (int line = 0; line < testgui::CTestConsoleDlg::kMaxListLines; ++line) {
+        console->addListLine(testgui::IDC_CONSOLE_DATA, "an older line", 0);
+    }
+    int added = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted,
+                     [&added](const QModelIndex&, int first, int last) { added += last - first + 1; });
+    const auto askFullReports = [&] {
+        for (int index = 0; index < testgui::kDeviceSlots; ++index) {
+            if (running.library.GetPid(index) != -1) running.library.GetFullReportFromDevice(index);
+        }
+    };
+    std::vector<double> micros;
+    std::vector<double> addedPerTick;
+    for (auto _ : state) {
+        for (int tries = 0; tries < 100; ++tries) {
+            added = 0;
+            const double micro = timedTick(running.dialog);
+            if (added >= lines) {
+                micros.push_back(micro);
+                addedPerTick.push_back(added);
+                break;
+            }
+            state.PauseTiming();
+            askFullReports();  // the last reports' records are taken: more
+            state.ResumeTiming();
+        }
+    }
+    std::sort(addedPerTick.begin(), addedPerTick.end());
+    if (!addedPerTick.empty()) state.counters["lines"] = addedPerTick[addedPerTick.size() / 2];
+    report(state, micros);
+}
+
+void BM_TickAdds40LinesToAFullConsole(benchmark::State& state) { consoleLinesTick(state, 0, 40); }
+void BM_TickAdds150LinesToAFullConsole(benchmark::State& state) { consoleLinesTick(state, 1, 150); }
+
 void BM_TickNothingNew(benchmark::State& state) { tick(state, {}); }
 void BM_TickOneControlMoved(benchmark::State& state) { tick(state, {.moved = 1}); }
 void BM_TickSevenControlsMoved(benchmark::State& state) { tick(state, {.moved = 7}); }
@@ -166,5 +299,8 @@ BENCHMARK(BM_TickForcedRefresh)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAllPagesNothingNew)->Arg(1)->Arg(2)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAllPagesOneControlMoved)->Arg(1)->Arg(2)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAllPagesForcedRefresh)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickPanelsArriving)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickAdds40LinesToAFullConsole)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAdds150LinesToAFullConsole)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

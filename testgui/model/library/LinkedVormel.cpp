@@ -1,8 +1,21 @@
 #include "testgui/model/library/LinkedVormel.h"
 
+#include "hidcore/base/TextFormat.h"
 #include "hidlib/Vormel.h"
 
 namespace axo::testgui {
+
+void LinkedVormel::setCommandLog(CommandLog log) { commandLog_ = std::move(log); }
+
+template <typename... Values>
+int LinkedVormel::sent(const char* name, int result, Values... values) const {
+    if (!commandLog_) return result;
+    std::string call = std::string(name) + "(";
+    const char* separator = "";
+    ((call += separator + std::to_string(values), separator = ", "), ...);
+    commandLog_(call + ")", result);
+    return result;
+}
 
 int LinkedVormel::SetVormelLogfileName(const char* name) {
     return ::SetVormelLogfileName(name);
@@ -103,7 +116,13 @@ int LinkedVormel::GetJoystick(int deviceIndex, std::uint8_t* record) {
     return ::GetJoystick(deviceIndex, record, 0);
 }
 int LinkedVormel::SetHidCommand(int deviceIndex, const std::uint8_t* command) {
-    return ::SetHidCommand(deviceIndex, command, 0);
+    const int result = ::SetHidCommand(deviceIndex, command, 0);
+    if (commandLog_ && command) {
+        std::string call = "SetHidCommand(" + std::to_string(deviceIndex);
+        for (int byte = 0; byte < 10; ++byte) call += formatText(byte == 0 ? ", %02X" : " %02X", command[byte]);
+        commandLog_(call + ")", result);
+    }
+    return result;
 }
 int LinkedVormel::GetDigitalControlAsAButton(std::uint8_t selector, std::uint16_t item,
                                              std::uint8_t& presses) {
@@ -169,73 +188,73 @@ int LinkedVormel::IsTestingSupported(std::uint16_t testId) {
     return ::IsTestingSupported(testId, 0);
 }
 int LinkedVormel::SetIndicator(std::uint8_t selector, std::uint16_t item, std::uint8_t value) {
-    return ::SetIndicator(0, selector, item, value, 0);
+    return sent("SetIndicator", ::SetIndicator(0, selector, item, value, 0), selector, item, value);
 }
 int LinkedVormel::TurnOnIndicator(std::uint8_t selector, std::uint16_t item) {
-    return ::TurnOnIndicator(0, selector, item, 0);
+    return sent("TurnOnIndicator", ::TurnOnIndicator(0, selector, item, 0), selector, item);
 }
 int LinkedVormel::TurnOffIndicator(std::uint8_t selector, std::uint16_t item) {
-    return ::TurnOffIndicator(0, selector, item, 0);
+    return sent("TurnOffIndicator", ::TurnOffIndicator(0, selector, item, 0), selector, item);
 }
 int LinkedVormel::TurnOnAnnunciator(std::uint8_t selector, std::uint16_t item) {
-    return ::TurnOnAnnunciator(0, selector, item, 0);
+    return sent("TurnOnAnnunciator", ::TurnOnAnnunciator(0, selector, item, 0), selector, item);
 }
 int LinkedVormel::TurnOffAnnunciator(std::uint8_t selector, std::uint16_t item) {
-    return ::TurnOffAnnunciator(0, selector, item, 0);
+    return sent("TurnOffAnnunciator", ::TurnOffAnnunciator(0, selector, item, 0), selector, item);
 }
 int LinkedVormel::SetIlluminator(std::uint8_t selector, std::uint16_t item, std::uint8_t value) {
-    return ::SetIlluminator(0, selector, item, value, 0);
+    return sent("SetIlluminator", ::SetIlluminator(0, selector, item, value, 0), selector, item, value);
 }
 int LinkedVormel::SetActuator(std::uint8_t selector, std::uint16_t item, int value) {
-    return ::SetActuator(0, selector, item, static_cast<unsigned short>(value), 0);
+    return sent("SetActuator", ::SetActuator(0, selector, item, static_cast<unsigned short>(value), 0), selector, item, value);
 }
 int LinkedVormel::SetElevatorTrim(int value) {
-    return ::SetElevatorTrim(0, static_cast<unsigned short>(value), 0);
+    return sent("SetElevatorTrim", ::SetElevatorTrim(0, static_cast<unsigned short>(value), 0), value);
 }
 int LinkedVormel::TripCircuitBreaker(std::uint8_t selector, std::uint16_t item) {
-    return ::TripCircuitBreaker(0, selector, item, 0);
+    return sent("TripCircuitBreaker", ::TripCircuitBreaker(0, selector, item, 0), selector, item);
 }
 int LinkedVormel::ClearCircuitBreaker(std::uint8_t selector, std::uint16_t item) {
-    return ::ClearCircuitBreaker(0, selector, item, 0);
+    return sent("ClearCircuitBreaker", ::ClearCircuitBreaker(0, selector, item, 0), selector, item);
 }
 int LinkedVormel::SetLandingGearIndicators(std::uint16_t leg1, std::uint16_t leg2, std::uint16_t leg3) {
-    return ::SetLandingGearIndicators(0, leg1, leg2, leg3, 0);
+    return sent("SetLandingGearIndicators", ::SetLandingGearIndicators(0, leg1, leg2, leg3, 0), leg1, leg2, leg3);
 }
 int LinkedVormel::SetMarkerBeaconIndicators(std::uint8_t value) {
-    return ::SetMarkerBeaconIndicators(0, value, 0);
+    return sent("SetMarkerBeaconIndicators", ::SetMarkerBeaconIndicators(0, value, 0), value);
 }
 int LinkedVormel::EncodeDigitalDisplay(std::uint8_t selector, std::uint16_t item, int value, int digitCount,
                                        int decimalPosition, std::uint8_t flagBit) {
-    return ::EncodeDigitalDisplay(0, selector, item, value, digitCount, decimalPosition, flagBit, 0);
+    return sent("EncodeDigitalDisplay", ::EncodeDigitalDisplay(0, selector, item, value, digitCount, decimalPosition, flagBit, 0), selector, item, value, digitCount, decimalPosition, flagBit);
 }
 int LinkedVormel::EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text,
                                              int decimalPosition, std::uint8_t flagBit) {
     return ::EncodeDigitalDisplayString(0, selector, item, text, decimalPosition, flagBit, 0);
 }
 int LinkedVormel::SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) {
-    return ::SetAnalogDisplay(selector, item, permille, 0);
+    return sent("SetAnalogDisplay", ::SetAnalogDisplay(selector, item, permille, 0), selector, item, permille);
 }
 int LinkedVormel::SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment,
                                           int rawValue) {
-    return ::SetAnalogDisplaySegment(selector, item, segment, rawValue, 0);
+    return sent("SetAnalogDisplaySegment", ::SetAnalogDisplaySegment(selector, item, segment, rawValue, 0), selector, item, segment, rawValue);
 }
 int LinkedVormel::BlankDevice(std::uint8_t blankId) {
-    return ::BlankDevice(0, blankId, 0);
+    return sent("BlankDevice", ::BlankDevice(0, blankId, 0), blankId);
 }
 int LinkedVormel::TestDevice(std::uint8_t testId) {
-    return ::TestDevice(0, testId, 0);
+    return sent("TestDevice", ::TestDevice(0, testId, 0), testId);
 }
 int LinkedVormel::SetMetadata(std::uint8_t subCode, std::uint8_t value) {
-    return ::SetMetadata(subCode, value, 0);
+    return sent("SetMetadata", ::SetMetadata(subCode, value, 0), subCode, value);
 }
 int LinkedVormel::SetElevatorTrimHandTurns(std::uint16_t turns) {
-    return ::SetElevatorTrimHandTurns(turns, 0);
+    return sent("SetElevatorTrimHandTurns", ::SetElevatorTrimHandTurns(turns, 0), turns);
 }
 int LinkedVormel::SetElevatorTrimTravelTime(std::uint16_t time) {
-    return ::SetElevatorTrimTravelTime(time, 0);
+    return sent("SetElevatorTrimTravelTime", ::SetElevatorTrimTravelTime(time, 0), time);
 }
 int LinkedVormel::SetElevatorTrimTakeoffRange(int low, int high) {
-    return ::SetElevatorTrimTakeoffRange(low, high, 0);
+    return sent("SetElevatorTrimTakeoffRange", ::SetElevatorTrimTakeoffRange(low, high, 0), low, high);
 }
 int LinkedVormel::GetInputData(int deviceIndex, char* rawOut, char* textOut) {
     return ::GetInputData(deviceIndex, rawOut, textOut, 0);

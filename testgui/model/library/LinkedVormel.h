@@ -7,6 +7,7 @@ namespace axo::testgui {
 
 class LinkedVormel final : public VormelApi {
 public:
+    void setCommandLog(CommandLog log) override;
     int SetVormelLogfileName(const char* name) override;
     int OpenVormel(int mode, int standalone, int maxDevices) override;
     int CloseVormel(int force) override;
@@ -121,6 +122,13 @@ public:
     int SetCalibrationFilter(int item) override;
     int ResetMetadataFilter() override;
     int SetMetadataFilter(int item) override;
+
+private:
+    // The result, after telling the command log of the call.
+    template <typename... Values>
+    int sent(const char* name, int result, Values... values) const;
+
+    CommandLog commandLog_;
 };
 
 }  // namespace axo::testgui

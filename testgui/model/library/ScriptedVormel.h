@@ -53,6 +53,8 @@ public:
         displayLimits_[item] = std::move(limits);
     }
 
+    bool callableFromAnyThread() const override { return false; }
+
     // The logged calls, getters and capability queries excepted.
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }

@@ -5,12 +5,22 @@
 // leaves both out and the linked implementation passes them.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace axo::testgui {
 
 class VormelApi {
 public:
     virtual ~VormelApi() = default;
+
+    // Whether any thread may call, as the linked library allows; a scripted
+    // table belongs to its test's thread (its calls answer at once).
+    virtual bool callableFromAnyThread() const { return true; }
+    // Told of every command sent to the devices ("Name(arguments)") with its
+    // result, on the thread that sent it; the linked library tells, a scripted one need not.
+    using CommandLog = std::function<void(const std::string& call, int result)>;
+    virtual void setCommandLog(CommandLog) {}
 
     // Library
     virtual int SetVormelLogfileName(const char* name) = 0;

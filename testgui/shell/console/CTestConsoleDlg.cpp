@@ -126,15 +126,38 @@ void CTestConsoleDlg::addResponse(const std::string& text) { addBoundedLine(IDC_
 
 void CTestConsoleDlg::addDataLine(const std::string& text) { addBoundedLine(IDC_CONSOLE_DATA, text); }
 
-// The newest line is selected; the oldest go, so a long run costs no more per line than a short one.
+// A text of several lines takes a list line each, as a terminal shows it (a
+// final newline ends its last line). The oldest lines go, so a long run costs
+// no more per line than a short one. The newest line is selected once the
+// batch ends: selecting lays out the whole list, so once per batch, not per line.
 void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
-    addListLine(listId, text.c_str(), -1);
+    const NewestLineSelection select(*this);  // a line alone is a batch of its own
+    const std::string_view all = text;
+    const std::size_t end = all.ends_with('\n') ? all.size() - 1 : all.size();
+    for (std::size_t start = 0;;) {
+        const std::size_t next = std::min(all.find('\n', start), end);
+        addListLine(listId, std::string(all.substr(start, next - start)).c_str(), 0);
+        if (next >= end) break;
+        start = next + 1;
+    }
     while (window()->listCount(listId) > kMaxListLines) window()->removeListItem(listId, 0);
+    if (std::find(unselectedLists_.begin(), unselectedLists_.end(), listId) == unselectedLists_.end()) {
+        unselectedLists_.push_back(listId);
+    }
+}
+
+CTestConsoleDlg::NewestLineSelection::~NewestLineSelection() {
+    if (--console_.batchDepth_ > 0) return;
+    for (int listId : console_.unselectedLists_) {
+        console_.window()->setListSelection(listId, console_.window()->listCount(listId) - 1);
+    }
+    console_.unselectedLists_.clear();
 }
 
 // A record per device and tick at most; every slot is walked, so a device
 // above a freed slot is still read.
 bool CTestConsoleDlg::poll() {
+    const NewestLineSelection select(*this);
     bool took = false;
     if (firstPoll) {
         firstPoll = false;
@@ -174,6 +197,7 @@ void CTestConsoleDlg::setReports(int index, bool enable) {
 }
 
 void CTestConsoleDlg::onCommandChange() {
+    const NewestLineSelection select(*this);
     const std::string text = window()->text(IDC_CONSOLE_COMMANDS);
     const int lines = lineCountOf(text);
     if (lines <= lastLineCount_) return;
@@ -184,6 +208,7 @@ void CTestConsoleDlg::onCommandChange() {
 }
 
 void CTestConsoleDlg::executeCommand(std::string_view text) {
+    const NewestLineSelection select(*this);
     tokens_ = tokenizer_.tokenize(text);
     if (tokens_.empty()) return;
     // A number beyond 32 bits would run the command on a wrapped value.

@@ -63,6 +63,18 @@ private:
     std::string deviceText(int index);
     void addDataLine(const std::string& text);
     void addBoundedLine(int listId, const std::string& text);
+    // A batch of lines (a poll, a command): the outermost selects the newest
+    // line of each list it added to when it ends.
+    class NewestLineSelection {
+    public:
+        explicit NewestLineSelection(CTestConsoleDlg& console) : console_(console) { ++console_.batchDepth_; }
+        ~NewestLineSelection();
+        NewestLineSelection(const NewestLineSelection&) = delete;
+        NewestLineSelection& operator=(const NewestLineSelection&) = delete;
+
+    private:
+        CTestConsoleDlg& console_;
+    };
 
     AXODialogMgr& manager_;
     VormelApi& library_;
@@ -70,6 +82,8 @@ private:
     std::vector<CommandToken> tokens_;
     gui::MessageMap messages_;
     int lastLineCount_ = 1;
+    int batchDepth_ = 0;
+    std::vector<int> unselectedLists_;  // lists with lines added in the batch that runs
 };
 
 }  // namespace axo::testgui

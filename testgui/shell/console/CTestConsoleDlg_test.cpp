@@ -28,7 +28,7 @@ protected:
     static int panels() { return static_cast<int>(demo::demoPanelRows().size()); }
     std::string deviceLine(int index) {
         const std::vector<std::string> lines = responses();
-        return index + 1 < static_cast<int>(lines.size()) ? lines[index + 1] : "<none>";
+        return index + 2 < static_cast<int>(lines.size()) ? lines[index + 2] : "<none>";
     }
     std::vector<std::string> data() { return listLines(*console->window(), IDC_CONSOLE_DATA); }
     // The responses after typing the line.
@@ -57,12 +57,14 @@ protected:
 
 TEST_F(ConsolePageTest, TheFirstPollListsTheDevices) {
     const std::vector<std::string> lines = responses();
-    ASSERT_GE(lines.size(), 1u + panels());
-    EXPECT_EQ(lines[0], "\n********** Current Device List: **********\n");
-    EXPECT_EQ(lines[1], "Index  0: Turbo Master Panel (0xD001)");
+    ASSERT_GE(lines.size(), 2u + panels());
+    // The heading's text of three lines stands as Consolo prints it: an empty line, then the heading.
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "********** Current Device List: **********");
+    EXPECT_EQ(lines[2], "Index  0: Turbo Master Panel (0xD001)");
     // One line per panel of the demo cockpit, in index order.
     for (int index = 0; index < panels(); ++index) {
-        EXPECT_TRUE(lines[1 + index].starts_with(formatText("Index %2d: ", index))) << lines[1 + index];
+        EXPECT_TRUE(lines[2 + index].starts_with(formatText("Index %2d: ", index))) << lines[2 + index];
     }
     for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
         EXPECT_THAT(lines, ::testing::Contains(::testing::EndsWith(formatText("(0x%04X)", row.productId))).Times(1));
@@ -85,7 +87,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"e 6", {"ENABLE reports for " + deviceLine(6)}},
         {"d", {"DISABLE reports for Index  0: Turbo Master Panel (0xD001)", "DISABLE reports for " + deviceLine(1)}},
         {"e " + std::to_string(panels()),
-         {"Invalid device index: " + std::to_string(panels()), "\n********** Current Device List: **********\n"}},
+         {"Invalid device index: " + std::to_string(panels()), "", "********** Current Device List: **********"}},
         {"l 4", {deviceLine(4)}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
@@ -139,7 +141,7 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     }));
     // The invalid index, then the list: its heading and one line per device.
     const std::vector<std::string> invalid = type("full " + std::to_string(panels()));
-    ASSERT_EQ(invalid.size(), 2u + panels());
+    ASSERT_EQ(invalid.size(), 3u + panels());
     EXPECT_EQ(invalid[0], "Invalid device index: " + std::to_string(panels()));
     EXPECT_EQ(invalid.back(), deviceLine(panels() - 1));
 }
@@ -244,6 +246,31 @@ TEST_F(ConsolePageTest, TheListsKeepTheirNewestLines) {
     EXPECT_EQ(lines.back(), "Index  " + std::to_string((CTestConsoleDlg::kMaxListLines + 4) % 3) + ": " +
                                 deviceNameWithId(library.GetPid((CTestConsoleDlg::kMaxListLines + 4) % 3)));
     EXPECT_EQ(console->window()->listSelection(IDC_CONSOLE_RESPONSES), CTestConsoleDlg::kMaxListLines - 1);
+}
+
+// Selecting a line lays out the whole list: a command or a tick that adds
+// many lines selects once per list, its newest line.
+TEST_F(ConsolePageTest, ABatchOfLinesSelectsOnlyItsNewest) {
+    auto& window = dynamic_cast<gui::RecordingWindow&>(*console->window());
+    const auto selections = [&](int id) {
+        const std::string select = "list-select " + std::to_string(id) + " ";
+        return std::count_if(window.calls().begin(), window.calls().end(),
+                             [&](const std::string& call) { return call.starts_with(select); });
+    };
+    window.clearRecords();
+    ASSERT_EQ(type("h").size(), 25u);
+    EXPECT_EQ(selections(IDC_CONSOLE_RESPONSES), 1);
+    EXPECT_EQ(window.listSelection(IDC_CONSOLE_RESPONSES), window.listCount(IDC_CONSOLE_RESPONSES) - 1);
+
+    type("f");  // every panel's report follows on the ticks, three lines per record
+    window.clearRecords();
+    ASSERT_TRUE(tickUntil([&] {
+        EXPECT_LE(selections(IDC_CONSOLE_DATA), 1) << "in one tick";
+        const bool added = window.listCount(IDC_CONSOLE_DATA) > 0 && selections(IDC_CONSOLE_DATA) == 1;
+        window.clearRecords();
+        return added;
+    }));
+    EXPECT_EQ(window.listSelection(IDC_CONSOLE_DATA), window.listCount(IDC_CONSOLE_DATA) - 1);
 }
 
 TEST_F(ConsolePageTest, DataCopiesToTheClipboardAndClears) {

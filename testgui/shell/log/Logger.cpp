@@ -35,6 +35,12 @@ void Logger::log(std::string_view text) {
     file_.flush();
 }
 
+void Logger::logAt(Level level, std::string_view text) {
+    constexpr const char* kWords[] = {"Fatal: ", "Error: ", "Warning: ", "Info: "};
+    if (level < kFatal || level > kInfo || level > level_.load()) return;
+    log(std::string(kWords[level - kFatal]) + std::string(text));
+}
+
 void Logger::logf(const char* format, ...) {
     if (!isOpen()) return;
     va_list arguments;

@@ -2,6 +2,7 @@
 // The test GUI's text log: one line per call, led by the UTC time of day.
 // Best effort: while the file is not open every call does nothing.
 
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <filesystem>
@@ -16,6 +17,8 @@ class Logger {
 public:
     static constexpr const char* kFileName = "C:\\AXO\\AXO_Test_GUI_LOG.txt";
     static constexpr int kInitialSize = 1024;
+    // The levels of "Logfile Output Level", as the library's debug levels.
+    enum Level : int { kNoOutput = 1, kFatal = 2, kErrors = 3, kWarnings = 4, kInfo = 5 };
 
     Logger() = default;
     virtual ~Logger();
@@ -30,6 +33,12 @@ public:
     void log(std::string_view text);
     void logf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void vlogf(int size, const char* format, va_list arguments);
+    // The level chosen (kNoOutput at start; any thread may log meanwhile).
+    void setLevel(int level) { level_.store(level); }
+    int level() const { return level_.load(); }
+    // A line of that level ("Fatal: ", "Error: ", "Warning: " or "Info: "
+    // before the text), written only while the chosen level names it.
+    void logAt(Level level, std::string_view text);
 
     // "HH:MM:SS.mmm" of the time in UTC.
     static std::string timestamp(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
@@ -38,6 +47,7 @@ private:
     mutable std::mutex lock_;
     std::ofstream file_;
     int retryCount_ = 0;
+    std::atomic<int> level_ = kNoOutput;
 };
 
 // The program's one log.

@@ -74,6 +74,30 @@ constexpr ProgressBand kProgressBands[] = {
 
 constexpr int kLeverCaptionIds[] = {1298, 1299, 1301, 1303, 1304, 1305};
 
+// The layout id of the device just fully reported, for the products that
+// have layouts; 0 for every other device.
+int layoutOf(VormelApi& library, int productId) {
+    for (int product : kLayoutProducts) {
+        if (product == productId) return library.GetDeviceLayout();
+    }
+    return 0;
+}
+
+// The trim settings go to the devices, each waiting for its acknowledgement;
+// the limits the devices then hold.
+TrimLimits sendTrimSettings(VormelApi& library, const TestGuiSettings& settings) {
+    library.SetElevatorTrimHandTurns(static_cast<std::uint16_t>(settings.trimHandTurns));
+    library.SetElevatorTrimTravelTime(static_cast<std::uint16_t>(settings.trimTravelTime));
+    library.SetElevatorTrimTakeoffRange(settings.trimTakeoffMin, settings.trimTakeoffMax);
+    TrimLimits limits;
+    library.GetElevatorTrimLimits(limits.bytes.data());
+    if (limits.takeoffMin() == 0 || limits.takeoffMax() == 0) {
+        library.SetElevatorTrimTakeoffRange(settings.trimTakeoffMin, settings.trimTakeoffMax);
+        library.GetElevatorTrimLimits(limits.bytes.data());
+    }
+    return limits;
+}
+
 // A typed level as the C rule reads it, clamped to what an illuminator takes.
 int typedLevel(const std::string& text) { return static_cast<int>(std::clamp(typedInteger(text), 0LL, 255LL)); }
 
@@ -98,11 +122,16 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
               return library.WaitForDeviceNews(seen, static_cast<int>(timeout.count()));
           }),
       pageServices_{library, manager_, routines, settings_, elevatorTrimLimits_, pageState_, sleepPause} {
+    if (!library.callableFromAnyThread()) requests_.setRunner(DeviceRequests::atOnce());
     manager_.setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, pageServices_); },
                            [this] { return makeJoystickInfoPage(pageServices_); });
 }
 
-CMainAXODlg::~CMainAXODlg() { pacer_.stop(); }
+CMainAXODlg::~CMainAXODlg() {
+    pacer_.stop();
+    requests_.stop();
+    library_.setCommandLog({});
+}
 
 bool CMainAXODlg::start() { return create(toolkit_); }
 
@@ -180,6 +209,10 @@ bool CMainAXODlg::OnInitDialog() {
     library_.SetVormelLogfileName(kLibraryLogName);
     if (library_.OpenVormel(kTextMode, 1, kMaxDevices) != 0) return true;
     opened_ = true;
+    // What the pages send, for "Info Msgs" (a failure for "Errors" and up).
+    library_.setCommandLog([&logger = logger_](const std::string& call, int result) {
+        logger.logAt(result < 0 ? Logger::kErrors : Logger::kInfo, formatText("%s = %d", call.c_str(), result));
+    });
     manager_.init(this, IDC_TABS, cb_info, this);
     manager_.setAnnunciatorLayoutHook([this](int layout) { routines_.setAnnunciatorLayoutId(layout); });
     library_.AddAllVormelDevices(1);
@@ -194,21 +227,14 @@ bool CMainAXODlg::OnInitDialog() {
     onDebugLevel(IDC_LOG_NONE);
     fillBacklightGroups();
     loadSettings(settings_);
-    applyDeviceSettings();
+    // Before the loop runs, so the pages start with the limits the devices hold.
+    elevatorTrimLimits_ = sendTrimSettings(library_, settings_);
+    showDeviceSettings();
     routines_.forceRefresh();
     pacer_.start();
     return true;
 }
 
-// The layout id of the device just fully reported, for the products that
-// have layouts; 0 for every other device.
-int CMainAXODlg::layoutOf(int index) {
-    const int productId = library_.GetPid(index);
-    for (int product : kLayoutProducts) {
-        if (product == productId) return library_.GetDeviceLayout();
-    }
-    return 0;
-}
 
 void CMainAXODlg::addStartupDevices() {
     currentLayoutId_ = 0;
@@ -216,7 +242,7 @@ void CMainAXODlg::addStartupDevices() {
     for (int index = 0; index < kDeviceSlots; ++index) {
         const int productId = library_.GetPid(index);
         if (productId == -1 || library_.GetFullReportFromDevice(index) != 0) continue;
-        currentLayoutId_ = layoutOf(index);
+        currentLayoutId_ = layoutOf(library_, productId);
         logger_.logf("GetFullReport PID: %d   Layout: %d", productId, currentLayoutId_);
         manager_.addDialogsForDevice(index, currentLayoutId_);
     }
@@ -255,22 +281,27 @@ void CMainAXODlg::onDebugLevel(int id) {
         if (row.controlId != id) continue;
         window()->checkRadioButton(IDC_LOG_FATAL, IDC_LOG_NONE, id);
         library_.SetAXODebugLevel(row.level);
+        logger_.setLevel(row.level);
     }
 }
 
 void CMainAXODlg::applyDeviceSettings() {
-    library_.SetElevatorTrimHandTurns(static_cast<std::uint16_t>(settings_.trimHandTurns));
+    requestTrimSettings();
+    showDeviceSettings();
+}
+
+void CMainAXODlg::requestTrimSettings() {
+    requests_.ask([this, settings = settings_] {
+        const TrimLimits limits = sendTrimSettings(library_, settings);
+        return [this, limits] { elevatorTrimLimits_ = limits; };
+    });
+}
+
+void CMainAXODlg::showDeviceSettings() {
     manager_.setControlText(1320, formatText("%.2f", settings_.trimHandTurns / 100.0));
-    library_.SetElevatorTrimTravelTime(static_cast<std::uint16_t>(settings_.trimTravelTime));
     manager_.setControlText(2040, formatText("%.2f", settings_.trimTravelTime / 100.0));
-    library_.SetElevatorTrimTakeoffRange(settings_.trimTakeoffMin, settings_.trimTakeoffMax);
     manager_.setControlText(2012, formatText("%.2f", settings_.trimTakeoffMin / 10.0));
     manager_.setControlText(2013, formatText("%.2f", settings_.trimTakeoffMax / 10.0));
-    library_.GetElevatorTrimLimits(elevatorTrimLimits_.bytes.data());
-    if (elevatorTrimLimits_.takeoffMin() == 0 || elevatorTrimLimits_.takeoffMax() == 0) {
-        library_.SetElevatorTrimTakeoffRange(settings_.trimTakeoffMin, settings_.trimTakeoffMax);
-        library_.GetElevatorTrimLimits(elevatorTrimLimits_.bytes.data());
-    }
     window()->setSliderRange(IDC_BACKLIGHT_SLIDER, 0, 255);
     window()->setSliderPosition(IDC_BACKLIGHT_SLIDER, 255);
     if (library_.IsAnalogDisplaySupported(0, 1)) {
@@ -324,12 +355,10 @@ void CMainAXODlg::OnTimer(int id) {
     int vendor = 0, product = 0, instance = 0;
     if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
         tickTookRecords_ = true;
-        deviceUpdateInProgress_ = true;
         onDeviceArrival(vendor, product, instance);
-        applyDeviceSettings();
-        deviceUpdateInProgress_ = false;
-        OnPaint();
     }
+    tickTookRecords_ |= requests_.takeAnswer();
+    tickTookRecords_ |= requests_.outstanding() > 0;  // an answer is on its way
     tickTookRecords_ |= manager_.pollTestConsole();
     routines_.pollInputs();
     tickTookRecords_ |= manager_.pollJoystickPages();
@@ -338,22 +367,56 @@ void CMainAXODlg::OnTimer(int id) {
 
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
     const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
-    currentLayoutId_ = 0;
+    logger_.logAt(index >= 0 ? Logger::kInfo : Logger::kWarnings,
+                  formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d", vendorId, productId,
+                             instance, index));
     if (index >= 0) {
         if (library_.GetPid(index) == kJetMasterPanel) routines_.setJetMasterPanelCount(++jetMasterPanelCount_);
-        if (library_.GetFullReportFromDevice(index) == 0) {
-            currentLayoutId_ = layoutOf(index);
-            manager_.addDialogsForDevice(index, currentLayoutId_);
-            manager_.addSlavePanels();
-            manager_.addJoystickAndConsolePages(index);
-        }
+        requestFullReport(index);
+    } else {
+        onFullReport(index, 0, false, 0);
     }
     routines_.sendSimPowerLights();
     routines_.sendPowerLights();
     routines_.sendAvionicsLights();
 }
 
+// The layout is read right after the device's own report, on the same thread.
+void CMainAXODlg::requestFullReport(int index) {
+    const int ticket = ++lastTicket_;
+    awaitedReports_[index] = ticket;
+    requests_.ask([this, index, ticket, productId = library_.GetPid(index)] {
+        const bool reported = library_.GetFullReportFromDevice(index) == 0;
+        const int layout = reported ? layoutOf(library_, productId) : 0;
+        return [this, index, ticket, reported, layout] { onFullReport(index, ticket, reported, layout); };
+    });
+}
+
+// A device that left meanwhile (its ticket gone or replaced) gets nothing.
+void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout) {
+    if (index >= 0) {
+        const auto awaited = awaitedReports_.find(index);
+        if (awaited == awaitedReports_.end() || awaited->second != ticket) return;
+        awaitedReports_.erase(awaited);
+    }
+    deviceUpdateInProgress_ = true;
+    currentLayoutId_ = reported ? layout : 0;
+    if (!reported && index >= 0) {
+        logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
+    }
+    if (reported) {
+        manager_.addDialogsForDevice(index, currentLayoutId_);
+        manager_.addSlavePanels();
+        manager_.addJoystickAndConsolePages(index);
+    }
+    applyDeviceSettings();
+    deviceUpdateInProgress_ = false;
+    OnPaint();
+}
+
 void CMainAXODlg::onDeviceRemoval(int index) {
+    logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
+    awaitedReports_.erase(index);
     manager_.removeDevice(index);
     library_.RemoveDevice(index);
     countJetMasterPanels();
@@ -468,6 +531,7 @@ void CMainAXODlg::OnCancel() {
     if (closed_) return;
     closed_ = true;
     pacer_.stop();
+    requests_.stop();  // its request under way ends first: nothing may be inside the library when it closes
     library_.CloseVormel(1);
     if (window()) window()->close();
 }

@@ -7,12 +7,14 @@
 // clipboard copy.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "hidcore/device/HidRecords.h"
 #include "platform/gui/MessageMap.h"
 #include "testgui/shell/devicepages/base/PageServices.h"
+#include "testgui/shell/main/DeviceRequests.h"
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
@@ -53,7 +55,11 @@ public:
     void OnSysCommand(int command);
     // The About box with the program's version and the log's place, not yet shown.
     std::unique_ptr<gui::Window> createAboutBox();
+    // The settings sent at start and after each arrival (the trim settings
+    // asked for on the requests' thread, what they show painted at once).
     void applyDeviceSettings();
+    // Adds the device and asks for its full report; its pages come with the
+    // tick that takes the answer.
     void onDeviceArrival(int vendorId, int productId, int instance);
     void onDeviceRemoval(int index);
     bool addLegacyDevice(int productId, int vendorId);
@@ -72,6 +78,8 @@ public:
     bool deviceUpdateInProgress() const { return deviceUpdateInProgress_; }
     int jetMasterPanelCount() const { return jetMasterPanelCount_; }
     TickPacer& pacer() { return pacer_; }
+    // Where the waits on devices run (the tests may hold them).
+    DeviceRequests& deviceRequests() { return requests_; }
     // What the device pages work with (the pause of their timed keys and tests can be replaced).
     PageServices& pageServices() { return pageServices_; }
 
@@ -79,7 +87,10 @@ private:
     void buildMessageMap();
     std::string makeTitle() const;
     void addStartupDevices();
-    int layoutOf(int index);
+    void requestFullReport(int index);
+    void onFullReport(int index, int ticket, bool reported, int layout);
+    void requestTrimSettings();
+    void showDeviceSettings();
     void countJetMasterPanels();
     void lightsOn();
     void fillBacklightGroups();
@@ -95,6 +106,10 @@ private:
     AXODialogMgr manager_;
     gui::MessageMap messages_;
     TickPacer pacer_;
+    DeviceRequests requests_;
+    // The arrivals whose full report is asked for, by index: the ticket of the request.
+    std::map<int, int> awaitedReports_;
+    int lastTicket_ = 0;
     TestGuiSettings settings_;
     TrimLimits elevatorTrimLimits_;
     DevicePageState pageState_;

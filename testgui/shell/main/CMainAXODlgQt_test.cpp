@@ -92,7 +92,9 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
 }
 
 // With nothing new on the panels the GUI thread rests instead of ticking a
-// hundred times a second, and a switch moved meanwhile is still shown.
+// hundred times a second, and a switch moved meanwhile is shown through the
+// wake its record brings: the rest tick is off here, so a lost wake leaves
+// the lamp to the next other news (the yoke's sweep, once a second).
 TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
@@ -102,12 +104,14 @@ TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        dialog.pacer().setRestPeriod(std::chrono::hours(1));
         // The 737 auto-brake panel's fuel-flow switch: "FF: Reset" at 0, "FF:Used" at 2.
         constexpr int kFuelFlowLamp = 1956;
         ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
         EXPECT_EQ(captionOf(dialog, kFuelFlowLamp), "FF: Reset");
         ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0, SWITCH_FUEL_FLOW, 2), 1);
         EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == "FF:Used"; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
         ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0, SWITCH_FUEL_FLOW, 0), 1);
         EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == "FF: Reset"; }));
         dialog.OnCancel();

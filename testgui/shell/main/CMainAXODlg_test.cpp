@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -230,6 +231,47 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     dialog->OnTimer(0);
     EXPECT_TRUE(manager().pages().empty()) << "the console page goes with the last device page";
     EXPECT_EQ(mainWindow().tabCount(IDC_TABS), 0);
+}
+
+// An arrival's tick waits on no device: it asks for the full report, and
+// the trim settings once the report is in, each run elsewhere (held here),
+// and the pages come with the tick that takes the report's answer. A device
+// that leaves before its answer is taken gets no pages.
+TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
+    SlotVormel& vormel = slotVormel;
+    start(false, &vormel);
+    std::deque<std::function<void()>> held;
+    dialog->deviceRequests().setRunner([&](std::function<void()> run) { held.push_back(std::move(run)); });
+    const auto runHeld = [&] {
+        vormel.clearCalls();
+        for (; !held.empty(); held.pop_front()) held.front()();
+        return vormel.calls();
+    };
+    const auto waits = [](const std::vector<std::string>& calls) {
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.starts_with("GetFullReportFromDevice(") || call.starts_with("SetElevatorTrim");
+        });
+    };
+    vormel.queueArrival(0xD001);
+    vormel.clearCalls();
+    dialog->OnTimer(0);
+    EXPECT_EQ(waits(vormel.calls()), 0);
+    EXPECT_TRUE(manager().pages().empty());
+    EXPECT_THAT(runHeld(), ElementsAre("GetFullReportFromDevice(0)"));
+    vormel.clearCalls();
+    dialog->OnTimer(0);
+    EXPECT_EQ(waits(vormel.calls()), 0);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
+    EXPECT_THAT(runHeld(), ::testing::IsSupersetOf({StartsWith("SetElevatorTrimHandTurns("),
+                                                   StartsWith("SetElevatorTrimTakeoffRange(")}));
+
+    vormel.queueArrival(0xD02A);
+    dialog->OnTimer(0);
+    vormel.queueRemoval(1);
+    dialog->OnTimer(0);
+    runHeld();
+    dialog->OnTimer(0);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
 }
 
 // A page's devices are a set: a device added twice stands once (also the

@@ -20,7 +20,9 @@ void TickPacer::stop() {
     toolkit_.stopTimer(timerId_);
     timerId_ = 0;
     resting_ = false;
-    if (watch_) watch_->cancel();
+    // Joined, not only cancelled: its thread may be inside the library's
+    // wait, and the library is closed right after (at most one slice).
+    watch_.reset();
 }
 
 void TickPacer::wake() {
@@ -57,7 +59,7 @@ void TickPacer::takeNews(bool busy) {
 
 void TickPacer::rest() {
     resting_ = true;
-    restartTimer(kRestPeriod);
+    restartTimer(restPeriod_);
     watch().watchFrom(seen_);
 }
 

@@ -3,8 +3,9 @@
 // thread once per period. Ticks never pile up while the GUI is busy: the
 // timer holds no queue, so a long tick (or a page sequence) delays the next
 // one instead of leaving several due, and a tick never starts inside another
-// (a nested event loop opened by a tick does not tick again). Stopping is
-// immediate and waits for nothing: no tick runs after it.
+// (a nested event loop opened by a tick does not tick again). No tick runs
+// after stopping; stopping waits only for the news watch's thread to leave
+// the library (one slice at most), so the library can be closed then.
 //
 // Where the library tells of device news, the pacer rests once that many
 // ticks in a row found none: the GUI thread then sleeps until a device
@@ -25,11 +26,13 @@ namespace axo::testgui {
 class TickPacer {
 public:
     static constexpr std::chrono::milliseconds kPeriod{10};
-    // More than the input poll's quiet passes before its full pass, so that
-    // pass has run on whatever the last news brought before the pacer rests.
-    static constexpr int kQuietTicksBeforeRest = 20;
-    // While resting: a tick at least this often, for what comes without news.
-    static constexpr std::chrono::milliseconds kRestPeriod{100};
+    // The input poll's quiet passes, its full pass and one more, so that
+    // pass has run on whatever the last news brought before the pacer rests
+    // (the demo yoke's sweep, once a second, costs that many ticks each time).
+    static constexpr int kQuietTicksBeforeRest = 12;
+    // While resting: a tick at least this often. Only a net: all a tick shows
+    // comes with news or a wanted pass, which wake the pacer at once.
+    static constexpr std::chrono::milliseconds kRestPeriod{1000};
     // The news watch's longest single wait, and so the longest its end takes.
     static constexpr std::chrono::milliseconds kNewsWaitSlice{100};
 
@@ -46,9 +49,13 @@ public:
 
     // All on the GUI thread.
     void start();
+    // Ends the timer and joins the news watch.
     void stop();
     // A pass is wanted: a resting pacer ticks at once and resumes its pace.
     void wake();
+    // The rest tick's period from the next rest on (a test that must see
+    // only the wakes makes it longer than its hang bound).
+    void setRestPeriod(std::chrono::milliseconds period) { restPeriod_ = period; }
     bool running() const { return timerId_ != 0; }
     bool resting() const { return resting_; }
     // The toolkit's timer that paces the ticks (0 while stopped).
@@ -66,6 +73,7 @@ private:
     Tick tick_;
     NewsWatch::NewsWait news_;
     const std::chrono::milliseconds period_;
+    std::chrono::milliseconds restPeriod_ = kRestPeriod;
     int timerId_ = 0;
     bool ticking_ = false;
     bool resting_ = false;

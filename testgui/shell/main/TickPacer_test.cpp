@@ -23,8 +23,20 @@ public:
     int wait(int seen, std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
         if (!available_) return -1;
+        ++waiting_;
+        entered_.notify_all();
         moved_.wait_for(lock, timeout, [&] { return count_ != seen || !available_; });
+        --waiting_;
         return available_ ? count_ : -1;
+    }
+    // Until a wait of some length is under way (a look of 0 ms counts too).
+    bool awaitWaiter() {
+        std::unique_lock lock(mutex_);
+        return entered_.wait_for(lock, testing::kHangBound, [&] { return waiting_ > 0; });
+    }
+    int waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
     }
     void bump() {
         {
@@ -44,7 +56,9 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable moved_;
+    std::condition_variable entered_;
     int count_ = 0;
+    int waiting_ = 0;
     bool available_ = true;
 };
 
@@ -184,6 +198,18 @@ TEST_F(TickPacerTest, NewsThatEndsWhileRestingBringsBackTheFullPaceForGood) {
     EXPECT_FALSE(pacer->resting());
     fire(5 * TickPacer::kQuietTicksBeforeRest);
     EXPECT_FALSE(pacer->resting());
+}
+
+// The library is closed right after the pacer stops: no wait of the watch
+// may still be inside it then.
+TEST_F(TickPacerTest, StoppingEndsTheWatchsWaitInTheLibrary) {
+    pacer->start();
+    fire(TickPacer::kQuietTicksBeforeRest);
+    ASSERT_TRUE(pacer->resting());
+    ASSERT_TRUE(news.awaitWaiter());
+    pacer->stop();
+    EXPECT_EQ(news.waiting(), 0);
+    EXPECT_FALSE(pacer->running());
 }
 
 // A wake posted by the watch may still be queued when the pacer goes.
