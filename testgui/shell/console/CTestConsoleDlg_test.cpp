@@ -105,9 +105,10 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
     }
     // An index without a device is answered as the other commands answer it.
     const std::vector<std::string> list = type(formatText("l %d", panels()));
-    ASSERT_EQ(list.size(), 2u + panels());
+    ASSERT_EQ(list.size(), 3u + panels());
     EXPECT_EQ(list[0], "Invalid device index: " + std::to_string(panels()));
-    EXPECT_EQ(list[1], "\n********** Current Device List: **********\n");
+    EXPECT_EQ(list[1], "");
+    EXPECT_EQ(list[2], "********** Current Device List: **********");
     EXPECT_TRUE(type(" \t ").empty());
     const std::vector<std::string> help = type("h");
     ASSERT_EQ(help.size(), 25u);
@@ -214,9 +215,10 @@ TEST_F(ConsoleOnSlots, TypedCommandsAreAnsweredAsTheConsoleTesterAnswersThem) {
 // A command to a device that is not there says so, as the other commands do.
 TEST_F(ConsoleOnSlots, ACommandToAMissingDeviceSaysWhy) {
     const std::vector<std::string> answered = type("cmd 99 8 0 1 0 128");
-    ASSERT_EQ(answered.size(), 4u);
+    ASSERT_EQ(answered.size(), 5u);
     EXPECT_EQ(answered[0], "Invalid device index: 99");
-    EXPECT_EQ(answered[1], "\n********** Current Device List: **********\n");
+    EXPECT_EQ(answered[1], "");
+    EXPECT_EQ(answered[2], "********** Current Device List: **********");
     EXPECT_TRUE(vormel.sent.empty());
 }
 
