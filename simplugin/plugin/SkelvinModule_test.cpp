@@ -78,17 +78,26 @@ TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {
     struct Case {
         const char* what;
         const char* hid;
+        bool realBackend;
         bool objects;
         const char* reason;
     } cases[] = {
-        {"no simulator objects", "emulated", false,
+        {"no simulator objects", "emulated", false, false,
          "SkelvinStart refused the start: the simulator lacks datarefs or commands"},
-        {"no devices", "none", true, "SkelvinStart refused the start: no AXO device could be opened"},
+        {"no devices", "none", true, true, "SkelvinStart refused the start: no AXO device could be opened"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempAxoDir axo;
         ScopedEnv hid("AXO_HID", c.hid);
+        // With real devices asked for, the hidraw backend loads libudev, and
+        // in the sanitizer build the leak check at exit dies scanning a
+        // thread-local block it cannot read ("does not work under ptrace"):
+        // a fault of the checker, not of the program, so this child runs
+        // with the address checks but without the leak check.
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        ScopedEnv noLeakCheck("ASAN_OPTIONS", c.realBackend ? "detect_leaks=0:abort_on_error=1"
+                                                            : (sanitizerOptions ? sanitizerOptions : ""));
         std::vector<std::string> args{SIMHOST_PROGRAM};
         if (c.objects) args.insert(args.end(), {"--objects", SKELVIN_SIMULATOR_OBJECTS});
         args.insert(args.end(), {SKELVIN_MODULE, "frames:1:0.1"});
