@@ -301,10 +301,9 @@ TEST_P(CalimarClickTest, TheClickAsksAndTheTimeOutComesLater) {
     window->fire(c.button, gui::ControlEvent::Clicked);
     EXPECT_FALSE(window->isEnabled(IDC_CALIBRATE));
     // The worker's time-out message and the procedure's last one come from two threads, in either order.
-    ASSERT_TRUE(pumpUntil([&] { return promptShowed(c.last); })) << prompt();
+    ASSERT_TRUE(pumpUntil([&] { return promptShowed(c.last) && promptShowed(c.timedOut); })) << prompt();
     ASSERT_FALSE(promptsShown().empty());
     EXPECT_EQ(promptsShown().front(), c.asked);
-    EXPECT_TRUE(promptShowed(c.timedOut));
     EXPECT_NE(log().find(c.timedOut), std::string::npos);
     EXPECT_EQ(answers->itemRequests(), c.requests);
 }
