@@ -30,9 +30,12 @@ waitfor() {
   done
 }
 said() { grep -qF -- "$1" "$work/out"; }
-# Whether the program catches SIGTERM (bit 15) and SIGINT (bit 2) by now.
+# Whether the program catches SIGTERM (bit 15) and SIGINT (bit 2) by now:
+# the program itself, not the shell that forked it and has not yet run it
+# (whose own handlers show in the mask too).
 catches() {
   local mask
+  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$launched")" ] || return 1
   mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
   [ -n "$mask" ] && (( (0x$mask & 0x4002) == 0x4002 ))
 }
@@ -55,6 +58,7 @@ mkfifo "$work/console"
 exec 3<> "$work/console"
 for signal in TERM INT; do
   prefix="axo-stop-$$-consolo-$signal"
+  launched=$consolo
   AXO_MAILBOX_PREFIX=$prefix AXO_HID=emulated AXO_DIR="$work/axo" "$consolo" <&3 > "$work/out" 2>&1 &
   pid=$!
   waitfor "Consolo" catches
@@ -67,6 +71,7 @@ steps=()
 for i in $(seq 30); do steps+=("awaiti:never/set:1:10000"); done
 for signal in TERM INT; do
   prefix="axo-stop-$$-simhost-$signal"
+  launched=$simhost
   AXO_MAILBOX_PREFIX=$prefix AXO_HID=emulated AXO_DIR="$work/axo" "$simhost" "$plugin" "${steps[@]}" \
     > "$work/out" 2>&1 < /dev/null &
   pid=$!
@@ -80,6 +85,7 @@ done
 for gui in "${guis[@]}"; do
   prefix="axo-stop-$$-gui"
   rm -rf "$work/axo"
+  launched=$gui
   QT_QPA_PLATFORM=offscreen AXO_MAILBOX_PREFIX=$prefix AXO_HID=emulated AXO_DIR="$work/axo" "$gui" \
     > "$work/out" 2>&1 < /dev/null &
   pid=$!
