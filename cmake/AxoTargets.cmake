@@ -6,6 +6,7 @@ include(GoogleTest)
 # level, and -O0 compiles it several times faster than -O2.
 function(axo_test_code target)
   target_compile_options(${target} PRIVATE -O0)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${AXO_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # axo_folder_library(<name> [SUBDIRS <dirs>...] [DEPS <libs>...] [TEST_DEPS <libs>...]

@@ -28,7 +28,7 @@ using testing::EmulatedPanel;
 using testing::PanelItem;
 using testing::PanelSpec;
 
-constexpr auto kGenerous = 10s;
+constexpr auto kTesterWait = 10s;
 
 // What the tester prints, readable while it runs: each expectation waits
 // for its text after the one before.
@@ -38,7 +38,7 @@ public:
     bool waitFor(std::string_view expected) {
         std::unique_lock lock(mutex_);
         std::size_t found = std::string::npos;
-        const bool seen = grown_.wait_for(lock, kGenerous, [&] {
+        const bool seen = grown_.wait_for(lock, kTesterWait, [&] {
             found = text_.find(expected, cursor_);
             return found != std::string::npos;
         });
@@ -48,7 +48,7 @@ public:
     // Waits until `count` characters follow the cursor and takes them.
     std::string take(std::size_t count) {
         std::unique_lock lock(mutex_);
-        grown_.wait_for(lock, kGenerous, [&] { return text_.size() >= cursor_ + count; });
+        grown_.wait_for(lock, kTesterWait, [&] { return text_.size() >= cursor_ + count; });
         std::string taken = text_.substr(cursor_, count);
         cursor_ += taken.size();
         return taken;
@@ -86,9 +86,9 @@ private:
 };
 
 // Counts the reads that reach the standard input.
-class CountingInput final : public console::ConsoleInput {
+class CountingTesterInput final : public console::ConsoleInput {
 public:
-    explicit CountingInput(int fd) : inner_(console::descriptorInput(fd)) {}
+    explicit CountingTesterInput(int fd) : inner_(console::descriptorInput(fd)) {}
     bool readLine(std::string& line, std::size_t maxChars) override {
         ++reads;
         return inner_->readLine(line, maxChars);
@@ -116,7 +116,7 @@ protected:
     void TearDown() override {
         if (exitCode_.valid()) {
             closeInput();
-            EXPECT_EQ(exitCode_.wait_for(kGenerous), std::future_status::ready);
+            EXPECT_EQ(exitCode_.wait_for(kTesterWait), std::future_status::ready);
         }
         closeInput();
         ::close(fds_[0]);
@@ -126,7 +126,7 @@ protected:
 
     // Starts the tester and waits for its first prompt.
     void start(std::filesystem::path programFile = version::ownExecutable()) {
-        input_ = std::make_shared<CountingInput>(fds_[0]);
+        input_ = std::make_shared<CountingTesterInput>(fds_[0]);
         tester_ = std::make_unique<ConsoleTester>(input_, stream_, std::move(programFile));
         exitCode_ = std::async(std::launch::async, [this] { return tester_->run(); });
         expectOutput("For help, press 'h'\n\n>");
@@ -156,7 +156,7 @@ protected:
     // Ends the input and returns the exit code.
     int finish() {
         closeInput();
-        if (exitCode_.wait_for(kGenerous) != std::future_status::ready) return -1;
+        if (exitCode_.wait_for(kTesterWait) != std::future_status::ready) return -1;
         return exitCode_.get();
     }
 
@@ -165,7 +165,7 @@ protected:
     int fds_[2] = {-1, -1};
     CapturedOutput output_;
     std::ostream stream_{&output_};
-    std::shared_ptr<CountingInput> input_;
+    std::shared_ptr<CountingTesterInput> input_;
     std::unique_ptr<ConsoleTester> tester_;
     std::future<int> exitCode_;
 };

@@ -30,49 +30,49 @@ std::uint32_t returnAtOnce(void* argument) {
     return 0;
 }
 
-struct Step {
+struct ThreadStep {
     enum Op { startWaiter, startQuick, stop, awaitQuick } op;
     int expected = 0;
 };
 
-struct Case {
+struct ThreadCase {
     const char* name;
-    std::vector<Step> steps;
+    std::vector<ThreadStep> steps;
     int routinesRun;
 };
 
-const Case kCases[] = {
-    {"never started", {{Step::stop, 0}, {Step::stop, 0}}, 0},
-    {"start and stop", {{Step::startWaiter, 0}, {Step::stop, 1}, {Step::stop, 0}}, 1},
+const ThreadCase kThreadCases[] = {
+    {"never started", {{ThreadStep::stop, 0}, {ThreadStep::stop, 0}}, 0},
+    {"start and stop", {{ThreadStep::startWaiter, 0}, {ThreadStep::stop, 1}, {ThreadStep::stop, 0}}, 1},
     {"start while a thread is held is refused",
-     {{Step::startWaiter, 0}, {Step::startWaiter, AXOThread::kAlreadyHeld}, {Step::stop, 1}}, 1},
+     {{ThreadStep::startWaiter, 0}, {ThreadStep::startWaiter, AXOThread::kAlreadyHeld}, {ThreadStep::stop, 1}}, 1},
     {"a thread that ended by itself is held until stopped",
-     {{Step::startQuick, 0}, {Step::awaitQuick}, {Step::startWaiter, AXOThread::kAlreadyHeld}, {Step::stop, 1},
-      {Step::stop, 0}},
+     {{ThreadStep::startQuick, 0}, {ThreadStep::awaitQuick}, {ThreadStep::startWaiter, AXOThread::kAlreadyHeld}, {ThreadStep::stop, 1},
+      {ThreadStep::stop, 0}},
      1},
     {"started again after a stop",
-     {{Step::startWaiter, 0}, {Step::stop, 1}, {Step::startWaiter, 0}, {Step::stop, 1}}, 2},
+     {{ThreadStep::startWaiter, 0}, {ThreadStep::stop, 1}, {ThreadStep::startWaiter, 0}, {ThreadStep::stop, 1}}, 2},
 };
 
 TEST(AXOThread, StepsGiveTheirResults) {
-    for (const Case& c : kCases) {
+    for (const ThreadCase& c : kThreadCases) {
         SCOPED_TRACE(c.name);
         Context context;
         ASSERT_EQ(context.stopEvent.init(0), 0);
         ASSERT_EQ(context.quickDone.init(0), 0);
         AXOThread thread;
         int index = 0;
-        for (const Step& step : c.steps) {
+        for (const ThreadStep& step : c.steps) {
             SCOPED_TRACE(index++);
             switch (step.op) {
-                case Step::startWaiter:
+                case ThreadStep::startWaiter:
                     EXPECT_EQ(thread.start(waitForStop, &context, &context.stopEvent), step.expected);
                     break;
-                case Step::startQuick:
+                case ThreadStep::startQuick:
                     EXPECT_EQ(thread.start(returnAtOnce, &context, &context.stopEvent), step.expected);
                     break;
-                case Step::stop: EXPECT_EQ(thread.stop(), step.expected); break;
-                case Step::awaitQuick: ASSERT_EQ(context.quickDone.wait(30000), AXOEvent::kSignalled); break;
+                case ThreadStep::stop: EXPECT_EQ(thread.stop(), step.expected); break;
+                case ThreadStep::awaitQuick: ASSERT_EQ(context.quickDone.wait(30000), AXOEvent::kSignalled); break;
             }
         }
         EXPECT_EQ(context.started, c.routinesRun);

@@ -9,58 +9,58 @@
 namespace axo {
 namespace {
 
-struct Step {
+struct ListStep {
     enum Op { append, pushFront, insertAt, getAt, setAt, removeAt, popFront, find, clear } op;
     int position = 0;
     int value = 0;
     int expected = 0;  // the operation's result (true as 1); none for clear
 };
 
-struct Case {
+struct ListCase {
     const char* name;
     std::vector<int> initial;
-    std::vector<Step> steps;
+    std::vector<ListStep> steps;
     std::vector<int> final;
 };
 
-const Case kCases[] = {
-    {"append returns the new count", {}, {{Step::append, 0, 7, 1}, {Step::append, 0, 8, 2}}, {7, 8}},
-    {"push front", {1, 2}, {{Step::pushFront, 0, 9, 1}}, {9, 1, 2}},
-    {"insert at 1 of an empty list appends", {}, {{Step::insertAt, 1, 5, 1}}, {5}},
+const ListCase kListCases[] = {
+    {"append returns the new count", {}, {{ListStep::append, 0, 7, 1}, {ListStep::append, 0, 8, 2}}, {7, 8}},
+    {"push front", {1, 2}, {{ListStep::pushFront, 0, 9, 1}}, {9, 1, 2}},
+    {"insert at 1 of an empty list appends", {}, {{ListStep::insertAt, 1, 5, 1}}, {5}},
     {"insert outside 1 to count + 1 changes nothing", {},
-     {{Step::insertAt, 0, 5, 0}, {Step::insertAt, 2, 5, 0}, {Step::insertAt, -1, 5, 0}}, {}},
+     {{ListStep::insertAt, 0, 5, 0}, {ListStep::insertAt, 2, 5, 0}, {ListStep::insertAt, -1, 5, 0}}, {}},
     {"insert takes the position", {1, 2, 3},
-     {{Step::insertAt, 2, 9, 2}, {Step::insertAt, 1, 8, 1}, {Step::insertAt, 6, 7, 6}, {Step::insertAt, 8, 6, 0}},
+     {{ListStep::insertAt, 2, 9, 2}, {ListStep::insertAt, 1, 8, 1}, {ListStep::insertAt, 6, 7, 6}, {ListStep::insertAt, 8, 6, 0}},
      {8, 1, 9, 2, 3, 7}},
     {"get inside and outside", {4, 5, 6},
-     {{Step::getAt, 1, 0, 4}, {Step::getAt, 3, 0, 6}, {Step::getAt, 0, 0, 0}, {Step::getAt, 4, 0, 0}}, {4, 5, 6}},
-    {"set returns the old value", {4, 5}, {{Step::setAt, 2, 9, 5}, {Step::setAt, 3, 1, 0}, {Step::setAt, 0, 1, 0}},
+     {{ListStep::getAt, 1, 0, 4}, {ListStep::getAt, 3, 0, 6}, {ListStep::getAt, 0, 0, 0}, {ListStep::getAt, 4, 0, 0}}, {4, 5, 6}},
+    {"set returns the old value", {4, 5}, {{ListStep::setAt, 2, 9, 5}, {ListStep::setAt, 3, 1, 0}, {ListStep::setAt, 0, 1, 0}},
      {4, 9}},
     {"remove head, tail and middle", {1, 2, 3, 4, 5},
-     {{Step::removeAt, 1, 0, 1}, {Step::removeAt, 4, 0, 5}, {Step::removeAt, 2, 0, 3}}, {2, 4}},
+     {{ListStep::removeAt, 1, 0, 1}, {ListStep::removeAt, 4, 0, 5}, {ListStep::removeAt, 2, 0, 3}}, {2, 4}},
     {"remove outside changes nothing", {1, 2},
-     {{Step::removeAt, 0, 0, 0}, {Step::removeAt, 3, 0, 0}, {Step::removeAt, -5, 0, 0}}, {1, 2}},
+     {{ListStep::removeAt, 0, 0, 0}, {ListStep::removeAt, 3, 0, 0}, {ListStep::removeAt, -5, 0, 0}}, {1, 2}},
     {"pop front in order, then nothing", {1, 2},
-     {{Step::popFront, 0, 0, 1}, {Step::popFront, 0, 0, 2}, {Step::popFront, 0, 0, 0}}, {}},
-    {"append after the last node was popped", {1}, {{Step::popFront, 0, 0, 1}, {Step::append, 0, 3, 1}}, {3}},
-    {"append after clear", {1, 2, 3}, {{Step::clear}, {Step::append, 0, 4, 1}, {Step::pushFront, 0, 5, 1}}, {5, 4}},
-    {"find gives the first match", {3, 0, 4, 0}, {{Step::find, 0, 0, 2}, {Step::find, 0, 4, 3}, {Step::find, 0, 9, 0}},
+     {{ListStep::popFront, 0, 0, 1}, {ListStep::popFront, 0, 0, 2}, {ListStep::popFront, 0, 0, 0}}, {}},
+    {"append after the last node was popped", {1}, {{ListStep::popFront, 0, 0, 1}, {ListStep::append, 0, 3, 1}}, {3}},
+    {"append after clear", {1, 2, 3}, {{ListStep::clear}, {ListStep::append, 0, 4, 1}, {ListStep::pushFront, 0, 5, 1}}, {5, 4}},
+    {"find gives the first match", {3, 0, 4, 0}, {{ListStep::find, 0, 0, 2}, {ListStep::find, 0, 4, 3}, {ListStep::find, 0, 9, 0}},
      {3, 0, 4, 0}},
     {"replace at a position: insert there, remove the next", {1, 0, 3},
-     {{Step::insertAt, 2, 7, 2}, {Step::removeAt, 3, 0, 0}}, {1, 7, 3}},
+     {{ListStep::insertAt, 2, 7, 2}, {ListStep::removeAt, 3, 0, 0}}, {1, 7, 3}},
 };
 
-int run(LockedList<int>& list, const Step& step) {
+int run(LockedList<int>& list, const ListStep& step) {
     switch (step.op) {
-        case Step::append: return list.append(step.value);
-        case Step::pushFront: return list.pushFront(step.value);
-        case Step::insertAt: return list.insertAt(step.position, step.value);
-        case Step::getAt: return list.getAt(step.position);
-        case Step::setAt: return list.setAt(step.position, step.value);
-        case Step::removeAt: return list.removeAt(step.position);
-        case Step::popFront: return list.popFront();
-        case Step::find: return list.find(step.value);
-        case Step::clear: list.clear(); return 0;
+        case ListStep::append: return list.append(step.value);
+        case ListStep::pushFront: return list.pushFront(step.value);
+        case ListStep::insertAt: return list.insertAt(step.position, step.value);
+        case ListStep::getAt: return list.getAt(step.position);
+        case ListStep::setAt: return list.setAt(step.position, step.value);
+        case ListStep::removeAt: return list.removeAt(step.position);
+        case ListStep::popFront: return list.popFront();
+        case ListStep::find: return list.find(step.value);
+        case ListStep::clear: list.clear(); return 0;
     }
     return -1;
 }
@@ -72,12 +72,12 @@ std::vector<int> contents(const LockedList<int>& list) {
 }
 
 TEST(LockedList, StepsGiveTheirResultsAndContents) {
-    for (const Case& c : kCases) {
+    for (const ListCase& c : kListCases) {
         SCOPED_TRACE(c.name);
         LockedList<int> list;
         for (int value : c.initial) list.append(value);
         int index = 0;
-        for (const Step& step : c.steps) {
+        for (const ListStep& step : c.steps) {
             SCOPED_TRACE(index++);
             EXPECT_EQ(run(list, step), step.expected);
         }

@@ -526,14 +526,14 @@ TEST_F(ConfigurationFileTest, NothingWorksBeforeLoad) {
 // --- the import of the older text file
 
 std::vector<std::string> logged;
-void collect(const char* line) { logged.emplace_back(line); }
+void collectLogged(const char* line) { logged.emplace_back(line); }
 
 class ConfigurationImportTest : public ConfigurationFileTest {
 protected:
     void SetUp() override {
         logged.clear();
         setDebugLevel(5);
-        setDebugMessageCallback(collect);
+        setDebugMessageCallback(collectLogged);
     }
     void TearDown() override {
         setDebugMessageCallback(nullptr);

@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kVendor = 0x0689;
 constexpr std::uint16_t kProduct = 0xD001;
-constexpr auto kGenerous = 30s;
+constexpr auto kDeviceWait = 30s;
 
 // A report of the given id and length (id included), bytes 1.. set to fill.
 Bytes report(std::uint8_t id, std::size_t length, std::uint8_t fill) {
@@ -39,7 +39,7 @@ Bytes numbered(Bytes bytes, int number) {
 }
 Bytes recordOf(const Bytes& report) { return Bytes(report.begin() + 1, report.end()); }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kGenerous) {
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDeviceWait) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -138,7 +138,7 @@ TEST_F(HidDeviceTest, EveryQueuedRecordAdvancesTheRecordSignal) {
         SCOPED_TRACE(each.name);
         const std::uint64_t seen = recordQueued->generation();
         inject(each.report);
-        ASSERT_NE(recordQueued->waitPast(seen, kGenerous), seen);
+        ASSERT_NE(recordQueued->waitPast(seen, kDeviceWait), seen);
         Bytes record(each.report.size() - 1);
         ASSERT_EQ(each.pop(record), 0);
         EXPECT_EQ(record, recordOf(each.report));
@@ -168,7 +168,7 @@ TEST_F(HidDeviceTest, ReportsShorterThanTheirRecordAreDropped) {
     device.queueJoystickInput();
     std::uint8_t fill = 0x40;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "id " << int(c.id) << ", " << c.length << " bytes");
+        SCOPED_TRACE(::testing::Message() << "id " << int(c.id) << ", " << c.length << " bytes");
         // A full report first, so that a short one could only be padded with stale bytes.
         const Bytes full = report(c.id, c.id == kItemReportId ? 21 : 41, ++fill);
         const Bytes probe = report(c.id, c.length, ++fill);
@@ -261,7 +261,7 @@ TEST_F(HidDeviceTest, CommandsAreSentInOrderAsReportThree) {
     HidDevice& device = openDevice();
     for (const Case& c : cases) EXPECT_EQ(device.send(c.command), 0);
     for (const Case& c : cases) {
-        const auto written = emulated_->readOutput(kGenerous);
+        const auto written = emulated_->readOutput(kDeviceWait);
         ASSERT_TRUE(written);
         EXPECT_EQ(*written, c.report);
     }
@@ -278,10 +278,10 @@ TEST_F(HidDeviceTest, AFailedWriteIsWrittenAgainAndNothingIsLost) {
     HidDevice& device = openDevice();
     emulated_->failWrites(true, 1);
     for (int n = 0; n < 4; ++n) ASSERT_EQ(device.send(command(n)), 0);
-    EXPECT_EQ(emulated_->readOutput(kGenerous), outputOf(0));
+    EXPECT_EQ(emulated_->readOutput(kDeviceWait), outputOf(0));
     EXPECT_EQ(emulated_->readOutput(200ms), std::nullopt);  // writes fail meanwhile
     emulated_->failWrites(false);
-    for (int n = 1; n < 4; ++n) EXPECT_EQ(emulated_->readOutput(kGenerous), outputOf(n));
+    for (int n = 1; n < 4; ++n) EXPECT_EQ(emulated_->readOutput(kDeviceWait), outputOf(n));
 }
 
 TEST_F(HidDeviceTest, AFullOutputQueueRefusesUntilTheWriterTakesOne) {
@@ -295,10 +295,10 @@ TEST_F(HidDeviceTest, AFullOutputQueueRefusesUntilTheWriterTakesOne) {
     EXPECT_EQ(device.send(command(queued)), 1);
 
     emulated_->failWrites(false);
-    EXPECT_EQ(emulated_->readOutput(kGenerous), outputOf(0));
-    EXPECT_EQ(emulated_->readOutput(kGenerous), outputOf(1));
+    EXPECT_EQ(emulated_->readOutput(kDeviceWait), outputOf(0));
+    EXPECT_EQ(emulated_->readOutput(kDeviceWait), outputOf(1));
     EXPECT_EQ(device.send(command(queued)), 0);
-    for (int n = 2; n <= queued; ++n) ASSERT_EQ(emulated_->readOutput(kGenerous), outputOf(n));
+    for (int n = 2; n <= queued; ++n) ASSERT_EQ(emulated_->readOutput(kDeviceWait), outputOf(n));
 }
 
 TEST_F(HidDeviceTest, PersistentReadFailureMarksTheDeviceAlsoWithRecordsQueued) {

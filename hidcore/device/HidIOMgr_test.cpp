@@ -31,9 +31,9 @@ using testing::EmulatedPanel;
 using testing::EmulatedPanels;
 using testing::TempAxoDir;
 
-constexpr const char* kXml = "AXOConfiguration.xml";
+constexpr const char* kMgrXml = "AXOConfiguration.xml";
 
-std::string fileWith(const std::string& children) {
+std::string mgrFileWith(const std::string& children) {
     return "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n" + children + "</AXOConfigData>\n";
 }
 
@@ -41,7 +41,7 @@ using testing::eventually;
 
 // An attribute of the saved configuration file; empty when missing.
 std::string savedAttribute(const TempAxoDir& axo, const char* element, const char* attribute) {
-    TiXmlDocument document(axo.file(kXml).c_str());
+    TiXmlDocument document(axo.file(kMgrXml).c_str());
     if (!document.LoadFile()) return {};
     const TiXmlElement* root = document.FirstChildElement("AXOConfigData");
     const TiXmlElement* node = root ? root->FirstChildElement(element) : nullptr;
@@ -54,13 +54,13 @@ protected:
     // A configuration with the given maximum and the template's ranges.
     void configure(int maximum, const std::string& cypress = "PIDRanges=\"1\" Range1FirstPID=\"0xD000\" "
                                                              "Range1LastPID=\"0xD072\"") {
-        axo.write(kXml, fileWith("<HidDevices Maximum=\"" + std::to_string(maximum) +
+        axo.write(kMgrXml, mgrFileWith("<HidDevices Maximum=\"" + std::to_string(maximum) +
                                  "\" />\n<PICDevices PIDRanges=\"2\" Range1FirstPID=\"0xB200\" "
                                  "Range1LastPID=\"0xB201\" Range2FirstPID=\"0xC200\" Range2LastPID=\"0xC210\" />\n"
                                  "<CypressDevices " + cypress + " />\n"));
     }
     int open(int maxDevices) {
-        if (!axo.exists(kXml)) configure(1);
+        if (!axo.exists(kMgrXml)) configure(1);
         return manager.open(maxDevices);
     }
     // The slot of a panel that is present, added by product id.
@@ -156,7 +156,7 @@ TEST_F(HidIOMgrTest, TheCalibrationToolsBuiltInRangeEndsEarlier) {
     panels.add(0xD066);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(axo.file(kXml));
+        std::filesystem::remove(axo.file(kMgrXml));
         if (!c.cypress.empty()) configure(8, c.cypress);
         HidIOMgr calibrationTools(kLibraryConfiguration, kCalibrationToolPidRanges);
         ASSERT_GE(calibrationTools.open(8), 8);

@@ -132,7 +132,7 @@ constexpr std::array<DeviceReport, kKindLastReport + 1> kDeviceReports = {{
     {"CALIBRATE_DISPLAY_BACKUP_MODE", kDisplayBackup},
 }};
 
-std::uint16_t readU16(CalibrationRecord record, std::size_t offset) {
+std::uint16_t readU16(CalibrationRecordBytes record, std::size_t offset) {
     return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
 }
 
@@ -140,7 +140,7 @@ bool isItemKind(std::uint16_t kind) {
     return kind >= kKindFirstItem && kind <= kKindLastItem && kind != kKindBreakers;
 }
 
-std::string responseText(CalibrationRecord record) {
+std::string responseText(CalibrationRecordBytes record) {
     if (record[kValue] == 1) return "CALIBRATE_RESPONSE: Success";
     const int result = record[kResult];
     const int flash = record[kFlashResult];
@@ -154,7 +154,7 @@ std::string optionText(const DeviceReport& report, std::uint8_t value) {
     return formatText("%s: <UNRECOGNIZED VALUE: %d>", report.name, value);
 }
 
-std::string deviceReportText(std::uint16_t kind, CalibrationRecord record) {
+std::string deviceReportText(std::uint16_t kind, CalibrationRecordBytes record) {
     const DeviceReport& report = kDeviceReports[kind];
     if (kind == kKindSetSelector) {
         return formatText("CALIBRATE_SET_SELECTOR: Current: %d, Max: %d", record[kValue],
@@ -164,7 +164,7 @@ std::string deviceReportText(std::uint16_t kind, CalibrationRecord record) {
     return optionText(report, record[kValue]);
 }
 
-std::string backlightScalingText(CalibrationRecord record) {
+std::string backlightScalingText(CalibrationRecordBytes record) {
     const int value = readU16(record, kCurrentValue);
     if (record[kValue] != 0) {
         return formatText("CALIBRATE_BACKLIGHT_SCALING: Item #: %d, Current Value: %d", record[kValue],
@@ -174,7 +174,7 @@ std::string backlightScalingText(CalibrationRecord record) {
                       bitListText(readU16(record, kItemMask)).c_str(), value);
 }
 
-std::string itemDescriptorText(std::uint16_t kind, CalibrationRecord record) {
+std::string itemDescriptorText(std::uint16_t kind, CalibrationRecordBytes record) {
     const std::string name = calibrateItemName(kind);
     const std::string type = calibrateTypeName(record[kResult]);
     const std::string bits = formatFlagsText(record[kConverterBits]);
@@ -189,7 +189,7 @@ std::string itemDescriptorText(std::uint16_t kind, CalibrationRecord record) {
 }
 
 // The line of the kinds whose byte 19 is never a text-override marker.
-std::string fixedReportText(std::uint16_t kind, CalibrationRecord record) {
+std::string fixedReportText(std::uint16_t kind, CalibrationRecordBytes record) {
     switch (kind) {
         case kKindMode:
             return formatText("CALIBRATE_MODE is %s", record[kValue] != 0 ? "ON" : "OFF");
@@ -240,7 +240,7 @@ std::string bitListText(std::uint16_t mask) {
     return text;
 }
 
-std::string textOverrideText(std::string_view label, CalibrationRecord record) {
+std::string textOverrideText(std::string_view label, CalibrationRecordBytes record) {
     const std::string name(label.empty() ? std::string_view("<UNKNOWN>") : label);
     const std::uint8_t marker = record[kOverride];
     if (!(marker & 0x80)) return formatText("%s: Text Override Item count: %d", name.c_str(), marker);
@@ -260,7 +260,7 @@ std::string textOverrideText(std::string_view label, CalibrationRecord record) {
     return head + '"' + part + '"';
 }
 
-std::string calibrationInfoText(CalibrationRecord record) {
+std::string calibrationInfoText(CalibrationRecordBytes record) {
     const std::uint16_t kind = readU16(record, kKind);
     if (kind <= kKindResponse) return fixedReportText(kind, record);
     const bool isReport = kind <= kKindLastReport;

@@ -13,7 +13,7 @@
 namespace axo {
 
 // The 20 bytes of a class-254 input record; multi-byte fields little-endian.
-using CalibrationRecord = std::span<const std::uint8_t, 20>;
+using CalibrationRecordBytes = std::span<const std::uint8_t, 20>;
 
 // Result codes of calibration commands: CALIBRATE_ 0-8, flash results
 // 16-21, host-detected failures 48-52; any other code gives the fallback.
@@ -32,9 +32,9 @@ std::string formatFlagsText(std::uint8_t bits);
 std::string bitListText(std::uint16_t mask);
 
 // The line of a text-override record under a label ("<UNKNOWN>" when empty).
-std::string textOverrideText(std::string_view label, CalibrationRecord record);
+std::string textOverrideText(std::string_view label, CalibrationRecordBytes record);
 
 // The line of any calibration record.
-std::string calibrationInfoText(CalibrationRecord record);
+std::string calibrationInfoText(CalibrationRecordBytes record);
 
 }  // namespace axo

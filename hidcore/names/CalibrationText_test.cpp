@@ -11,11 +11,11 @@
 namespace axo {
 namespace {
 
-using Bytes = std::array<std::uint8_t, 20>;
+using CalibrationBytes = std::array<std::uint8_t, 20>;
 
 // A class-254 record of one kind with the given bytes set.
-Bytes record(std::uint16_t kind, std::initializer_list<std::pair<int, int>> bytes = {}) {
-    Bytes r{};
+CalibrationBytes record(std::uint16_t kind, std::initializer_list<std::pair<int, int>> bytes = {}) {
+    CalibrationBytes r{};
     r[0] = 254;
     r[2] = static_cast<std::uint8_t>(kind);
     r[3] = static_cast<std::uint8_t>(kind >> 8);
@@ -23,19 +23,19 @@ Bytes record(std::uint16_t kind, std::initializer_list<std::pair<int, int>> byte
     return r;
 }
 
-Bytes withText(Bytes r, const char* text) {
+CalibrationBytes withText(CalibrationBytes r, const char* text) {
     std::memcpy(r.data() + 4, text, std::min<std::size_t>(std::strlen(text), 14));
     return r;
 }
 
-struct Case {
+struct TextCase {
     const char* what;
-    Bytes bytes;
+    CalibrationBytes bytes;
     const char* text;
 };
 
 TEST(CalibrationText, RecordLines) {
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"none", record(0), "CALIBRATE_NONE"},
         {"report list ignores byte 19", record(1, {{19, 3}}), "CALIBRATE_REPORT_LIST"},
         {"mode off", record(2, {{4, 0}}), "CALIBRATE_MODE is OFF"},
@@ -92,7 +92,7 @@ TEST(CalibrationText, RecordLines) {
         {"kind 73", record(73), "******** UNDECODED CALIBRATION DATA ***********"},
         {"kind 261 is not kind 5", record(261, {{4, 1}}), "******** UNDECODED CALIBRATION DATA ***********"},
     };
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(calibrationInfoText(c.bytes), c.text);
     }
@@ -100,12 +100,12 @@ TEST(CalibrationText, RecordLines) {
 
 // The text renderer's callers size their line buffers for 237 characters.
 TEST(CalibrationText, LongestDescriptorFitsTheLineBuffer) {
-    const Bytes worst = record(70, {{5, 255}, {6, 255}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}});
+    const CalibrationBytes worst = record(70, {{5, 255}, {6, 255}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}});
     EXPECT_LE(calibrationInfoText(worst).size(), 237u);
 }
 
 TEST(CalibrationText, TextPartEndsAtZeroOrAfterFourteenCharacters) {
-    Bytes r = withText(record(6, {{19, 0xFF}}), "AB");
+    CalibrationBytes r = withText(record(6, {{19, 0xFF}}), "AB");
     EXPECT_EQ(textOverrideText("L", r), "L: Item Text Part 0: \"AB\"");
     r.fill('x');
     r[19] = 0x85;

@@ -18,14 +18,14 @@ std::vector<int> passing(const TextFilter& filter, const std::vector<int>& probe
     return passed;
 }
 
-struct Step {
+struct FilterStep {
     std::string op;  // "set" or "reset"
     int member;
     std::vector<int> passing;
 };
 
-void runSteps(TextFilter& filter, const std::vector<int>& probes, const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
+void runSteps(TextFilter& filter, const std::vector<int>& probes, const std::vector<FilterStep>& steps) {
+    for (const FilterStep& step : steps) {
         SCOPED_TRACE(step.op + " " + std::to_string(step.member));
         if (step.op == "reset") {
             filter.reset();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/RecordBytes.h"
+
 #include "testing/Eventually.h"
 
 #include <chrono>
@@ -20,12 +22,6 @@ using namespace std::chrono_literals;
 
 using testing::eventually;
 
-InputRecord record(std::initializer_list<int> bytes) {
-    InputRecord r;
-    std::size_t at = 0;
-    for (int byte : bytes) r.bytes.at(at++) = static_cast<std::uint8_t>(byte);
-    return r;
-}
 
 // Opens the hooks of the raw-record lists to the tests.
 class TestText : public VormelText {
@@ -64,7 +60,7 @@ protected:
 };
 
 TEST_F(VormelTextTest, NothingIsKeptBeforeTheTextStart) {
-    ASSERT_TRUE(panel.sendRecord(record({4})));
+    ASSERT_TRUE(panel.sendRecord(testing::recordOfBytes({4})));
     EXPECT_EQ(text.getInputData(slot, hex, line), 1);
     EXPECT_EQ(hex, "old hex");
     EXPECT_EQ(text.rawCount(slot), -1);
@@ -72,10 +68,10 @@ TEST_F(VormelTextTest, NothingIsKeptBeforeTheTextStart) {
 
 TEST_F(VormelTextTest, RecordsComeOutOldestFirst) {
     ASSERT_EQ(text.startPolling(), 0);
-    sendAndWait({record({4, 0, 1}), record({2, 1, 10, 0, 1})});
+    sendAndWait({testing::recordOfBytes({4, 0, 1}), testing::recordOfBytes({2, 1, 10, 0, 1})});
 
     ASSERT_EQ(text.getInputData(slot, hex, line), 0);
-    EXPECT_EQ(hex, hexText(record({4, 0, 1}).bytes));
+    EXPECT_EQ(hex, hexText(testing::recordOfBytes({4, 0, 1}).bytes));
     EXPECT_EQ(line, "*** UNDECODED DEVICE CLASS (4) ***");
     ASSERT_EQ(text.getInputData(slot, hex, line), 0);
     EXPECT_EQ(line, "SWITCH_ENGINE_MASTER: selector: 1, value: 1, flags: 00");
@@ -96,12 +92,12 @@ TEST_F(VormelTextTest, FilteredRecordsAreConsumed) {
         filters.digitalControls.set(11);
     });
     EXPECT_FALSE(text.isClassOK(3));
-    sendAndWait({record({3, 0, 4, 0, 1}), record({2, 0, 10, 0}), record({2, 0, 11, 0})});
+    sendAndWait({testing::recordOfBytes({3, 0, 4, 0, 1}), testing::recordOfBytes({2, 0, 10, 0}), testing::recordOfBytes({2, 0, 11, 0})});
 
     EXPECT_EQ(text.getInputData(slot, hex, line), 1);  // class 3: dropped unseen
     EXPECT_EQ(hex, "old hex");
     EXPECT_EQ(text.getInputData(slot, hex, line), 1);  // item 10: rejected, texts written
-    EXPECT_EQ(hex, hexText(record({2, 0, 10, 0}).bytes));
+    EXPECT_EQ(hex, hexText(testing::recordOfBytes({2, 0, 10, 0}).bytes));
     EXPECT_EQ(line, kUndecodedRecordLine);
     EXPECT_EQ(text.getInputData(slot, hex, line), 0);
     EXPECT_EQ(line, "SWITCH_FLAPS: selector: 0, value: 0, flags: 00");
@@ -109,7 +105,7 @@ TEST_F(VormelTextTest, FilteredRecordsAreConsumed) {
 
 TEST_F(VormelTextTest, RecordsOfARemovedDeviceStayReadable) {
     ASSERT_EQ(text.startPolling(), 0);
-    sendAndWait({record({255, 16})});
+    sendAndWait({testing::recordOfBytes({255, 16})});
     ASSERT_EQ(text.removeDevice(slot), 0);
     ASSERT_EQ(text.getInputData(slot, hex, line), 0);
     EXPECT_EQ(line, "METADATA_PING");
@@ -118,14 +114,14 @@ TEST_F(VormelTextTest, RecordsOfARemovedDeviceStayReadable) {
 TEST_F(VormelTextTest, AFullRawRecordListDropsTheNewest) {
     ASSERT_EQ(text.startPolling(), 0);
     const int idle = slot == 0 ? 1 : 0;  // a slot no device appends to
-    InputRecord r = record({CLASS_DIGITAL_CONTROL});
+    InputRecord r = testing::recordOfBytes({CLASS_DIGITAL_CONTROL});
     for (int n = 0; n <= kItemQueueLimit; ++n) {
         le::putU16(r.bytes, 2, static_cast<std::uint16_t>(n));
         text.recordTaken(idle, r);
     }
     EXPECT_EQ(text.rawCount(idle), kItemQueueLimit);
     ASSERT_EQ(text.getInputData(idle, hex, line), 0);
-    EXPECT_EQ(hex, hexText(record({CLASS_DIGITAL_CONTROL}).bytes));  // the oldest stayed
+    EXPECT_EQ(hex, hexText(testing::recordOfBytes({CLASS_DIGITAL_CONTROL}).bytes));  // the oldest stayed
     EXPECT_EQ(text.rawCount(slot), 0);  // the cap is per device
 }
 

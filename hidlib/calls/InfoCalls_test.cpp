@@ -13,6 +13,7 @@
 #include "testing/LibraryProcesses.h"
 #include "testing/PanelItemModelAnswers.h"
 #include "testing/RequestServer.h"
+#include "testing/VormelOpenArguments.h"
 
 namespace axo {
 namespace {
@@ -20,8 +21,11 @@ namespace {
 using namespace requests;
 using testing::eventually;
 
-constexpr int kStandalone = 1, kShared = 0;
-constexpr int kRaw = VORMEL_LEVEL_RAW, kText = VORMEL_LEVEL_TEXT, kItems = VORMEL_LEVEL_DEVICES;
+using testing::kItems;
+using testing::kRaw;
+using testing::kShared;
+using testing::kStandalone;
+using testing::kText;
 constexpr std::uint16_t kPanelId = 0xD001, kSlaveKind = 0x0004;
 constexpr std::uint8_t kUnwritten = 0xEE;
 

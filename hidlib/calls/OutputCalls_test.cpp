@@ -19,7 +19,7 @@ using testing::supportedGauge;
 using testing::supportedItem;
 
 constexpr int kAnyDevice = 7;  // the device argument chooses nothing
-constexpr std::uint16_t kAnnunciator = 10, kLamp = 5, kLight = 2, kBreaker = 30, kActuator = 4, kDisplay = 6,
+constexpr std::uint16_t kAnnunciator = 10, kLamp = 5, kLight = 2, kOutputBreaker = 30, kActuator = 4, kDisplay = 6,
                         kGauge = 8, kElevatorTrimControl = 1;
 constexpr std::uint8_t kBlankId = 2, kTestId = 3;
 
@@ -67,12 +67,12 @@ std::vector<OutputRow> everyOutput() {
          indicatorCommand(1, 1, 0x0102)},
         {"SetMarkerBeaconIndicators", [](VormelLibrary& l) { return setMarkerBeaconIndicators(l, kAnyDevice, 6, 0); },
          indicatorCommand(0, 3, 6)},
-        {"TripCircuitBreaker", [](VormelLibrary& l) { return tripCircuitBreaker(l, kAnyDevice, 0, kBreaker, 0); },
-         circuitBreakerCommand(0, kBreaker, kBreakerTrip)},
-        {"ResetCircuitBreaker", [](VormelLibrary& l) { return resetCircuitBreaker(l, kAnyDevice, 0, kBreaker, 0); },
-         circuitBreakerCommand(0, kBreaker, kBreakerReset)},
-        {"ClearCircuitBreaker", [](VormelLibrary& l) { return clearCircuitBreaker(l, kAnyDevice, 0, kBreaker, 0); },
-         circuitBreakerCommand(0, kBreaker, kBreakerClear)},
+        {"TripCircuitBreaker", [](VormelLibrary& l) { return tripCircuitBreaker(l, kAnyDevice, 0, kOutputBreaker, 0); },
+         circuitBreakerCommand(0, kOutputBreaker, kBreakerTrip)},
+        {"ResetCircuitBreaker", [](VormelLibrary& l) { return resetCircuitBreaker(l, kAnyDevice, 0, kOutputBreaker, 0); },
+         circuitBreakerCommand(0, kOutputBreaker, kBreakerReset)},
+        {"ClearCircuitBreaker", [](VormelLibrary& l) { return clearCircuitBreaker(l, kAnyDevice, 0, kOutputBreaker, 0); },
+         circuitBreakerCommand(0, kOutputBreaker, kBreakerClear)},
         {"SetActuator", [](VormelLibrary& l) { return setActuator(l, kAnyDevice, 0, kActuator, 0x1234, 0); },
          actuatorCommand(0, kActuator, 0x1234)},
         {"BlankDevice", [](VormelLibrary& l) { return blankDevice(l, kAnyDevice, kBlankId, 0); },
@@ -111,7 +111,7 @@ protected:
     EmulatedPanel& outputPanel(std::uint16_t productId = 0xD001) {
         PanelSpec spec;
         spec.productId = productId;
-        spec.items = {{CLASS_CIRCUIT_BREAKER, 0, kBreaker, 1}, {CLASS_ANALOG_CONTROL, 0, kElevatorTrimControl, 512}};
+        spec.items = {{CLASS_CIRCUIT_BREAKER, 0, kOutputBreaker, 1}, {CLASS_ANALOG_CONTROL, 0, kElevatorTrimControl, 512}};
         return panel(std::move(spec),
                      {supportedItem(CLASS_ANNUNCIATOR, 0, kAnnunciator), supportedItem(CLASS_INDICATOR, 0, 1),
                       supportedItem(CLASS_INDICATOR, 1, 1), supportedItem(CLASS_INDICATOR, 0, 3),

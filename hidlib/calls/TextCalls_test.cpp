@@ -14,6 +14,7 @@
 #include "hidlib/library/VormelLibrary.h"
 #include "testing/LibraryProcesses.h"
 #include "testing/RequestServer.h"
+#include "testing/VormelOpenArguments.h"
 
 namespace axo {
 namespace {
@@ -21,22 +22,25 @@ namespace {
 using namespace requests;
 using testing::eventually;
 
-constexpr int kStandalone = 1, kShared = 0;
-constexpr int kRaw = VORMEL_LEVEL_RAW, kText = VORMEL_LEVEL_TEXT, kItems = VORMEL_LEVEL_DEVICES;
-constexpr std::uint16_t kPanelId = 0xD001;
-constexpr char kUnwritten = '\x7F';
+using testing::kItems;
+using testing::kRaw;
+using testing::kShared;
+using testing::kStandalone;
+using testing::kText;
+constexpr std::uint16_t kTextPanelId = 0xD001;
+constexpr char kUnwrittenChar = '\x7F';
 
 // The caller's two text buffers, with room beyond the size a call may write.
 struct Texts {
     std::array<char, 240> hex, line;
     Texts() {
-        hex.fill(kUnwritten);
-        line.fill(kUnwritten);
+        hex.fill(kUnwrittenChar);
+        line.fill(kUnwrittenChar);
     }
     std::string hexText() const { return hex.data(); }
     std::string lineText() const { return line.data(); }
     static bool untouchedFrom(const std::array<char, 240>& text, std::size_t from) {
-        return std::all_of(text.begin() + from, text.end(), [](char c) { return c == kUnwritten; });
+        return std::all_of(text.begin() + from, text.end(), [](char c) { return c == kUnwrittenChar; });
     }
     bool untouched() const { return untouchedFrom(hex, 0) && untouchedFrom(line, 0); }
 };
@@ -58,8 +62,8 @@ InputRecord recordOf(std::initializer_list<std::uint8_t> bytes) {
     return record;
 }
 
-const InputRecord kSwitch = testing::itemRecord({CLASS_DIGITAL_CONTROL, 2, 40, 1});
-const InputRecord kEncoder = testing::itemRecord({CLASS_ENCODER, 1, 7, 3});
+const InputRecord kSwitchRecord = testing::itemRecord({CLASS_DIGITAL_CONTROL, 2, 40, 1});
+const InputRecord kEncoderRecord = testing::itemRecord({CLASS_ENCODER, 1, 7, 3});
 // A calibration descriptor of every item, with no known type: the longest line.
 const InputRecord kLongest = recordOf({254, 0, 70, 0, 0, 0xFF, 0xFF, 0xE0, 0xFF, 0xFF});
 
@@ -72,7 +76,7 @@ protected:
         processes.clear();
         VormelLibrary& library = process(0);
         EXPECT_EQ(library.open(level, standalone, 10), VORMEL_OK);
-        EXPECT_EQ(library.addDevice(kPanelId, 0), 0);
+        EXPECT_EQ(library.addDevice(kTextPanelId, 0), 0);
         if (level != kRaw) {
             EXPECT_EQ(library.startPollingDevices(0, 0), VORMEL_OK);  // text mode ignores the limit
         }
@@ -84,7 +88,7 @@ protected:
                eventually([&] { return getInputData(library, 0, texts) == VORMEL_OK; });
     }
 
-    testing::EmulatedPanel& panel = panels.add(kPanelId);
+    testing::EmulatedPanel& panel = panels.add(kTextPanelId);
 };
 
 TEST_F(TextCallsTest, RecordsAreRenderedAsHexAndALine) {
@@ -93,8 +97,8 @@ TEST_F(TextCallsTest, RecordsAreRenderedAsHexAndALine) {
     EXPECT_EQ(getInputData(library, 0, texts), VORMEL_FAILED);  // nothing queued
     EXPECT_EQ(getInputData(library, 9, texts), VORMEL_FAILED);
     EXPECT_TRUE(texts.untouched());
-    ASSERT_TRUE(sendAndRender(library, kSwitch, texts));
-    EXPECT_EQ(std::make_pair(texts.hexText(), texts.lineText()), rendered(kSwitch));
+    ASSERT_TRUE(sendAndRender(library, kSwitchRecord, texts));
+    EXPECT_EQ(std::make_pair(texts.hexText(), texts.lineText()), rendered(kSwitchRecord));
 }
 
 // Only a forwarded reply's field cuts a text: a local call writes the
@@ -121,19 +125,19 @@ TEST_F(TextCallsTest, TheClassAndSelectorFiltersChooseWhatIsRendered) {
     EXPECT_EQ(isClassOK(3), 1);
 
     EXPECT_EQ(library.call<SetClassFilter>(0, CLASS_ENCODER), VORMEL_OK);
-    ASSERT_TRUE(panel.sendRecord(kSwitch));  // dropped unrendered
+    ASSERT_TRUE(panel.sendRecord(kSwitchRecord));  // dropped unrendered
     Texts texts;
-    ASSERT_TRUE(sendAndRender(library, kEncoder, texts));
-    EXPECT_EQ(texts.lineText(), rendered(kEncoder).second);
+    ASSERT_TRUE(sendAndRender(library, kEncoderRecord, texts));
+    EXPECT_EQ(texts.lineText(), rendered(kEncoderRecord).second);
     EXPECT_EQ(getInputData(library, 0, texts), VORMEL_FAILED);  // the switch was taken and dropped
 
     EXPECT_EQ(library.call<ResetClassFilter>(0), VORMEL_OK);
     EXPECT_EQ(library.call<SetSelectorFilter>(0, 1), VORMEL_OK);
-    ASSERT_TRUE(panel.sendRecord(kSwitch));  // selector 2
-    ASSERT_TRUE(sendAndRender(library, kEncoder, texts));
+    ASSERT_TRUE(panel.sendRecord(kSwitchRecord));  // selector 2
+    ASSERT_TRUE(sendAndRender(library, kEncoderRecord, texts));
     EXPECT_EQ(library.call<SetSelectorFilter>(0, 20), VORMEL_OK);  // every selector again
-    ASSERT_TRUE(sendAndRender(library, kSwitch, texts));
-    EXPECT_EQ(texts.lineText(), rendered(kSwitch).second);
+    ASSERT_TRUE(sendAndRender(library, kSwitchRecord, texts));
+    EXPECT_EQ(texts.lineText(), rendered(kSwitchRecord).second);
 }
 
 TEST_F(TextCallsTest, MembersOutsideAFiltersRangeChangeNothing) {
@@ -242,8 +246,8 @@ TEST_F(ForwardedTextTest, AClientReadsTheOwnersTextAndSetsItsFilters) {
     EXPECT_TRUE(Texts::untouchedFrom(texts.hex, VORMEL_INPUT_TEXT_SIZE));
     EXPECT_TRUE(Texts::untouchedFrom(texts.line, VORMEL_INPUT_TEXT_SIZE));
 
-    ASSERT_TRUE(sendAndRender(client(), kSwitch, texts));
-    EXPECT_EQ(std::make_pair(texts.hexText(), texts.lineText()), rendered(kSwitch));
+    ASSERT_TRUE(sendAndRender(client(), kSwitchRecord, texts));
+    EXPECT_EQ(std::make_pair(texts.hexText(), texts.lineText()), rendered(kSwitchRecord));
     ASSERT_TRUE(sendAndRender(client(), kLongest, texts));
     EXPECT_EQ(texts.lineText(), rendered(kLongest).second.substr(0, VORMEL_INPUT_TEXT_SIZE - 1));
 

@@ -25,6 +25,7 @@
 #include "testing/RemovedBlock.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
+#include "testing/VormelOpenArguments.h"
 
 namespace axo {
 namespace {
@@ -32,7 +33,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ForkedChild;
 
-constexpr int kShared = 0, kDevices = VORMEL_LEVEL_DEVICES;
+using testing::kDevices;
+using testing::kShared;
 // The owner's devices: 0 and 1 answer full reports (selectors 4 and 5), 2 never does.
 constexpr int kDeviceCount = 3, kSilentDevice = 2;
 // Device 0 carries this digital control, set.
@@ -88,30 +90,30 @@ Function* exported(testing::LoadedLibrary& library, const char* name) {
 
 struct Exports {
     explicit Exports(testing::LoadedLibrary& l)
-        : open(exported<decltype(OpenVormel)>(l, "OpenVormel")),
-          close(exported<decltype(CloseVormel)>(l, "CloseVormel")),
-          deviceCount(exported<decltype(GetDeviceCount)>(l, "GetDeviceCount")),
-          pid(exported<decltype(GetPid)>(l, "GetPid")),
-          selector(exported<decltype(GetDeviceSelector)>(l, "GetDeviceSelector")),
-          fullReport(exported<decltype(GetFullReportFromDevice)>(l, "GetFullReportFromDevice")),
-          discardInput(exported<decltype(DiscardInput)>(l, "DiscardInput")),
-          queueInput(exported<decltype(QueueInput)>(l, "QueueInput")),
-          removal(exported<decltype(CheckForDeviceRemoval)>(l, "CheckForDeviceRemoval")),
-          startPolling(exported<decltype(StartPollingDevices)>(l, "StartPollingDevices")),
-          switchRowCol(exported<decltype(GetDigitalControlAsASwitchRowCol)>(l, "GetDigitalControlAsASwitchRowCol")),
-          turnOnIndicator(exported<decltype(TurnOnIndicator)>(l, "TurnOnIndicator")) {}
-    decltype(&OpenVormel) open;
-    decltype(&CloseVormel) close;
-    decltype(&GetDeviceCount) deviceCount;
-    decltype(&GetPid) pid;
-    decltype(&GetDeviceSelector) selector;
-    decltype(&GetFullReportFromDevice) fullReport;
-    decltype(&DiscardInput) discardInput;
-    decltype(&QueueInput) queueInput;
-    decltype(&CheckForDeviceRemoval) removal;
-    decltype(&StartPollingDevices) startPolling;
-    decltype(&GetDigitalControlAsASwitchRowCol) switchRowCol;
-    decltype(&TurnOnIndicator) turnOnIndicator;
+        : open(exported<decltype(::OpenVormel)>(l, "OpenVormel")),
+          close(exported<decltype(::CloseVormel)>(l, "CloseVormel")),
+          deviceCount(exported<decltype(::GetDeviceCount)>(l, "GetDeviceCount")),
+          pid(exported<decltype(::GetPid)>(l, "GetPid")),
+          selector(exported<decltype(::GetDeviceSelector)>(l, "GetDeviceSelector")),
+          fullReport(exported<decltype(::GetFullReportFromDevice)>(l, "GetFullReportFromDevice")),
+          discardInput(exported<decltype(::DiscardInput)>(l, "DiscardInput")),
+          queueInput(exported<decltype(::QueueInput)>(l, "QueueInput")),
+          removal(exported<decltype(::CheckForDeviceRemoval)>(l, "CheckForDeviceRemoval")),
+          startPolling(exported<decltype(::StartPollingDevices)>(l, "StartPollingDevices")),
+          switchRowCol(exported<decltype(::GetDigitalControlAsASwitchRowCol)>(l, "GetDigitalControlAsASwitchRowCol")),
+          turnOnIndicator(exported<decltype(::TurnOnIndicator)>(l, "TurnOnIndicator")) {}
+    decltype(&::OpenVormel) open;
+    decltype(&::CloseVormel) close;
+    decltype(&::GetDeviceCount) deviceCount;
+    decltype(&::GetPid) pid;
+    decltype(&::GetDeviceSelector) selector;
+    decltype(&::GetFullReportFromDevice) fullReport;
+    decltype(&::DiscardInput) discardInput;
+    decltype(&::QueueInput) queueInput;
+    decltype(&::CheckForDeviceRemoval) removal;
+    decltype(&::StartPollingDevices) startPolling;
+    decltype(&::GetDigitalControlAsASwitchRowCol) switchRowCol;
+    decltype(&::TurnOnIndicator) turnOnIndicator;
 };
 
 struct Client {

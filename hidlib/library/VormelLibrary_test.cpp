@@ -22,6 +22,7 @@
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
+#include "testing/VormelOpenArguments.h"
 
 namespace axo {
 namespace {
@@ -32,8 +33,10 @@ using testing::EmulatedPanels;
 using testing::PanelSpec;
 using testing::TempAxoDir;
 
-constexpr int kStandalone = 1, kShared = 0;
-constexpr int kDevices = VORMEL_LEVEL_DEVICES, kRaw = VORMEL_LEVEL_RAW;
+using testing::kDevices;
+using testing::kRaw;
+using testing::kShared;
+using testing::kStandalone;
 
 PanelSpec panelWithSelector(std::uint16_t productId, std::uint8_t selector) {
     PanelSpec spec;
@@ -70,7 +73,7 @@ protected:
 
 enum class Action { Open, Close, Call };
 
-struct Step {
+struct LibraryStep {
     std::size_t who;
     Action action;
     int level;       // Open: the level; Close: force
@@ -80,20 +83,20 @@ struct Step {
     int openCount;     // afterwards
 };
 
-Step open(std::size_t who, int level, int standalone, int result, int number, int count) {
+LibraryStep open(std::size_t who, int level, int standalone, int result, int number, int count) {
     return {who, Action::Open, level, standalone, result, number, count};
 }
-Step close(std::size_t who, int force, int result, int number, int count) {
+LibraryStep close(std::size_t who, int force, int result, int number, int count) {
     return {who, Action::Close, force, 0, result, number, count};
 }
 // A forwardable call (GetDeviceCount with the flag 0).
-Step call(std::size_t who, int result, int number, int count) {
+LibraryStep call(std::size_t who, int result, int number, int count) {
     return {who, Action::Call, 0, 0, result, number, count};
 }
 
 struct Sequence {
     const char* what;
-    std::vector<Step> steps;
+    std::vector<LibraryStep> steps;
     int attached;  // the block's attached count at the end
     bool marked;   // whether an owner holds the block at the end
 };
@@ -146,7 +149,7 @@ TEST_F(LibraryTest, OpenAndCloseSequences) {
         block = axo::testing::uniqueBlockName();
         raw.unmap();
         for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
-            const Step& step = sequence.steps[i];
+            const LibraryStep& step = sequence.steps[i];
             SCOPED_TRACE(::testing::Message() << "step " << i + 1);
             VormelLibrary& library = process(step.who);
             int result = step.action == Action::Open    ? library.open(step.level, step.standalone, 10)

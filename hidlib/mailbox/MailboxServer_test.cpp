@@ -19,6 +19,7 @@
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 #include "testing/UniqueBlockName.h"
+#include "testing/VormelOpenArguments.h"
 
 namespace axo {
 namespace {
@@ -26,7 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kShared = 0, kDevices = VORMEL_LEVEL_DEVICES;
+using testing::kDevices;
+using testing::kShared;
 
 using testing::eventually;
 

@@ -43,14 +43,14 @@ TEST(InfoAndTextRequests, TheServerServesEveryCode) {
     }
 }
 
-constexpr std::uint8_t kUnwritten = 0xEE;
+constexpr std::uint8_t kUnwrittenByte = 0xEE;
 
 // A caller's buffer with room to spare, so that a copy beyond its size shows.
 struct Buffers {
     std::array<std::uint8_t, 240> first, second;
     Buffers() {
-        first.fill(kUnwritten);
-        second.fill(kUnwritten);
+        first.fill(kUnwrittenByte);
+        second.fill(kUnwrittenByte);
     }
     char* firstText() { return reinterpret_cast<char*>(first.data()); }
     char* secondText() { return reinterpret_cast<char*>(second.data()); }
@@ -277,7 +277,7 @@ TEST(InfoAndTextRequests, EachCallLaysOutItsRequestAndReadsItsReply) {
         EXPECT_EQ(taken.argument(2), row.arguments[2]);
         auto expectCopied = [&row](const auto& buffer, std::size_t copied, int first, const char* which) {
             for (std::size_t i = 0; i < buffer.size(); ++i) {
-                std::uint8_t expected = i < copied ? static_cast<std::uint8_t>(i + first) : kUnwritten;
+                std::uint8_t expected = i < copied ? static_cast<std::uint8_t>(i + first) : kUnwrittenByte;
                 if (row.texts && i + 1 == copied) expected = 0;
                 ASSERT_EQ(buffer[i], expected) << which << " buffer, byte " << i;
             }

@@ -26,7 +26,7 @@ using testing::EmulatedPanel;
 constexpr std::int32_t kOutput = 0x40;
 constexpr std::int64_t out(int field) { return kOutput + field; }
 
-struct Forwarded {
+struct ForwardedItem {
     const char* what;
     std::function<int(VormelLibrary&, Values&)> call;  // fills the outputs it got
     int code, device;
@@ -46,7 +46,7 @@ std::int32_t textWord(const char* four) {
     return word;
 }
 
-std::vector<Forwarded> everyForwardedCall() {
+std::vector<ForwardedItem> everyForwardedCall() {
     using L = VormelLibrary;
     return {
         {"GetChangedItem",
@@ -271,7 +271,7 @@ TEST_F(ItemRequestsTest, ForwardedCallsCarryTheirCodeArgumentsAndOutputs) {
     ASSERT_EQ(client().open(VORMEL_LEVEL_DEVICES, 0, 10), VORMEL_OK);
     owner().server().stop();  // the test answers in its place
     owner().mailbox().setServerReady(1);
-    for (const Forwarded& row : everyForwardedCall()) {
+    for (const ForwardedItem& row : everyForwardedCall()) {
         SCOPED_TRACE(row.what);
         MailboxRequest taken;
         std::jthread fakeOwner([&] {

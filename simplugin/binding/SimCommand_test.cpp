@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "simplugin/testsupport/RemoteRecordFields.h"
+
 #include <climits>
 #include <string>
 #include <utility>
@@ -22,10 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using Processed = simhost::CommandStore::Processed;
 
-uint32_t u32(const std::vector<uint8_t>& record, size_t at) {
-    return record[at] | (record[at + 1] << 8) | (record[at + 2] << 16) | (static_cast<uint32_t>(record[at + 3]) << 24);
-}
-uint32_t op(const std::vector<uint8_t>& record) { return u32(record, 8); }
 
 class SimCommandTest : public ::testing::Test {
 protected:
@@ -107,16 +105,16 @@ TEST_F(SimCommandTest, ARemoteBindingMirrorsItsRegistrationAndInvocations) {
     SimCommand command;
     ASSERT_EQ(command.Create("sim/cmd", 3), 1);
     ASSERT_EQ(link.datagrams.size(), 1u);
-    EXPECT_EQ(op(link.datagrams[0]), RemoteSim::kRegister);
-    EXPECT_EQ(u32(link.datagrams[0], 12), 5u);
+    EXPECT_EQ(testing::opOf(link.datagrams[0]), RemoteSim::kRegister);
+    EXPECT_EQ(testing::wordAt(link.datagrams[0], 12), 5u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(link.datagrams[0].data() + 32)), "sim/cmd");
     command.oneTimeCommand();
     command.beginCommand();
     command.endCommand();
     ASSERT_EQ(link.datagrams.size(), 4u);
-    EXPECT_EQ(op(link.datagrams[1]), RemoteSim::kCommandOnce);
-    EXPECT_EQ(op(link.datagrams[2]), RemoteSim::kCommandBegin);
-    EXPECT_EQ(op(link.datagrams[3]), RemoteSim::kCommandEnd);
+    EXPECT_EQ(testing::opOf(link.datagrams[1]), RemoteSim::kCommandOnce);
+    EXPECT_EQ(testing::opOf(link.datagrams[2]), RemoteSim::kCommandBegin);
+    EXPECT_EQ(testing::opOf(link.datagrams[3]), RemoteSim::kCommandEnd);
     EXPECT_EQ(sim.commands.processed().size(), 4u);  // once (begin and end), begin, end
     EXPECT_EQ(command.Create("sim/cmd", 3), 1);     // the mirror exists: nothing sent
     EXPECT_EQ(link.datagrams.size(), 4u);
@@ -125,11 +123,11 @@ TEST_F(SimCommandTest, ARemoteBindingMirrorsItsRegistrationAndInvocations) {
     ASSERT_EQ(remoteOnly.Create("sim/cmd", kBindRemote), 1);
     remoteOnly.oneTimeCommand();
     EXPECT_EQ(sim.commands.processed().size(), 4u);  // the station only
-    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kCommandOnce);
+    EXPECT_EQ(testing::opOf(link.datagrams.back()), RemoteSim::kCommandOnce);
 
     SimCommand made;
     ASSERT_EQ(made.Make("AXO/test/made", kBindRemote), 1);
-    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kPublish);
+    EXPECT_EQ(testing::opOf(link.datagrams.back()), RemoteSim::kPublish);
     EXPECT_EQ(link.datagrams.back()[16], 0);
 
     setDebugMessageCallback(nullptr);

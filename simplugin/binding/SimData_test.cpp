@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "simplugin/testsupport/RemoteRecordFields.h"
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -25,11 +27,6 @@ using ::testing::ElementsAreArray;
 constexpr int32_t kNotAttempted = INT_MIN;
 
 using Bytes = std::vector<uint8_t>;
-uint32_t u32(const Bytes& record, size_t at) {
-    return record[at] | (record[at + 1] << 8) | (record[at + 2] << 16) | (static_cast<uint32_t>(record[at + 3]) << 24);
-}
-uint32_t op(const Bytes& record) { return u32(record, 8); }
-int32_t objectId(const Bytes& record) { return static_cast<int32_t>(u32(record, 20)); }
 std::string name(const Bytes& record) { return reinterpret_cast<const char*>(record.data() + 32); }
 
 class SimDataTest : public ::testing::Test {
@@ -314,31 +311,31 @@ TEST_F(SimDataTest, ARemoteBindingMirrorsItselfOnceTheLinkIsUp) {
     SimDataInt i;
     ASSERT_EQ(i.Create("sim/int", 3), 1);
     ASSERT_EQ(link.datagrams.size(), 1u);
-    EXPECT_EQ(op(link.datagrams[0]), RemoteSim::kRegister);
+    EXPECT_EQ(testing::opOf(link.datagrams[0]), RemoteSim::kRegister);
     EXPECT_EQ(name(link.datagrams[0]), "sim/int");
-    const int32_t id = objectId(link.datagrams[0]);
+    const int32_t id = testing::objectIdOf(link.datagrams[0]);
 
     EXPECT_EQ(i.setInt(7), 0);
     EXPECT_EQ(sim.datarefs.getInt("sim/int"), 7);
-    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kSetValue);
-    EXPECT_EQ(u32(link.datagrams.back(), 32), 7u);
+    EXPECT_EQ(testing::opOf(link.datagrams.back()), RemoteSim::kSetValue);
+    EXPECT_EQ(testing::wordAt(link.datagrams.back(), 32), 7u);
     EXPECT_EQ(i.getInt(), 7);  // with bit 0 the station is not asked
     i.setFloat(2.0f);
     EXPECT_EQ(link.datagrams.size(), 2u);
 
     ASSERT_EQ(i.Create("sim/int", 3), 1);  // sent again through the same mirror
-    EXPECT_EQ(objectId(link.datagrams.back()), id + 1);
+    EXPECT_EQ(testing::objectIdOf(link.datagrams.back()), id + 1);
     EXPECT_EQ(link.datagrams.size(), 3u);
 
     SimDataInt remoteOnly;  // without bit 0 reads and writability go to the station
     ASSERT_EQ(remoteOnly.Create("sim/int", kBindRemote), 1);
-    const int32_t remoteId = objectId(link.datagrams.back());
+    const int32_t remoteId = testing::objectIdOf(link.datagrams.back());
     EXPECT_EQ(remoteOnly.getInt(), 0);
-    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kRequestValue);
+    EXPECT_EQ(testing::opOf(link.datagrams.back()), RemoteSim::kRequestValue);
     EXPECT_FALSE(remoteOnly.canWrite());
-    EXPECT_EQ(op(link.datagrams.back()), RemoteSim::kCanWrite);
+    EXPECT_EQ(testing::opOf(link.datagrams.back()), RemoteSim::kCanWrite);
     EXPECT_EQ(remoteOnly.setInt(9), 0);
-    EXPECT_EQ(objectId(link.datagrams.back()), remoteId);
+    EXPECT_EQ(testing::objectIdOf(link.datagrams.back()), remoteId);
     EXPECT_EQ(sim.datarefs.getInt("sim/int"), 7);  // no local part
     EXPECT_EQ(link.datagrams.size(), 7u);
 }
@@ -350,7 +347,7 @@ TEST_F(SimDataTest, OnlyTheFirstRemoteMakeSendsThePublication) {
     SimDataFloatArray reals;
     ASSERT_EQ(published.Make("AXO/test/remote", 1, 3), 1);
     ASSERT_EQ(link.datagrams.size(), 1u);
-    EXPECT_EQ(op(link.datagrams[0]), RemoteSim::kPublish);
+    EXPECT_EQ(testing::opOf(link.datagrams[0]), RemoteSim::kPublish);
     EXPECT_EQ(link.datagrams[0][16], 1);
     EXPECT_EQ(name(link.datagrams[0]), "AXO/test/remote");
     EXPECT_EQ(published.Make("AXO/test/remote", 1, 3), 1);
@@ -359,10 +356,10 @@ TEST_F(SimDataTest, OnlyTheFirstRemoteMakeSendsThePublication) {
     EXPECT_EQ(precise.Make("AXO/test/d", 1, kBindRemote), kNotAttempted);  // Make gives doubles no mirror
     EXPECT_EQ(link.datagrams.size(), 1u);
     EXPECT_EQ(precise.Create("sim/d", kBindRemote), 1);  // Create does
-    EXPECT_EQ(u32(link.datagrams.back(), 12), 6u);
+    EXPECT_EQ(testing::wordAt(link.datagrams.back(), 12), 6u);
 
     EXPECT_EQ(reals.Make("AXO/test/f", 0, kBindRemote), 1);
-    EXPECT_EQ(u32(link.datagrams.back(), 12), 4u);
+    EXPECT_EQ(testing::wordAt(link.datagrams.back(), 12), 4u);
     EXPECT_EQ(link.datagrams.back()[16], 0);
 }
 

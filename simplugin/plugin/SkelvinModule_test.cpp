@@ -118,8 +118,8 @@ TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {
 constexpr const char* kAvionicsBoard = "0xC200";
 constexpr const char* kSwitchPanel = "0xD001";
 constexpr const char* kFlapConsole = "0xD02A";
-constexpr const char* kBreakerPanel = "0xD00C";
-constexpr const char* kAudioPanel = "0xD00F";
+constexpr const char* kBreakerPanelText = "0xD00C";
+constexpr const char* kAudioPanelText = "0xD00F";
 
 std::string operate(const char* panel, int itemClass, int item, int value) {
     return "operate:" + std::string(panel) + ":" + std::to_string(itemClass) + ":0:" + std::to_string(item) + ":" +
@@ -169,12 +169,12 @@ TEST(SkelvinModule, FliesAScriptedFlightOnTheDemoCockpitWithoutRepeatingItsLog) 
         {170, {"setf:sim/cockpit/autopilot/heading_mag:100", "frames:2:0.1",
                operate(kAvionicsBoard, CLASS_ENCODER, ENCODER_HDG, 1)},
          "awaitf:sim/cockpit/autopilot/heading_mag:101:50", "heading_mag = 101 after"},
-        {190, {operate(kAudioPanel, CLASS_DIGITAL_CONTROL, BUTTON_AUD_COM2, 1), "frames:2:0.1",
-               operate(kAudioPanel, CLASS_DIGITAL_CONTROL, BUTTON_AUD_COM2, 0)},
+        {190, {operate(kAudioPanelText, CLASS_DIGITAL_CONTROL, BUTTON_AUD_COM2, 1), "frames:2:0.1",
+               operate(kAudioPanelText, CLASS_DIGITAL_CONTROL, BUTTON_AUD_COM2, 0)},
          "awaiti:sim/cockpit2/radios/actuators/audio_selection_com2:1:50", "audio_selection_com2 = 1 after"},
-        {210, {operate(kBreakerPanel, CLASS_CIRCUIT_BREAKER, CB_AVIONICS_MASTER, 1)},
+        {210, {operate(kBreakerPanelText, CLASS_CIRCUIT_BREAKER, CB_AVIONICS_MASTER, 1)},
          "awaiti:sim/cockpit/electrical/avionics_on:0:50", "avionics_on = 0 after"},
-        {230, {operate(kBreakerPanel, CLASS_CIRCUIT_BREAKER, CB_AVIONICS_MASTER, 0)},
+        {230, {operate(kBreakerPanelText, CLASS_CIRCUIT_BREAKER, CB_AVIONICS_MASTER, 0)},
          "awaiti:sim/cockpit/electrical/avionics_on:1:50", "avionics_on = 1 after"},
     };
     testing::TempAxoDir axo;

@@ -5,6 +5,7 @@
 
 #include "simplugin/loop/avionics/AudioPanelBlocks.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 #include "simplugin/testsupport/RecordingSoundPlayer.h"
 #include "simplugin/sound/SoundPlayer.h"
 #include "platform/sound/SilentOutput.h"
@@ -18,7 +19,7 @@ using testing::eventually;
 using testing::FlightPassScenario;
 using testing::switchItem;
 
-constexpr std::uint16_t kMainAvionics = 0xC200;
+using testing::kMainAvionics;
 constexpr const char* kOutOfRange = "out of range for command processing";
 
 class AudioPanelTest : public FlightPassScenario {

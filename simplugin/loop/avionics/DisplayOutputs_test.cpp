@@ -7,6 +7,7 @@
 #include "hidcore/model/DigitalDisplayEncoding.h"
 #include "simplugin/catalogue/BoundBindings.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 
 #include <gmock/gmock.h>
 
@@ -21,7 +22,7 @@ using testing::FlightPassScenario;
 using testing::OutputItem;
 using testing::PanelItem;
 
-constexpr std::uint16_t kAvionics = 0xC200;
+using testing::kMainAvionics;
 constexpr int kNoPoint = -1;
 
 struct Shown {
@@ -42,7 +43,7 @@ protected:
     EmulatedPanel& startBoard(const std::vector<std::uint16_t>& displays, std::vector<PanelItem> items = {}) {
         std::vector<OutputItem> outputs;
         for (std::uint16_t display : displays) outputs.push_back({CLASS_DIGITAL_DISPLAY, display});
-        EmulatedPanel& panel = panels.add(testing::panelSpec(kAvionics, std::move(items), outputs));
+        EmulatedPanel& panel = panels.add(testing::panelSpec(kMainAvionics, std::move(items), outputs));
         start();
         awaitOpenPanelsReports();
         panel.clearCommands();

@@ -5,6 +5,7 @@
 #include "simplugin/loop/avionics/DisplayOutputs.h"
 
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 #include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +20,7 @@ using testing::FlightPassScenario;
 using testing::OutputItem;
 using testing::switchItem;
 
-constexpr std::uint16_t kAvionics = 0xC200;
+using testing::kMainAvionics;
 
 TEST(DigitCount, CountsTheDigitsOfTheDisplays) {
     const std::pair<std::int32_t, int> cases[] = {{0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {999, 3},
@@ -37,7 +38,7 @@ TEST(EncoderBank, WrapsIntoItsModuloFromItsBase) {
 class OutputsTest : public FlightPassScenario {
 protected:
     EmulatedPanel& startWith(std::vector<OutputItem> outputs, std::vector<testing::PanelItem> items = {}) {
-        return startWithPanel(kAvionics, std::move(items), outputs);
+        return startWithPanel(kMainAvionics, std::move(items), outputs);
     }
     int commandsFor(EmulatedPanel& panel, std::uint8_t itemClass, std::uint16_t item) {
         return static_cast<int>(receivedFor(panel, itemClass, item).size());

@@ -8,6 +8,7 @@
 #include "hidcore/model/DigitalDisplayEncoding.h"
 #include "democockpit/PanelRecords.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 
 #include <gmock/gmock.h>
 
@@ -22,7 +23,7 @@ using testing::EmulatedPanel;
 using testing::FlightPassScenario;
 using testing::OutputItem;
 
-constexpr std::uint16_t kAvionics = 0xC200;
+using testing::kMainAvionics;
 
 using Lamp = std::pair<std::uint8_t, std::uint16_t>;  // selector, indicator
 using LampValues = std::map<Lamp, std::uint8_t>;      // the last value sent
@@ -69,7 +70,7 @@ protected:
     // The board, opened with its full report in the item model; `own` are
     // the groups it blanks and tests itself.
     EmulatedPanel& startBoard(std::initializer_list<std::uint8_t> own = {}) {
-        testing::PanelSpec spec = testing::panelSpec(kAvionics, {}, everyAvionicsOutput());
+        testing::PanelSpec spec = testing::panelSpec(kMainAvionics, {}, everyAvionicsOutput());
         for (std::uint8_t group : own) {
             spec.firmwareRecords.push_back(demo::supportedAction(0, METADATA_BLANK_DEVICE, group));
             spec.firmwareRecords.push_back(demo::supportedAction(0, METADATA_TEST_DEVICE, group));

@@ -3,7 +3,9 @@
 // head once, transponder knobs step the code, the reply lamp follows the
 // injected draws.
 
+#include "simplugin/testsupport/CockpitScenario.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 #include "democockpit/PanelRecords.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
 #include "simplugin/loop/avionics/RadioBlocks.h"
@@ -20,11 +22,9 @@ using testing::PanelItem;
 using testing::PanelSpec;
 using testing::switchItem;
 
-constexpr std::uint16_t kMainAvionics = 0xC200;
+using testing::kMainAvionics;
 
-PanelItem encoderTurn(std::uint16_t item, std::int8_t detents) {
-    return PanelItem{CLASS_ENCODER, 0, item, static_cast<std::uint16_t>(static_cast<std::uint8_t>(detents))};
-}
+using testing::encoderTurn;
 
 class RadioBlocksTest : public FlightPassScenario {
 protected:

@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "simplugin/testsupport/PanelProductIds.h"
+
 #include <map>
 
 namespace axo {
 namespace {
 
 constexpr std::uint16_t kFadec = 0xD05C;
-constexpr std::uint16_t kPiston = 0xD000;
+using testing::kPiston;
 
 struct RemovalCase {
     const char* what;

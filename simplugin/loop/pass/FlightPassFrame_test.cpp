@@ -2,6 +2,7 @@
 // presence check and the device roles, power and the refresh countdown.
 
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 #include "simplugin/loop/pass/FrameBlocks.h"
 #include "simplugin/loop/systems/EngineBlocks.h"
 
@@ -20,7 +21,9 @@ using testing::EmulatedPanel;
 using testing::FlightPassScenario;
 using testing::switchItem;
 
-constexpr std::uint16_t kMainAvionics = 0xC200, kSecondBoard = 0xC201, kTurboMaster = 0xD001;
+using testing::kMainAvionics;
+using testing::kSecondBoard;
+using testing::kTurboMaster;
 constexpr std::uint16_t kYoke = 0xD014, kPedals = 0xD02A;
 
 int attachedFailures(AXOElecSysMgr& electrical, int node) {

@@ -4,6 +4,7 @@
 
 #include "simplugin/loop/systems/EngineBlocks.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 
 namespace axo {
 namespace {
@@ -12,7 +13,7 @@ using testing::EmulatedPanel;
 using testing::FlightPassScenario;
 using testing::switchItem;
 
-constexpr std::uint16_t kTurboMaster = 0xD001;
+using testing::kTurboMaster;
 // A board without a console role: no role pinning silences its shared switches.
 constexpr std::uint16_t kRolelessBoard = 0xC201;
 

@@ -6,6 +6,7 @@
 
 #include "simplugin/loop/pass/DeviceRolePinning.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/PanelProductIds.h"
 #include "simplugin/loop/systems/LampBlocks.h"
 #include "simplugin/sound/SoundPlayer.h"
 #include "platform/sound/SilentOutput.h"
@@ -23,9 +24,9 @@ using testing::FlightPassScenario;
 using testing::OutputItem;
 using testing::switchItem;
 
-constexpr std::uint16_t kMainAvionics = 0xC200;
-constexpr std::uint16_t kSecondBoard = 0xC201;
-constexpr std::uint16_t kPiston = 0xD000;
+using testing::kMainAvionics;
+using testing::kPiston;
+using testing::kSecondBoard;
 constexpr std::uint16_t kTurbo = 0xD001;
 
 class RolePinningTest : public FlightPassScenario {

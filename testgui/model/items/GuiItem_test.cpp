@@ -28,8 +28,8 @@ constexpr std::array<const char*, 4> captions{"zero", "one", "two", "three"};
 constexpr std::array<ColourRef, 4> colours{offGrey, green, cyan, yellow};
 constexpr int selector5[] = {5};
 constexpr int selectors0and1[] = {0, 1};
-constexpr std::uint8_t breakerStates[] = {255, 0, 1};
-constexpr std::uint8_t breakerCodes[] = {1, 2, 0};
+constexpr std::uint8_t itemBreakerStates[] = {255, 0, 1};
+constexpr std::uint8_t itemBreakerCodes[] = {1, 2, 0};
 
 class ItemTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ protected:
     std::string shown(int controlId) const { return window.control(controlId)->text; }
 
     void setUpBreaker(GuiCircuitBreakerItem& item, const int* selectors = selector5, int count = 1) {
-        ASSERT_EQ(item.setup(9, count, selectors, 3, breakerStates, 0, 3, breakerCodes, 0), 0);
+        ASSERT_EQ(item.setup(9, count, selectors, 3, itemBreakerStates, 0, 3, itemBreakerCodes, 0), 0);
     }
 
     gui::RecordingWindow window{dialog};

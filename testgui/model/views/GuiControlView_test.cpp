@@ -23,8 +23,8 @@ constexpr std::array<const char*, 3> inputTexts{"Off", "On", "Fault"};
 constexpr std::array<ColourRef, 3> outputColours{orange, cyan, magenta};
 constexpr std::array<const char*, 3> outputTexts{"Trip", "Reset", "Clear"};
 
-constexpr std::array<ControlSpec, 2> lamps{{{1042, ControlKind::Lamp}, {1043, ControlKind::Lamp}}};
-constexpr DialogSpec mainDialog{130, "Main", lamps};
+constexpr std::array<ControlSpec, 2> mainLamps{{{1042, ControlKind::Lamp}, {1043, ControlKind::Lamp}}};
+constexpr DialogSpec mainDialog{130, "Main", mainLamps};
 constexpr std::array<ControlSpec, 1> pageLamps{{{1042, ControlKind::Lamp}}};
 constexpr DialogSpec page{133, "Page", pageLamps};
 

@@ -23,7 +23,7 @@ using ::testing::IsEmpty;
 using gui::ControlEvent;
 using Calls = std::vector<std::string>;
 
-constexpr int kClassIndicator = 7;
+constexpr int kConsoleIndicatorClass = 7;
 constexpr int kClassAnalogDisplay = 11;
 constexpr const char* kFlapLimits = "GetAnalogDisplayLimits(0, 1, 25)";
 
@@ -176,9 +176,9 @@ TEST_F(InstrumentPageTest, FlapsSliderAndSegmentSendTheGauge) {
 
 TEST_F(InstrumentPageTest, JetConsoleTogglesOnlyWhatTheSelectorCarries) {
     for (int item : {INDICATOR_ENGINE_STARTING, INDICATOR_IGNITION_CONTINUOUS}) {
-        vormel.setSupported(kClassIndicator, 0, static_cast<std::uint16_t>(item));
+        vormel.setSupported(kConsoleIndicatorClass, 0, static_cast<std::uint16_t>(item));
     }
-    vormel.setSupported(kClassIndicator, 1, INDICATOR_ENGINE_STARTING);
+    vormel.setSupported(kConsoleIndicatorClass, 1, INDICATOR_ENGINE_STARTING);
     startWith({0xD00E});
     EXPECT_THAT(clicked(157, 1912), IsEmpty());
     EXPECT_EQ(shownText(page(157), 1912), "R Ignition");

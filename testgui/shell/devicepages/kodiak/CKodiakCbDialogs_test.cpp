@@ -43,7 +43,7 @@ constexpr ExpectedBreaker kUpper[] = {
     {2592, CB_ENG_GAUGES, 2592},      {1464, CB_STALL_WARN, 1464},
 };
 
-const ExpectedBreakerPage kPages[] = {
+const ExpectedBreakerPage kKodiakPages[] = {
     {kLowerPage, kLower, 2728, 2729},
     {kUpperPage, kUpper, 2730, 2731},
 };
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(KodiakPageTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
-    for (const ExpectedBreakerPage& kodiak : kPages) {
+    for (const ExpectedBreakerPage& kodiak : kKodiakPages) {
         gui::RecordingWindow& window = page(kodiak.dialogId);
         for (const ExpectedBreaker& breaker : kodiak.breakers) {
             SCOPED_TRACE(breaker.controlId);
@@ -93,7 +93,7 @@ TEST_F(KodiakPageTest, TheGpsNavBoxesShowTheirBreakers) {
 }
 
 TEST_F(KodiakPageTest, TripAllTogglesEveryBreakerSoATrippedOneIsCleared) {
-    for (const ExpectedBreakerPage& kodiak : kPages) {
+    for (const ExpectedBreakerPage& kodiak : kKodiakPages) {
         SCOPED_TRACE(kodiak.dialogId);
         vormel.setBreaker(0, kodiak.breakers[0].item, 1, 1, 1);  // "NO 2 PFD" / "LDG LTS" already pulled
         std::vector<std::string> expected{clearCall(0, kodiak.breakers[0].item)};
@@ -117,7 +117,7 @@ TEST_F(KodiakPageTest, ABreakerTheDeviceDoesNotReportIsLeftAlone) {
 }
 
 TEST_F(KodiakPageTest, ResetAllClearsEveryBreakerOnEachSelector) {
-    for (const ExpectedBreakerPage& kodiak : kPages) {
+    for (const ExpectedBreakerPage& kodiak : kKodiakPages) {
         SCOPED_TRACE(kodiak.dialogId);
         gui::RecordingWindow& window = page(kodiak.dialogId);
         window.clearRecords();

@@ -29,7 +29,7 @@ using gui::ControlEvent;
 using Calls = std::vector<std::string>;
 
 constexpr int kClassAnnunciator = 6;
-constexpr int kClassIndicator = 7;
+constexpr int kTurbopropIndicatorClass = 7;
 constexpr int kClassActuator = 9;
 constexpr int kAnnunciatorPage = 153;
 
@@ -184,7 +184,7 @@ TEST_F(TurbopropPageTest, LightsPageTogglesItsLampsAndLegs) {
         EXPECT_EQ(clicked(148, c.controlId, c.event), c.calls);
     }
     EXPECT_EQ(shownColour(page(148), 1083), green);
-    vormel.setSupported(kClassIndicator, 0, INDICATOR_LOLLYPOP);
+    vormel.setSupported(kTurbopropIndicatorClass, 0, INDICATOR_LOLLYPOP);
     vormel.setSupported(kClassActuator, 0, ACTUATOR_GEAR_LOCK);
     EXPECT_THAT(clicked(148, 1374), ElementsAre("TurnOnIndicator(0, 12)"));
     EXPECT_THAT(clicked(148, 1739), ElementsAre("SetActuator(0, 4, 1)"));
@@ -294,7 +294,7 @@ TEST_F(TurbopropPageTest, MainPanelLampsTrimAndPanelButtons) {
     };
     for (const auto& lamp : lamps) {
         SCOPED_TRACE(lamp.controlId);
-        vormel.setSupported(kClassIndicator, 0, lamp.item->itemId());
+        vormel.setSupported(kTurbopropIndicatorClass, 0, lamp.item->itemId());
         lamp.item->setFirstState(vormel);
         EXPECT_THAT(clicked(154, lamp.controlId),
                     ::testing::Contains(formatText("SetIndicator(0, %d, 1)", lamp.item->itemId())));
