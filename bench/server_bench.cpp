@@ -4,7 +4,9 @@
 // spin ping-pong between two processes over shared memory and the bare
 // mailbox traffic of one call between two processes, the same call
 // forwarded within one process and made locally, the owner's processor time
-// per call, and the processor time that an idle owner uses.
+// per call, and the processor time that an idle owner uses. A loaded case
+// runs forwarded calls beside one busy process per processor, next to a
+// ping-pong whose sides yield, measured in the same run.
 //
 // Every block is also mapped by this process until its children are gone,
 // and its name is removed after them, so that nothing stays behind.
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -60,11 +63,15 @@ double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty()) return;
+// Reports the median and the 99th percentile as `prefix`median_us and
+// `prefix`p99_us; the median (0 without figures).
+double reportPercentiles(benchmark::State& state, std::vector<double>& micros, const std::string& prefix = "") {
+    if (micros.empty()) return 0;
     std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    const double median = micros[micros.size() / 2];
+    state.counters[prefix + "median_us"] = median;
+    state.counters[prefix + "p99_us"] = micros[micros.size() * 99 / 100];
+    return median;
 }
 
 // Processor time of every thread of a process so far, in nanoseconds.
@@ -101,40 +108,78 @@ std::unique_ptr<ForkedChild> startOwner(const std::string& block, int level,
     return owner;
 }
 
-// The floor of any exchange between two processes: one writes a word of a
-// shared block, the other spins until it sees it and answers in the same word.
-void SpinPingPongAcrossProcesses(benchmark::State& state) {
-    KeptBlock block(blockName("pingpong"), 4096);
-    auto* word = static_cast<std::uint32_t*>(block.memory.data());
-    const std::string name = block.name;
-    ForkedChild answerer([name] {
-        std::thread([name] {
+// How a ping-pong's sides wait for the other's word: spinning, or yielding
+// the processor between looks.
+enum class PingPongWait { Spin, Yield };
+
+void waitOnce(PingPongWait wait) {
+    if (wait == PingPongWait::Yield) axo::shm::yieldProcessor();
+}
+
+// The words of a ping-pong's block: the ping word, and a word that is 1
+// while the answerer rests (asleep, as an idle server is, until a round
+// wakes it).
+struct PingPongWords {
+    std::uint32_t ping;
+    std::uint32_t resting;
+};
+
+// The other side of a ping-pong: a process that answers each ping in the
+// shared word of the block `name`.
+std::unique_ptr<ForkedChild> startAnswerer(const std::string& name, PingPongWait wait) {
+    auto answerer = std::make_unique<ForkedChild>([name, wait] {
+        std::thread([name, wait] {
             axo::shm::SharedMemory memory;
             if (memory.map(name, 4096) != 0) return;
-            std::atomic_ref<std::uint32_t> shared(*static_cast<std::uint32_t*>(memory.data()));
+            auto* words = static_cast<PingPongWords*>(memory.data());
+            std::atomic_ref<std::uint32_t> shared(words->ping), resting(words->resting);
             for (;;) {
                 std::uint32_t v = shared.load(std::memory_order_acquire);
-                if (v & 1) shared.store(v + 1, std::memory_order_release);  // a ping: answer
+                if (v & 1)
+                    shared.store(v + 1, std::memory_order_release);  // a ping: answer
+                else if (resting.load(std::memory_order_acquire) != 0)
+                    axo::shm::waitOnWord(&words->resting, 1, 1s);
+                else
+                    waitOnce(wait);
             }
         }).detach();
         return true;
     });
-    if (!block.mapped || !answerer.waitReady()) {
+    if (!answerer->waitReady()) return nullptr;
+    return answerer;
+}
+
+// Wakes a resting answerer, or lets it rest.
+void setResting(PingPongWords& words, bool rest) {
+    std::atomic_ref<std::uint32_t>(words.resting).store(rest ? 1 : 0, std::memory_order_release);
+    if (!rest) axo::shm::wakeWord(&words.resting);
+}
+
+// `count` pings into `word`, each waited for as `wait` says; their round trips.
+void pingPong(std::uint32_t& word, PingPongWait wait, int count, std::vector<double>& micros) {
+    std::atomic_ref<std::uint32_t> shared(word);
+    std::uint32_t next = shared.load(std::memory_order_acquire) + 1;
+    for (int i = 0; i < count; ++i, next += 2) {
+        auto start = Clock::now();
+        shared.store(next, std::memory_order_release);
+        while (shared.load(std::memory_order_acquire) != next + 1) waitOnce(wait);
+        micros.push_back(microsSince(start));
+    }
+}
+
+// The floor of any exchange between two processes: one writes a word of a
+// shared block, the other spins until it sees it and answers in the same word.
+void SpinPingPongAcrossProcesses(benchmark::State& state) {
+    KeptBlock block(blockName("pingpong"), 4096);
+    auto answerer = startAnswerer(block.name, PingPongWait::Spin);
+    if (!block.mapped || !answerer) {
         state.SkipWithError("no answering process");
         return;
     }
-    std::atomic_ref<std::uint32_t> shared(*word);
-    std::uint32_t next = 1;
+    auto* words = static_cast<PingPongWords*>(block.memory.data());
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        auto start = Clock::now();
-        shared.store(next, std::memory_order_release);
-        while (shared.load(std::memory_order_acquire) != next + 1) {
-        }
-        micros.push_back(microsSince(start));
-        next += 2;
-    }
+    for (auto _ : state) pingPong(words->ping, PingPongWait::Spin, 1, micros);
     reportPercentiles(state, micros);
 }
 BENCHMARK(SpinPingPongAcrossProcesses)->Iterations(100000)->UseRealTime();
@@ -220,6 +265,83 @@ void ForwardedGetDeviceCountAcrossProcesses(benchmark::State& state) {
 }
 BENCHMARK(ForwardedGetDeviceCountAcrossProcesses)->Arg(0)->Iterations(20000)->UseRealTime();
 BENCHMARK(ForwardedGetDeviceCountAcrossProcesses)->Arg(2000)->Iterations(2000)->UseRealTime();
+
+// One busy process per processor this process may run on, each held to its
+// own processor: the machine beside a running simulator. Each runs in a
+// session of its own, as a simulator started apart from its clients does,
+// so that the scheduler shares a processor between it and the callers as
+// it does there (within one session a yield gives the busy process a whole
+// time slice).
+std::vector<std::unique_ptr<ForkedChild>> startBusyProcesses() {
+    std::vector<std::unique_ptr<ForkedChild>> busy;
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return busy;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        busy.push_back(std::make_unique<ForkedChild>([cpu] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            if (::sched_setaffinity(0, sizeof one, &one) != 0) return false;
+            ::setsid();
+            std::thread([] {
+                for (unsigned spins = 0;; ++spins) benchmark::DoNotOptimize(spins);
+            }).detach();
+            return true;
+        }));
+        if (!busy.back()->waitReady()) return {};
+    }
+    return busy;
+}
+
+constexpr int kLoadedRounds = 10;
+constexpr int kCallsPerLoadedRound = 2000;
+
+// Forwarded calls back to back (as ForwardedGetDeviceCountAcrossProcesses/0)
+// with a busy process on every processor, beside a ping-pong whose sides
+// yield between looks, in alternating rounds so that both meet the same
+// load: median_us and p99_us are the forwarded call's, yield_pingpong_* the
+// ping-pong's, ratio the quotient of the medians. Between its rounds each
+// answering side sleeps, the server as an idle server does and the
+// ping-pong's answerer on its resting word, so that each round begins with
+// a wake-up, which the scheduler may use to move the woken side.
+void ForwardedCallBesideBusyProcesses(benchmark::State& state) {
+    axo::testing::TempAxoDir axo;
+    KeptBlock block(blockName("loaded"), axo::kMailboxSize);
+    KeptBlock pingBlock(blockName("loadedping"), 4096);
+    auto owner = startOwner(block.name, VORMEL_LEVEL_RAW);
+    auto answerer = startAnswerer(pingBlock.name, PingPongWait::Yield);
+    axo::VormelLibrary client(block.name);
+    if (!block.mapped || !pingBlock.mapped || !owner || !answerer || client.open(VORMEL_LEVEL_RAW, 0, 10) != 0) {
+        state.SkipWithError("no owner, client and answerer");
+        return;
+    }
+    auto busy = startBusyProcesses();
+    if (busy.empty()) {
+        state.SkipWithError("no busy processes");
+        return;
+    }
+    auto* words = static_cast<PingPongWords*>(pingBlock.memory.data());
+    std::vector<double> calls, pings;
+    for (auto _ : state) {
+        for (int round = 0; round < kLoadedRounds; ++round) {
+            setResting(*words, false);
+            pingPong(words->ping, PingPongWait::Yield, kCallsPerLoadedRound, pings);
+            setResting(*words, true);
+            for (int i = 0; i < kCallsPerLoadedRound; ++i) {
+                auto start = Clock::now();
+                if (client.getDeviceCount(0) != 1) state.SkipWithError("wrong count");
+                calls.push_back(microsSince(start));
+            }
+        }
+    }
+    const double pingMedian = reportPercentiles(state, pings, "yield_pingpong_");
+    const double callMedian = reportPercentiles(state, calls);
+    if (pingMedian > 0) state.counters["ratio"] = callMedian / pingMedian;
+    state.counters["busy_processes"] = static_cast<double>(busy.size());
+    client.close(0);
+}
+BENCHMARK(ForwardedCallBesideBusyProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kCallsPerClient = 5000;
 

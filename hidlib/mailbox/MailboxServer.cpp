@@ -22,6 +22,8 @@ constexpr std::chrono::seconds kIdleLook{1};
 constexpr std::chrono::milliseconds kSlotRetry{1};
 constexpr int kLastCode = 110;
 constexpr std::chrono::steady_clock::duration kPauseOnly = std::chrono::microseconds(5);
+// A yield that takes longer lost the processor for a time slice.
+constexpr std::chrono::steady_clock::duration kLateYield = std::chrono::microseconds(100);
 
 std::chrono::milliseconds longestDeviceWait() {
     int longest = 0;
@@ -102,34 +104,23 @@ void MailboxServer::stop() {
 }
 
 void MailboxServer::serverThread() {
-    PauseOrYield choice;
-    auto lastServed = Clock::now();
-    auto pauses = kPauseOnly;
-    bool looking = true;  // within the window after a request
+    // Looking costs no system call, sleeping and waking cost two; after the
+    // first few microseconds the look yields between tries, so that on a
+    // busy machine the caller gets the processor.
+    PauseOrYield look({.pauses = kPauseOnly,
+                       .quiet = timing_.busyWindow,
+                       .longest = timing_.busyWindow,
+                       .lateYield = kLateYield});
+    look.begin(Clock::now());
     while (!stopping_) {
         const auto now = Clock::now();
-        const auto idle = now - lastServed;
         if (mailbox().hasRequest()) {
-            if (looking) choice.answered(idle < pauses);
+            look.answered(now);
             dispatchAt(now);
-            lastServed = Clock::now();
-            pauses = choice.pauseFirst() ? kPauseOnly : Clock::duration::zero();
-            looking = true;
+            look.begin(Clock::now());
             continue;
         }
-        // Looking costs no system call, sleeping and waking cost two; after
-        // the first few microseconds the look yields between tries, so that
-        // on a busy machine the caller gets the processor.
-        if (idle < timing_.busyWindow) {
-            if (idle < pauses)
-                shm::pauseProcessor();
-            else
-                shm::yieldProcessor();
-            continue;
-        }
-        if (looking) choice.answered(false);
-        looking = false;
-        mailbox().waitForRequest(kIdleLook);
+        if (!takeStep(look.next(now))) mailbox().waitForRequest(kIdleLook);
     }
     {
         std::lock_guard lock(pauseMutex_);

@@ -12,8 +12,9 @@
 // An idle server sleeps on the ring's request count, which a post into an
 // empty ring wakes (only while the server has marked itself asleep), so it
 // takes no processor time while nothing is posted; for a moment after each
-// request it keeps looking at the ring instead, so that a burst of calls is
-// served without a wake-up per call.
+// request it keeps looking at the ring instead (yielding between looks, so
+// that on a busy machine the caller gets a processor), so that a burst of
+// calls is served without a wake-up per call.
 // A request its caller has withdrawn (given up) is skipped, and so is a
 // waiting report whose caller's wait is over. Replies that no caller can take
 // any more are dropped once every slot is taken: those this server posted
@@ -49,8 +50,8 @@ struct ServerTiming {
     // margin.
     std::chrono::milliseconds foreignStale{0};
     // After serving, the server keeps looking at the ring this long before
-    // it sleeps.
-    std::chrono::microseconds busyWindow{10};
+    // it sleeps (less where a yield loses the processor for a time slice).
+    std::chrono::microseconds busyWindow{50};
 };
 
 // What sits in each reply slot and when it is stale; the server drops stale

@@ -16,16 +16,21 @@ using Clock = std::chrono::steady_clock;
 // sleep of this length runs out (and only then: the look is a system call).
 constexpr std::chrono::milliseconds kLivenessCheck{100};
 // A reply usually comes within a few microseconds: the caller looks for it
-// before it sleeps, which saves both sides a system call. It looks on while
-// the server is seen posting other callers' replies (its own turn is near),
-// and sleeps once none came for kReplySpin: a caller that sleeps in a queue
-// costs the server a wake for its reply (a system call of several
-// microseconds on a virtual machine), which slows every caller behind it.
-// It never yields meanwhile: on a busy machine a yielding caller loses the
-// processor for a whole time slice, a sleeping one is woken by the reply. A
-// caller whose server shares its processor sleeps at once (PauseOrYield).
-constexpr std::chrono::microseconds kReplySpin{40};
-constexpr std::chrono::microseconds kQueueSpinLimit{250};
+// before it sleeps, which saves both sides a system call (and on a busy
+// machine a wake-up that waits for a processor). It pauses first and yields
+// between looks after that, so that a server waiting for a processor runs.
+// It looks on while the server is seen posting other callers' replies (its
+// own turn is near), and sleeps once none came for the quiet time: a caller
+// that sleeps in a queue costs the server a wake for its reply (a system
+// call of several microseconds on a virtual machine), which slows every
+// caller behind it. Where a yield loses the processor for a time slice, the
+// caller sleeps instead, to be woken by the reply (PauseOrYield).
+constexpr PauseOrYield::Budget kReplyLook{
+    .pauses = std::chrono::microseconds(10),
+    .quiet = std::chrono::microseconds(50),
+    .longest = std::chrono::microseconds(250),
+    .lateYield = std::chrono::microseconds(100),
+};
 
 bool ownerIsGone(SharedMailbox& mailbox) {
     return mailbox.getOwnerId() < 0 || mailbox.isOwnerAlive() != 1;
@@ -54,26 +59,22 @@ int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_poin
 // when the word moves; taking a reply needs no lock, so callers in a queue
 // never hold up the server.
 bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxReply& reply) {
-    thread_local PauseOrYield choice;
-    if (!choice.pauseFirst()) return false;
+    thread_local PauseOrYield look(kReplyLook);
     Clock::time_point now = Clock::now();
-    const Clock::time_point limit = now + kQueueSpinLimit;
-    Clock::time_point quietUntil = now + kReplySpin;
-    do {
+    look.begin(now);
+    for (;;) {
         std::uint32_t word = mailbox.snapshot(MailboxEvent::ReplyPosted);
         if (word != seen) {
             seen = word;
             if (mailbox.takeReply(id, reply) == MAILBOX_OK) {
-                choice.answered(true);
+                look.answered(now);
                 return true;
             }
-            quietUntil = std::min(now + kReplySpin, limit);
+            look.progressed(now);
         }
-        shm::pauseProcessor();
+        if (!takeStep(look.next(now))) return false;
         now = Clock::now();
-    } while (now < quietUntil);
-    choice.answered(false);
-    return false;
+    }
 }
 
 // Sleeps until the reply is there: false once the time is up, the owner has

@@ -3,8 +3,8 @@
 // wait for the reply that carries its request id.
 //
 // The call never waits for ever: it looks for its reply for a few
-// microseconds (none while its server shares its processor), then sleeps on
-// words of the block (the ring's count while the ring is full, the reply
+// microseconds (pausing, then yielding the processor between looks; none
+// where yields lose the processor), then sleeps on words of the block (the ring's count while the ring is full, the reply
 // word while its reply is missing), gives up when
 // the time is up, at once when the owner closes, and when a sleep runs out
 // and finds the owner's process gone. A call that gives up while its request
