@@ -12,6 +12,7 @@
 #include "consoletester/TypedCommandChecks.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidcore/device/HidIOMgr.h"
+#include "hidcore/config/KeptAsideFiles.h"
 #include "hidcore/device/OpenRefusals.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidlib/library/VersionInfo.h"
@@ -66,6 +67,8 @@ bool ConsoleTester::start() {
     reader_.allocate(kLineLength);
     printBanner();
     if (!openDevices()) return false;
+    // The open saves the configuration: a damaged one was kept aside then.
+    for (const std::string& kept : takeKeptAsideFiles()) out_.print("\n" + kept + "\n");
 
     devices_->addAllVormelDevices(1);
     for (int productId : kLegacyProductIds) addLegacyDevices(productId);
@@ -79,6 +82,7 @@ bool ConsoleTester::start() {
     out_.printf(deviceCountAtStart_ == 1 ? "\n%ld device has been connected.\n"
                                          : "\n%ld devices have been connected.\n",
                 static_cast<long>(deviceCountAtStart_));
+    if (deviceCountAtStart_ <= 0 && refusedShown_.empty()) out_.print("\n" + std::string(kNoDeviceFound) + "\n");
     out_.print("\nAll HID reports are off.\n");
     out_.print("\nFor help, press 'h'\n");
 

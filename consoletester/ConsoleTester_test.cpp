@@ -1,4 +1,5 @@
 #include "consoletester/ConsoleTester.h"
+#include "hidcore/config/KeptAsideFiles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -241,6 +242,40 @@ TEST_F(ConsoleTesterTest, EachDeviceThatCannotBeOpenedIsNamedOnceWithItsReason) 
         EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
     }
     EXPECT_NE(text.find("\n1 device has been connected.\n"), std::string::npos);
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+}
+
+// With no panel at all the start says, once, where to go on; a refused
+// panel is named instead. A damaged configuration is named with the file
+// it was kept as, in one line.
+TEST_F(ConsoleTesterTest, NoPanelAndAKeptConfigurationAreToldAtStart) {
+    const std::string noDevice =
+        "\nNo AXO device found: plug one in (see Real devices in the README), or try the demo cockpit with "
+        "AXO_HID=emulated\n";
+    takeKeptAsideFiles();
+    dir_.write("AXOConfiguration.xml", "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData");
+    start();
+    const std::string text = output_.text();
+    const std::size_t told = text.find(noDevice);
+    EXPECT_NE(told, std::string::npos) << text;
+    EXPECT_EQ(text.find(noDevice, told + 1), std::string::npos) << text;
+    const std::string kept = "; it is kept as " + dir_.file("AXOConfiguration.xml.unreadable").string();
+    const std::size_t keptAt = text.find(kept);
+    ASSERT_NE(keptAt, std::string::npos) << text;
+    const std::size_t lineStart = text.rfind('\n', keptAt) + 1;
+    EXPECT_EQ(text.substr(lineStart, text.find('\n', keptAt) - lineStart).rfind(dir_.file("AXOConfiguration.xml").string() + " could not be read (", 0), 0u) << text;
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+}
+
+TEST_F(ConsoleTesterTest, ARefusedPanelNeedsNoWordOfNoDevice) {
+    hid::EmulatedDeviceSpec spec;
+    spec.productId = 0xD006;
+    spec.openError = "permission denied opening /dev/hidraw3";
+    const auto refused = panels_.backend().addDevice(spec);
+    start();
+    const std::string text = output_.text();
+    EXPECT_NE(text.find("\nCannot open a device: permission denied opening /dev/hidraw3\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No AXO device found"), std::string::npos) << text;
     EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
 }
 

@@ -123,6 +123,22 @@ VORMEL_API int StartPollingDevices(int flag, int changeQueueLimit) VORMEL_NOEXCE
 enum { VORMEL_MAX_NEWS_WAIT_MS = 1000 };
 VORMEL_API int WaitForDeviceNews(int seen, int timeoutMs) VORMEL_NOEXCEPT;
 
+/* What the user should be told of this process's devices and configuration,
+ * oldest first: a device that could not be opened (a permission refusal
+ * names the udev rule that mends it), a configuration file that could not be
+ * read and was kept aside before the template took its place. Takes one
+ * notice: its kind and its text, cut to fit size bytes with the terminator
+ * (VORMEL_NOTICE_SIZE holds every text whole); returns the text's whole
+ * length, 0 when there is none, VORMEL_FAILED for a null argument or a size
+ * below 1. Not forwarded: a device is opened, and refused, by the process that
+ * owns it. A device tried again is noted again. */
+enum {
+    VORMEL_NOTICE_DEVICE_REFUSED = 1,
+    VORMEL_NOTICE_CONFIGURATION_KEPT = 2,
+    VORMEL_NOTICE_SIZE = 4096
+};
+VORMEL_API int TakeVormelNotice(int* kind, char* text, int size) VORMEL_NOEXCEPT;
+
 /* Change reading, item getters, outputs and trim. */
 /* An item is addressed by its class, its selector (0-19) and its id. The
  * getters return 0 when no device carries the item (outputs not written), 1

@@ -8,6 +8,8 @@
 #include "calibration/dialog/CalimarDialogSpec.h"
 #include "calibration/dialog/DeviceLamps.h"
 #include "hidcore/base/TextFormat.h"
+#include "hidcore/config/KeptAsideFiles.h"
+#include "hidcore/device/OpenRefusals.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidcore/names/ItemIds.h"
 #include "hidlib/library/VersionInfo.h"
@@ -80,6 +82,8 @@ void CalimarDialog::initDialog() {
     onCurrentDevice();
     fillDeviceList();
     onPaint();
+    tellSetupNotices();
+    if (io_.getDeviceCount() <= 0 && !refusalBoxed_) statusAndLog(kNoDeviceFound);
 
     enumStopEvent_.init(0);
     enumStopEvent_.reset();
@@ -91,6 +95,22 @@ void CalimarDialog::showStartProblem(const std::string& problem) {
     statusAndLog(problem);
     // Once the loop runs, so that the window is up behind the box.
     toolkit_.post([this, problem] { toolkit_.messageBox(problem, kCaption); });
+}
+
+void CalimarDialog::tellSetupNotices() {
+    for (const std::string& kept : takeKeptAsideFiles()) tellSetupNotice(kept, keptAsideBoxed_);
+    for (const OpenRefusal& refusal : takeOpenRefusals()) {
+        if (refusedShown_.insert(refusal.path).second) tellSetupNotice(refusal.reason, refusalBoxed_);
+    }
+}
+
+void CalimarDialog::tellSetupNotice(const std::string& text, bool& boxed) {
+    if (boxed) {
+        statusAndLog(text);
+        return;
+    }
+    boxed = true;
+    showStartProblem(text);
 }
 
 int CalimarDialog::run() {
@@ -482,6 +502,7 @@ void CalimarDialog::onHotPlug(const HotPlug& event) {
     if (!event.removal) io_.addDevice(event.vendorId, event.productId, event.instance);
     onDeviceListSelChange();
     fillDeviceList();
+    tellSetupNotices();  // after the choice's prompt, which would hide it
     if (io_.getDeviceCount() == 0) window_->clearList(IDC_ITEM_LIST);  // the worker stops the equipment thread
 }
 

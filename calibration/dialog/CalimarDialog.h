@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,11 @@ private:
 
     void buildMessageMap();
     void fillDeviceList();
+    // What the device core noted for the user (a device it may not open, a
+    // configuration kept aside): each once to the prompt and the log, the
+    // first of each kind also as a message box.
+    void tellSetupNotices();
+    void tellSetupNotice(const std::string& text, bool& boxed);
     void fillItemList();
     void disableCalibrationControls();
     // Every open device but the chosen one (worker).
@@ -178,6 +184,9 @@ private:
     std::mutex setupMutex_;
     CalibrationMgr* settingUp_ = nullptr;
     bool closing_ = false;  // QUIT was given
+    std::set<std::string> refusedShown_;  // the paths of the devices refused so far
+    bool refusalBoxed_ = false;
+    bool keptAsideBoxed_ = false;
     std::atomic<int> deviceEpoch_{0};  // counts the device choices (GUI thread writes)
     std::atomic<int> answerWaitMs_{CalibrationMgr::kDefaultAnswerWaitMs};
     int capacity_ = 0;

@@ -6,6 +6,8 @@
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialogSpec.h"
+#include "hidcore/config/KeptAsideFiles.h"
+#include "hidcore/device/OpenRefusals.h"
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/fake/RecordingToolkit.h"
 #include "testing/Eventually.h"
@@ -524,6 +526,68 @@ TEST_F(CalimarDialogTest, AStartProblemIsLoggedShownInThePromptLineAndOnceInABox
     EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Calimar"}));
     EXPECT_EQ(prompt(), problem);
     EXPECT_NE(log().find(problem), std::string::npos) << log();
+}
+
+// What the device core noted for the user (a panel it may not open, a
+// damaged configuration kept aside) reaches the prompt line and the log,
+// each once; the first of each kind also a box. A refused panel plugged in
+// later is told as it arrives.
+TEST_F(CalimarDialogTest, ARefusedPanelAndAKeptConfigurationAreToldOnceEach) {
+    takeOpenRefusals();
+    takeKeptAsideFiles();
+    const std::string refused[] = {
+        "permission denied opening /dev/hidraw3: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives the "
+        "logged-in user access to the devices; install it with scripts/install-udev-rule",
+        "permission denied opening /dev/hidraw4: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives the "
+        "logged-in user access to the devices; install it with scripts/install-udev-rule",
+    };
+    hid::EmulatedDeviceSpec spec;
+    spec.productId = kSwitchPanelPid;
+    spec.openError = refused[0];
+    const auto first = panels.backend().addDevice(spec);
+    axo.write("AXOConfiguration.xml", "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData");
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    toolkit.runPending();
+    ASSERT_EQ(toolkit.messageBoxes().size(), 2u);
+    EXPECT_NE(toolkit.messageBoxes()[0].text.find("it is kept as " + axo.file("AXOConfiguration.xml.unreadable").string()),
+              std::string::npos)
+        << toolkit.messageBoxes()[0].text;
+    EXPECT_EQ(toolkit.messageBoxes()[1], (gui::MessageBoxRecord{refused[0], "Calimar"}));
+    EXPECT_EQ(prompt(), refused[0]);
+
+    spec.openError = refused[1];
+    const auto second = panels.backend().addDevice(spec);
+    ASSERT_TRUE(pumpUntil([&] { return prompt() == refused[1]; })) << prompt();
+    first->unplug();
+    first->plug();  // tried again, not told again
+    panels.add(0xD006);  // its arrival follows the one before
+    EXPECT_TRUE(pumpUntil([&] { return window->listCount(IDC_DEVICE_LIST) == 2; }));
+    toolkit.runPending();
+    EXPECT_EQ(toolkit.messageBoxes().size(), 2u) << "one box for the refusals";
+    const std::string logged = log();
+    for (const std::string& told : {refused[0], refused[1], toolkit.messageBoxes()[0].text}) {
+        EXPECT_NE(logged.find(told), std::string::npos) << told;
+        EXPECT_EQ(logged.find(told), logged.rfind(told)) << "once: " << told;
+    }
+    EXPECT_EQ(logged.find(kNoDeviceFound), std::string::npos);
+}
+
+// With no panel at all the user is told, once, where to go on.
+TEST_F(CalimarDialogTest, NoDeviceAtAllIsToldOnceInThePromptAndTheLog) {
+    const std::string noDevice =
+        "No AXO device found: plug one in (see Real devices in the README), or try the demo cockpit with "
+        "AXO_HID=emulated";
+    takeOpenRefusals();
+    dialog = std::make_unique<CalimarDialog>(toolkit, io, "", "");
+    dialog->initDialog();
+    window = toolkit.windowOf(kDialogId);
+    ASSERT_NE(window, nullptr);
+    toolkit.runPending();
+    EXPECT_EQ(prompt(), noDevice);
+    const std::string logged = log();
+    EXPECT_NE(logged.find(noDevice), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(noDevice), logged.rfind(noDevice));
+    EXPECT_TRUE(toolkit.messageBoxes().empty());
 }
 
 // Calimar as AXO_HID=emulated shows it, on the demo cockpit; each test ends

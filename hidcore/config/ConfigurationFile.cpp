@@ -16,6 +16,7 @@
 
 #include "hidcore/config/CalibrationFile.h"
 #include "hidcore/config/ConfigurationFileImport.h"
+#include "hidcore/config/KeptAsideFiles.h"
 #include "hidcore/config/Utf8Text.h"
 #include "hidcore/config/XmlText.h"
 #include "hidcore/base/AXODebug.h"
@@ -218,8 +219,9 @@ bool ConfigurationFile::keepUnreadableFile(const std::filesystem::path& path) {
                      path.c_str(), reason.c_str());
         return false;
     }
-    debugMessage("ConfigurationFile: %s could not be read (%s); it is kept as %s", path.c_str(), reason.c_str(),
-                 copy.c_str());
+    const std::string said = path.string() + " could not be read (" + reason + "); it is kept as " + copy.string();
+    debugMessage("ConfigurationFile: %s", said.c_str());
+    noteKeptAsideFile(said + ", and the configuration starts again from the template");
     return true;
 }
 

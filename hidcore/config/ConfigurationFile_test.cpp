@@ -1,4 +1,5 @@
 #include "hidcore/config/ConfigurationFile.h"
+#include "hidcore/config/KeptAsideFiles.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -411,6 +412,7 @@ TEST_F(ConfigurationFileTest, AnUnreadableFileIsKeptAsideBeforeTheTemplateIsSave
         ConfigurationFile& config = loaded();
         ASSERT_FALSE(config.isLoadedFromFile());
         ASSERT_TRUE(config.setIntById(3000, 1, 6));
+        takeKeptAsideFiles();  // what earlier tests left
         testing::CapturedDebugLog log;
         ASSERT_TRUE(config.save());
         // The kept file is the damaged one, under a name no earlier copy had.
@@ -438,12 +440,17 @@ TEST_F(ConfigurationFileTest, AnUnreadableFileIsKeptAsideBeforeTheTemplateIsSave
         EXPECT_NE(line.find("line "), std::string::npos) << line;
         EXPECT_NE(line.find("column "), std::string::npos) << line;
         EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
+        // The programs tell their user the same, once.
+        const std::vector<std::string> told = takeKeptAsideFiles();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind(line.substr(line.find(axo.file(kXml).string())), 0), 0u) << told[0];
         // The saved file loads, with the change; a further save keeps nothing more.
         int status = 0;
         EXPECT_TRUE(loaded().getIntById(3000, 1, status));
         EXPECT_EQ(status, 6);
         EXPECT_TRUE(config.save());
         EXPECT_EQ(log.count("could not be read"), 1);
+        EXPECT_TRUE(takeKeptAsideFiles().empty());
     }
 }
 

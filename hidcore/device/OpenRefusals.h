@@ -16,6 +16,10 @@ struct OpenRefusal {
     bool operator==(const OpenRefusal&) const = default;
 };
 
+// What a program tells its user, once, when it finds no device and none was refused.
+inline constexpr const char* kNoDeviceFound =
+    "No AXO device found: plug one in (see Real devices in the README), or try the demo cockpit with AXO_HID=emulated";
+
 // Refusals held at most until taken; later ones are only logged.
 inline constexpr std::size_t kOpenRefusalLimit = 256;
 

@@ -4,6 +4,7 @@
 // kept inside.
 #include "democockpit/DemoCockpit.h"
 #include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/library/LibraryNotices.h"
 #include "hidlib/library/VersionInfo.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VormelLibrary.h"
@@ -159,6 +160,11 @@ int StartPollingDevices(int flag, int changeQueueLimit) noexcept {
 
 int WaitForDeviceNews(int seen, int timeoutMs) noexcept {
     return guarded([&] { return library().waitForDeviceNews(seen, timeoutMs); });
+}
+
+int TakeVormelNotice(int* kind, char* text, int size) noexcept {
+    static axo::LibraryNotices notices;
+    return guarded([&] { return notices.take(kind, text, size); });
 }
 
 }  // extern "C"

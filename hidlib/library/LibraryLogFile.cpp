@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "hidcore/base/AXODebug.h"
 #include "hidlib/Vormel.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/PreviousLog.h"
@@ -11,6 +12,16 @@
 namespace axo {
 
 namespace {
+
+// The file that has the core's debug messages (one per process), guarded,
+// so that a message does not meet the file's end.
+std::mutex sinkLock;
+LibraryLogFile* sink = nullptr;
+
+void writeToSink(const char* message) {
+    std::lock_guard lock(sinkLock);
+    if (sink) sink->writeLine(message);
+}
 
 bool staysInTheFolder(std::string_view name) {
     return !name.empty() && name.find_first_of("\\/") == std::string_view::npos &&
@@ -39,6 +50,29 @@ void LibraryLogFile::openIfClosed() {
     paths::keepPreviousLog(path());
     stream_.open(path(), std::ios::out | std::ios::trunc);
     if (!stream_.is_open()) stream_.clear();
+}
+
+LibraryLogFile::~LibraryLogFile() {
+    std::lock_guard lock(sinkLock);
+    if (sink != this) return;
+    sink = nullptr;
+    if (getDebugMessageCallback() == writeToSink) setDebugMessageCallback(nullptr);
+}
+
+void LibraryLogFile::takeDebugMessages() {
+    std::lock_guard lock(sinkLock);
+    if (!stream_.is_open()) return;
+    const DebugMessageCallback current = getDebugMessageCallback();
+    if (current != nullptr && current != writeToSink) return;  // the program's own sink
+    sink = this;
+    setDebugMessageCallback(writeToSink);
+}
+
+void LibraryLogFile::writeLine(const char* text) {
+    std::lock_guard lock(writing_);
+    if (!stream_.is_open()) return;
+    stream_ << text << '\n';
+    stream_.flush();  // a program that dies leaves every line before it
 }
 
 }  // namespace axo

@@ -1,18 +1,26 @@
 #pragma once
 // The library's log file: "C:\AXO\VormelDebug.txt" unless a name was set.
-// The first open of a process creates the AXO folder and the file, empty;
-// the library writes nothing to it. The stream then stays open until the
-// process unloads the library.
+// The first open of a process creates the AXO folder and the file, empty.
+// It holds the device core's debug messages of the level chosen with
+// SetAXODebugLevel (none at level 3 and below), one a line, unless the
+// program has a sink of its own for them. The stream then stays open until
+// the process unloads the library.
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 namespace axo {
 
 class LibraryLogFile {
 public:
+    LibraryLogFile() = default;
+    ~LibraryLogFile();  // gives the debug messages up
+    LibraryLogFile(const LibraryLogFile&) = delete;
+    LibraryLogFile& operator=(const LibraryLogFile&) = delete;
+
     static constexpr std::size_t kPathBufferSize = 260;  // terminator included
     static constexpr const char* kDefaultName = "C:\\AXO\\VormelDebug.txt";
     static constexpr const char* kFolder = "C:\\AXO\\";
@@ -28,6 +36,11 @@ public:
     // cannot be opened leaves no stream, so that the next open tries again.
     void openIfClosed();
 
+    // While open, takes the device core's debug messages, unless another
+    // sink has them.
+    void takeDebugMessages();
+    void writeLine(const char* text);
+
     bool isOpen() const { return stream_.is_open(); }
     // The file that an open would create, as a native path.
     std::filesystem::path path() const;
@@ -35,6 +48,7 @@ public:
 private:
     std::string name_;  // the Windows form, as set; empty for the default
     std::ofstream stream_;
+    std::mutex writing_;  // messages come from every thread of the core
 };
 
 }  // namespace axo

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "hidcore/base/AXODebug.h"
 #include "hidlib/Vormel.h"
+#include "testing/CapturedDebugLog.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo {
 namespace {
 
+using testing::CapturedDebugLog;
 using testing::TempAxoDir;
 
 TEST(LibraryLogFile, NamesThatLeaveTheFolderOrOverrunTheBufferAreRefused) {
@@ -60,6 +63,36 @@ TEST(LibraryLogFile, OpenCreatesTheFolderAndAnEmptyFileOnce) {
     second.openIfClosed();
     EXPECT_TRUE(second.isOpen());
     EXPECT_EQ(dir.read("Tolvane.txt"), "");  // truncated
+}
+
+// The open file holds the device core's messages of the chosen level, one
+// a line; a program's own sink keeps them, and a closed file gives them up.
+TEST(LibraryLogFile, TheOpenFileHoldsTheCoresMessagesOfTheChosenLevel) {
+    TempAxoDir dir;
+    const int level = getDebugLevel();
+    {
+        LibraryLogFile log;
+        ASSERT_EQ(log.setName("Tolvane.txt"), VORMEL_OK);
+        log.openIfClosed();
+        log.takeDebugMessages();
+        setDebugLevel(1);  // "NO OUTPUT"
+        debugMessage("not written %d", 1);
+        setDebugLevel(5);  // "Info Msgs"
+        debugMessage("HidDevice::open: %s", "permission denied opening /dev/hidraw3");
+        EXPECT_EQ(dir.read("Tolvane.txt"), "HidDevice::open: permission denied opening /dev/hidraw3\n");
+        {
+            CapturedDebugLog own;  // a program's own sink
+            LibraryLogFile second;
+            ASSERT_EQ(second.setName("Second.txt"), VORMEL_OK);
+            second.openIfClosed();
+            second.takeDebugMessages();
+            debugMessage("to the program");
+            EXPECT_EQ(own.count("to the program"), 1);
+            EXPECT_EQ(dir.read("Second.txt"), "");
+        }
+    }
+    EXPECT_EQ(getDebugMessageCallback(), nullptr);
+    setDebugLevel(level);
 }
 
 TEST(LibraryLogFile, AFileThatCannotBeOpenedIsTriedAgainByTheNextOpen) {

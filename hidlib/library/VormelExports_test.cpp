@@ -1,5 +1,6 @@
 // The built shared library, loaded as a program that uses it would load it.
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,30 @@ TEST(VormelExports, AStandaloneSessionThroughTheCInterface) {
     EXPECT_EQ(count(0), 0);
     EXPECT_EQ(close(0), VORMEL_OK);
     EXPECT_EQ(count(0), VORMEL_WRONG_LEVEL);
+}
+
+// A damaged configuration is kept aside when the open saves the template;
+// the program learns where through the notices, once.
+TEST(VormelExports, TheOpenTellsWhereADamagedConfigurationWasKept) {
+    axo::testing::TempAxoDir dir;
+    dir.write("AXOConfiguration.xml", "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData");
+    LoadedLibrary library(VORMEL_LIBRARY);
+    ASSERT_TRUE(library.loaded()) << ::dlerror();
+    auto* take = library.function<int(int*, char*, int)>("TakeVormelNotice");
+    int kind = 0;
+    char text[VORMEL_NOTICE_SIZE] = "";
+    EXPECT_EQ(take(nullptr, text, sizeof text), VORMEL_FAILED);
+    EXPECT_EQ(take(&kind, text, 0), VORMEL_FAILED);
+    ASSERT_EQ(library.function<int(int, int, int)>("OpenVormel")(VORMEL_LEVEL_DEVICES, 1, 10), VORMEL_OK);
+    const int length = take(&kind, text, sizeof text);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(kind, VORMEL_NOTICE_CONFIGURATION_KEPT);
+    const std::string kept = (dir.path() / "AXOConfiguration.xml.unreadable").string();
+    EXPECT_NE(std::string(text).find("it is kept as " + kept), std::string::npos) << text;
+    EXPECT_EQ(length, static_cast<int>(std::strlen(text)));
+    EXPECT_TRUE(dir.exists("AXOConfiguration.xml.unreadable"));
+    EXPECT_EQ(take(&kind, text, sizeof text), 0);
+    library.function<int(int)>("CloseVormel")(1);
 }
 
 TEST(VormelExports, ATextModeSessionThroughTheCInterface) {

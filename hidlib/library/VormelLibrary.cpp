@@ -69,6 +69,7 @@ VormelText* VormelLibrary::textManager() {
 int VormelLibrary::open(int level, int standalone, int maxDevices) {
     FrameHold hold(frameLock_);
     log_.openIfClosed();
+    log_.takeDebugMessages();
     if (clientNumber_ != -1) {
         ++openCount_;
         return VORMEL_OK;

@@ -32,6 +32,9 @@ public:
     // negative where the library cannot tell (any thread may wait).
     virtual int WaitForDeviceNews(int seen, int timeoutMs) = 0;
     virtual int SetAnalogControlClipping(std::uint8_t on) = 0;
+    // What the user should be told (a refused device, a configuration kept
+    // aside): one notice's kind and text, 0 when there is none.
+    virtual int TakeVormelNotice(int* /*kind*/, char* /*text*/, int /*size*/) { return 0; }
 
     // Devices
     virtual int AddAllVormelDevices(std::uint8_t requestEnumeration) = 0;

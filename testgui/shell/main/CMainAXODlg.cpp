@@ -2,8 +2,10 @@
 #include "testgui/shell/log/Logger.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "hidcore/base/TextFormat.h"
+#include "hidcore/device/OpenRefusals.h"
 #include "hidcore/names/DeviceModelNames.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VersionInfo.h"
@@ -138,8 +140,28 @@ bool CMainAXODlg::start() { return create(toolkit_); }
 void CMainAXODlg::showStartProblem(const std::string& problem) {
     if (problem.empty()) return;
     manager_.reportError(problem, "Tolvane");
-    // Once the loop runs, so that the window is up behind the box.
+    // Once the loop runs, so that the window is up behind the box (and never inside a tick).
     toolkit_.post([this, problem] { toolkit_.messageBox(problem, "Tolvane"); });
+}
+
+void CMainAXODlg::showLibraryNotices() {
+    int kind = 0;
+    std::vector<char> text(VORMEL_NOTICE_SIZE);
+    while (library_.TakeVormelNotice(&kind, text.data(), static_cast<int>(text.size())) > 0) {
+        const std::string notice(text.data());
+        if (!noticesShown_.insert(notice).second) continue;  // a refused device tried again
+        if (noticeKindsBoxed_.insert(kind).second) {
+            showStartProblem(notice);
+        } else {
+            manager_.reportError(notice, "Tolvane");
+        }
+    }
+}
+
+// Once, at start: nothing opened and nothing refused.
+void CMainAXODlg::tellWhenNoDevice() {
+    if (library_.GetDeviceCount() > 0 || noticeKindsBoxed_.contains(VORMEL_NOTICE_DEVICE_REFUSED)) return;
+    manager_.reportError(kNoDeviceFound, "Tolvane");
 }
 
 int CMainAXODlg::run() {
@@ -223,10 +245,12 @@ bool CMainAXODlg::OnInitDialog() {
     routines_.setPassWanted([this] { pacer_.wake(); });
     routines_.bindItemsToControls();
     addStartupDevices();
+    showLibraryNotices();
+    tellWhenNoDevice();
     lightsOn();
     onDebugLevel(IDC_LOG_NONE);
     fillBacklightGroups();
-    loadSettings(settings_);
+    loadSettings(settings_, [this](const std::string& line) { logger_.log("Configuration: " + line); });
     // Before the loop runs, so the pages start with the limits the devices hold.
     elevatorTrimLimits_ = sendTrimSettings(library_, settings_);
     showDeviceSettings();
@@ -367,6 +391,7 @@ void CMainAXODlg::OnTimer(int id) {
 
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
     const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
+    showLibraryNotices();
     logger_.logAt(index >= 0 ? Logger::kInfo : Logger::kWarnings,
                   formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d", vendorId, productId,
                              instance, index));

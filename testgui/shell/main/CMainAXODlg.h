@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "hidcore/device/HidRecords.h"
@@ -47,6 +48,10 @@ public:
     // A problem found at start (the AXO folder, AXO_HID): logged, shown in
     // the status line and once as a message box; nothing when empty.
     void showStartProblem(const std::string& problem);
+    // What the library noted for the user (a device it may not open, a
+    // configuration kept aside): each text once to the log and the status
+    // line, the first of each kind also as a message box.
+    void showLibraryNotices();
 
     bool OnInitDialog() override;
     void OnTimer(int id);
@@ -91,6 +96,7 @@ private:
     void onFullReport(int index, int ticket, bool reported, int layout);
     void requestTrimSettings();
     void showDeviceSettings();
+    void tellWhenNoDevice();
     void countJetMasterPanels();
     void lightsOn();
     void fillBacklightGroups();
@@ -110,6 +116,8 @@ private:
     // The arrivals whose full report is asked for, by index: the ticket of the request.
     std::map<int, int> awaitedReports_;
     int lastTicket_ = 0;
+    std::set<std::string> noticesShown_;
+    std::set<int> noticeKindsBoxed_;
     TestGuiSettings settings_;
     TrimLimits elevatorTrimLimits_;
     DevicePageState pageState_;

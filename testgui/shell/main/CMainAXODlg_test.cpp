@@ -107,6 +107,27 @@ TEST_F(ShellTest, StartupCallsInOrderWithNoDevice) {
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(" - " + dialog.titleText() + "\n"));
 }
 
+// A trim setting the configuration gives wrongly is sent and shown as its
+// default, and the log says which and what was used.
+TEST_F(ShellTest, AWrongTrimSettingIsLoggedAndTheDefaultSent) {
+    {
+        ConfigurationFile config;
+        config.load();
+        ASSERT_TRUE(config.setString("ElevatorTrim", "HandTurns", "abc"));
+        ASSERT_TRUE(config.setString("ElevatorTrim", "TravelTime", "-5"));
+        ASSERT_TRUE(config.save());
+    }
+    start(false, &slotVormel);
+    EXPECT_EQ(dialog->settings().trimHandTurns, 1000);
+    EXPECT_EQ(dialog->settings().trimTravelTime, 500);
+    const std::vector<std::string>& calls = slotVormel.calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetElevatorTrimTravelTime(500)"), calls.end());
+    dialog->OnCancel();
+    const std::string log = fileText(axo.path() / "AXO_Test_GUI_LOG.txt");
+    EXPECT_THAT(log, HasSubstr("ElevatorTrim HandTurns=\"abc\" is not a number from 0 to 655.35; 10 is used in its place"));
+    EXPECT_THAT(log, HasSubstr("ElevatorTrim TravelTime=\"-5\" is not a number from 0 to 655.35; 5 is used in its place"));
+}
+
 // The About box names the version the build stamped and where the log is.
 TEST_F(ShellTest, TheAboutBoxShowsTheVersionAndTheLog) {
     start(false, &slotVormel);
@@ -364,6 +385,74 @@ TEST_F(ShellTest, AStartProblemIsLoggedShownInTheStatusLineAndOnceInABox) {
     EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Tolvane"}));
     EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), problem);
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(problem));
+}
+
+// What the library noted for the user (a panel that may not be opened, a
+// damaged configuration kept aside) is logged and shown in the status line,
+// each text once; the first of each kind also in a box, after the start.
+// A refused panel plugged in later is told as it arrives.
+TEST_F(ShellTest, TheLibrarysNoticesAreShownOnceEach) {
+    const std::string refused[] = {
+        "permission denied opening /dev/hidraw3: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives the "
+        "logged-in user access to the devices; install it with scripts/install-udev-rule",
+        "permission denied opening /dev/hidraw4: the udev rule \"/etc/udev/rules.d/70-axo-hid.rules\" gives the "
+        "logged-in user access to the devices; install it with scripts/install-udev-rule",
+    };
+    const std::string kept = (axo.path() / "AXOConfiguration.xml").string() + " could not be read (line 1); it is kept as " +
+                             (axo.path() / "AXOConfiguration.xml.unreadable").string();
+    slotVormel.plug(0xD001);
+    slotVormel.notices = {{VORMEL_NOTICE_DEVICE_REFUSED, refused[0]},
+                          {VORMEL_NOTICE_CONFIGURATION_KEPT, kept},
+                          {VORMEL_NOTICE_DEVICE_REFUSED, refused[0]}};
+    start(false, &slotVormel);
+    EXPECT_TRUE(toolkit.messageBoxes().empty()) << "the boxes wait for the loop";
+    toolkit.runPending();
+    EXPECT_EQ(toolkit.messageBoxes(), (std::vector<gui::MessageBoxRecord>{{refused[0], "Tolvane"}, {kept, "Tolvane"}}));
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), kept);
+
+    slotVormel.notices = {{VORMEL_NOTICE_DEVICE_REFUSED, refused[1]}};
+    slotVormel.queueArrival(0xD006);
+    ASSERT_TRUE(tickUntil([&] { return slotVormel.notices.empty(); }));
+    toolkit.runPending();
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), refused[1]);
+    EXPECT_EQ(toolkit.messageBoxes().size(), 2u) << "one box for the refusals";
+    dialog->OnCancel();
+    const std::string log = fileText(axo.path() / "AXO_Test_GUI_LOG.txt");
+    for (const std::string& notice : {refused[0], refused[1], kept}) {
+        const std::size_t first = log.find(notice);
+        EXPECT_NE(first, std::string::npos) << notice;
+        EXPECT_EQ(log.find(notice, first + 1), std::string::npos) << "once: " << notice;
+    }
+}
+
+// With no panel at all the user is told, once, where to go on; a refused
+// panel says more than that, and a panel opened needs no word.
+TEST_F(ShellTest, NoDeviceAtAllIsToldOnceInTheStatusLineAndTheLog) {
+    const std::string noDevice =
+        "No AXO device found: plug one in (see Real devices in the README), or try the demo cockpit with "
+        "AXO_HID=emulated";
+    struct Case {
+        int plugged;  // 0: none
+        bool refused;
+        bool told;
+    };
+    for (const Case c : {Case{0, false, true}, Case{0, true, false}, Case{0xD001, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.plugged << " " << c.refused);
+        SlotVormel vormel;
+        if (c.plugged) vormel.plug(c.plugged);
+        if (c.refused) vormel.notices = {{VORMEL_NOTICE_DEVICE_REFUSED, "permission denied opening /dev/hidraw3"}};
+        start(false, &vormel);
+        toolkit.runPending();
+        EXPECT_EQ(dialog->window()->text(AXODialogMgr::kStatusLineId) == noDevice, c.told);
+        dialog->OnCancel();
+        dialog.reset();
+        theLogger().close();
+        const std::string log = fileText(axo.path() / "AXO_Test_GUI_LOG.txt");
+        EXPECT_EQ(log.find(noDevice) != std::string::npos, c.told) << log;
+        EXPECT_EQ(log.find(noDevice), log.rfind(noDevice));
+    }
+    EXPECT_TRUE(std::none_of(toolkit.messageBoxes().begin(), toolkit.messageBoxes().end(),
+                             [&](const gui::MessageBoxRecord& box) { return box.text == noDevice; }));
 }
 
 // The tick is paced by one GUI timer: starting again adds none, each firing

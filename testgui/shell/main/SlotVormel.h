@@ -1,10 +1,12 @@
 #pragma once
 // For the shell's hot-plug tests: the scripted library with a device table
 // of slots (product ids, -1 for a free slot), a queue of removals and
-// arrivals that the tick takes one at a time, and the raw commands sent.
+// arrivals that the tick takes one at a time, the notices for the user
+// and the raw commands sent.
 
 #include <array>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,16 @@ public:
     int GetFwVersion(std::uint8_t*, int) override { return -1; }
     int GetFwDate(std::uint8_t*, int) override { return -1; }
     int GetDeviceSelector(int) override { return -1; }
+    int TakeVormelNotice(int* kind, char* text, int size) override {
+        if (notices.empty()) return 0;
+        const auto [noticeKind, notice] = notices.front();
+        notices.pop_front();
+        *kind = noticeKind;
+        const std::string cut = notice.substr(0, static_cast<std::size_t>(size - 1));
+        std::copy(cut.begin(), cut.end(), text);
+        text[cut.size()] = '\0';
+        return static_cast<int>(notice.size());
+    }
     int SetHidCommand(int index, const std::uint8_t* command) override {
         sent.emplace_back(index, std::vector<std::uint8_t>(command, command + 10));
         return 0;
@@ -67,6 +79,7 @@ public:
     std::array<int, 50> slots{};
     std::deque<int> removals;
     std::deque<int> arrivals;
+    std::deque<std::pair<int, std::string>> notices;  // kind and text, as the library hands them out
     std::vector<std::pair<int, std::vector<std::uint8_t>>> sent;
 };
 

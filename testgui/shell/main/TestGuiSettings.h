@@ -3,6 +3,8 @@
 // start and sends to the devices.
 
 #include <array>
+#include <functional>
+#include <string>
 
 namespace axo {
 class ConfigurationFile;
@@ -22,11 +24,17 @@ struct TestGuiSettings {
     std::array<int, 6> leverPositions = kDefaultLeverPositions;
 };
 
+// Told of each value refused and the default used in its place, one line
+// naming the element, the attribute and the text.
+using SettingsComplaint = std::function<void(const std::string& line)>;
+
 // Settings 4001-4003 (real numbers, scaled) and 1001-1006 of a loaded
 // configuration; a missing number leaves its setting, a missing lever
-// position takes its default.
-void readSettings(const ConfigurationFile& config, TestGuiSettings& settings);
+// position takes its default. A value that is no number, or a hand-turns or
+// travel-time value that the devices' 16-bit field cannot hold (a negative
+// one, say), also leaves its setting, and is told.
+void readSettings(const ConfigurationFile& config, TestGuiSettings& settings, const SettingsComplaint& tell = {});
 // Loads the configuration file and reads it; without one, the settings stay.
-void loadSettings(TestGuiSettings& settings);
+void loadSettings(TestGuiSettings& settings, const SettingsComplaint& tell = {});
 
 }  // namespace axo::testgui

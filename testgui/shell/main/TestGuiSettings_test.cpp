@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "hidcore/config/ConfigurationFile.h"
 #include "testing/TempAxoDir.h"
 
@@ -53,6 +56,45 @@ TEST(TestGuiSettings, NonFiniteNumbersAreTakenAsMissing) {
         EXPECT_EQ(settings.trimTravelTime, defaults.trimTravelTime);
         EXPECT_EQ(settings.trimTakeoffMin, defaults.trimTakeoffMin);
         EXPECT_EQ(settings.trimTakeoffMax, defaults.trimTakeoffMax);
+    }
+}
+
+// A value the setting cannot take leaves the setting at its default, and
+// the element, the text and that default are told; a good value is not.
+TEST(TestGuiSettings, AValueThatCannotBeTakenIsToldWithTheDefaultUsed) {
+    struct Case {
+        const char* attribute;
+        const char* text;
+        int TestGuiSettings::*setting;
+        int expected;
+        const char* told;  // empty: no word
+    };
+    const Case cases[] = {
+        {"HandTurns", "abc", &TestGuiSettings::trimHandTurns, 1000,
+         "ElevatorTrim HandTurns=\"abc\" is not a number from 0 to 655.35; 10 is used in its place"},
+        {"TravelTime", "-5", &TestGuiSettings::trimTravelTime, 500,
+         "ElevatorTrim TravelTime=\"-5\" is not a number from 0 to 655.35; 5 is used in its place"},
+        {"HandTurns", "700", &TestGuiSettings::trimHandTurns, 1000,
+         "ElevatorTrim HandTurns=\"700\" is not a number from 0 to 655.35; 10 is used in its place"},
+        {"TakeoffMin", "low", &TestGuiSettings::trimTakeoffMin, 500,
+         "ElevatorTrim TakeoffMin=\"low\" is not a number; 50 is used in its place"},
+        {"TravelTime", "7.5", &TestGuiSettings::trimTravelTime, 750, ""},
+        {"HandTurns", "655.35", &TestGuiSettings::trimHandTurns, 65535, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + "=" + c.text);
+        testing::TempAxoDir folder;
+        {
+            ConfigurationFile config;
+            config.load();
+            ASSERT_TRUE(config.setString("ElevatorTrim", c.attribute, c.text));
+            ASSERT_TRUE(config.save());
+        }
+        TestGuiSettings settings;
+        std::vector<std::string> told;
+        loadSettings(settings, [&](const std::string& line) { told.push_back(line); });
+        EXPECT_EQ(settings.*c.setting, c.expected);
+        EXPECT_EQ(told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What a program should tell its user about its devices and its
+// configuration, as the device core noted it in this process: devices that
+// could not be opened and configuration files kept aside. One at a time,
+// oldest first, for the export TakeVormelNotice.
+
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace axo {
+
+class LibraryNotices {
+public:
+    // VORMEL_NOTICE_* kind and text of the oldest notice, cut to fit size
+    // bytes with the terminator; its whole length, 0 when there is none,
+    // VORMEL_FAILED for a null argument or a size below 1.
+    int take(int* kind, char* text, int size);
+
+private:
+    struct Notice {
+        int kind;
+        std::string text;
+    };
+    void collect();  // what the core noted since the last take
+
+    std::mutex mutex_;
+    std::deque<Notice> waiting_;
+};
+
+}  // namespace axo
