@@ -8,19 +8,15 @@
 // refresh. The last list is data of the demo cockpit, written from here:
 //
 //   AXO_HID=emulated AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
-//   build/testgui/shell/testgui_shell_tests
+//   build/testgui/shell/testgui_shell_tests --gtest_filter='AllPagesCockpit.*'
 //
-// (all on one line). Write it from the whole test program: what a page's
-// lamp keys send depends on the states the program-wide items were left in,
-// and the whole run reaches more of them than this test alone, so a list
-// written so holds what either run uses.
+// (all on one line).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -30,6 +26,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/names/ItemClass.h"
 #include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/instances/GlobalItems.h"
 #include "testgui/shell/manager/PageFactory.h"
 #include "testgui/shell/manager/WalkVormel.h"
 
@@ -209,6 +206,7 @@ protected:
         device->used.clear();
         device->walking = true;
         for (const CAXODialog* shown : pages) {
+            lightEveryLamp();
             CAXODialog& page = mutablePage(shown);
             page.refreshFromDevices();
             gui::RecordingWindow* window = toolkit.windowOf(page.getDialogId());
@@ -228,6 +226,16 @@ protected:
             if (!kDecidingItems.contains({itemClass, item})) items.insert({row, itemClass, selector, item});
         }
         return items;
+    }
+    // Every lamp of the program lit, as a user may have left them, before a
+    // page is walked: what its keys send then does not depend on what ran
+    // before (a reset key sends for each lamp it puts out).
+    void lightEveryLamp() {
+        const auto usedSoFar = device->used;
+#define AXO_LIGHT_LAMP(object, id) object.setLastState(*device);
+        AXO_INDICATOR_ITEMS(AXO_LIGHT_LAMP)
+#undef AXO_LIGHT_LAMP
+        device->used = usedSoFar;
     }
     CAXODialog& mutablePage(const CAXODialog* shown) {
         for (const auto& page : manager().pages()) {
@@ -272,11 +280,7 @@ TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsPagesShowAndDr
     for (const demo::BoundPanelItem& item : demo::allPagesBoundItems())
         carried.insert({item.row, item.itemClass, item.selector, item.item});
     if (const char* path = std::getenv("AXO_WRITE_ALL_PAGES_ITEMS")) write(path, expected);
-    std::set<BoundKey> missing;
-    std::set_difference(expected.begin(), expected.end(), carried.begin(), carried.end(),
-                        std::inserter(missing, missing.end()));
-    EXPECT_EQ(missing, std::set<BoundKey>{})
-        << "the demo cockpit's panels lack items their pages show or drive: write the list anew (see the top of this file)";
+    EXPECT_EQ(carried, expected) << "the demo cockpit's list is out of date: write it anew (see the top of this file)";
 
     // The items they carry leave every panel with the pages of its branch.
     for (std::size_t index = 0; index < rows.size(); ++index) {
