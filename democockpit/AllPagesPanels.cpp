@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/PanelRecords.h"
+#include "hidcore/base/AXODebug.h"
 #include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 
 namespace axo::demo {
 
@@ -125,6 +128,45 @@ constexpr BoundPanelItem kBoundItems[] = {
 #include "democockpit/AllPagesBoundItems.inc"
 };
 
+// The scale ends an all-pages panel reports for a gauge: those of the
+// instrument it stands for (per cent where a scale has no unit of its own).
+struct GaugeScale {
+    std::uint16_t item;
+    std::int32_t rawMin;
+    std::int32_t rawMax;
+};
+constexpr GaugeScale kGaugeScales[] = {
+    {ANALOG_DISPLAY_FLAPS_GAUGE, 0, 100},          {ANALOG_DISPLAY_VSI, -4000, 4000},
+    {ANALOG_DISPLAY_AUD_VOL_GAUGE, 0, 100},        {ANALOG_DISPLAY_GYRO_SUCTN_GAUGE, 0, 10},
+    {ANALOG_DISPLAY_PNEUMTC_PRESS_GAUGE, 0, 20},   {ANALOG_DISPLAY_CABIN_AIR_TEMP_GAUGE, -30, 50},
+    {ANALOG_DISPLAY_OXY_PRESS_GAUGE, 0, 2000},     {ANALOG_DISPLAY_GEN_VOLT_GAUGE, 20, 32},
+    {ANALOG_DISPLAY_GEN_LOAD_GAUGE, 10, 110},      {ANALOG_DISPLAY_BATT_VOLT_GAUGE, 0, 30},
+    {ANALOG_DISPLAY_BATT_AMP_GAUGE, 10, 60},       {ANALOG_DISPLAY_TPL_FED_VOLTS_GAUGE, 0, 30},
+    {ANALOG_DISPLAY_EXT_VOLTS_GAUGE, 0, 30},       {ANALOG_DISPLAY_PROP_AMPS_GAUGE, 0, 30},
+    {ANALOG_DISPLAY_FUEL_GAUGE, 0, 100},           {ANALOG_DISPLAY_CABIN_CLIMB_GAUGE, -3000, 3000},
+    {ANALOG_DISPLAY_CABIN_ALT_GAUGE, 0, 20000},    {ANALOG_DISPLAY_KINGAIR_VOLT_METER, 0, 30},
+    {ANALOG_DISPLAY_ENGINE_TORQUE_GAUGE, 0, 100},  {ANALOG_DISPLAY_PROP_RPM_GAUGE, 0, 2200},
+    {ANALOG_DISPLAY_ITT_GAUGE, 0, 1000},           {ANALOG_DISPLAY_NG_PERCENT_RPM_GAUGE, 0, 110},
+    {ANALOG_DISPLAY_OIL_PRESS_GAUGE, 0, 200},      {ANALOG_DISPLAY_OIL_TEMP_GAUGE, -40, 150},
+    {ANALOG_DISPLAY_FUEL_FLOW_GAUGE, 0, 800},      {ANALOG_DISPLAY_VOLT_AMP_METER_GAUGE, 0, 30},
+    {ANALOG_DISPLAY_AC_VOLTS, 0, 150},             {ANALOG_DISPLAY_AC_FREQ, 0, 500},
+    {ANALOG_DISPLAY_PROP_SYNCHROPHASER_RPH, -50, 50},
+};
+constexpr GaugeScale kPerCent{0, 0, 100};
+
+const GaugeScale& scaleOf(std::uint16_t item) {
+    for (const GaugeScale& scale : kGaugeScales) {
+        if (scale.item == item) return scale;
+    }
+    return kPerCent;
+}
+
+InputRecord outputRecord(const BoundPanelItem& bound) {
+    if (bound.itemClass != CLASS_ANALOG_DISPLAY) return supportedItem(bound.itemClass, bound.selector, bound.item);
+    const GaugeScale& scale = scaleOf(bound.item);
+    return supportedGauge(bound.selector, bound.item, scale.rawMin, scale.rawMax);
+}
+
 bool isInputClass(std::uint8_t itemClass) {
     return itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL || itemClass == CLASS_ENCODER ||
            itemClass == CLASS_CIRCUIT_BREAKER;
@@ -137,18 +179,37 @@ constexpr FirmwareStamp kFirmware{2024, 6, 3, 1, 0};
 std::span<const AllPagesPanelRow> allPagesPanelRows() { return kRows; }
 std::span<const BoundPanelItem> allPagesBoundItems() { return std::span(kBoundItems).subspan(1); }
 
-int allPagesGroup(std::string_view setting) {
+int allPagesGroupCount() {
+    const std::size_t room = DemoCockpit::kTestGuiDeviceSlots - demoPanelRows().size();
+    return static_cast<int>((allPagesPanelRows().size() + room - 1) / room);
+}
+
+std::optional<int> allPagesGroup(std::string_view setting) {
+    if (setting.empty()) return 0;
     if (setting == "all") return 1;
-    if (!setting.starts_with("all:")) return 0;
+    if (!setting.starts_with("all:")) return std::nullopt;
     setting.remove_prefix(4);
     int group = 0;
     const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), group);
-    return error == std::errc{} && end == setting.data() + setting.size() && group > 0 ? group : 0;
+    const bool whole = error == std::errc{} && end == setting.data() + setting.size();
+    if (!whole || group < 1 || group > allPagesGroupCount()) return std::nullopt;
+    return group;
+}
+
+std::string refusedAllPagesSetting(std::string_view setting) {
+    std::string line = "AXO_DEMO=" + std::string(setting) + " names no group of all-pages panels; accepted: all";
+    for (int group = 1; group <= allPagesGroupCount(); ++group) line += ", all:" + std::to_string(group);
+    return line + ". The demo cockpit runs without them.";
 }
 
 int allPagesGroupOfEnvironment() {
     const char* setting = std::getenv("AXO_DEMO");
-    return setting ? allPagesGroup(setting) : 0;
+    if (!setting) return 0;
+    if (const std::optional<int> group = allPagesGroup(setting)) return *group;
+    const std::string line = refusedAllPagesSetting(setting);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    debugMessage("%s", line.c_str());
+    return 0;
 }
 
 std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room) {
@@ -172,7 +233,7 @@ PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row) {
         if (isInputClass(bound.itemClass)) {
             spec.items.push_back({bound.itemClass, bound.selector, bound.item, 0});
         } else {
-            outputs.push_back(supportedItem(bound.itemClass, bound.selector, bound.item));
+            outputs.push_back(outputRecord(bound));
         }
     }
     announceItems(spec);

@@ -7,11 +7,12 @@
 // on those pages (so its input poll fills them and its commands reach a
 // device). The test GUI drives at most 50 devices, so the panels come in
 // groups that fit beside the demo cockpit's own: AXO_DEMO=all (or all:1)
-// plugs in the first group, all:2 the next, and so on.
+// plugs in the first group, all:2 the next, and so on up to the last group.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,9 +47,20 @@ std::span<const AllPagesPanelRow> allPagesPanelRows();
 // Written by the test GUI's check of these panels (see the test there).
 std::span<const BoundPanelItem> allPagesBoundItems();
 
-// The group AXO_DEMO asks for: 0 without it (or for any other value), 1 for
-// "all" and "all:1", n for "all:n".
-int allPagesGroup(std::string_view setting);
+// The number of groups the rows make beside the demo cockpit's own panels.
+int allPagesGroupCount();
+
+// The group a setting of AXO_DEMO asks for: 0 for none (empty), 1 for "all"
+// and "all:1", n for "all:n" up to the last group; nothing for a value that
+// names no group.
+std::optional<int> allPagesGroup(std::string_view setting);
+// The line that refuses such a value, naming the accepted ones.
+std::string refusedAllPagesSetting(std::string_view setting);
+// The group of the process's AXO_DEMO (0 without it). A value that names no
+// group is refused with that line on stderr and in the device core's debug
+// messages, and the cockpit then runs without all-pages panels: the cockpit
+// is plugged in wherever the library is loaded, also inside a simulator,
+// which a mistyped setting must not stop.
 int allPagesGroupOfEnvironment();
 // The rows of group `group` (1-based) in groups of `room` panels.
 std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room);

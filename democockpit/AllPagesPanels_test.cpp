@@ -2,26 +2,54 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/device/HidRecords.h"
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/hid/EmulatedBackend.h"
 
 namespace axo::demo {
 namespace {
 
-TEST(AllPagesPanels, TheSettingNamesAGroup) {
+// The rows make three groups beside the cockpit's own panels; a value that
+// names none of them is refused.
+TEST(AllPagesPanels, TheSettingNamesAGroupOrIsRefused) {
+    ASSERT_EQ(allPagesGroupCount(), 3);
     const struct {
         const char* setting;
-        int group;
-    } cases[] = {{"all", 1}, {"all:1", 1}, {"all:2", 2}, {"", 0}, {"ALL", 0}, {"all:", 0},
-                 {"all:0", 0}, {"all:-1", 0}, {"all:2x", 0}, {"some", 0}, {"all:99999999999", 0}};
+        std::optional<int> group;
+    } cases[] = {{"all", 1},          {"all:1", 1},          {"all:2", 2},        {"all:3", 3},
+                 {"", 0},             {"nonsense", {}},      {"all:0", {}},       {"all:x", {}},
+                 {"all:99", {}},      {"all:4", {}},         {"ALL", {}},         {"all:", {}},
+                 {"all:-1", {}},      {"all:2x", {}},        {"all:99999999999", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         EXPECT_EQ(allPagesGroup(c.setting), c.group);
     }
+}
+
+TEST(AllPagesPanels, ARefusedSettingIsNamedWithTheAcceptedValues) {
+    for (const char* setting : {"nonsense", "all:0", "all:x", "all:99"}) {
+        SCOPED_TRACE(setting);
+        ASSERT_EQ(setenv("AXO_DEMO", setting, 1), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(allPagesGroupOfEnvironment(), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("AXO_DEMO=") + setting), std::string::npos) << said;
+        EXPECT_NE(said.find("all, all:1, all:2, all:3."), std::string::npos) << said;
+    }
+    ASSERT_EQ(setenv("AXO_DEMO", "all:3", 1), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(allPagesGroupOfEnvironment(), 3);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    unsetenv("AXO_DEMO");
 }
 
 TEST(AllPagesPanels, TheGroupsTakeEveryRowOnceAndFitTheRoom) {
@@ -56,6 +84,34 @@ TEST(AllPagesPanels, APanelReportsWhatItsPagesNeed) {
             });
         EXPECT_EQ(reportsLayout, row.layout.has_value());
     }
+}
+
+// Every gauge a panel's pages drive is announced with a scale (minimum below
+// maximum), so its slider and "Set Value" send values; the King Air gauge
+// pages, the prop ammeter and the GMA 350's volume among them.
+TEST(AllPagesPanels, EveryGaugeIsAnnouncedWithAScale) {
+    std::set<std::uint16_t> gauges;
+    for (std::size_t index = 0; index < allPagesPanelRows().size(); ++index) {
+        const PanelSpec spec = allPagesPanelSpec(allPagesPanelRows()[index]);
+        for (const BoundPanelItem& bound : allPagesBoundItems()) {
+            if (bound.row != index || bound.itemClass != CLASS_ANALOG_DISPLAY) continue;
+            SCOPED_TRACE(testing::Message() << "row " << index << " gauge " << bound.item);
+            gauges.insert(bound.item);
+            const InputRecord header = metadataRecord(METADATA_SUPPORTED_REPORT, CLASS_ANALOG_DISPLAY);
+            const auto announced =
+                std::find_if(spec.firmwareRecords.begin(), spec.firmwareRecords.end(), [&](const InputRecord& record) {
+                    const SupportedReport report = unpackSupportedReport(record);
+                    return std::equal(header.bytes.begin(), header.bytes.begin() + 3, record.bytes.begin()) &&
+                           report.selector == bound.selector && report.itemId == bound.item;
+                });
+            ASSERT_NE(announced, spec.firmwareRecords.end());
+            const SupportedReport report = unpackSupportedReport(*announced);
+            EXPECT_LT(report.rawMin, report.rawMax);
+        }
+    }
+    for (std::uint16_t driven :
+         {ANALOG_DISPLAY_GEN_LOAD_GAUGE, ANALOG_DISPLAY_PROP_AMPS_GAUGE, ANALOG_DISPLAY_AUD_VOL_GAUGE})
+        EXPECT_TRUE(gauges.contains(driven)) << driven;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/LibraryDemoCockpit.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
@@ -33,6 +34,7 @@ namespace {
 const AXODemoCockpitControl* demoCockpit = nullptr;
 }
 extern "C" void AXODemoCockpitAttached(const AXODemoCockpitControl* control) { demoCockpit = control; }
+const AXODemoCockpitControl* libraryDemoCockpit() { return demoCockpit; }
 
 namespace axo::testgui {
 namespace {

@@ -3,13 +3,14 @@
 // they bring every page the device-to-pages table can give, and each panel
 // carries the items the binding table paints on its pages (where a page
 // names the items a control stands for, only those: another panel's item
-// bound to the same id is not this panel's). The last list is
-// data of the demo cockpit, written from here:
+// bound to the same id is not this panel's) and every item its pages'
+// command rows and gauges address when their controls are clicked and they
+// refresh. The last list is data of the demo cockpit, written from here:
 //
-//   AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
+//   AXO_HID=emulated AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
 //   build/testgui/shell/testgui_shell_tests --gtest_filter='AllPagesCockpit.*'
 //
-// (both on one line).
+// (all on one line).
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,14 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 #include "democockpit/AllPagesPanels.h"
 #include "democockpit/DemoCockpit.h"
+#include "hidcore/names/ItemClass.h"
 #include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/instances/GlobalItems.h"
 #include "testgui/shell/manager/PageFactory.h"
 #include "testgui/shell/manager/WalkVormel.h"
 
@@ -35,6 +39,95 @@ using BoundKey = std::tuple<int, int, int, int>;  // row, item class, selector, 
 // The items whose selector decides a device's pages: a panel carries them
 // only where its row says so, whatever its pages bind.
 const std::set<std::pair<int, int>> kDecidingItems = {{2, 115}, {2, 206}, {2, 12}, {3, 47}, {3, 5}};
+
+// The walked device, noting every item a page addresses by class, selector
+// and item: its queries, commands and gauge limits.
+class UsedItemsVormel : public WalkVormel {
+public:
+    std::set<std::tuple<int, int, int>> used;  // item class, selector, item
+    // While walking a page's commands every item is supported, so that the
+    // commands guarded by a query go out; while pages are given, none.
+    bool walking = false;
+
+    int IsIndicatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_INDICATOR, s, i); }
+    int IsAnnunciatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_ANNUNCIATOR, s, i); }
+    int IsIlluminatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_ILLUMINATOR, s, i); }
+    int IsActuatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_ACTUATOR, s, i); }
+    int IsDigitalDisplaySupported(std::uint8_t s, std::uint16_t i) override {
+        return note(CLASS_DIGITAL_DISPLAY, s, i);
+    }
+    int IsAnalogDisplaySupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_ANALOG_DISPLAY, s, i); }
+    int SetIndicator(std::uint8_t s, std::uint16_t i, std::uint8_t v) override {
+        note(CLASS_INDICATOR, s, i);
+        return WalkVormel::SetIndicator(s, i, v);
+    }
+    int TurnOnIndicator(std::uint8_t s, std::uint16_t i) override {
+        note(CLASS_INDICATOR, s, i);
+        return WalkVormel::TurnOnIndicator(s, i);
+    }
+    int TurnOffIndicator(std::uint8_t s, std::uint16_t i) override {
+        note(CLASS_INDICATOR, s, i);
+        return WalkVormel::TurnOffIndicator(s, i);
+    }
+    int TurnOnAnnunciator(std::uint8_t s, std::uint16_t i) override {
+        note(CLASS_ANNUNCIATOR, s, i);
+        return WalkVormel::TurnOnAnnunciator(s, i);
+    }
+    int TurnOffAnnunciator(std::uint8_t s, std::uint16_t i) override {
+        note(CLASS_ANNUNCIATOR, s, i);
+        return WalkVormel::TurnOffAnnunciator(s, i);
+    }
+    int SetIlluminator(std::uint8_t s, std::uint16_t i, std::uint8_t v) override {
+        note(CLASS_ILLUMINATOR, s, i);
+        return WalkVormel::SetIlluminator(s, i, v);
+    }
+    int SetActuator(std::uint8_t s, std::uint16_t i, int v) override {
+        note(CLASS_ACTUATOR, s, i);
+        return WalkVormel::SetActuator(s, i, v);
+    }
+    int TripCircuitBreaker(std::uint8_t s, std::uint16_t i) override {
+        note(CLASS_CIRCUIT_BREAKER, s, i);
+        return WalkVormel::TripCircuitBreaker(s, i);
+    }
+    int ClearCircuitBreaker(std::uint8_t s, std::uint16_t i) override {
+        note(CLASS_CIRCUIT_BREAKER, s, i);
+        return WalkVormel::ClearCircuitBreaker(s, i);
+    }
+    int EncodeDigitalDisplay(std::uint8_t s, std::uint16_t i, int v, int d, int p, std::uint8_t f) override {
+        note(CLASS_DIGITAL_DISPLAY, s, i);
+        return WalkVormel::EncodeDigitalDisplay(s, i, v, d, p, f);
+    }
+    int EncodeDigitalDisplayString(std::uint8_t s, std::uint16_t i, const char* t, int p, std::uint8_t f) override {
+        note(CLASS_DIGITAL_DISPLAY, s, i);
+        return WalkVormel::EncodeDigitalDisplayString(s, i, t, p, f);
+    }
+    int SetAnalogDisplay(std::uint8_t s, std::uint16_t i, int permille) override {
+        note(CLASS_ANALOG_DISPLAY, s, i);
+        return WalkVormel::SetAnalogDisplay(s, i, permille);
+    }
+    int SetAnalogDisplaySegment(std::uint8_t s, std::uint16_t i, int segment, int raw) override {
+        note(CLASS_ANALOG_DISPLAY, s, i);
+        return WalkVormel::SetAnalogDisplaySegment(s, i, segment, raw);
+    }
+    int GetAnalogDisplayLimits(std::uint8_t s, std::uint16_t i, int* minimums, int* maximums, int capacity) override {
+        note(CLASS_ANALOG_DISPLAY, s, i);
+        return WalkVormel::GetAnalogDisplayLimits(s, i, minimums, maximums, capacity);
+    }
+
+    // A raw output command (the outside-air presets) starts with the
+    // output's class, selector and item.
+    int SetHidCommand(int deviceIndex, const std::uint8_t* command) override {
+        if (command[0] >= CLASS_ANNUNCIATOR && command[0] <= CLASS_DIGITAL_DISPLAY)
+            note(command[0], command[1], static_cast<std::uint16_t>(command[2] | command[3] << 8));
+        return WalkVormel::SetHidCommand(deviceIndex, command);
+    }
+
+private:
+    int note(int itemClass, std::uint8_t selector, std::uint16_t item) {
+        used.insert({itemClass, selector, item});
+        return walking ? 1 : 0;
+    }
+};
 
 class AllPagesCockpit : public DevicePageTest {
 protected:
@@ -51,11 +144,12 @@ protected:
                                            const std::set<std::tuple<int, int, int>>& carried,
                                            const std::vector<int>& slaveKinds) {
         closeDialog();
-        device = std::make_unique<WalkVormel>();
+        device = std::make_unique<UsedItemsVormel>();
         device->deviceSelector = deviceSelector;
         device->slaveKinds = slaveKinds;
         for (const auto& [itemClass, item, selector] : carried) device->carry(itemClass, item, selector);
         dialog = std::make_unique<CMainAXODlg>(toolkit, *device, model, ProgramFiles{version::ownExecutable(), {}});
+        dialog->pageServices().pause = [](std::chrono::milliseconds) {};
         if (!dialog->start()) return {};
         const int index = device->plug(productId);
         manager().addDialogsForDevice(index, layout);
@@ -104,20 +198,67 @@ protected:
         return items;
     }
 
+    // The items the pages address when they refresh from their devices
+    // (gauges read their limits) and a user clicks each of their controls
+    // and lets go of each slider: what their command rows and own handlers
+    // (the gauges' "Set Value") send, in either state of a toggle.
+    std::set<BoundKey> usedItemsOf(int row, const std::vector<const CAXODialog*>& pages) {
+        device->used.clear();
+        device->walking = true;
+        for (const CAXODialog* shown : pages) {
+            lightEveryLamp();
+            CAXODialog& page = mutablePage(shown);
+            page.refreshFromDevices();
+            gui::RecordingWindow* window = toolkit.windowOf(page.getDialogId());
+            if (!window) continue;
+            for (const gui::ControlSpec& control : page.resource().controls) {
+                if (control.id <= 0) continue;
+                const bool slider =
+                    control.kind == gui::ControlKind::Slider || control.kind == gui::ControlKind::VerticalSlider;
+                // Twice: a toggle sends for both of its states, whichever it starts in.
+                for (int click = 0; click < 2; ++click)
+                    window->fire(control.id, slider ? gui::ControlEvent::SliderReleased : gui::ControlEvent::Clicked);
+            }
+        }
+        device->walking = false;
+        std::set<BoundKey> items;
+        for (const auto& [itemClass, selector, item] : device->used) {
+            if (!kDecidingItems.contains({itemClass, item})) items.insert({row, itemClass, selector, item});
+        }
+        return items;
+    }
+    // Every lamp of the program lit, as a user may have left them, before a
+    // page is walked: what its keys send then does not depend on what ran
+    // before (a reset key sends for each lamp it puts out).
+    void lightEveryLamp() {
+        const auto usedSoFar = device->used;
+#define AXO_LIGHT_LAMP(object, id) object.setLastState(*device);
+        AXO_INDICATOR_ITEMS(AXO_LIGHT_LAMP)
+#undef AXO_LIGHT_LAMP
+        device->used = usedSoFar;
+    }
+    CAXODialog& mutablePage(const CAXODialog* shown) {
+        for (const auto& page : manager().pages()) {
+            if (page.get() == shown) return *page;
+        }
+        throw std::logic_error("a page the manager does not hold");
+    }
+
     static void write(const char* path, const std::set<BoundKey>& items) {
         std::ofstream out(path);
         out << "// Written by the test GUI's check of the all-pages panels\n"
                "// (testgui/shell/manager/AllPagesCockpit_test.cpp): the items the binding\n"
                "// table paints on each row's pages (only those a page names at a control\n"
-               "// where it names any), as {row, item class, selector, item}.\n";
+               "// where it names any) and the items their command rows and gauges\n"
+               "// address, as {row, item class, selector, item}.\n";
         for (const auto& [row, itemClass, selector, item] : items)
             out << "{" << row << ", " << itemClass << ", " << selector << ", " << item << "},\n";
     }
 
-    std::unique_ptr<WalkVormel> device;
+    std::unique_ptr<UsedItemsVormel> device;
 };
 
-TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsBindingsPaint) {
+TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsPagesShowAndDrive) {
     std::set<int> shown;
     for (const demo::DemoPanelRow& own : demo::demoPanelRows()) {
         for (const CAXODialog* page : pagesOf(own.productId, 0, 0, {}, {})) shown.insert(page->getDialogId());
@@ -133,6 +274,7 @@ TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsBindingsPaint)
             pagesByRow[index].push_back(page->getDialogId());
         }
         expected.merge(boundItemsOf(static_cast<int>(index), pages));
+        expected.merge(usedItemsOf(static_cast<int>(index), pages));
     }
     std::set<BoundKey> carried;
     for (const demo::BoundPanelItem& item : demo::allPagesBoundItems())
