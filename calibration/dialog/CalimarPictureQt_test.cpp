@@ -30,7 +30,7 @@
 namespace axo::calimar {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& condition) {
+bool pumpPictureUntil(const std::function<bool()>& condition) {
     return testing::eventually([&] {
         QCoreApplication::processEvents();
         return condition();
@@ -66,17 +66,17 @@ TEST(CalimarPictureQt, CalibratingTheThrottleOnTheDemoCockpit) {
         window.show();
         window.widget()->adjustSize();
         const std::string console = "Cessna Flap and Throttle Console";
-        ASSERT_TRUE(pumpUntil([&] { return rowHolding(window, IDC_DEVICE_LIST, console) >= 0; }));
+        ASSERT_TRUE(pumpPictureUntil([&] { return rowHolding(window, IDC_DEVICE_LIST, console) >= 0; }));
         clickRow(window, IDC_DEVICE_LIST, rowHolding(window, IDC_DEVICE_LIST, console));
-        ASSERT_TRUE(pumpUntil([&] { return rowHolding(window, IDC_ITEM_LIST, "LEFT throttle") >= 0; }));
+        ASSERT_TRUE(pumpPictureUntil([&] { return rowHolding(window, IDC_ITEM_LIST, "LEFT throttle") >= 0; }));
         clickRow(window, IDC_ITEM_LIST, rowHolding(window, IDC_ITEM_LIST, "LEFT throttle"));
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(pumpPictureUntil([&] {
             return window.text(IDC_PROMPT).starts_with("Please set the LEFT throttle to the minimum position") &&
                    window.isEnabled(IDC_CALIBRATE);
         }));
         QTest::mouseClick(window.controlWidget(IDC_CALIBRATE), Qt::LeftButton);
         // The console's lever moves while it is in calibration mode: the value shows it.
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(pumpPictureUntil([&] {
             const std::string value = window.text(IDC_CURRENT_VALUE);
             return window.text(IDC_PROMPT).starts_with("Please set the LEFT throttle to the maximum position") &&
                    !value.empty() && value != "0";
