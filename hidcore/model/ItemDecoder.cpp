@@ -24,29 +24,98 @@ std::unique_ptr<TrimCurve>& curveOf(ItemModelState& state, std::uint16_t itemId)
     return itemId == kAileronTrimItem ? state.trim.aileronCurve : state.trim.rudderCurve;
 }
 
+// Classes 1, 2, 3 and 10: the fields when they address a table entry.
+template <typename Fields>
+PreparedRecord addressed(std::uint8_t itemClass, const Fields& fields) {
+    if (!isItemAddress(itemClass, fields.selector, fields.item)) return std::monostate{};
+    return fields;
+}
+
+// The first step's part of a supported report: the device lists it adds the
+// slot to, which lock themselves.
+class Announcer {
+public:
+    Announcer(ItemTables& tables, int slot) : tables_(tables), slot_(slot) {}
+
+    PreparedAnnouncement run(const SupportedReport& report) {
+        announcement_.accepted = supportedReport(report);
+        return announcement_;
+    }
+
+private:
+    bool supportedReport(const SupportedReport& report) {
+        if (report.selector >= kSelectorCount) return false;
+        switch (report.announcedClass) {
+            case CLASS_DIGITAL_CONTROL:
+            case CLASS_ENCODER:
+            case CLASS_ANNUNCIATOR:
+            case CLASS_INDICATOR:
+            case CLASS_ILLUMINATOR:
+            case CLASS_ACTUATOR:
+            case CLASS_CIRCUIT_BREAKER:
+            case CLASS_DIGITAL_DISPLAY: return announceItem(report);
+            case CLASS_ANALOG_DISPLAY:
+                if (!isItemAddress(CLASS_ANALOG_DISPLAY, report.selector, report.itemId)) return false;
+                tables_.analogDisplays.announce(itemIndex(CLASS_ANALOG_DISPLAY, report.selector, report.itemId),
+                                                {slot_, report.rawMin, report.rawMax});
+                return true;
+            case CLASS_METADATA: return announceAction(report);
+            default: return true;  // analog controls and others: nothing to keep
+        }
+    }
+
+    bool announceItem(const SupportedReport& report) {
+        if (!isItemAddress(report.announcedClass, report.selector, report.itemId)) return false;
+        tables_.devicesOf(report.announcedClass)
+            ->addFront(itemIndex(report.announcedClass, report.selector, report.itemId), slot_);
+        if (report.announcedClass == CLASS_ILLUMINATOR && report.itemId == MODE_DIGITAL_CONTROL_OPERATED &&
+            isItemAddress(CLASS_DIGITAL_CONTROL, report.selector, report.operatedControl))
+            announcement_.operatedControl = DigitalControlRecord{.selector = report.selector,
+                                                                 .item = report.operatedControl};
+        return true;
+    }
+
+    bool announceAction(const SupportedReport& report) {
+        DeviceListTable* lists = report.itemId == METADATA_BLANK_DEVICE ? &tables_.blankLists
+                                 : report.itemId == METADATA_TEST_DEVICE ? &tables_.testLists
+                                                                         : nullptr;
+        if (!lists || report.actionParameter >= kBlankIdsPerSelector) return false;
+        lists->addFront(static_cast<std::size_t>(report.selector * kBlankIdsPerSelector + report.actionParameter),
+                        slot_);
+        return true;
+    }
+
+    ItemTables& tables_;
+    const int slot_;
+    PreparedAnnouncement announcement_;
+};
+
+// The second step: a prepared record applied to the states.
 class Decoder {
 public:
-    Decoder(ItemModelState& state, const InputRecord& record, int slot, bool answering)
-        : state_(state), tables_(state.tables), record_(record), slot_(slot), answering_(answering) {}
+    Decoder(ItemModelState& state, int slot, bool answering)
+        : state_(state), tables_(state.tables), slot_(slot), answering_(answering) {}
 
-    DecodeOutcome run() {
-        switch (record_.itemClass()) {
-            case CLASS_ANALOG_CONTROL: analogControl(); break;
-            case CLASS_DIGITAL_CONTROL: digitalControl(); break;
-            case CLASS_ENCODER: encoder(); break;
-            case CLASS_CIRCUIT_BREAKER: circuitBreaker(); break;
-            case CLASS_METADATA: metadata(); break;
-            default: break;  // rejected
-        }
+    DecodeOutcome run(const PreparedRecord& record) {
+        std::visit([this](const auto& fields) { decode(fields); }, record);
         return outcome_;
     }
 
 private:
-    // An item record is taken when it addresses a table entry and the item
-    // is not pinned to another device.
-    bool admits(std::uint8_t itemClass, int selector, int item, int owner) const {
-        return isItemAddress(itemClass, selector, item) && (owner == kNoOwner || owner == slot_);
+    void decode(std::monostate) {}  // rejected
+    void decode(const AnalogControlRecord& fields) { analogControl(fields); }
+    void decode(const DigitalControlRecord& fields) { digitalControl(fields); }
+    void decode(const EncoderRecord& fields) { encoder(fields); }
+    void decode(const CircuitBreakerRecord& fields) { circuitBreaker(fields); }
+    void decode(const PreparedAnnouncement& announcement) {
+        outcome_.accepted = announcement.accepted;
+        if (const auto& control = announcement.operatedControl)
+            tables_.digital.at(control->selector, control->item).notifyOperated = true;
     }
+    void decode(const InputRecord& record) { metadata(record); }
+
+    // An item record is taken when the item is not pinned to another device.
+    bool admits(int owner) const { return owner == kNoOwner || owner == slot_; }
 
     void queueChange(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {
         tables_.changeStatus[static_cast<std::size_t>(changeStatusIndex(itemClass))] = ChangeStatus::kChanged;
@@ -60,11 +129,9 @@ private:
 
     // --- class 1 ----------------------------------------------------------
 
-    void analogControl() {
-        const AnalogControlRecord fields = unpackAnalogControl(record_);
-        if (!isItemAddress(CLASS_ANALOG_CONTROL, fields.selector, fields.item)) return;
+    void analogControl(const AnalogControlRecord& fields) {
         AnalogItemState& item = tables_.analog.at(fields.selector, fields.item);
-        if (!admits(CLASS_ANALOG_CONTROL, fields.selector, fields.item, item.owner)) return;
+        if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
         if (takesCalibration(fields.item)) calibrate(item, fields);
@@ -182,11 +249,9 @@ private:
 
     // --- classes 2, 3 and 10 ----------------------------------------------
 
-    void digitalControl() {
-        const DigitalControlRecord fields = unpackDigitalControl(record_);
-        if (!isItemAddress(CLASS_DIGITAL_CONTROL, fields.selector, fields.item)) return;
+    void digitalControl(const DigitalControlRecord& fields) {
         DigitalItemState& item = tables_.digital.at(fields.selector, fields.item);
-        if (!admits(CLASS_DIGITAL_CONTROL, fields.selector, fields.item, item.owner)) return;
+        if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
         const bool moved = fields.value != item.position;
@@ -217,11 +282,9 @@ private:
         }
     }
 
-    void encoder() {
-        const EncoderRecord fields = unpackEncoder(record_);
-        if (!isItemAddress(CLASS_ENCODER, fields.selector, fields.item)) return;
+    void encoder(const EncoderRecord& fields) {
         EncoderItemState& item = tables_.encoders.at(fields.selector, fields.item);
-        if (!admits(CLASS_ENCODER, fields.selector, fields.item, item.owner)) return;
+        if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
         if (!answering_) queueChange(CLASS_ENCODER, fields.selector, fields.item);
@@ -236,11 +299,9 @@ private:
         }
     }
 
-    void circuitBreaker() {
-        const CircuitBreakerRecord fields = unpackCircuitBreaker(record_);
-        if (!isItemAddress(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item)) return;
+    void circuitBreaker(const CircuitBreakerRecord& fields) {
         BreakerItemState& item = tables_.breakers.at(fields.selector, fields.item);
-        if (!admits(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item, item.owner)) return;
+        if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
         if (!answering_ && fields.state != item.state) queueChange(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
@@ -255,24 +316,24 @@ private:
 
     // --- class 255 --------------------------------------------------------
 
-    void metadata() {
-        outcome_.accepted = true;  // unless a sub-code below rejects it
-        switch (record_.subCode()) {
-            case METADATA_TRIM_CONTROL_LIMITS: trimLimits(); break;
+    // Supported reports are prepared announcements.
+    void metadata(const InputRecord& record) {
+        outcome_.accepted = true;
+        switch (record.subCode()) {
+            case METADATA_TRIM_CONTROL_LIMITS: trimLimits(record); break;
             case METADATA_FIRMWARE_DATE:
-            case METADATA_FIRMWARE_VERSION: firmware(); break;
-            case METADATA_SUPPORTED_REPORT: outcome_.accepted = supportedReport(); break;
-            case METADATA_EQUIP_ADDED_REMOVED: equipment(); break;
-            case METADATA_ELEVATOR_TAKEOFF_RANGE: takeoffRange(); break;
-            case METADATA_LAYOUT_SELECTION: state_.deviceLayout = metadataByte(record_); break;
+            case METADATA_FIRMWARE_VERSION: firmware(record); break;
+            case METADATA_EQUIP_ADDED_REMOVED: equipment(record); break;
+            case METADATA_ELEVATOR_TAKEOFF_RANGE: takeoffRange(record); break;
+            case METADATA_LAYOUT_SELECTION: state_.deviceLayout = metadataByte(record); break;
             default: break;
         }
     }
 
     TrimLimits& elevatorLimits() { return state_.trim.axes[kElevatorAxis].limits; }
 
-    void trimLimits() {
-        const TrimLimits limits = TrimLimits::fromReport(record_);
+    void trimLimits(const InputRecord& record) {
+        const TrimLimits limits = TrimLimits::fromReport(record);
         const TrimAxis axis = trimAxisOfId(limits.trimId());
         state_.trim.axes[static_cast<std::size_t>(axis)].limits = limits;
         countdownOf(axis) = kRecalibrationRecords;
@@ -281,74 +342,32 @@ private:
             outcome_.resendTakeoffRange = true;
     }
 
-    void takeoffRange() {
-        const TakeoffRange range = unpackTakeoffRange(record_);
+    void takeoffRange(const InputRecord& record) {
+        const TakeoffRange range = unpackTakeoffRange(record);
         le::putU16(elevatorLimits().bytes, 6, range.min);
         le::putU16(elevatorLimits().bytes, 8, range.max);
         if (!answering_ && (range.min == 0 || range.max == 0)) outcome_.resendTakeoffRange = true;
         outcome_.takeoffAcknowledged = true;
     }
 
-    void firmware() {
-        const std::uint16_t unitId = metadataWord(record_);
+    void firmware(const InputRecord& record) {
+        const std::uint16_t unitId = metadataWord(record);
         FirmwareInfoList* list = state_.firmware.listFor(slot_, unitId);
         if (!list) return;
-        if (record_.subCode() == METADATA_FIRMWARE_DATE) (void)list->setDate(record_, slot_);
-        else (void)list->setVersion(record_, slot_);
+        if (record.subCode() == METADATA_FIRMWARE_DATE) (void)list->setDate(record, slot_);
+        else (void)list->setVersion(record, slot_);
     }
 
-    void equipment() {
-        const EquipmentChange change = unpackEquipmentChange(record_);
+    void equipment(const InputRecord& record) {
+        const EquipmentChange change = unpackEquipmentChange(record);
         if (change.index != kEquipmentRudderPedals) return;  // the only equipment there is
         tables_.equipmentDevices.addFront(0, slot_);
         tables_.equipment.status = change.status;
         if (answering_) tables_.equipment.lastRead = change.status;
     }
 
-    bool supportedReport() {
-        const SupportedReport report = unpackSupportedReport(record_);
-        if (report.selector >= kSelectorCount) return false;
-        switch (report.announcedClass) {
-            case CLASS_DIGITAL_CONTROL:
-            case CLASS_ENCODER:
-            case CLASS_ANNUNCIATOR:
-            case CLASS_INDICATOR:
-            case CLASS_ILLUMINATOR:
-            case CLASS_ACTUATOR:
-            case CLASS_CIRCUIT_BREAKER:
-            case CLASS_DIGITAL_DISPLAY: return announceItem(report);
-            case CLASS_ANALOG_DISPLAY:
-                if (!isItemAddress(CLASS_ANALOG_DISPLAY, report.selector, report.itemId)) return false;
-                tables_.analogDisplays.announce(itemIndex(CLASS_ANALOG_DISPLAY, report.selector, report.itemId),
-                                                {slot_, report.rawMin, report.rawMax});
-                return true;
-            case CLASS_METADATA: return announceAction(report);
-            default: return true;  // analog controls and others: nothing to keep
-        }
-    }
-
-    bool announceItem(const SupportedReport& report) {
-        if (!isItemAddress(report.announcedClass, report.selector, report.itemId)) return false;
-        listSlot(*tables_.devicesOf(report.announcedClass), report.announcedClass, report.selector, report.itemId);
-        if (report.announcedClass == CLASS_ILLUMINATOR && report.itemId == MODE_DIGITAL_CONTROL_OPERATED &&
-            isItemAddress(CLASS_DIGITAL_CONTROL, report.selector, report.operatedControl))
-            tables_.digital.at(report.selector, report.operatedControl).notifyOperated = true;
-        return true;
-    }
-
-    bool announceAction(const SupportedReport& report) {
-        DeviceListTable* lists = report.itemId == METADATA_BLANK_DEVICE ? &tables_.blankLists
-                                 : report.itemId == METADATA_TEST_DEVICE ? &tables_.testLists
-                                                                         : nullptr;
-        if (!lists || report.actionParameter >= kBlankIdsPerSelector) return false;
-        lists->addFront(static_cast<std::size_t>(report.selector * kBlankIdsPerSelector + report.actionParameter),
-                        slot_);
-        return true;
-    }
-
     ItemModelState& state_;
     ItemTables& tables_;
-    const InputRecord& record_;
     const int slot_;
     const bool answering_;
     DecodeOutcome outcome_;
@@ -364,8 +383,26 @@ TrimCurveParameters defaultTrimCurve(std::uint8_t format) {
     return {n, kDefaultCurveExponent, (n * kDefaultNullZone + kDefaultCurveSize / 2) / kDefaultCurveSize};
 }
 
+PreparedRecord prepareRecord(ItemTables& tables, const InputRecord& record, int slot) {
+    switch (record.itemClass()) {
+        case CLASS_ANALOG_CONTROL: return addressed(CLASS_ANALOG_CONTROL, unpackAnalogControl(record));
+        case CLASS_DIGITAL_CONTROL: return addressed(CLASS_DIGITAL_CONTROL, unpackDigitalControl(record));
+        case CLASS_ENCODER: return addressed(CLASS_ENCODER, unpackEncoder(record));
+        case CLASS_CIRCUIT_BREAKER: return addressed(CLASS_CIRCUIT_BREAKER, unpackCircuitBreaker(record));
+        case CLASS_METADATA:
+            if (record.subCode() == METADATA_SUPPORTED_REPORT)
+                return Announcer(tables, slot).run(unpackSupportedReport(record));
+            return record;
+        default: return std::monostate{};  // rejected
+    }
+}
+
+DecodeOutcome decodeRecord(ItemModelState& state, const PreparedRecord& record, int slot, bool answering) {
+    return Decoder(state, slot, answering).run(record);
+}
+
 DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering) {
-    return Decoder(state, record, slot, answering).run();
+    return decodeRecord(state, prepareRecord(state.tables, record, slot), slot, answering);
 }
 
 std::unique_ptr<TrimCurve> buildTrimCurve(const TrimCurveRequest& request) {

@@ -2,10 +2,13 @@
 // The record decoder of the item model: one item or metadata record of one
 // device in, the updated tables and what the caller has to do out (the
 // change to queue, a command to send, an event to signal, a trim curve to
-// build). Pure: no threads, no devices, no locks beyond those of the lists;
-// the item model runs it under its mutex, and builds a curve it asks for
-// without the mutex, publishing the built curve under it, so that the
-// readers never wait for a build (up to 65,536 positions).
+// build). Pure: no threads, no devices, no locks beyond those of the lists.
+// It runs in two steps, so that the readers wait only for the second: the
+// record is prepared without the item model's mutex (fields unpacked and
+// checked, an announcement's device lists updated, which lock themselves),
+// then applied to the states under it, each record's whole effect at once.
+// A curve it asks for is built without the mutex too and published under it
+// (up to 65,536 positions).
 
 #include "hidcore/model/ChangeQueue.h"
 #include "hidcore/model/FirmwareInfoList.h"
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace axo {
 
@@ -59,8 +63,25 @@ struct DecodeOutcome {
     std::optional<TrimCurveRequest> curveToBuild;
 };
 
-// Decodes a record of the slot. While the slot answers a full report its
-// records set the baseline: nothing is queued for them.
+// A supported report whose device lists are updated; what remains for the
+// states is the mark of a control whose operation its illuminator is told.
+struct PreparedAnnouncement {
+    bool accepted = false;
+    std::optional<DigitalControlRecord> operatedControl;  // its selector and item
+};
+// A record as the first step leaves it: an item record whose address is a
+// table entry, an announcement, another metadata record, or nothing
+// (rejected).
+using PreparedRecord = std::variant<std::monostate, AnalogControlRecord, DigitalControlRecord, EncoderRecord,
+                                    CircuitBreakerRecord, PreparedAnnouncement, InputRecord>;
+
+// The first step, without the item model's mutex: touches only the device
+// lists of the tables, under their own lock.
+PreparedRecord prepareRecord(ItemTables& tables, const InputRecord& record, int slot);
+// The second step, under the mutex. While the slot answers a full report
+// its records set the baseline: nothing is queued for them.
+DecodeOutcome decodeRecord(ItemModelState& state, const PreparedRecord& record, int slot, bool answering);
+// Both steps at once (for a caller that holds no other reader off).
 DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering);
 
 // The requested curve, built without any lock; null when its parameters

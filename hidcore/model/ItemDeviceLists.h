@@ -1,8 +1,8 @@
 #pragma once
 // Which device slots carry which item. Each table holds one list per item
 // address (or per blank or test index), guarded by one lock of the table's
-// own: the decoder adds under the item model's mutex, device removals run
-// without it, and readers walk a snapshot, so that a removal on another
+// own: the decoder adds an item record's slot under the item model's mutex
+// and an announcement's without it, device removals run without it, and readers walk a snapshot, so that a removal on another
 // thread can never shift a list under a sender.
 //
 // ItemDeviceList: the slots of one item, the slot added last first, each at

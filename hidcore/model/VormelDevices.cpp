@@ -154,10 +154,13 @@ VormelDevices::Take VormelDevices::takeRecord(int slot) {
     InputRecord record;
     if (getHidControl(slot, record) != 0) return Take::kNone;
     recordTaken(slot, record);
+    // Prepared without the mutex, so that the readers wait only while the
+    // record's effect on the states is published.
+    const PreparedRecord prepared = prepareRecord(state_.tables, record, slot);
     DecodeOutcome outcome;
     {
         AXOLock lock(mutex_);
-        outcome = decodeRecord(state_, record, slot, slot == fullReportSlot());
+        outcome = decodeRecord(state_, prepared, slot, slot == fullReportSlot());
     }
     apply(outcome);
     return outcome.accepted ? Take::kAccepted : Take::kRejected;

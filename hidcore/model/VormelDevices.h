@@ -7,7 +7,9 @@
 //
 // Locks: the manager's mutex guards the item states and the trim state; the
 // device lists, the firmware lists and the change queue lock themselves and
-// are taken inside the mutex, never around it.
+// are taken inside the mutex, never around it. A record is prepared without
+// the mutex (unpacked; an announcement's device lists updated) and its
+// effect on the states published under it.
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOMutex.h"

@@ -690,6 +690,62 @@ TEST_F(VormelDevicesTest, ThePollingThreadNeverWaitsForAnAcknowledgement) {
     EXPECT_EQ(probe.sendEventCommandToList(probe.probeSlots, neverSet, metadataCommand(METADATA_PING)), 1);
 }
 
+// --- decoding beside readers -----------------------------------------------------------
+
+// Records are decoded while other threads read and send: each read sees one
+// record's fields together, and an announcement decoded meanwhile reaches the
+// senders whole (the sanitizer build checks the memory).
+TEST_F(VormelDevicesTest, ReadersSeeEveryRecordWholeWhileRecordsAreDecoded) {
+    constexpr std::uint16_t kSwitch = 12;
+    constexpr int kRecords = 2000;
+    constexpr std::uint16_t kAnnunciators = 40;
+    EmulatedPanel& device = panel(panelSpec(0xD001));
+    start();
+
+    std::atomic<bool> decoding{true};
+    std::atomic<int> torn{0}, reads{0};
+    std::thread reader([&] {
+        while (decoding) {
+            std::uint8_t position = 0, row = 0, column = 0;
+            if (model_->getDigitalControlAsASwitchRowCol(0, kSwitch, position, row, column) == kAbsent) continue;
+            ++reads;
+            if (row != position || column != position) ++torn;
+        }
+    });
+    // Each lamp is lit once, as soon as its announcement is in.
+    std::thread sender([&] {
+        std::vector<bool> lit(kAnnunciators + 1);
+        while (decoding)
+            for (std::uint16_t id = 1; id <= kAnnunciators; ++id) {
+                const ItemDeviceList slots = model_->itemDeviceList(CLASS_ANNUNCIATOR, 0, id);
+                if (lit[id] || slots.empty()) continue;
+                lit[id] = true;
+                EXPECT_EQ(slots, ItemDeviceList{slots_[0]});
+                EXPECT_EQ(model_->turnOnAnnunciator(0, 0, id), 0);
+            }
+    });
+    // Each switch record carries its position as its row and column too.
+    for (int i = 0; i < kRecords; ++i) {
+        const auto value = static_cast<std::uint8_t>(i % 250 + 1);
+        device.sendRecord(pack(DigitalControlRecord{
+            .item = kSwitch, .value = value, .flags = 0x03, .row = value, .column = value}));
+        if (i % (kRecords / kAnnunciators) == 0)
+            device.sendRecord(testing::supportedItem(CLASS_ANNUNCIATOR, 0, static_cast<std::uint16_t>(
+                                                                               1 + i / (kRecords / kAnnunciators))));
+    }
+    changesUpToSentinel(device);
+    decoding = false;
+    reader.join();
+    sender.join();
+
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    std::uint8_t position = 0, row = 0, column = 0;
+    ASSERT_NE(model_->getDigitalControlAsASwitchRowCol(0, kSwitch, position, row, column), kAbsent);
+    EXPECT_EQ(position, (kRecords - 1) % 250 + 1);
+    for (std::uint16_t id = 1; id <= kAnnunciators; ++id) EXPECT_TRUE(model_->isAnnunciatorSupported(0, id)) << id;
+}
+
 // --- firmware -----------------------------------------------------------------------
 
 TEST_F(VormelDevicesTest, FirmwareQueriesReturnCopiesOfTheReports) {
