@@ -2,10 +2,12 @@
 // A dialog or page built from a DialogSpec, with its controls addressed
 // through ControlSurface.
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/gui/ControlSurface.h"
+#include "platform/gui/DialogSpec.h"
 
 namespace axo::gui {
 
@@ -19,6 +21,10 @@ public:
     virtual bool isShown() const = 0;
     // Ends the window's modal run (Toolkit::run), as the dialog's cancel does.
     virtual void close() = 0;
+    // Controls placed after the window was made, at their rows and columns
+    // (a page that grows with what its devices report); captions are
+    // copied, and an id the window already has is left as it is.
+    virtual void addControls(std::span<const ControlSpec> controls) = 0;
 };
 
 }  // namespace axo::gui

@@ -24,7 +24,11 @@ bool isRadio(const ControlState& state) { return state.kind == ControlKind::Radi
 
 RecordingWindow::RecordingWindow(const DialogSpec& spec)
     : dialogId_(spec.dialogId), title_(spec.title) {
-    for (const ControlSpec& control : spec.controls) {
+    addControls(spec.controls);
+}
+
+void RecordingWindow::addControls(std::span<const ControlSpec> controls) {
+    for (const ControlSpec& control : controls) {
         if (control.id != 0) controls_.try_emplace(control.id, control);
     }
 }

@@ -49,6 +49,7 @@ public:
     bool isShown() const override { return shown_; }
     void close() override { closed_ = true; }
     bool isClosed() const { return closed_; }
+    void addControls(std::span<const ControlSpec> controls) override;
 
     // ControlSurface
     bool hasControl(int id) const override;

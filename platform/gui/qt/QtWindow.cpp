@@ -125,22 +125,37 @@ QtWindow::QtWindow(const DialogSpec& spec, QWidget* parent) : dialogId_(spec.dia
     widget_ = widget;
     if (!parent) widget->setWindowTitle(qText(spec.title));
     widget->hide();
-    build(spec);
+    new QGridLayout(widget);
+    build(spec.controls);
 }
 
 QtWindow::~QtWindow() {
     if (widget_) delete widget_.data();
 }
 
-void QtWindow::build(const DialogSpec& spec) {
-    auto* grid = new QGridLayout(widget_);
-    for (const ControlSpec& control : spec.controls) {
+void QtWindow::build(std::span<const ControlSpec> controls) {
+    auto* grid = static_cast<QGridLayout*>(widget_->layout());
+    for (const ControlSpec& control : controls) {
         Control made = makeControl(control);
         grid->addWidget(made.outer, control.row, control.column, control.rowSpan, control.columnSpan);
         if (control.id == 0 || controls_.contains(control.id)) continue;
         controls_.emplace(control.id, made);
         connectNotifications(control.id, made);
     }
+}
+
+// A widget added to a shown window stays hidden until it is shown itself.
+void QtWindow::addControls(std::span<const ControlSpec> controls) {
+    if (!widget_) return;
+    std::vector<ControlSpec> fresh;
+    for (const ControlSpec& control : controls) {
+        if (control.id == 0 || !controls_.contains(control.id)) fresh.push_back(control);
+    }
+    build(fresh);
+    for (const ControlSpec& control : fresh) {
+        if (const Control* made = find(control.id); made && control.id != 0) made->outer->show();
+    }
+    widget_->updateGeometry();
 }
 
 QButtonGroup* QtWindow::radioGroup(int group) {

@@ -48,6 +48,7 @@ public:
     void hide() override;
     bool isShown() const override;
     void close() override;
+    void addControls(std::span<const ControlSpec> controls) override;
 
     // ControlSurface
     bool hasControl(int id) const override;
@@ -97,7 +98,7 @@ private:
         QWidget* pageArea = nullptr;
     };
 
-    void build(const DialogSpec& spec);
+    void build(std::span<const ControlSpec> controls);
     Control makeControl(const ControlSpec& spec);
     void connectNotifications(int id, const Control& control);
     QButtonGroup* radioGroup(int group);

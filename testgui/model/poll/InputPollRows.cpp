@@ -94,6 +94,7 @@ void InputPoll::alternator(const PollEntry& row, std::uint8_t selector) {
     }
     const auto& looks = alternatorLooks[selector == 0 ? 0 : 1][batteryOn ? 1 : 0];
     Look look = lookOf(looks, reading.position - 1);
+    const SwitchPaints scope(painter_, row.item);  // its controls are other panels' lamps elsewhere
     paint(control, look.shade, look.caption);
 }
 

@@ -15,7 +15,7 @@ ItemModelRoutines::ItemModelRoutines(OutputState& state) : state_(state) {}
 void ItemModelRoutines::attach(AXODialogMgr& manager, VormelApi& library) {
     manager_ = &manager;
     context_.emplace(OutputContext{library, manager, state_});
-    poll_ = std::make_unique<InputPoll>(library, manager, items_);
+    poll_ = std::make_unique<InputPoll>(library, manager, items_, encoderPause_);
 }
 
 // The table links global items to global views, so binding twice would link

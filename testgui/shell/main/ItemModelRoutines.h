@@ -20,6 +20,8 @@ class ItemModelRoutines : public ModelRoutines {
 public:
     // The output routines keep their state in `state` (the program's one by default).
     explicit ItemModelRoutines(OutputState& state = outputState);
+    // The encoders' flash pause of the input poll made from now on (the tests' own).
+    void setEncoderPause(GuiEncoderItem::Pause pause) { encoderPause_ = std::move(pause); }
 
     void attach(AXODialogMgr& manager, VormelApi& library) override;
     void setPassWanted(std::function<void()> wanted) override { passWanted_ = std::move(wanted); }
@@ -72,6 +74,7 @@ private:
     BoundPolledItems items_;
     std::unique_ptr<InputPoll> poll_;
     std::function<void()> passWanted_;
+    GuiEncoderItem::Pause encoderPause_ = GuiEncoderItem::sleepFor;
 };
 
 }  // namespace axo::testgui

@@ -9,6 +9,7 @@
 #include "testgui/model/grids/BreakerGrids.h"
 #include "testgui/model/views/GuiControlView.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/manager/PageInputs.h"
 
 namespace axo::testgui {
 namespace {
@@ -228,6 +229,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
     }
     page->addDeviceIndex(deviceIndex);
     carried_.clear();
+    addInputBoxes(*page, library_, deviceIndex);
     page->setSelector(selector);
     page->setDialogId(dialogId);
     page->refreshFromDevices();

@@ -35,6 +35,7 @@
 #include "testgui/shell/devicepages/joystick/JoystickResources.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/manager/DevicePages.h"
+#include "testgui/shell/manager/CockpitVormel.h"
 #include "testgui/shell/manager/PageFactory.h"
 
 namespace axo::testgui {
@@ -216,99 +217,6 @@ TEST_F(PageResourcesCheck, EveryBoundViewStandsOnAWindowThatCanBeOpen) {
 
 // ---- what a paint reaches
 
-// A device per panel of the demo cockpit (its own panels and one group of
-// the all-pages panels of AXO_DEMO), each carrying its panel's items.
-class CockpitVormel : public PageVormel {
-public:
-    struct Panel {
-        int productId = 0;
-        int deviceSelector = 0;
-        int layout = 0;
-        std::vector<int> slaveKinds;
-        std::map<std::pair<int, int>, int> selectors;  // class, item -> the lowest selector
-        std::set<ShownItem> items;                     // inputs and announced outputs
-    };
-    int plugPanel(Panel panel) {
-        const int slot = plug(panel.productId);
-        panels_[slot] = std::move(panel);
-        return slot;
-    }
-    const Panel* panelOf(int slot) const {
-        auto found = panels_.find(slot);
-        return found == panels_.end() ? nullptr : &found->second;
-    }
-
-    int GetFullReportFromDevice(int index) override {
-        reported_ = index;
-        return 0;
-    }
-    int GetDeviceLayout() override { return panelOf(reported_) ? panelOf(reported_)->layout : 0; }
-    int GetDeviceSelector(int index) override { return panelOf(index) ? panelOf(index)->deviceSelector : -1; }
-    int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
-        const Panel* panel = panelOf(index);
-        if (!panel) return -1;
-        auto found = panel->selectors.find({itemClass, item});
-        return found == panel->selectors.end() ? -1 : found->second;
-    }
-    int GetSlaveCount(int index) override {
-        return panelOf(index) ? static_cast<int>(panelOf(index)->slaveKinds.size()) : 0;
-    }
-    int GetSlaveFwVersion(std::uint8_t* record, int index, int slave) override {
-        const Panel* panel = panelOf(index);
-        if (!panel || slave < 1 || slave > static_cast<int>(panel->slaveKinds.size())) return -1;
-        const int kind = panel->slaveKinds[static_cast<std::size_t>(slave - 1)];
-        record[2] = static_cast<std::uint8_t>(kind & 0xFF);
-        record[3] = static_cast<std::uint8_t>(kind >> 8);
-        return 0;
-    }
-
-private:
-    std::map<int, Panel> panels_;
-    int reported_ = -1;
-};
-
-void carry(CockpitVormel::Panel& panel, int itemClass, int selector, int item) {
-    auto [at, added] = panel.selectors.try_emplace({itemClass, item}, selector);
-    if (!added) at->second = std::min(at->second, selector);
-    panel.items.insert({static_cast<std::uint8_t>(itemClass), static_cast<std::uint16_t>(item)});
-}
-
-std::vector<CockpitVormel::Panel> ownPanels() {
-    std::vector<CockpitVormel::Panel> panels;
-    for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
-        CockpitVormel::Panel panel;
-        panel.productId = row.productId;
-        for (const demo::PanelItem& item : row.items) carry(panel, item.itemClass, item.selector, item.item);
-        for (const demo::PanelOutput& output : row.outputs) carry(panel, output.itemClass, 0, output.item);
-        panels.push_back(std::move(panel));
-    }
-    return panels;
-}
-
-// What the cockpit's own panels leave of the test GUI's device slots.
-std::size_t allPagesRoom() { return demo::DemoCockpit::kTestGuiDeviceSlots - demo::demoPanelRows().size(); }
-
-std::vector<CockpitVormel::Panel> allPagesPanels(int group) {
-    const std::size_t room = allPagesRoom();
-    const auto all = demo::allPagesPanelRows();
-    std::vector<CockpitVormel::Panel> panels;
-    for (const demo::AllPagesPanelRow& row : demo::allPagesRowsOfGroup(group, room)) {
-        CockpitVormel::Panel panel;
-        panel.productId = row.productId;
-        panel.deviceSelector = row.deviceSelector;
-        panel.layout = row.layout.value_or(0);
-        panel.slaveKinds.assign(row.slaveKinds.begin(), row.slaveKinds.end());
-        for (const demo::SelectorItem& decides : row.selectorItems)
-            carry(panel, decides.itemClass, decides.selector, decides.item);
-        const auto index = static_cast<std::uint16_t>(&row - all.data());
-        for (const demo::BoundPanelItem& bound : demo::allPagesBoundItems()) {
-            if (bound.row == index) carry(panel, bound.itemClass, bound.selector, bound.item);
-        }
-        panels.push_back(std::move(panel));
-    }
-    return panels;
-}
-
 // Open together: any set of devices may be plugged in, and what a view's
 // paint reaches on a page depends on that page alone (the items its devices
 // carry and those it names at the control). So every page the demo cockpit
@@ -317,21 +225,8 @@ std::vector<CockpitVormel::Panel> allPagesPanels(int group) {
 // stands for there (an item the page names at it, or else the item of a
 // view at it that the page's panels carry), unless the control stands for
 // none. Then no paint for one page's item lands on a control of another's.
-class PagePaintsCheck : public ShellTest {
+class PagePaintsCheck : public DemoCockpitTest {
 protected:
-    ~PagePaintsCheck() override { stop(); }
-    void stop() {
-        if (dialog) dialog->OnCancel();
-        dialog.reset();
-    }
-    void openGroup(int group) {
-        stop();
-        cockpit = std::make_unique<CockpitVormel>();
-        for (auto& panel : ownPanels()) cockpit->plugPanel(std::move(panel));
-        for (auto& panel : allPagesPanels(group)) cockpit->plugPanel(std::move(panel));
-        dialog = std::make_unique<CMainAXODlg>(toolkit, *cockpit, model, ProgramFiles{version::ownExecutable(), {}});
-        ASSERT_TRUE(dialog->start());
-    }
     // The items the page's panels carry, by the cockpit's own data.
     std::set<ShownItem> panelItemsOf(const CAXODialog& page) const {
         std::set<ShownItem> items;
@@ -351,10 +246,6 @@ protected:
         }
         return meaning;
     }
-
-    std::unique_ptr<CockpitVormel> cockpit;
-    OutputState outputs;
-    ItemModelRoutines model{outputs};
 };
 
 std::string itemsText(const std::vector<ShownItem>& items) {

@@ -105,6 +105,33 @@ const std::vector<ShownItem>* CAXODialog::itemsShownAt(int controlId) const {
     return found == shownItems_.end() ? nullptr : &found->second;
 }
 
+void CAXODialog::addControlsBelow(const std::vector<AddedControl>& controls, int rowCount) {
+    if (!window_ || controls.empty()) return;
+    if (firstFreeRow_ < 0) {
+        firstFreeRow_ = 0;
+        for (const gui::ControlSpec& control : resource_.controls)
+            firstFreeRow_ = std::max(firstFreeRow_, control.row + control.rowSpan);
+    }
+    std::vector<gui::ControlSpec> placed;
+    for (const AddedControl& control : controls) {
+        gui::ControlSpec spec = control.spec;
+        spec.row += firstFreeRow_;
+        placed.push_back(spec);
+        for (ShownItem item : control.items) showItemAt(spec.id, item);
+        if (spec.id != 0) addedIds_.insert(spec.id);
+    }
+    window_->addControls(placed);
+    firstFreeRow_ += rowCount;
+}
+
+std::vector<int> CAXODialog::controlsShowing(ShownItem item) const {
+    std::vector<int> controls;
+    for (const auto& [id, items] : shownItems_) {
+        if (hasControl(id) && std::find(items.begin(), items.end(), item) != items.end()) controls.push_back(id);
+    }
+    return controls;
+}
+
 void CAXODialog::showItemAt(int controlId, ShownItem item) {
     std::vector<ShownItem>& items = shownItems_[controlId];
     if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);

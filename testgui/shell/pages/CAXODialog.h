@@ -89,6 +89,20 @@ public:
     const std::vector<ShownItem>* itemsShownAt(int controlId) const;
     bool paintsItself(int controlId) const { return ownControls_.contains(controlId); }
 
+    // Controls the page adds below its resource's rows (and below those
+    // added before): rows are counted from there, rowCount rows are taken.
+    // Each added control stands for the items given for it (see itemsShownAt).
+    struct AddedControl {
+        gui::ControlSpec spec;
+        std::vector<ShownItem> items;
+    };
+    void addControlsBelow(const std::vector<AddedControl>& controls, int rowCount);
+    // Whether the control is one the page added (a box that only shows).
+    bool addedControl(int controlId) const { return addedIds_.contains(controlId); }
+    // The controls the page holds and names the item at.
+    std::vector<int> controlsShowing(ShownItem item) const;
+    bool showsItem(ShownItem item) const { return !controlsShowing(item).empty(); }
+
     bool autoTestRunning = false;
     int argumentValue = -1;
 
@@ -113,6 +127,8 @@ private:
     const gui::DialogSpec resource_;
     std::map<int, std::vector<ShownItem>> shownItems_;
     std::set<int> ownControls_;
+    std::set<int> addedIds_;
+    int firstFreeRow_ = -1;  // below the resource and the added rows; -1 until first asked
     std::unique_ptr<gui::Window> window_;
     std::vector<int> deviceIndices_;
     std::unique_ptr<ResourceCluster> grid_;

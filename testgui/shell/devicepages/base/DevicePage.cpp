@@ -56,7 +56,11 @@ void DevicePage::showCommandedItems() {
 bool DevicePage::OnInitDialog() {
     bindPageCommands(messages_, commands_, services_, *this);
     addHandlers(messages_);
-    window()->setNotificationHandler(messages_.handler());
+    // The boxes a page adds for its devices' inputs only show them: a
+    // command row of a table several resources share acts on none of them.
+    window()->setNotificationHandler([this, handler = messages_.handler()](const gui::Notification& notification) {
+        if (!addedControl(notification.controlId)) handler(notification);
+    });
     return true;
 }
 

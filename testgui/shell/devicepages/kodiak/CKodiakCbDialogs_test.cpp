@@ -60,6 +60,15 @@ protected:
 };
 
 TEST_F(KodiakPageTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
+    auto resourceHolds = [&](int dialogId, int id) {
+        for (const auto& held : manager().pages()) {
+            if (held->getDialogId() != dialogId) continue;
+            for (const gui::ControlSpec& control : held->resource().controls) {
+                if (control.id == id) return true;
+            }
+        }
+        return false;
+    };
     for (const ExpectedBreakerPage& kodiak : kKodiakPages) {
         gui::RecordingWindow& window = page(kodiak.dialogId);
         for (const ExpectedBreaker& breaker : kodiak.breakers) {
@@ -69,9 +78,11 @@ TEST_F(KodiakPageTest, EachBoxTogglesItsBreakerAndRepaintsItsView) {
             if (breaker.viewId == breaker.controlId) {
                 EXPECT_THAT(lastPainted(window, 1), ElementsAre(breaker.controlId));
             } else {
-                // Its bound view stands on another control, which this page
-                // does not hold; the box shows the breaker through the page's own view.
-                EXPECT_FALSE(window.hasControl(breaker.viewId));
+                // Its bound view stands on another control, which this page's
+                // resource does not hold (a box the page adds there for what its
+                // device carries aside); the box shows the breaker through the
+                // page's own view.
+                EXPECT_FALSE(resourceHolds(kodiak.dialogId, breaker.viewId));
                 EXPECT_THAT(paintedIds(window), ::testing::Contains(breaker.controlId));
                 EXPECT_EQ(shownText(window, breaker.controlId), "Trip");
             }

@@ -1,0 +1,34 @@
+#pragma once
+// What the input poll and the bound items paint for each input item: per
+// item class, item id and selector, the controls that show it and their
+// kind, so that a page can stand a view for every input its devices carry.
+// The poll's part is found by running the poll once per item with only that
+// item present (the poll's rows stay the one description of what they paint).
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/gui/DialogSpec.h"
+
+namespace axo::testgui {
+
+struct PolledInput {
+    std::uint8_t itemClass = 0;
+    std::uint16_t item = 0;
+    std::uint8_t selector = 0;
+    auto operator<=>(const PolledInput&) const = default;
+};
+
+struct PolledControl {
+    int controlId = 0;
+    gui::ControlKind kind = gui::ControlKind::Lamp;  // Lamp, Label or Progress
+    bool operator==(const PolledControl&) const = default;
+};
+
+// Every input the poll reads or a bound item shows, with its controls in the
+// order they are first painted; made once, on first use, on the GUI thread.
+const std::map<PolledInput, std::vector<PolledControl>>& polledInputControls();
+
+}  // namespace axo::testgui
