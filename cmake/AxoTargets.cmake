@@ -3,10 +3,17 @@ include(GoogleTest)
 # axo_test_code(<target>)
 # The test's own code (its TEST bodies, tables and fixtures) is compiled
 # without optimization: it runs the product code, which keeps the build's
-# level, and -O0 compiles it several times faster than -O2.
+# level, and -O0 compiles it several times faster than -O2. Its files are
+# compiled in batches (AXO_UNITY_TESTS), which parse gtest, gmock and the
+# headers under test once a batch.
 function(axo_test_code target)
   target_compile_options(${target} PRIVATE -O0)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${AXO_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  # The suite starts each test's executable once per test: linked as a
+  # position-dependent program it has no relocations of its own to apply at
+  # each start (1.8 million in the sanitizer build's GUI tests, a third of
+  # their start-up time).
+  target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 
 # axo_folder_library(<name> [SUBDIRS <dirs>...] [DEPS <libs>...] [TEST_DEPS <libs>...]
