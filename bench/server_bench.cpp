@@ -74,20 +74,39 @@ double reportPercentiles(benchmark::State& state, std::vector<double>& micros, c
     return median;
 }
 
-// Processor time of every thread of a process so far, in nanoseconds.
-double processCpuNs(pid_t pid) {
+// The sum over every thread of a process of what `ofThread` reads from the
+// thread's folder in /proc.
+template <typename Read>
+double sumOverThreads(pid_t pid, Read ofThread) {
     double total = 0;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = ::opendir(tasks.c_str());
     if (!dir) return 0;
-    while (dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
-        double ns = 0;
-        if (stat >> ns) total += ns;
-    }
+    while (dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.') total += ofThread(tasks + "/" + entry->d_name);
     ::closedir(dir);
     return total;
+}
+
+// Processor time of every thread of a process so far, in nanoseconds.
+double processCpuNs(pid_t pid) {
+    return sumOverThreads(pid, [](const std::string& thread) {
+        std::ifstream stat(thread + "/schedstat");
+        double ns = 0;
+        return stat >> ns ? ns : 0.0;
+    });
+}
+
+// Times the threads of a process were switched out while they could run
+// (preempted, or a yield that let another thread run).
+double processInvoluntarySwitches(pid_t pid) {
+    return sumOverThreads(pid, [](const std::string& thread) {
+        std::ifstream status(thread + "/status");
+        const std::string key = "nonvoluntary_ctxt_switches:";
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size()));
+        return 0.0;
+    });
 }
 
 enum class OwnerDevices { None, One, OnePolled };
@@ -301,7 +320,13 @@ constexpr int kCallsPerLoadedRound = 2000;
 // with a busy process on every processor, beside a ping-pong whose sides
 // yield between looks, in alternating rounds so that both meet the same
 // load: median_us and p99_us are the forwarded call's, yield_pingpong_* the
-// ping-pong's, ratio the quotient of the medians. Between its rounds each
+// ping-pong's, ratio the quotient of the medians; owner_cpu_us_per_call the
+// owner's processor time per call, owner_switches_per_call how often its
+// threads were switched out while they could run (near 1 while the server
+// shares the caller's processor: each call then costs two switches between
+// the processes, and the kernel never moves either side while both keep
+// running). A ping-pong whose sides sit on one processor pays the same
+// switches; which the kernel chose shows in its median. Between its rounds each
 // answering side sleeps, the server as an idle server does and the
 // ping-pong's answerer on its resting word, so that each round begins with
 // a wake-up, which the scheduler may use to move the woken side.
@@ -323,21 +348,29 @@ void ForwardedCallBesideBusyProcesses(benchmark::State& state) {
     }
     auto* words = static_cast<PingPongWords*>(pingBlock.memory.data());
     std::vector<double> calls, pings;
+    double ownerNs = 0, ownerSwitches = 0;
     for (auto _ : state) {
         for (int round = 0; round < kLoadedRounds; ++round) {
             setResting(*words, false);
             pingPong(words->ping, PingPongWait::Yield, kCallsPerLoadedRound, pings);
             setResting(*words, true);
+            const double nsBefore = processCpuNs(owner->pid());
+            const double switchesBefore = processInvoluntarySwitches(owner->pid());
             for (int i = 0; i < kCallsPerLoadedRound; ++i) {
                 auto start = Clock::now();
                 if (client.getDeviceCount(0) != 1) state.SkipWithError("wrong count");
                 calls.push_back(microsSince(start));
             }
+            ownerNs += processCpuNs(owner->pid()) - nsBefore;
+            ownerSwitches += processInvoluntarySwitches(owner->pid()) - switchesBefore;
         }
     }
     const double pingMedian = reportPercentiles(state, pings, "yield_pingpong_");
     const double callMedian = reportPercentiles(state, calls);
     if (pingMedian > 0) state.counters["ratio"] = callMedian / pingMedian;
+    const auto callCount = static_cast<double>(std::max<std::size_t>(calls.size(), 1));
+    state.counters["owner_cpu_us_per_call"] = ownerNs / 1e3 / callCount;
+    state.counters["owner_switches_per_call"] = ownerSwitches / callCount;
     state.counters["busy_processes"] = static_cast<double>(busy.size());
     client.close(0);
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "hidlib/mailbox/PauseOrYield.h"
+#include "hidlib/mailbox/SharedProcessorWatch.h"
 #include "hidlib/requests/ServerTable.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VormelLibrary.h"
+#include "platform/shm/ProcessorPlace.h"
 #include "platform/shm/SharedWait.h"
 
 namespace axo {
@@ -111,12 +113,15 @@ void MailboxServer::serverThread() {
                        .quiet = timing_.busyWindow,
                        .longest = timing_.busyWindow,
                        .lateYield = kLateYield});
+    SharedProcessorWatch sharing(shm::involuntarySwitches());
     look.begin(Clock::now());
     while (!stopping_) {
         const auto now = Clock::now();
         if (mailbox().hasRequest()) {
             look.answered(now);
             dispatchAt(now);
+            if (sharing.windowFull() && sharing.shouldMove(shm::involuntarySwitches()))
+                shm::moveToAnotherProcessor();
             look.begin(Clock::now());
             continue;
         }

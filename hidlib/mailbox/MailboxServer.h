@@ -14,7 +14,9 @@
 // takes no processor time while nothing is posted; for a moment after each
 // request it keeps looking at the ring instead (yielding between looks, so
 // that on a busy machine the caller gets a processor), so that a burst of
-// calls is served without a wake-up per call.
+// calls is served without a wake-up per call. A server that finds its
+// requests nearly all cost it a switch shares its processor with its
+// caller: it moves to another processor it may run on (SharedProcessorWatch).
 // A request its caller has withdrawn (given up) is skipped, and so is a
 // waiting report whose caller's wait is over. Replies that no caller can take
 // any more are dropped once every slot is taken: those this server posted
