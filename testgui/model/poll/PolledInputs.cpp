@@ -182,13 +182,15 @@ void addBoundViews(std::map<PolledInput, std::vector<PolledControl>>& controls) 
 
 }  // namespace
 
-const std::map<PolledInput, std::vector<PolledControl>>& polledInputControls() {
-    static const std::map<PolledInput, std::vector<PolledControl>> controls = [] {
-        std::map<PolledInput, std::vector<PolledControl>> made;
-        addPollPaints(made);
-        addBoundViews(made);
-        return made;
-    }();
+PolledInputControls makePolledInputControls() {
+    PolledInputControls made;
+    addPollPaints(made);
+    addBoundViews(made);
+    return made;
+}
+
+const PolledInputControls& polledInputControls() {
+    static const PolledInputControls controls = makePolledInputControls();
     return controls;
 }
 

@@ -27,8 +27,12 @@ struct PolledControl {
     bool operator==(const PolledControl&) const = default;
 };
 
+using PolledInputControls = std::map<PolledInput, std::vector<PolledControl>>;
+
 // Every input the poll reads or a bound item shows, with its controls in the
 // order they are first painted; made once, on first use, on the GUI thread.
-const std::map<PolledInput, std::vector<PolledControl>>& polledInputControls();
+const PolledInputControls& polledInputControls();
+// The same table made afresh (for measuring what the first use costs).
+PolledInputControls makePolledInputControls();
 
 }  // namespace axo::testgui
