@@ -11,15 +11,9 @@
 #include <vector>
 
 #include "platform/gui/DialogSpec.h"
+#include "testgui/model/poll/PollPainter.h"
 
 namespace axo::testgui {
-
-struct PolledInput {
-    std::uint8_t itemClass = 0;
-    std::uint16_t item = 0;
-    std::uint8_t selector = 0;
-    auto operator<=>(const PolledInput&) const = default;
-};
 
 struct PolledControl {
     int controlId = 0;
