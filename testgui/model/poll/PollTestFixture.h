@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "testgui/model/views/ViewPainter.h"
 
 namespace axo::testgui {
+
+inline void PrintTo(const PolledInput& input, std::ostream* out) {
+    *out << int{input.itemClass} << ":" << input.item << " on selector " << int{input.selector};
+}
 
 class PollRecordingPainter : public PollPainter, public ViewPainter {
 public:

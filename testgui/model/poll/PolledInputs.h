@@ -2,8 +2,9 @@
 // What the input poll and the bound items paint for each input item: per
 // item class, item id and selector, the controls that show it and their
 // kind, so that a page can stand a view for every input its devices carry.
-// The poll's part is found by running the poll once per item with only that
-// item present (the poll's rows stay the one description of what they paint).
+// The poll's part is found by running a few passes of the poll with its
+// inputs present and noting each paint for the inputs it shows (the poll's
+// rows stay the one description of what they paint).
 
 #include <compare>
 #include <cstdint>
