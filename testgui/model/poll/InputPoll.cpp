@@ -77,6 +77,14 @@ int InputPoll::keyControl(int listedControl, bool useGrid, int row, int column) 
     return useGrid && inGrid ? kKeyGridBase + kKeyGridRows * column + row : listedControl;
 }
 
+PolledInput InputPoll::switchInput(std::uint8_t selector, std::uint16_t item) {
+    return {CLASS_DIGITAL_CONTROL, item, selector};
+}
+
+PolledInput InputPoll::analogInput(std::uint8_t selector, std::uint16_t item) {
+    return {CLASS_ANALOG_CONTROL, item, selector};
+}
+
 int InputPoll::percentOf(int value, int minimum, int span) {
     if (span <= 0) return 0;
     return std::clamp((value - minimum) * 100 / span, 0, 100);
@@ -211,7 +219,7 @@ const char* InputPoll::format(const char* pattern, int first, int second) {
 }
 
 int InputPoll::showKey(std::uint8_t selector, const KeyRow& key) {
-    const SwitchPaints scope(painter_, key.item);
+    const ScopedPaints scope(painter_, {switchInput(selector, key.item)});
     int row = 0, column = 0;
     int state = readSwitchStateAt(selector, key.item, row, column);
     if (state < 0) return -1;
@@ -227,7 +235,7 @@ int InputPoll::showKey(std::uint8_t selector, const KeyRow& key) {
 }
 
 void InputPoll::showAnnunciatorButton(const AnnunciatorRow& button) {
-    const SwitchPaints scope(painter_, button.item);
+    const ScopedPaints scope(painter_, {switchInput(button.selector, button.item)});
     Reading reading = readSwitch(button.selector, button.item);
     if (reading.result != 2) return;
     Shade shade = Shade::Y;
@@ -256,7 +264,7 @@ void InputPoll::switchRow(const PollEntry& row, std::uint8_t selector, bool quie
     Reading reading = readSwitch(selector, row.item);
     bool paints = callsForPaint(reading.result, row.when) && !(row.onlyAfterQuiet && previousPainted_);
     if (paints) {
-        const SwitchPaints scope(painter_, row.item);
+        const ScopedPaints scope(painter_, {switchInput(selector, row.item)});
         paintCases(row, reading.position);
         if (row.drivesLightsTest) state_.lightsTestShown = reading.position != 0;
     } else {
@@ -266,10 +274,14 @@ void InputPoll::switchRow(const PollEntry& row, std::uint8_t selector, bool quie
 }
 
 void InputPoll::switchThenOther(const PollEntry& row, std::uint8_t selector) {
-    int state = readSwitchState(selector, row.item);
-    if (state < 0) state = readSwitchState(row.fallbacks[0].selector, row.item);
+    std::uint8_t read = selector;
+    int state = readSwitchState(read, row.item);
+    if (state < 0) {
+        read = row.fallbacks[0].selector;
+        state = readSwitchState(read, row.item);
+    }
     if (state < 0) return;
-    const SwitchPaints scope(painter_, row.item);
+    const ScopedPaints scope(painter_, {switchInput(read, row.item)});
     paintCases(row, state);
 }
 
@@ -290,7 +302,7 @@ void InputPoll::groupKey(const PollEntry& row, std::uint8_t selector, bool quiet
         pollQuietEncoders(row, quietPolls);
         return;
     }
-    const SwitchPaints scope(painter_, row.item);
+    const ScopedPaints scope(painter_, {switchInput(selector, row.item)});
     const std::uint16_t* pair = selector == 1 ? &row.controls[2] : &row.controls[0];
     for (int i = 0; i < 2; ++i) {
         if (pair[i] == 0) continue;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <utility>
@@ -69,19 +70,22 @@ public:
     static int percentOf(int value, int minimum, int span);
 
 private:
-    // The paints of one switch read stand for its item while it lives.
-    class SwitchPaints {
+    // The paints made while it lives show the inputs the row read for them,
+    // so that they reach only the pages whose devices carry one of those.
+    class ScopedPaints {
     public:
-        SwitchPaints(PollPainter& painter, std::uint16_t item) : painter_(painter) {
-            painter_.scopePaints(ShownItem{CLASS_DIGITAL_CONTROL, item});
+        ScopedPaints(PollPainter& painter, std::initializer_list<PolledInput> inputs) : painter_(painter) {
+            painter_.scopePaints(std::span<const PolledInput>(inputs.begin(), inputs.size()));
         }
-        ~SwitchPaints() { painter_.scopePaints(std::nullopt); }
-        SwitchPaints(const SwitchPaints&) = delete;
-        SwitchPaints& operator=(const SwitchPaints&) = delete;
+        ~ScopedPaints() { painter_.scopePaints({}); }
+        ScopedPaints(const ScopedPaints&) = delete;
+        ScopedPaints& operator=(const ScopedPaints&) = delete;
 
     private:
         PollPainter& painter_;
     };
+    static PolledInput switchInput(std::uint8_t selector, std::uint16_t item);
+    static PolledInput analogInput(std::uint8_t selector, std::uint16_t item);
 
     struct Reading {
         int result = 0;  // 0 absent, 1 present, 2 changed
@@ -148,6 +152,7 @@ private:
     void cowlAnalog(const PollEntry& row, std::uint8_t selector);
     void flaps(const PollEntry& row);
     void pitchTrim(const PollEntry& row, std::uint8_t selector);
+    void paintPitchTrim(const PollEntry& row, Reading reading, std::initializer_list<PolledInput> shown);
     void deice(const PollEntry& row);
     void analogNumber(const PollEntry& row, bool quietPolls);
     void characterKey(const PollEntry& row);

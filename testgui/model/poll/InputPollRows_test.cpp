@@ -305,5 +305,84 @@ TEST_F(PollTest, CowlFlapsShowSwitchPositionsAndAnalogOpenings) {
     EXPECT_EQ(painter.at(1054).progress, 75);
 }
 
+// ---- the inputs each paint shows, which keep it to the pages that carry them
+
+PolledInput digitalAt(std::uint8_t selector, std::uint16_t item) { return {CLASS_DIGITAL_CONTROL, item, selector}; }
+PolledInput analogAt(std::uint8_t selector, std::uint16_t item) { return {CLASS_ANALOG_CONTROL, item, selector}; }
+
+struct RowScopeCase {
+    const char* row;
+    std::vector<PolledInput> present;  // switches at position 1, analogs at 40 of 0..100
+    int control;
+    std::vector<PolledInput> shows;
+};
+
+TEST_F(PollTest, EachRowsPaintNamesTheInputsItShows) {
+    const RowScopeCase cases[] = {
+        {"ALT/VS", {digitalAt(0, SWITCH_ALT_PRESELECT_ALT_VS)}, 1124, {digitalAt(0, SWITCH_ALT_PRESELECT_ALT_VS)}},
+        {"bus tie", {digitalAt(0, SWITCH_BATTERY_MASTER_BUS_TIE)}, 1006, {digitalAt(0, SWITCH_BATTERY_MASTER_BUS_TIE)}},
+        {"battery", {digitalAt(0, SWITCH_BATTERY_MASTER)}, 1010, {digitalAt(0, SWITCH_BATTERY_MASTER)}},
+        {"alternator 2, battery off", {digitalAt(1, SWITCH_ALTERNATOR)}, 1007, {digitalAt(1, SWITCH_ALTERNATOR)}},
+        {"main backlight", {analogAt(0, CONTROLS_BACKLIGHT)}, 2607, {analogAt(0, CONTROLS_BACKLIGHT)}},
+        {"backlight 5", {analogAt(5, CONTROLS_BACKLIGHT)}, 2431, {analogAt(5, CONTROLS_BACKLIGHT)}},
+        {"backlight 5 dimmer", {analogAt(5, CONTROLS_BACKLIGHT)}, 2298, {analogAt(5, CONTROLS_BACKLIGHT)}},
+        {"prop lever chain, second link", {analogAt(2, CONTROLS_THROTTLE_QUADRANT)}, 1079,
+         {analogAt(2, CONTROLS_THROTTLE_QUADRANT)}},
+        {"prop lever chain, first link", {analogAt(0, CONTROLS_PROP_PITCH), analogAt(2, CONTROLS_THROTTLE_QUADRANT)},
+         1079, {analogAt(0, CONTROLS_PROP_PITCH)}},
+        {"elevator trim", {analogAt(0, CONTROLS_ELEVATOR_TRIM)}, 2011, {analogAt(0, CONTROLS_ELEVATOR_TRIM)}},
+        {"rudder trim", {analogAt(0, CONTROLS_RUDDER_TRIM)}, 1071, {analogAt(0, CONTROLS_RUDDER_TRIM)}},
+        {"elevator bars", {analogAt(0, CONTROLS_ELEVATORS)}, 2294, {analogAt(0, CONTROLS_ELEVATORS)}},
+        {"cowl switch", {digitalAt(1, SWITCH_COWL_FLAPS)}, 1054, {digitalAt(1, SWITCH_COWL_FLAPS)}},
+        {"cowl lever", {analogAt(0, CONTROLS_COWL_FLAPS)}, 1043, {analogAt(0, CONTROLS_COWL_FLAPS)}},
+        {"flaps lever", {analogAt(0, CONTROLS_FLAPS), digitalAt(0, SWITCH_AILERON_TRIM)}, 1042,
+         {analogAt(0, CONTROLS_FLAPS)}},
+        {"aileron trim switch", {analogAt(0, CONTROLS_FLAPS), digitalAt(0, SWITCH_AILERON_TRIM)}, 1092,
+         {digitalAt(0, SWITCH_AILERON_TRIM)}},
+        {"pitch trim switch", {digitalAt(0, SWITCH_PITCH_TRIM)}, 1045, {digitalAt(0, SWITCH_PITCH_TRIM)}},
+        {"pitch trim buttons", {digitalAt(1, BUTTON_PITCH_TRIM_UP)}, 1101,
+         {digitalAt(1, BUTTON_PITCH_TRIM_UP), digitalAt(1, BUTTON_PITCH_TRIM_DN)}},
+        {"wing de-ice", {digitalAt(0, SWITCH_WING_DEICE), digitalAt(0, SWITCH_PROP_DEICE)}, 1726,
+         {digitalAt(0, SWITCH_WING_DEICE)}},
+        {"propeller de-ice", {digitalAt(0, SWITCH_WING_DEICE), digitalAt(0, SWITCH_PROP_DEICE)}, 2464,
+         {digitalAt(0, SWITCH_PROP_DEICE)}},
+        {"de-ice heat", {digitalAt(0, SWITCH_PROP_DEICE)}, 3322,
+         {digitalAt(0, SWITCH_WING_DEICE), digitalAt(0, SWITCH_PROP_DEICE)}},
+        {"cabin climb rate", {analogAt(0, CONTROLS_CABIN_CLIMB_RATE)}, 1326, {analogAt(0, CONTROLS_CABIN_CLIMB_RATE)}},
+        {"character key", {digitalAt(0, BUTTON_GCU_ASCII)}, 2808, {digitalAt(0, BUTTON_GCU_ASCII)}},
+    };
+    for (const RowScopeCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        PollRig rig;
+        for (const PolledInput& input : c.present) {
+            if (input.itemClass == CLASS_ANALOG_CONTROL) {
+                rig.library.setAnalog(input.selector, input.item, 40, 0, 100);
+            } else {
+                rig.library.setSwitch(input.selector, input.item, 1, 0, 0, 'A');
+            }
+        }
+        rig.pass(1);  // the dimmer's second read paints only when forced
+        ASSERT_TRUE(rig.painter.controls.contains(c.control)) << c.control;
+        EXPECT_EQ(rig.painter.at(c.control).scope, c.shows) << c.control;
+    }
+}
+
+// Under a forced refresh rows paint even with their inputs absent (the
+// pitch trim and de-ice lamps): with none present and with many present,
+// no paint of a pass goes out without the inputs it shows.
+TEST_F(PollTest, NoPaintOfAPassLeavesItsInputsUnnamed) {
+    pass(1);
+    EXPECT_FALSE(painter.controls.empty());
+    EXPECT_EQ(painter.unscopedPaints, std::vector<int>{});
+    painter.clear();
+    for (std::uint8_t selector = 0; selector < 3; ++selector) {
+        for (std::uint16_t item = 1; item < 500; ++item) library.setSwitch(selector, item, 1);
+        for (std::uint16_t item = 1; item < 30; ++item) library.setAnalog(selector, item, 40, 0, 100);
+    }
+    pass(1);
+    EXPECT_GT(painter.controls.size(), 300u);
+    EXPECT_EQ(painter.unscopedPaints, std::vector<int>{});
+}
+
 }  // namespace
 }  // namespace axo::testgui

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 
 namespace axo::testgui {
 
+inline void PrintTo(const PolledInput& input, std::ostream* out) {
+    *out << int{input.itemClass} << ":" << input.item << " on selector " << int{input.selector};
+}
+
 class PollRecordingPainter : public PollPainter, public ViewPainter {
 public:
     struct Shown {
@@ -27,27 +32,29 @@ public:
         bool painted = false;
         int progress = -1;
         std::vector<std::string> bands;  // "colour first..last" in order
+        std::vector<PolledInput> scope;  // the inputs the poll named for the last paint
     };
 
     void setControlColorText(int controlId, gui::ColourRef colour, const char* text) override {
-        Shown& shown = controls[controlId];
+        Shown& shown = noted(controlId);
         shown.colour = colour;
         shown.text = text ? text : "";
         shown.painted = true;
         log.push_back(std::to_string(controlId) + " " + shown.text);
     }
     void setControlText(int controlId, const char* text) override {
-        controls[controlId].text = text ? text : "";
+        noted(controlId).text = text ? text : "";
         log.push_back(std::to_string(controlId) + " text " + controls[controlId].text);
     }
     void setProgressPos(int controlId, int position) override {
-        controls[controlId].progress = position;
+        noted(controlId).progress = position;
         log.push_back(std::to_string(controlId) + " at " + std::to_string(position));
     }
     void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last) override {
-        controls[controlId].bands.push_back(std::to_string(colour) + " " + std::to_string(first) + ".." +
+        noted(controlId).bands.push_back(std::to_string(colour) + " " + std::to_string(first) + ".." +
                                             std::to_string(last));
     }
+    void scopePaints(std::span<const PolledInput> inputs) override { scope.assign(inputs.begin(), inputs.end()); }
     void registerControlView(int, GuiControlView*) override {}
     void unregisterControlView(GuiControlView*) override {}
 
@@ -56,10 +63,22 @@ public:
     void clear() {
         controls.clear();
         log.clear();
+        unscopedPaints.clear();
     }
 
     std::map<int, Shown> controls;
     std::vector<std::string> log;
+    std::vector<PolledInput> scope;
+    // The controls of paints made with no input named (a bound view's paints too).
+    std::vector<int> unscopedPaints;
+
+private:
+    Shown& noted(int controlId) {
+        Shown& shown = controls[controlId];
+        shown.scope = scope;
+        if (scope.empty()) unscopedPaints.push_back(controlId);
+        return shown;
+    }
 };
 
 // Bound items by kind and id, each with one view of two entries on a control

@@ -1,14 +1,11 @@
 #include "testgui/model/poll/PolledInputs.h"
 
 #include <algorithm>
-#include <chrono>
-#include <optional>
 #include <set>
 
 #include "hidcore/names/ItemClass.h"
 #include "testgui/model/bindings/BindingTable.h"
-#include "testgui/model/library/ScriptedVormel.h"
-#include "testgui/model/poll/InputPoll.h"
+#include "testgui/model/poll/PollProbe.h"
 
 namespace axo::testgui {
 
@@ -16,77 +13,12 @@ namespace {
 
 using gui::ControlKind;
 
-// The switch positions and analog values a probe tries: enough for every
-// case a row paints (its positions and its "any other" case).
-constexpr int kSwitchPositions = 8;
-constexpr int kOtherPositions = 3;
-
-// A library in which at most one input is present, reporting a change on
-// every read; it notes every input the poll asks for.
-class ProbeLibrary : public ScriptedVormel {
-public:
-    std::optional<PolledInput> present;
-    int position = 0;
-    std::set<PolledInput> asked;
-
-    int GetDigitalControlAsAButton(std::uint8_t selector, std::uint16_t item, std::uint8_t& presses) override {
-        if (!answers(CLASS_DIGITAL_CONTROL, item, selector)) return 0;
-        presses = static_cast<std::uint8_t>(position);
-        return 2;
-    }
-    int GetDigitalControlAsASwitch(std::uint8_t selector, std::uint16_t item, std::uint8_t& state) override {
-        if (!answers(CLASS_DIGITAL_CONTROL, item, selector)) return 0;
-        state = static_cast<std::uint8_t>(position);
-        return 2;
-    }
-    int GetDigitalControlAsASwitchRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& state,
-                                         std::uint8_t& row, std::uint8_t& column) override {
-        row = column = 0;
-        return GetDigitalControlAsASwitch(selector, item, state);
-    }
-    int GetDigitalControlAsASwitchXtra(std::uint8_t selector, std::uint16_t item, std::uint8_t& state,
-                                       std::uint8_t& extra) override {
-        extra = static_cast<std::uint8_t>(position);
-        return GetDigitalControlAsASwitch(selector, item, state);
-    }
-    int GetDigitalEncoder(std::uint8_t selector, std::uint16_t item, int& countA, int& countB) override {
-        if (!answers(CLASS_ENCODER, item, selector)) return 0;
-        countA = countB = position;
-        return 2;
-    }
-    int GetCircuitBreakerRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& state, std::uint8_t& row,
-                                std::uint8_t& column) override {
-        if (!answers(CLASS_CIRCUIT_BREAKER, item, selector)) return 0;
-        state = static_cast<std::uint8_t>(position);
-        row = column = 0;
-        return 2;
-    }
-    int GetAnalogControl(std::uint8_t selector, std::uint16_t item, std::uint16_t& value, std::uint16_t& kind,
-                         std::uint16_t& minimum, std::uint16_t& maximum, std::uint16_t& bandLow,
-                         std::uint16_t& bandHigh) override {
-        if (!answers(CLASS_ANALOG_CONTROL, item, selector)) return 0;
-        value = static_cast<std::uint16_t>(position * 40);
-        kind = 0;
-        minimum = 0;
-        maximum = 100;
-        bandLow = 10;
-        bandHigh = 90;
-        return 2;
-    }
-
-private:
-    bool answers(std::uint8_t itemClass, std::uint16_t item, std::uint8_t selector) {
-        const PolledInput input{itemClass, item, selector};
-        asked.insert(input);
-        return present && *present == input;
-    }
-};
-
-// The poll's paints of one probe, each control once with the strongest kind
-// it was painted as (a bar stays a bar, a colour paint makes a lamp).
+// The poll's paints, each noted for the inputs it shows (the poll scopes
+// every paint of a pass), each control once per input with the strongest
+// kind it was painted as (a bar stays a bar, a colour paint makes a lamp).
 class ProbePainter : public PollPainter {
 public:
-    std::vector<PolledControl>* into = nullptr;
+    explicit ProbePainter(PolledInputControls& controls) : controls_(controls) {}
 
     void setControlColorText(int controlId, gui::ColourRef, const char*) override { note(controlId, ControlKind::Lamp); }
     void setControlText(int controlId, const char*) override { note(controlId, ControlKind::Label); }
@@ -94,52 +26,49 @@ public:
     void setProgressBarColor(int controlId, gui::ColourRef, int, int) override {
         note(controlId, ControlKind::Progress);
     }
+    void scopePaints(std::span<const PolledInput> inputs) override { scope_.assign(inputs.begin(), inputs.end()); }
+
+    // The inputs that some paint showed.
+    std::set<PolledInput> shown;
 
 private:
     static int strength(ControlKind kind) {
         return kind == ControlKind::Progress ? 2 : kind == ControlKind::Lamp ? 1 : 0;
     }
     void note(int controlId, ControlKind kind) {
-        if (!into || controlId <= 0) return;
-        auto found = std::find_if(into->begin(), into->end(),
-                                  [&](const PolledControl& seen) { return seen.controlId == controlId; });
-        if (found == into->end()) {
-            into->push_back({controlId, kind});
-        } else if (strength(kind) > strength(found->kind)) {
-            found->kind = kind;
+        if (controlId <= 0) return;
+        for (const PolledInput& input : scope_) {
+            shown.insert(input);
+            std::vector<PolledControl>& list = controls_[input];
+            auto found = std::find_if(list.begin(), list.end(),
+                                      [&](const PolledControl& seen) { return seen.controlId == controlId; });
+            if (found == list.end()) {
+                list.push_back({controlId, kind});
+            } else if (strength(kind) > strength(found->kind)) {
+                found->kind = kind;
+            }
         }
     }
+
+    PolledInputControls& controls_;
+    std::vector<PolledInput> scope_;
 };
 
-// The probe reaches no bound item: those are taken from the binding table.
-class NoItems : public PolledItems {
-public:
-    std::span<GuiEncoderItem* const> encoders(std::uint16_t) override { return {}; }
-    std::span<GuiSwitchItem* const> switches(std::uint16_t) override { return {}; }
-    std::span<GuiButtonItem* const> buttons(std::uint16_t) override { return {}; }
-    std::span<GuiCircuitBreakerItem* const> breakers(std::uint16_t) override { return {}; }
-    std::uint8_t annunciatorLampState(int) override { return 0; }
-};
-
-void probePoll(ProbeLibrary& library, ProbePainter& painter) {
-    NoItems items;
-    InputPoll poll(library, painter, items, [](std::chrono::milliseconds) {});
-    poll.pollInputs();
-    library.clearCalls();
-}
-
-void addPollPaints(std::map<PolledInput, std::vector<PolledControl>>& controls) {
-    ProbeLibrary library;
-    ProbePainter painter;
-    probePoll(library, painter);  // notes what the poll asks for
-    const std::set<PolledInput> asked = library.asked;
-    for (const PolledInput& input : asked) {
-        std::vector<PolledControl>& shown = controls[input];
-        painter.into = &shown;
-        library.present = input;
-        const int positions = input.itemClass == CLASS_DIGITAL_CONTROL ? kSwitchPositions : kOtherPositions;
-        for (library.position = 0; library.position < positions; ++library.position) probePoll(library, painter);
-        if (shown.empty()) controls.erase(input);
+// Every input present at once shows most of what each paints alone. What an
+// input paints only while another is absent (a later link of a chain of
+// fallbacks, a row that paints only when the row before did not) shows in
+// the next round, where the inputs that painted are taken away; the rounds
+// end when one shows no input that had not painted before.
+void addPollPaints(PolledInputControls& controls) {
+    std::set<PolledInput> absent;
+    ProbeVormel library([&absent](const PolledInput& input) { return !absent.contains(input); });
+    ProbePainter painter(controls);
+    for (;;) {
+        painter.shown.clear();
+        runProbePasses(library, painter);
+        const std::size_t before = absent.size();
+        absent.insert(painter.shown.begin(), painter.shown.end());
+        if (absent.size() == before) break;
     }
 }
 
@@ -153,7 +82,7 @@ bool linksView(const BindingRow& row, std::uint8_t item, std::uint8_t view) {
 }
 
 // A bound input item paints the views linked to it, on each of its selectors.
-void addBoundViews(std::map<PolledInput, std::vector<PolledControl>>& controls) {
+void addBoundViews(PolledInputControls& controls) {
     for (const BindingRow& row : bindingTable()) {
         for (std::uint8_t at = 0; at < row.itemCount; ++at) {
             const ItemBinding& item = row.items[at];
@@ -182,13 +111,15 @@ void addBoundViews(std::map<PolledInput, std::vector<PolledControl>>& controls) 
 
 }  // namespace
 
-const std::map<PolledInput, std::vector<PolledControl>>& polledInputControls() {
-    static const std::map<PolledInput, std::vector<PolledControl>> controls = [] {
-        std::map<PolledInput, std::vector<PolledControl>> made;
-        addPollPaints(made);
-        addBoundViews(made);
-        return made;
-    }();
+PolledInputControls makePolledInputControls() {
+    PolledInputControls made;
+    addPollPaints(made);
+    addBoundViews(made);
+    return made;
+}
+
+const PolledInputControls& polledInputControls() {
+    static const PolledInputControls controls = makePolledInputControls();
     return controls;
 }
 

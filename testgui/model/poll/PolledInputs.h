@@ -2,8 +2,9 @@
 // What the input poll and the bound items paint for each input item: per
 // item class, item id and selector, the controls that show it and their
 // kind, so that a page can stand a view for every input its devices carry.
-// The poll's part is found by running the poll once per item with only that
-// item present (the poll's rows stay the one description of what they paint).
+// The poll's part is found by running a few passes of the poll with its
+// inputs present and noting each paint for the inputs it shows (the poll's
+// rows stay the one description of what they paint).
 
 #include <compare>
 #include <cstdint>
@@ -11,15 +12,9 @@
 #include <vector>
 
 #include "platform/gui/DialogSpec.h"
+#include "testgui/model/poll/PollPainter.h"
 
 namespace axo::testgui {
-
-struct PolledInput {
-    std::uint8_t itemClass = 0;
-    std::uint16_t item = 0;
-    std::uint8_t selector = 0;
-    auto operator<=>(const PolledInput&) const = default;
-};
 
 struct PolledControl {
     int controlId = 0;
@@ -27,8 +22,12 @@ struct PolledControl {
     bool operator==(const PolledControl&) const = default;
 };
 
+using PolledInputControls = std::map<PolledInput, std::vector<PolledControl>>;
+
 // Every input the poll reads or a bound item shows, with its controls in the
 // order they are first painted; made once, on first use, on the GUI thread.
-const std::map<PolledInput, std::vector<PolledControl>>& polledInputControls();
+const PolledInputControls& polledInputControls();
+// The same table made afresh (for measuring what the first use costs).
+PolledInputControls makePolledInputControls();
 
 }  // namespace axo::testgui

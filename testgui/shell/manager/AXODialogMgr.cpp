@@ -392,15 +392,21 @@ void AXODialogMgr::broadcast(Operation operation) {
 
 template <class Operation>
 void AXODialogMgr::broadcastPolled(int controlId, Operation operation) {
-    if (!pollScope_) {
+    if (pollScope_.empty()) {
         broadcast(operation);
         return;
     }
     if (mainDialog_) operation(*mainDialog_);
     for (const auto& page : pages_) {
-        if (page->hasControl(controlId) && !page->paintsItself(controlId) && pageCarries(*page, *pollScope_))
+        if (!page->hasControl(controlId) || page->paintsItself(controlId)) continue;
+        if (std::any_of(pollScope_.begin(), pollScope_.end(), [&](ShownItem item) { return pageCarries(*page, item); }))
             operation(*page);
     }
+}
+
+void AXODialogMgr::scopePaints(std::span<const PolledInput> inputs) {
+    pollScope_.clear();
+    for (const PolledInput& input : inputs) pollScope_.push_back({input.itemClass, input.item});
 }
 
 bool AXODialogMgr::deviceCarries(int deviceIndex, ShownItem item) const {

@@ -113,10 +113,10 @@ public:
     void registerControlView(int controlId, GuiControlView* view) override;
     void unregisterControlView(GuiControlView* view) override;
     // A view's paint reaches the main dialog and the pages that show its
-    // items (see viewLandsOn); the input poll's paints of one switch reach
+    // items (see viewLandsOn); the input poll's paints of an input reach
     // the pages whose devices carry it.
     void paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) override;
-    void scopePaints(std::optional<ShownItem> item) override { pollScope_ = item; }
+    void scopePaints(std::span<const PolledInput> inputs) override;
     // A page's paint of a display that stands on several pages: every page
     // but `from` that names the item at the control.
     void paintForItem(ShownItem item, int controlId, gui::ColourRef colour, std::string_view text,
@@ -145,7 +145,7 @@ private:
     template <class Operation>
     void broadcast(Operation operation);
     // The broadcast of one control id, kept to the pages whose devices carry
-    // the item the poll is painting, while it paints one.
+    // one of the items the poll is painting, while it paints some.
     template <class Operation>
     void broadcastPolled(int controlId, Operation operation);
     bool deviceCarries(int deviceIndex, ShownItem item) const;
@@ -183,7 +183,7 @@ private:
     JoystickPageMaker joystickPageMaker_;
     std::function<void(int)> annunciatorLayout_;
     std::map<int, SliderRange> sliderRanges_;
-    std::optional<ShownItem> pollScope_;
+    std::vector<ShownItem> pollScope_;
     // device index, item class, item -> carried; forgotten when a page's devices change
     mutable std::map<std::tuple<int, int, int>, bool> carried_;
 };

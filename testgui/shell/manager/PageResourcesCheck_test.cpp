@@ -3,8 +3,8 @@
 // resource its table serves, every control a binding row names stands on a
 // window that can be open, but for the gaps listed below as known, each
 // with the pages' own reason (the check fails on any other and on a listed
-// one that is no longer so); and a paint for one page's item never lands on
-// a control of another page's item.
+// one that is no longer so); and a paint for one page's item, a bound
+// view's or the input poll's, never lands on a control of another page's item.
 //
 // Open together: Tolvane opens the pages of every device plugged in, and any
 // set of devices may be plugged in at once, so every page the
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -25,9 +26,12 @@
 
 #include "democockpit/AllPagesPanels.h"
 #include "democockpit/DemoCockpit.h"
+#include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/instances/Palette.h"
+#include "testgui/model/poll/PollProbe.h"
+#include "testgui/model/poll/PolledInputs.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/devicepages/base/DevicePage.h"
 #include "testgui/shell/devicepages/base/DevicePageFixture.h"
@@ -235,6 +239,9 @@ protected:
         }
         return items;
     }
+    // What the control stands for on the page: the items the page names at
+    // it, or else those of the views and poll inputs at it that the page's
+    // panels carry.
     std::set<ShownItem> meaningOf(const CAXODialog& page, int controlId, const std::set<ShownItem>& carried) const {
         if (const std::vector<ShownItem>* named = page.itemsShownAt(controlId)) return {named->begin(), named->end()};
         std::set<ShownItem> meaning;
@@ -244,7 +251,35 @@ protected:
                 if (carried.contains(item)) meaning.insert(item);
             }
         }
+        if (auto polled = polledItemsAt().find(controlId); polled != polledItemsAt().end()) {
+            for (ShownItem item : polled->second) {
+                if (carried.contains(item)) meaning.insert(item);
+            }
+        }
         return meaning;
+    }
+    // control id -> the input items the poll or a bound item paints it for
+    static const std::map<int, std::set<ShownItem>>& polledItemsAt() {
+        static const std::map<int, std::set<ShownItem>> items = [] {
+            std::map<int, std::set<ShownItem>> made;
+            for (const auto& [input, controls] : polledInputControls()) {
+                for (const PolledControl& control : controls) made[control.controlId].insert({input.itemClass, input.item});
+            }
+            return made;
+        }();
+        return items;
+    }
+    // The ids of the controls a window's recorded operations name ("paint 2076 ...").
+    static std::set<int> touchedControls(const gui::RecordingWindow& window) {
+        std::set<int> ids;
+        for (const std::string& call : window.calls()) {
+            const std::size_t space = call.find(' ');
+            if (space != std::string::npos) ids.insert(std::atoi(call.c_str() + space + 1));
+        }
+        return ids;
+    }
+    static gui::RecordingWindow* recordingOf(const CAXODialog& page) {
+        return dynamic_cast<gui::RecordingWindow*>(page.window());
     }
 };
 
@@ -279,6 +314,42 @@ TEST_F(PagePaintsCheck, APaintForOnePagesItemNeverLandsOnAControlOfAnothersItem)
     EXPECT_GT(checked.size(), 80u);  // nearly every page the table gives
 }
 
+// The input poll's paints, one input at a time: a probe library reports
+// only that input present, in each position a row tells apart, and the poll
+// paints through the page manager, which places each paint by the panels of
+// the cockpit. A control a paint reaches stands for the input's item there,
+// unless it stands for none.
+TEST_F(PagePaintsCheck, APollPaintForOneInputNeverLandsOnAControlOfAnotherItem) {
+    std::size_t landed = 0;
+    for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
+        SCOPED_TRACE(group);
+        openGroup(group);
+        std::vector<std::pair<const CAXODialog*, std::set<ShownItem>>> pages;
+        for (const auto& held : manager().pages()) {
+            if (!held->deviceIndices().empty() && recordingOf(*held)) pages.emplace_back(held.get(), panelItemsOf(*held));
+        }
+        std::string wrong;
+        for (const auto& [input, controls] : polledInputControls()) {
+            for (const auto& [page, carried] : pages) recordingOf(*page)->clearRecords();
+            ProbeVormel probe([&shown = input](const PolledInput& asked) { return asked == shown; });
+            runProbePasses(probe, manager());
+            const ShownItem item{input.itemClass, input.item};
+            for (const auto& [page, carried] : pages) {
+                for (int id : touchedControls(*recordingOf(*page))) {
+                    const std::set<ShownItem> meaning = meaningOf(*page, id, carried);
+                    ++landed;
+                    if (meaning.empty() || meaning.contains(item)) continue;
+                    wrong += " page " + std::to_string(page->getDialogId()) + " control " + std::to_string(id) +
+                             " stands for" + itemsText({meaning.begin(), meaning.end()}) + " but" +
+                             itemsText({item}) + " paints it;";
+                }
+            }
+        }
+        EXPECT_EQ(wrong, "");
+    }
+    EXPECT_GT(landed, 150u);
+}
+
 // ---- the cases seen on the demo cockpit, each on its AXO_DEMO group
 
 class DemoCockpitPaints : public PagePaintsCheck {
@@ -303,6 +374,14 @@ protected:
         model.pollInputs();
     }
     void click(int dialogId, int id) { window(dialogId).fire(id, gui::ControlEvent::Clicked); }
+    // The input moved by the cockpit's panel to one of two settings.
+    void move(const PolledInput& input, int setting) {
+        if (input.itemClass == CLASS_ANALOG_CONTROL) {
+            cockpit->setAnalog(input.selector, input.item, static_cast<std::uint16_t>(100 + 600 * setting), 0, 1000);
+        } else {
+            cockpit->setSwitch(input.selector, input.item, static_cast<std::uint8_t>(setting));
+        }
+    }
 };
 
 // The GMC 710's "<-", "->" and "VS" lamp boxes are the Bell 407 forward
@@ -416,6 +495,50 @@ TEST_F(DemoCockpitPaints, ABreakerBoxOfOnePanelIgnoresTheOthersBreaker) {
     cockpit->setBreaker(0, CB_INST_LTS, 1);  // the panel pulled it
     refreshAll();
     EXPECT_EQ(text(window(208), 1713), "Trip");
+}
+
+// The input poll's rows on ids that pages of other panels hold for items of
+// their own (a lamp, a bar of a lever their panel lacks): a move of the
+// input paints its control on the pages whose panels carry it, and on no
+// page of another panel.
+struct PolledRowLanding {
+    const char* row;
+    int group;
+    PolledInput input;
+    int control;
+    std::vector<int> carrying;  // pages whose panels carry the input
+    std::vector<int> others;    // pages of other panels that hold the id
+};
+
+TEST_F(DemoCockpitPaints, APollRowsPaintLandsOnlyOnThePagesWhosePanelsCarryItsInput) {
+    constexpr auto analog = CLASS_ANALOG_CONTROL;
+    constexpr auto digital = CLASS_DIGITAL_CONTROL;
+    const PolledRowLanding cases[] = {
+        {"Cessna flaps lever", 0, {analog, CONTROLS_FLAPS, 0}, 1042, {237}, {140}},
+        {"Cessna flaps lever", 1, {analog, CONTROLS_FLAPS, 0}, 1042, {237}, {140}},
+        {"Cessna flaps lever", 2, {analog, CONTROLS_FLAPS, 0}, 1042, {237}, {140, 238}},
+        {"Cessna flaps lever", 3, {analog, CONTROLS_FLAPS, 0}, 1042, {237}, {140}},
+        {"battery bus tie", 0, {digital, SWITCH_BATTERY_MASTER_BUS_TIE, 0}, 1006, {}, {237}},
+        {"prop lever", 0, {analog, CONTROLS_PROP_PITCH, 0}, 1079, {}, {237}},
+        {"mixture lever", 0, {analog, CONTROLS_MIX, 0}, 1081, {}, {237}},
+        {"rudder bars", 0, {analog, CONTROLS_RUDDER, 0}, 1048, {}, {158}},
+        {"backlight 4", 0, {analog, CONTROLS_BACKLIGHT, 4}, 2022, {}, {158}},
+        {"main backlight", 1, {analog, CONTROLS_BACKLIGHT, 0}, 1944, {}, {168}},
+        {"cowl flaps lever", 2, {analog, CONTROLS_COWL_FLAPS, 0}, 1043, {}, {238}},
+        {"cowl flaps switch", 2, {digital, SWITCH_COWL_FLAPS, 0}, 1043, {}, {238}},
+    };
+    for (const PolledRowLanding& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " in group " + std::to_string(c.group));
+        openGroup(c.group);
+        move(c.input, 0);
+        model.pollInputs();
+        for (int page : c.carrying) window(page).clearRecords();
+        for (int page : c.others) window(page).clearRecords();
+        move(c.input, 1);
+        model.pollInputs();
+        for (int page : c.carrying) EXPECT_TRUE(touchedControls(window(page)).contains(c.control)) << page;
+        for (int page : c.others) EXPECT_FALSE(touchedControls(window(page)).contains(c.control)) << page;
+    }
 }
 
 }  // namespace
