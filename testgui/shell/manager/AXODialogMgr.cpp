@@ -412,19 +412,20 @@ bool AXODialogMgr::pageCarries(const CAXODialog& page, ShownItem item) const {
 }
 
 // Control ids are program-wide, and pages of different panels use one id
-// for different items: a view lands on a page whose devices carry one of
-// its items (inputs and the outputs they announced alike) or that names one
-// of its items at the control. A control the page paints itself takes no view.
+// for different items: where the page names the items a control stands for,
+// a view lands there when it shows one of them; elsewhere when the page's
+// devices carry one of its items (inputs and the outputs they announced
+// alike). A control the page paints itself takes no view.
 bool AXODialogMgr::viewLandsOn(const CAXODialog& page, const GuiControlView& view) const {
     const int id = view.controlId();
     if (page.paintsItself(id)) return false;
     const std::vector<ShownItem>& items = view.shownItems();
-    if (std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); }))
-        return true;
-    const std::vector<ShownItem>* named = page.itemsShownAt(id);
-    return named && std::any_of(items.begin(), items.end(), [&](ShownItem item) {
-               return std::find(named->begin(), named->end(), item) != named->end();
-           });
+    if (const std::vector<ShownItem>* named = page.itemsShownAt(id)) {
+        return std::any_of(items.begin(), items.end(), [&](ShownItem item) {
+            return std::find(named->begin(), named->end(), item) != named->end();
+        });
+    }
+    return std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); });
 }
 
 void AXODialogMgr::paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) {
