@@ -78,23 +78,12 @@ std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, 
     return carried;
 }
 
-bool gridHolds(CAXODialog& page, ShownItem item) {
-    const ResourceCluster* grid = page.grid().get();
-    if (!grid || item.itemClass != CLASS_CIRCUIT_BREAKER) return false;
-    for (int index = 0; index < grid->count(); ++index) {
-        const GuiCircuitBreakerItem* held = grid->cell(index);
-        if (held && held->itemId() == item.item) return true;
-    }
-    return false;
-}
-
-// The page shows the item already: on one of the item's controls, where it
-// names the item (a breaker box, a command row) or in its breaker grid.
-bool pageShows(CAXODialog& page, const PageInput& each) {
-    const ShownItem item{each.input.itemClass, each.input.item};
+// The page shows the item already: on one of the item's controls, or where
+// it names the item (a breaker box, a command row, a lamp of its breaker grid).
+bool pageShows(const CAXODialog& page, const PageInput& each) {
     return std::any_of(each.controls.begin(), each.controls.end(),
                        [&](const PolledControl& control) { return page.hasControl(control.controlId); }) ||
-           page.showsItem(item) || gridHolds(page, item);
+           page.showsItem({each.input.itemClass, each.input.item});
 }
 
 struct Box {
@@ -169,9 +158,9 @@ std::string inputCaption(const PolledInput& input) {
     return name;
 }
 
-// One box per item the page shows nowhere, at the item's first control. An
-// item whose paints land on a box made for another item's control shows
-// there and gets none of its own (one id is one control).
+// One box per item the page shows nowhere, at the first of the item's
+// controls that no other box took; an item whose every control another box
+// took shows on the first of them (one id is one control).
 void addInputBoxes(CAXODialog& page, VormelApi& library, int deviceIndex) {
     std::vector<PageInput> carried = inputsOfDevice(library, deviceIndex);
     for (PageInput& lamp : lampsOfDevice(library, deviceIndex)) carried.push_back(std::move(lamp));
@@ -180,9 +169,9 @@ void addInputBoxes(CAXODialog& page, VormelApi& library, int deviceIndex) {
     for (const PageInput& each : carried) {
         if (pageShows(page, each)) continue;
         const ShownItem item{each.input.itemClass, each.input.item};
-        auto boxed = std::find_if(each.controls.begin(), each.controls.end(),
-                                  [&](const PolledControl& control) { return itemsAt.contains(control.controlId); });
-        const PolledControl& at = boxed != each.controls.end() ? *boxed : each.controls.front();
+        auto free = std::find_if(each.controls.begin(), each.controls.end(),
+                                 [&](const PolledControl& control) { return !itemsAt.contains(control.controlId); });
+        const PolledControl& at = free != each.controls.end() ? *free : each.controls.front();
         std::vector<ShownItem>& items = itemsAt[at.controlId];
         if (items.empty()) boxes.push_back({each.input, at});
         if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
