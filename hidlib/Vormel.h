@@ -181,7 +181,8 @@ VORMEL_API int GetDigitalEncoderRowCol(unsigned char selector, unsigned short it
 VORMEL_API int GetCircuitBreakerRowCol(unsigned char selector, unsigned short item, unsigned char* state,
                                        unsigned char* row, unsigned char* column, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int GetEquipmentStatus(unsigned char index, unsigned char* status, int flag) VORMEL_NOEXCEPT;
-/* The lowest selector under which the device carries the item, or -1. */
+/* The lowest selector under which the device carries the item (an input, or
+ * an output it announced), or -1. */
 VORMEL_API int GetSelectorForItem(int device, unsigned char itemClass, unsigned short item,
                                   int flag) VORMEL_NOEXCEPT;
 /* The short forms: local in a standalone process and in the owner. */

@@ -131,7 +131,8 @@ public:
 
     // Classes 1, 2, 3, 10. A bad or empty slot is reported to the message callback.
     bool deviceHasItem(int slot, std::uint8_t itemClass, int selector, std::uint16_t item);
-    // The lowest selector under which the slot carries the item; -1.
+    // The lowest selector under which the slot carries the item, an input
+    // or an output it announced; -1.
     int getSelectorForItem(int slot, std::uint8_t itemClass, std::uint16_t item);
     bool isItemSupported(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);  // 1, 2, 3, 10
     bool isActuatorSupported(std::uint8_t selector, std::uint16_t item);
@@ -283,6 +284,7 @@ private:
     void publishCurve(const TrimCurveRequest& request);
     void startPolling();
     bool onPollingThread() const;
+    bool slotCarries(int slot, std::uint8_t itemClass, int selector, std::uint16_t item);
 
     int sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, const HidCommand& command);
     int sendToOpenDevices(const HidCommand& command);

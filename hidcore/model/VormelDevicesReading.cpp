@@ -218,8 +218,18 @@ int VormelDevices::getSelectorForItem(int slot, std::uint8_t itemClass, std::uin
         return -1;
     }
     for (int selector = 0; selector < kSelectorCount; ++selector)
-        if (deviceHasItem(slot, itemClass, selector, item)) return selector;
+        if (slotCarries(slot, itemClass, selector, item)) return selector;
     return -1;
+}
+
+// Inputs as deviceHasItem answers them; an output by the devices that
+// announced it, so that a caller can tell which device shows a lamp or gauge
+// (the support queries only say that some device does).
+bool VormelDevices::slotCarries(int slot, std::uint8_t itemClass, int selector, std::uint16_t item) {
+    if (changeStatusIndex(itemClass) >= 0) return deviceHasItem(slot, itemClass, selector, item);
+    const ItemDeviceList slots =
+        itemDeviceList(itemClass, static_cast<std::uint8_t>(selector), item);
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
 }
 
 bool VormelDevices::isItemSupported(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {

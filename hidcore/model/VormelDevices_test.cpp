@@ -317,6 +317,38 @@ TEST_F(VormelDevicesTest, SupportQueriesAndFailureMessages) {
               messages.end());
 }
 
+// Two devices may share a selector, so the support queries cannot say which
+// of them shows an output; the selector query answers per device.
+TEST_F(VormelDevicesTest, TheSelectorQueryTellsWhichDeviceAnnouncedAnOutput) {
+    PanelSpec lamps = panelSpec(0xD001);
+    testing::announce(lamps, {testing::supportedItem(CLASS_ANNUNCIATOR, 2, 5),
+                              testing::supportedItem(CLASS_INDICATOR, 0, 9), testing::supportedGauge(0, 3, 0, 10)});
+    panel(std::move(lamps));
+    PanelSpec other = panelSpec(0xD002);
+    testing::announce(other, {testing::supportedItem(CLASS_INDICATOR, 0, 8)});
+    panel(std::move(other));
+    start();
+    fullReport(0);
+    fullReport(1);
+    struct Case {
+        int device;
+        std::uint8_t itemClass;
+        std::uint16_t item;
+        int selector;
+    };
+    const Case cases[] = {
+        {0, CLASS_ANNUNCIATOR, 5, 2}, {0, CLASS_INDICATOR, 9, 0}, {0, CLASS_ANALOG_DISPLAY, 3, 0},
+        {0, CLASS_INDICATOR, 8, -1},  {1, CLASS_INDICATOR, 8, 0},  {1, CLASS_INDICATOR, 9, -1},
+        {1, CLASS_ANNUNCIATOR, 5, -1}, {1, CLASS_ANALOG_DISPLAY, 3, -1},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(model_->getSelectorForItem(slots_[static_cast<std::size_t>(each.device)], each.itemClass, each.item),
+                  each.selector)
+            << "device " << each.device << " class " << int{each.itemClass} << " item " << each.item;
+    }
+    EXPECT_EQ(model_->getSelectorForItem(slots_[1] + 1, CLASS_INDICATOR, 8), -1);  // an empty slot
+}
+
 // --- outputs --------------------------------------------------------------------
 
 TEST_F(VormelDevicesTest, OutputsReachExactlyTheDevicesThatCarryTheItem) {

@@ -25,10 +25,12 @@ bool isRadio(const ControlState& state) { return state.kind == ControlKind::Radi
 RecordingWindow::RecordingWindow(const DialogSpec& spec)
     : dialogId_(spec.dialogId), title_(spec.title) {
     addControls(spec.controls);
+    added_.clear();
 }
 
 void RecordingWindow::addControls(std::span<const ControlSpec> controls) {
     for (const ControlSpec& control : controls) {
+        added_.push_back({control.id, control.kind, std::string(control.caption), control.row, control.column});
         if (control.id != 0) controls_.try_emplace(control.id, control);
     }
 }

@@ -32,6 +32,16 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     const std::vector<Paint>& paints() const { return paints_; }
     void clearRecords();
+    // The controls added after the window was made, captions (id 0) too, in
+    // order; each keeps its own copy of its caption.
+    struct AddedControl {
+        int id;
+        ControlKind kind;
+        std::string caption;
+        int row;
+        int column;
+    };
+    const std::vector<AddedControl>& addedControls() const { return added_; }
 
     // What a user would do; sends the notification to the handler.
     void fire(int id, ControlEvent event, int value = 0);
@@ -104,6 +114,7 @@ private:
     std::map<int, ControlState> controls_;
     std::vector<std::string> calls_;
     std::vector<Paint> paints_;
+    std::vector<AddedControl> added_;
     NotificationHandler handler_;
 };
 

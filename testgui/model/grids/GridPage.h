@@ -1,7 +1,7 @@
 #pragma once
 // What a breaker grid needs of the page that shows it: the page's controls
-// (the caption controls get the labels) and the page manager its views
-// paint through. The shell's page class provides it.
+// (the caption controls get the labels), the page manager its views paint
+// through, and a note of what each lamp stands for. The shell's page class provides it.
 
 #include <functional>
 #include <string>
@@ -16,6 +16,8 @@ public:
     virtual ~GridPage() = default;
     virtual gui::ControlSurface& controls() = 0;
     virtual ViewPainter* dialogManager() const = 0;
+    // The grid tells the page which breaker a cell's lamp stands for.
+    virtual void showItemAt(int /*controlId*/, ShownItem /*item*/) {}
 };
 
 // One line of the test GUI's log.

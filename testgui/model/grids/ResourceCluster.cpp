@@ -67,6 +67,7 @@ int ResourceCluster::addCell(int row, int col, const CbInfo* entry) {
     }
     if (!page_) return kNoPage;
     page_->controls().setText(labelIdBase_ + index, entry->label);
+    page_->showItemAt(lampIdBase_ + index, {CLASS_CIRCUIT_BREAKER, entry->item->itemId()});
     cells_[static_cast<std::size_t>(index)] = entry->item;
     // A further device of the page walks the table again: a breaker that
     // has its view on this lamp keeps it rather than getting one more.

@@ -76,6 +76,17 @@ void ScriptedVormel::setSupported(int itemClass, std::uint8_t selector, std::uin
     supported_.insert({itemClass, selector, item});
 }
 
+void ScriptedVormel::setSupportedOn(int deviceIndex, int itemClass, std::uint8_t selector, std::uint16_t item) {
+    setSupported(itemClass, selector, item);
+    carriers_[{itemClass, selector, item}].insert(deviceIndex);
+}
+
+bool ScriptedVormel::carries(int deviceIndex, const Key& output) const {
+    if (!supported_.contains(output)) return false;
+    auto found = carriers_.find(output);
+    return found == carriers_.end() || found->second.contains(deviceIndex);
+}
+
 ScriptedVormel::Item* ScriptedVormel::find(int itemClass, std::uint8_t selector, std::uint16_t item) {
     ++reads_;
     auto found = items_.find({itemClass, selector, item});
@@ -261,9 +272,18 @@ int ScriptedVormel::GetDeviceSelector(int deviceIndex) {
 
 // A query, as the capability queries are: not logged (the page manager
 // asks it whenever a page's devices change).
-int ScriptedVormel::GetSelectorForItem(int /*deviceIndex*/, std::uint8_t /*itemClass*/, std::uint16_t /*item*/) {
-    auto result = results_.find("GetSelectorForItem");
-    return result == results_.end() ? 0 : result->second;
+// Every input at selector 0 (or the scripted result); an output where it is supported.
+int ScriptedVormel::GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
+    const bool input = itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL ||
+                       itemClass == CLASS_ENCODER || itemClass == CLASS_CIRCUIT_BREAKER;
+    if (input) {
+        auto result = results_.find("GetSelectorForItem");
+        return result == results_.end() ? 0 : result->second;
+    }
+    for (int selector = 0; selector < kSelectorCount; ++selector) {
+        if (carries(deviceIndex, {itemClass, static_cast<std::uint8_t>(selector), item})) return selector;
+    }
+    return -1;
 }
 
 int ScriptedVormel::GetFwVersion(std::uint8_t* /*record*/, int deviceIndex) {

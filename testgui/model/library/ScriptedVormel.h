@@ -45,7 +45,10 @@ public:
     void forceResult(int itemClass, std::uint8_t selector, std::uint16_t item, int result);
     // The output items some open device carries (classes 6 annunciator, 7
     // indicator, 8 illuminator, 9 actuator, 11 analog display, 12 digital display).
+    // Every device carries such an output (GetSelectorForItem answers for it)
+    // unless setSupportedOn names the devices that do.
     void setSupported(int itemClass, std::uint8_t selector, std::uint16_t item);
+    void setSupportedOn(int deviceIndex, int itemClass, std::uint8_t selector, std::uint16_t item);
     void setResult(const std::string& name, int result) { results_[name] = result; }
     // The limits of an analog display, one pair per device that carries it
     // (a limits read then returns the number of pairs written).
@@ -211,10 +214,12 @@ private:
     Item* find(int itemClass, std::uint8_t selector, std::uint16_t item);
     int readLatched(Item& entry);
     int supported(int itemClass, std::uint8_t selector, std::uint16_t item) const;
+    bool carries(int deviceIndex, const Key& output) const;
     int logged(const char* name, std::initializer_list<std::string> arguments);
 
     std::map<Key, Item> items_;
     std::set<Key> supported_;
+    std::map<Key, std::set<int>> carriers_;  // an output's devices, where not every device
     std::map<std::string, int> results_;
     std::map<std::uint16_t, std::vector<std::pair<int, int>>> displayLimits_;
     std::vector<std::string> calls_;

@@ -5,7 +5,6 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
-#include "hidcore/names/ItemClass.h"
 #include "testgui/model/grids/BreakerGrids.h"
 #include "testgui/model/views/GuiControlView.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
@@ -16,11 +15,6 @@ namespace {
 
 constexpr int kGridDialogs[] = {186, 188, 192, 196, 205, 206, 244, 245, 247, 248, 254, 255, 256};
 constexpr int kEditTextLimit = 100;
-
-bool isInputClass(int itemClass) {
-    return itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL || itemClass == CLASS_ENCODER ||
-           itemClass == CLASS_CIRCUIT_BREAKER;
-}
 
 bool isGridDialog(int dialogId) {
     return std::find(std::begin(kGridDialogs), std::end(kGridDialogs), dialogId) != std::end(kGridDialogs);
@@ -419,28 +413,25 @@ bool AXODialogMgr::deviceCarries(int deviceIndex, ShownItem item) const {
 }
 
 bool AXODialogMgr::pageCarries(const CAXODialog& page, ShownItem item) const {
-    if (!isInputClass(item.itemClass)) return false;
     return std::any_of(page.deviceIndices().begin(), page.deviceIndices().end(),
                        [&](int index) { return deviceCarries(index, item); });
 }
 
 // Control ids are program-wide, and pages of different panels use one id
-// for different items: a view lands on a page that carries one of its input
-// items or names one of its items at the control; a view of outputs only
-// (which the library cannot place on a device) also lands where the page
-// names nothing at the control. A control the page paints itself takes no view.
+// for different items: where the page names the items a control stands for,
+// a view lands there when it shows one of them; elsewhere when the page's
+// devices carry one of its items (inputs and the outputs they announced
+// alike). A control the page paints itself takes no view.
 bool AXODialogMgr::viewLandsOn(const CAXODialog& page, const GuiControlView& view) const {
     const int id = view.controlId();
     if (page.paintsItself(id)) return false;
     const std::vector<ShownItem>& items = view.shownItems();
-    if (std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); }))
-        return true;
     if (const std::vector<ShownItem>* named = page.itemsShownAt(id)) {
         return std::any_of(items.begin(), items.end(), [&](ShownItem item) {
             return std::find(named->begin(), named->end(), item) != named->end();
         });
     }
-    return std::none_of(items.begin(), items.end(), [](ShownItem item) { return isInputClass(item.itemClass); });
+    return std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); });
 }
 
 void AXODialogMgr::paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) {

@@ -122,8 +122,8 @@ public:
     void paintForItem(ShownItem item, int controlId, gui::ColourRef colour, std::string_view text,
                       const CAXODialog* from);
 
-    // Whether a device of the page carries the input item (the library
-    // tells only for input classes; an output item is never carried here).
+    // Whether a device of the page carries the item: an input it reports or
+    // an output it announced.
     bool pageCarries(const CAXODialog& page, ShownItem item) const;
     bool viewLandsOn(const CAXODialog& page, const GuiControlView& view) const;
 

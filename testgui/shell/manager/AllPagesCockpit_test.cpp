@@ -25,8 +25,10 @@
 #include "democockpit/AllPagesPanels.h"
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/instances/GlobalItems.h"
+#include "testgui/model/poll/PolledInputs.h"
 #include "testgui/shell/manager/PageFactory.h"
 #include "testgui/shell/manager/WalkVormel.h"
 
@@ -39,6 +41,9 @@ using BoundKey = std::tuple<int, int, int, int>;  // row, item class, selector, 
 // The items whose selector decides a device's pages: a panel carries them
 // only where its row says so, whatever its pages bind.
 const std::set<std::pair<int, int>> kDecidingItems = {{2, 115}, {2, 206}, {2, 12}, {3, 47}, {3, 5}};
+
+// The nose, left and right gear lamps, which show the gear word.
+constexpr int kGearLampControls[] = {1067, 1083, 1084};
 
 // The walked device, noting every item a page addresses by class, selector
 // and item: its queries, commands and gauge limits.
@@ -114,6 +119,19 @@ public:
         return WalkVormel::GetAnalogDisplayLimits(s, i, minimums, maximums, capacity);
     }
 
+    // The gear and marker-beacon words go to items of the library's own
+    // choosing. Every page's refresh sends the gear word; it is a page's own
+    // only where the page shows the gear lamps (see usedItemsOf).
+    bool gearSent = false;
+    int SetLandingGearIndicators(std::uint16_t leg1, std::uint16_t leg2, std::uint16_t leg3) override {
+        if (walking) gearSent = true;
+        return WalkVormel::SetLandingGearIndicators(leg1, leg2, leg3);
+    }
+    int SetMarkerBeaconIndicators(std::uint8_t value) override {
+        note(CLASS_INDICATOR, 0, INDICATOR_MARKER_BEACON_STATUS);
+        return WalkVormel::SetMarkerBeaconIndicators(value);
+    }
+
     // A raw output command (the outside-air presets) starts with the
     // output's class, selector and item.
     int SetHidCommand(int deviceIndex, const std::uint8_t* command) override {
@@ -182,6 +200,7 @@ protected:
         for (const CAXODialog* page : pages) {
             for (const gui::ControlSpec& control : page->resource().controls) {
                 if (control.id <= 0 || page->paintsItself(control.id)) continue;
+                if (page->findProgressEntry(control.id)) addPolledBars(row, control.id, items);
                 const std::vector<ShownItem>* named = page->itemsShownAt(control.id);
                 for (const BindingRow& binding : bindingTable()) {
                     bool shown = false;
@@ -198,12 +217,25 @@ protected:
         return items;
     }
 
+    // An axis the input poll draws as a bar on a bar the page keeps as its
+    // own (the pitch-and-roll page's bars are filled only so).
+    static void addPolledBars(int row, int controlId, std::set<BoundKey>& items) {
+        for (const auto& [input, controls] : polledInputControls()) {
+            const bool bar = std::any_of(controls.begin(), controls.end(), [&](const PolledControl& control) {
+                return control.controlId == controlId && control.kind == gui::ControlKind::Progress;
+            });
+            if (bar && !kDecidingItems.contains({input.itemClass, input.item}))
+                items.insert({row, input.itemClass, input.selector, input.item});
+        }
+    }
+
     // The items the pages address when they refresh from their devices
     // (gauges read their limits) and a user clicks each of their controls
     // and lets go of each slider: what their command rows and own handlers
     // (the gauges' "Set Value") send, in either state of a toggle.
     std::set<BoundKey> usedItemsOf(int row, const std::vector<const CAXODialog*>& pages) {
         device->used.clear();
+        device->gearSent = false;
         device->walking = true;
         for (const CAXODialog* shown : pages) {
             lightEveryLamp();
@@ -221,11 +253,24 @@ protected:
             }
         }
         device->walking = false;
+        if (device->gearSent && showsGearLamps(pages)) {
+            for (std::uint8_t selector : {0, 1})
+                device->used.insert({CLASS_INDICATOR, selector, INDICATOR_LANDING_GEAR_STATUS});
+        }
         std::set<BoundKey> items;
         for (const auto& [itemClass, selector, item] : device->used) {
             if (!kDecidingItems.contains({itemClass, item})) items.insert({row, itemClass, selector, item});
         }
         return items;
+    }
+    static bool showsGearLamps(const std::vector<const CAXODialog*>& pages) {
+        return std::any_of(pages.begin(), pages.end(), [](const CAXODialog* page) {
+            const auto& controls = page->resource().controls;
+            return std::any_of(controls.begin(), controls.end(), [](const gui::ControlSpec& control) {
+                return std::find(std::begin(kGearLampControls), std::end(kGearLampControls), control.id) !=
+                       std::end(kGearLampControls);
+            });
+        });
     }
     // Every lamp of the program lit, as a user may have left them, before a
     // page is walked: what its keys send then does not depend on what ran

@@ -27,9 +27,13 @@ public:
         std::vector<int> slaveKinds;
         std::map<std::pair<int, int>, int> selectors;  // class, item -> the lowest selector
         std::set<ShownItem> items;                     // inputs and announced outputs
+        std::vector<demo::PanelItem> placedBreakers;   // those the panel reports at a row and column
     };
     int plugPanel(Panel panel) {
         const int slot = plug(panel.productId);
+        for (const demo::PanelItem& breaker : panel.placedBreakers)
+            setBreaker(breaker.selector, breaker.item, static_cast<std::uint8_t>(breaker.value), breaker.row,
+                       breaker.column);
         panels_[slot] = std::move(panel);
         return slot;
     }
@@ -78,7 +82,10 @@ inline std::vector<CockpitVormel::Panel> ownPanels() {
     for (const demo::DemoPanelRow& row : demo::demoPanelRows()) {
         CockpitVormel::Panel panel;
         panel.productId = row.productId;
-        for (const demo::PanelItem& item : row.items) carry(panel, item.itemClass, item.selector, item.item);
+        for (const demo::PanelItem& item : row.items) {
+            carry(panel, item.itemClass, item.selector, item.item);
+            if (item.itemClass == CLASS_CIRCUIT_BREAKER && item.row > 0) panel.placedBreakers.push_back(item);
+        }
         for (const demo::PanelOutput& output : row.outputs) carry(panel, output.itemClass, 0, output.item);
         panels.push_back(std::move(panel));
     }

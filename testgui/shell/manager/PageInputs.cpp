@@ -8,6 +8,7 @@
 
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemNames.h"
+#include "testgui/model/bindings/BindingTable.h"
 
 namespace axo::testgui {
 
@@ -17,15 +18,78 @@ namespace {
 constexpr int kColumns = 6;
 
 struct Group {
-    std::uint8_t itemClass;
+    std::array<std::uint8_t, 2> classes;
     const char* caption;
+    bool holds(std::uint8_t itemClass) const { return classes[0] == itemClass || classes[1] == itemClass; }
 };
-constexpr std::array<Group, 4> kGroups{{
-    {CLASS_DIGITAL_CONTROL, "Switches"},
-    {CLASS_ENCODER, "Knobs and encoders"},
-    {CLASS_ANALOG_CONTROL, "Levers and axes"},
-    {CLASS_CIRCUIT_BREAKER, "Breakers"},
+// The lamps come last.
+constexpr std::array<Group, 5> kGroups{{
+    {{CLASS_DIGITAL_CONTROL, CLASS_DIGITAL_CONTROL}, "Switches"},
+    {{CLASS_ENCODER, CLASS_ENCODER}, "Knobs and encoders"},
+    {{CLASS_ANALOG_CONTROL, CLASS_ANALOG_CONTROL}, "Levers and axes"},
+    {{CLASS_CIRCUIT_BREAKER, CLASS_CIRCUIT_BREAKER}, "Breakers"},
+    {{CLASS_INDICATOR, CLASS_ANNUNCIATOR}, "Lamps"},
 }};
+
+using ItemControls = std::map<PolledInput, std::vector<PolledControl>>;
+
+bool isLampKind(ItemKind kind) { return kind == ItemKind::indicator || kind == ItemKind::annunciator; }
+
+void addControl(std::vector<PolledControl>& controls, int controlId) {
+    if (std::none_of(controls.begin(), controls.end(),
+                     [&](const PolledControl& seen) { return seen.controlId == controlId; }))
+        controls.push_back({controlId, gui::ControlKind::Lamp});
+}
+
+// The controls whose bound views show each output lamp's states, on each
+// selector of its row; made once, on first use, on the GUI thread.
+const ItemControls& boundLampControls() {
+    static const ItemControls controls = [] {
+        ItemControls made;
+        for (const BindingRow& row : bindingTable()) {
+            const int selectorCount = std::max<int>(row.selectors.count, 1);
+            for (std::uint8_t at = 0; at < row.itemCount; ++at) {
+                const ItemBinding& item = row.items[at];
+                if (!isLampKind(item.kind)) continue;
+                for (std::uint8_t view = 0; view < row.viewCount; ++view) {
+                    const ViewBinding& binding = row.views[view];
+                    if (binding.output.count == 0 || ((binding.links >> at) & 1U) == 0) continue;
+                    for (int s = 0; s < selectorCount; ++s) {
+                        const int selector = row.selectors.count > 0 ? row.selectors.values[s] : 0;
+                        addControl(made[{static_cast<std::uint8_t>(itemClassOf(item.kind)), item.itemId,
+                                         static_cast<std::uint8_t>(selector)}],
+                                   binding.controlId);
+                    }
+                }
+            }
+        }
+        return made;
+    }();
+    return controls;
+}
+
+std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, int deviceIndex) {
+    std::vector<PageInput> carried;
+    for (const auto& [input, controls] : table) {
+        if (controls.empty()) continue;
+        if (library.GetSelectorForItem(deviceIndex, input.itemClass, input.item) == input.selector)
+            carried.push_back({input, controls});
+    }
+    return carried;
+}
+
+// The page shows the item already: on one of the item's controls, or where
+// it names the item (a breaker box, a command row, a lamp of its breaker grid).
+bool pageShows(const CAXODialog& page, const PageInput& each) {
+    return std::any_of(each.controls.begin(), each.controls.end(),
+                       [&](const PolledControl& control) { return page.hasControl(control.controlId); }) ||
+           page.showsItem({each.input.itemClass, each.input.item});
+}
+
+struct Box {
+    PolledInput input;
+    PolledControl control;
+};
 
 // The specs' captions point into `captions` (a deque, so that adding one
 // moves none) until the window has copied them.
@@ -35,42 +99,55 @@ struct GroupLayout {
     int rows = 0;
 };
 
-void layOutGroup(GroupLayout& layout, const Group& group, const std::vector<PageInput>& inputs,
+void layOutGroup(GroupLayout& layout, const Group& group, const std::vector<Box>& boxes,
                  const std::map<int, std::vector<ShownItem>>& itemsAt) {
     layout.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, group.caption, 0, layout.rows, 0, 1,
                                                 kColumns),
                                {}});
     ++layout.rows;
     int column = 0;
-    for (const PageInput& each : inputs) {
+    for (const Box& box : boxes) {
         if (column == kColumns) {
             column = 0;
             layout.rows += 2;
         }
-        const std::string& caption = layout.captions.emplace_back(inputCaption(each.input));
+        const std::string& caption = layout.captions.emplace_back(inputCaption(box.input));
         layout.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, caption, 0, layout.rows, column), {}});
         layout.controls.push_back(
-            {gui::ControlSpec(each.control.controlId, each.control.kind, {}, 0, layout.rows + 1, column),
-             itemsAt.at(each.control.controlId)});
+            {gui::ControlSpec(box.control.controlId, box.control.kind, {}, 0, layout.rows + 1, column),
+             itemsAt.at(box.control.controlId)});
         ++column;
     }
     layout.rows += 2;
 }
 
+// A lamp box shows its lamp's state from the start, not only once the lamp
+// is first commanded.
+void paintLampBoxes(const std::vector<Box>& boxes) {
+    for (const Box& box : boxes) {
+        if (!kGroups.back().holds(box.input.itemClass)) continue;
+        for (const BoundItem& bound : itemsOfClass(box.input.itemClass, box.input.item)) {
+            GuiControlView* view = boundViewOf(*bound.item, box.control.controlId);
+            if (!view) continue;
+            if (view->outputCurrent() < 0) view->selectOutput(bound.item->getState());
+            view->refresh();
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex) {
-    std::vector<PageInput> inputs;
-    for (const auto& [input, controls] : polledInputControls()) {
-        if (library.GetSelectorForItem(deviceIndex, input.itemClass, input.item) != input.selector) continue;
-        for (const PolledControl& control : controls) inputs.push_back({input, control});
-    }
-    return inputs;
+    return carriedOf(polledInputControls(), library, deviceIndex);
+}
+
+std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex) {
+    return carriedOf(boundLampControls(), library, deviceIndex);
 }
 
 const char* inputGroupCaption(std::uint8_t itemClass) {
     for (const Group& group : kGroups) {
-        if (group.itemClass == itemClass) return group.caption;
+        if (group.holds(itemClass)) return group.caption;
     }
     return "";
 }
@@ -81,28 +158,33 @@ std::string inputCaption(const PolledInput& input) {
     return name;
 }
 
-// A box for each control the page lacks, standing for every input of the
-// device painted there; an input the page names at a control it holds (a
-// breaker box, a command row) gets none.
+// One box per item the page shows nowhere, at the first of the item's
+// controls that no other box took; an item whose every control another box
+// took shows on the first of them (one id is one control).
 void addInputBoxes(CAXODialog& page, VormelApi& library, int deviceIndex) {
+    std::vector<PageInput> carried = inputsOfDevice(library, deviceIndex);
+    for (PageInput& lamp : lampsOfDevice(library, deviceIndex)) carried.push_back(std::move(lamp));
     std::map<int, std::vector<ShownItem>> itemsAt;
-    std::vector<PageInput> missing;
-    for (const PageInput& each : inputsOfDevice(library, deviceIndex)) {
-        const int id = each.control.controlId;
+    std::vector<Box> boxes;
+    for (const PageInput& each : carried) {
+        if (pageShows(page, each)) continue;
         const ShownItem item{each.input.itemClass, each.input.item};
-        if (page.hasControl(id) || page.showsItem(item)) continue;
-        std::vector<ShownItem>& items = itemsAt[id];
-        if (items.empty()) missing.push_back(each);
+        auto free = std::find_if(each.controls.begin(), each.controls.end(),
+                                 [&](const PolledControl& control) { return !itemsAt.contains(control.controlId); });
+        const PolledControl& at = free != each.controls.end() ? *free : each.controls.front();
+        std::vector<ShownItem>& items = itemsAt[at.controlId];
+        if (items.empty()) boxes.push_back({each.input, at});
         if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
     }
     GroupLayout layout;
     for (const Group& group : kGroups) {
-        std::vector<PageInput> ofGroup;
-        std::copy_if(missing.begin(), missing.end(), std::back_inserter(ofGroup),
-                     [&](const PageInput& each) { return each.input.itemClass == group.itemClass; });
+        std::vector<Box> ofGroup;
+        std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(ofGroup),
+                     [&](const Box& box) { return group.holds(box.input.itemClass); });
         if (!ofGroup.empty()) layOutGroup(layout, group, ofGroup, itemsAt);
     }
     page.addControlsBelow(layout.controls, layout.rows);
+    paintLampBoxes(boxes);
 }
 
 }  // namespace axo::testgui

@@ -1,9 +1,10 @@
 #pragma once
-// The inputs a page shows for its devices: every control the input poll and
-// the bound items paint for an input a device of the page carries. Where the
-// page's resource lacks such a control, the page adds a captioned box for it
-// (the item's name above it), grouped as a tester looks for them: switches,
-// knobs and encoders, levers and axes, breakers.
+// The items a page shows for its devices: every control the input poll and
+// the bound items paint for an input a device of the page carries, and the
+// lamp boxes the bound views paint for an output lamp a device announced.
+// Where the page's resource lacks an item's controls, the page adds one
+// captioned box for it (the item's name above it), grouped as a tester looks
+// for them: switches, knobs and encoders, levers and axes, breakers, lamps.
 
 #include <string>
 #include <vector>
@@ -14,20 +15,27 @@
 
 namespace axo::testgui {
 
+// An item with the controls that show it; for a lamp, `input` holds the
+// output's class, item and selector.
 struct PageInput {
     PolledInput input;
-    PolledControl control;
+    std::vector<PolledControl> controls;
 };
 
-// Every input the device carries with each of its controls, in item order.
+// Every input the device carries with its controls, in item order.
 std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex);
+// Every output lamp (indicator or annunciator) the device announced that a
+// bound view shows, with the controls whose views show its states.
+std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex);
 
-// The group an input's class falls in, as captioned on the page ("Switches" ...).
+// The group an item's class falls in, as captioned on the page ("Switches" ...).
 const char* inputGroupCaption(std::uint8_t itemClass);
-// The caption of an input's box: the item's name, words apart.
+// The caption of an item's box: the item's name, words apart.
 std::string inputCaption(const PolledInput& input);
 
-// Adds the boxes of the device's inputs that the page has no control for.
+// Adds the boxes of the device's inputs and lamps that the page shows
+// nowhere: one per item, none for an item the page's resource, its breaker
+// grid or a box added before already shows.
 void addInputBoxes(CAXODialog& page, VormelApi& library, int deviceIndex);
 
 }  // namespace axo::testgui

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -15,6 +17,8 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/fake/RecordingWindow.h"
+#include "testgui/model/instances/GlobalItems.h"
+#include "testgui/model/instances/Palette.h"
 #include "testgui/shell/manager/CockpitVormel.h"
 #include "testgui/shell/manager/PageInputs.h"
 #include "testgui/shell/manager/WalkVormel.h"
@@ -82,6 +86,33 @@ protected:
             break;
         default: break;
         }
+    }
+    // The items the page's resource shows: at a control of the resource that
+    // names them or that their views paint, or in its breaker grid.
+    std::set<ShownItem> shownByResource(CAXODialog& page) {
+        std::set<int> ids;
+        std::set<ShownItem> shown;
+        for (const gui::ControlSpec& control : page.resource().controls) {
+            if (control.id <= 0) continue;
+            ids.insert(control.id);
+            if (const std::vector<ShownItem>* named = page.itemsShownAt(control.id)) shown.insert(named->begin(), named->end());
+        }
+        for (int index : page.deviceIndices()) {
+            std::vector<PageInput> carried = inputsOfDevice(*cockpit, index);
+            for (PageInput& lamp : lampsOfDevice(*cockpit, index)) carried.push_back(std::move(lamp));
+            for (const PageInput& each : carried) {
+                if (std::any_of(each.controls.begin(), each.controls.end(),
+                                [&](const PolledControl& control) { return ids.contains(control.controlId); }))
+                    shown.insert({each.input.itemClass, each.input.item});
+            }
+        }
+        if (const ResourceCluster* grid = page.grid().get()) {
+            for (int index = 0; index < grid->count(); ++index) {
+                if (const GuiCircuitBreakerItem* breaker = grid->cell(index))
+                    shown.insert({CLASS_CIRCUIT_BREAKER, breaker->itemId()});
+            }
+        }
+        return shown;
     }
     // The inputs the panel at the index carries, with their controls.
     std::vector<std::pair<PolledInput, std::vector<PolledControl>>> inputsOfPanel(int index) {
@@ -172,6 +203,74 @@ TEST_F(PageInputsCheck, TheAlternatorLightsOnItsOwnPageOnly) {
     ASSERT_NE(master->control(1006), nullptr);
     EXPECT_EQ(master->control(1006)->text, "L ON");
     EXPECT_EQ(flaps->control(1006)->text, before);
+}
+
+// The B200 main page's resource has no LOLLYPOP lamp, which its panel
+// announces: the page adds a box for it in its "Lamps" group, captioned with
+// the lamp's name, and the lamp's view paints it (not the GMC 710's YD lamp,
+// bound to the same id, which this page shows in its resource).
+TEST_F(PageInputsCheck, ALampThePanelAnnouncesAndTheResourceLacksStandsInTheLampsGroup) {
+    openGroup(0);
+    gui::RecordingWindow* page = toolkit.windowOf(154);
+    ASSERT_NE(page, nullptr);
+    const auto& added = page->addedControls();
+    auto caption = [&](const std::string& text) {
+        return std::find_if(added.begin(), added.end(), [&](const auto& control) {
+            return control.id == 0 && control.caption == text;
+        });
+    };
+    const auto group = caption("Lamps");
+    const auto name = caption("INDICATOR LOLLYPOP");
+    const auto box = std::find_if(added.begin(), added.end(), [](const auto& control) { return control.id == 2885; });
+    ASSERT_TRUE(group != added.end() && name != added.end() && box != added.end());
+    EXPECT_LT(group, name);
+    EXPECT_EQ(box->kind, gui::ControlKind::Lamp);
+    EXPECT_EQ(std::make_pair(box->row, box->column), std::make_pair(name->row + 1, name->column));
+    EXPECT_TRUE(std::none_of(group + 1, name, [&](const auto& control) {
+        return control.id == 0 && control.caption == inputGroupCaption(CLASS_DIGITAL_CONTROL);
+    }));
+    EXPECT_STREQ(inputGroupCaption(CLASS_ANNUNCIATOR), "Lamps");
+
+    EXPECT_EQ(page->control(2885)->colour, offGrey) << "the box shows the lamp's state from the start";
+    indicatorLollypop.setLastState(*cockpit);
+    indicatorLollypop.refreshViews();
+    EXPECT_EQ(page->control(2885)->colour, red);
+    indicatorAutopilotYd2.setFirstState(*cockpit);
+    indicatorAutopilotYd2.refreshViews();
+    EXPECT_EQ(page->control(2885)->colour, red);
+    indicatorLollypop.setFirstState(*cockpit);
+    indicatorLollypop.refreshViews();
+    EXPECT_EQ(page->control(2885)->colour, offGrey);
+}
+
+// One box per item, and none for an item the page's resource shows: on one
+// of the item's controls, where it names the item, or in its breaker grid.
+// (SWITCH NAV and SWITCH LANDING LIGHT stood twice on the Master Turbo page;
+// the breaker-grid pages boxed the breakers of their grids.)
+TEST_F(PageInputsCheck, NoItemHasTwoBoxesAndNoBoxRepeatsWhatTheResourceShows) {
+    std::size_t boxesSeen = 0;
+    for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
+        SCOPED_TRACE(group);
+        openGroup(group);
+        for (const auto& held : manager().pages()) {
+            CAXODialog& page = *held;
+            gui::RecordingWindow* window = windowOf(page);
+            if (page.deviceIndices().empty() || !window) continue;
+            const std::set<ShownItem> resourceShows = shownByResource(page);
+            std::map<ShownItem, int> boxes;
+            for (const auto& control : window->addedControls()) {
+                if (control.id == 0 || !page.itemsShownAt(control.id)) continue;
+                for (ShownItem item : *page.itemsShownAt(control.id)) ++boxes[item];
+            }
+            for (const auto& [item, count] : boxes) {
+                ++boxesSeen;
+                const std::string name = inputCaption({item.itemClass, item.item, 0});
+                EXPECT_EQ(count, 1) << "page " << page.getDialogId() << ": " << name;
+                EXPECT_FALSE(resourceShows.contains(item)) << "page " << page.getDialogId() << ": " << name;
+            }
+        }
+    }
+    EXPECT_GT(boxesSeen, 100u);
 }
 
 }  // namespace

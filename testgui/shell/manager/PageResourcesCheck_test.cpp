@@ -224,11 +224,12 @@ TEST_F(PageResourcesCheck, EveryBoundViewStandsOnAWindowThatCanBeOpen) {
 // Open together: any set of devices may be plugged in, and what a view's
 // paint reaches on a page depends on that page alone (the items its devices
 // carry and those it names at the control). So every page the demo cockpit
-// opens, in each AXO_DEMO group, is checked against every bound view: a
-// view that reaches one of its controls shows an item that the control
-// stands for there (an item the page names at it, or else the item of a
-// view at it that the page's panels carry), unless the control stands for
-// none. Then no paint for one page's item lands on a control of another's.
+// opens, in each AXO_DEMO group, is checked against every bound view, of
+// inputs and outputs alike: a view that reaches one of its controls shows
+// an item that the control stands for there (an item the page names at it,
+// or else the item of a view at it that the page's panels carry); a control
+// that stands for none takes no view. Then no paint for one page's item
+// lands on a control of another's.
 class PagePaintsCheck : public DemoCockpitTest {
 protected:
     // The items the page's panels carry, by the cockpit's own data.
@@ -303,11 +304,11 @@ TEST_F(PagePaintsCheck, APaintForOnePagesItemNeverLandsOnAControlOfAnothersItem)
                 if (!page.hasControl(id) || (view.inputCount() == 0 && view.outputCount() == 0)) continue;
                 if (!manager().viewLandsOn(page, view)) continue;
                 const std::set<ShownItem> meaning = meaningOf(page, id, carried);
-                if (meaning.empty()) continue;
                 const std::vector<ShownItem>& items = view.shownItems();
                 EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](ShownItem item) { return meaning.contains(item); }))
                     << "page " << page.getDialogId() << " control " << id << " stands for"
-                    << itemsText({meaning.begin(), meaning.end()}) << " but a view of" << itemsText(items) << " paints it";
+                    << (meaning.empty() ? " nothing" : itemsText({meaning.begin(), meaning.end()})) << " but a view of"
+                    << itemsText(items) << " paints it";
             }
         }
     }
@@ -400,6 +401,24 @@ TEST_F(DemoCockpitPaints, GmcLampBoxesAndBellBreakersShowTheirOwnPanels) {
     std::vector<std::pair<std::string, gui::ColourRef>> after;
     for (int id : {2886, 2887, 2889}) after.emplace_back(text(window(216), id), colour(window(216), id));
     EXPECT_EQ(after, bell);
+}
+
+// A lamp of one panel stays off another panel's control of the same id: the
+// GMC 710's VNAV and FLC lamp boxes are the Bell 407 forward page's TRIP ALL
+// and RESET ALL buttons.
+TEST_F(DemoCockpitPaints, ALampOfOnePanelStaysOffAnotherPanelsButtons) {
+    openGroup(0);
+    const std::pair<int, int> buttons[] = {{216, 2890}, {216, 2891}};
+    std::vector<std::pair<std::string, gui::ColourRef>> before;
+    for (const auto& [dialogId, id] : buttons) before.emplace_back(text(window(dialogId), id), colour(window(dialogId), id));
+    const gui::ColourRef unlit = colour(window(225), 2890);
+    click(225, 2841);  // VNAV
+    click(225, 2846);  // FLC
+    refreshAll();
+    EXPECT_NE(colour(window(225), 2890), unlit) << "the GMC 710's own lamp box lights";
+    std::vector<std::pair<std::string, gui::ColourRef>> after;
+    for (const auto& [dialogId, id] : buttons) after.emplace_back(text(window(dialogId), id), colour(window(dialogId), id));
+    EXPECT_EQ(after, before);
 }
 
 // The King Air pilot-right gear and lock lamps show that page's flags,

@@ -118,9 +118,10 @@ public:
     // GridPage
     gui::ControlSurface& controls() override;
     ViewPainter* dialogManager() const override;
+    // The control stands for the item (see itemsShownAt).
+    void showItemAt(int controlId, ShownItem item) override;
 
 protected:
-    void showItemAt(int controlId, ShownItem item);
     void paintItself(int controlId) { ownControls_.insert(controlId); }
 
 private:

@@ -84,9 +84,9 @@ TEST_F(ControlHeadTest, ConstructorsOfTheGcu477Gmc710AndGma350RunAllOff) {
 }
 
 TEST_F(ControlHeadTest, AKeyCyclesItsLampAndRepaintsItsViewsOnEveryPageWithTheId) {
-    vormel.setSupported(7, 0, INDICATOR_AUTOPILOT_ALT);
+    vormel.setSupportedOn(0, 7, 0, INDICATOR_AUTOPILOT_ALT);
     startWithPages({225, 227});
-    addPage(227);
+    manager().processDialogAddition(vormel.plug(kHeadProduct), "audio", 227, -1);
     indicatorAutopilotAlt2.setState(vormel, 0);
     EXPECT_THAT(clicked(225, 2857), Contains(formatText("SetIndicator(0, %d, 1)", INDICATOR_AUTOPILOT_ALT)));
     EXPECT_EQ(indicatorAutopilotAlt2.getState(), 1);
