@@ -167,11 +167,6 @@ InputRecord outputRecord(const BoundPanelItem& bound) {
     return supportedGauge(bound.selector, bound.item, scale.rawMin, scale.rawMax);
 }
 
-bool isInputClass(std::uint8_t itemClass) {
-    return itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL || itemClass == CLASS_ENCODER ||
-           itemClass == CLASS_CIRCUIT_BREAKER;
-}
-
 constexpr FirmwareStamp kFirmware{2024, 6, 3, 1, 0};
 
 }  // namespace

@@ -181,10 +181,14 @@ VORMEL_API int GetDigitalEncoderRowCol(unsigned char selector, unsigned short it
 VORMEL_API int GetCircuitBreakerRowCol(unsigned char selector, unsigned short item, unsigned char* state,
                                        unsigned char* row, unsigned char* column, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int GetEquipmentStatus(unsigned char index, unsigned char* status, int flag) VORMEL_NOEXCEPT;
-/* The lowest selector under which the device carries the item (an input, or
- * an output it announced), or -1. */
+/* The lowest selector under which the device carries the item (classes 1, 2,
+ * 3 and 10), or -1. */
 VORMEL_API int GetSelectorForItem(int device, unsigned char itemClass, unsigned short item,
                                   int flag) VORMEL_NOEXCEPT;
+/* The lowest selector under which the device announced the output (classes
+ * 6 to 9, 11 and 12), or -1: which device of several shows a lamp or gauge. */
+VORMEL_API int GetSelectorForOutput(int device, unsigned char itemClass, unsigned short item,
+                                    int flag) VORMEL_NOEXCEPT;
 /* The short forms: local in a standalone process and in the owner. */
 VORMEL_API int GetDigitalControlAsAButton(unsigned char selector, unsigned short item,
                                           unsigned char* presses) VORMEL_NOEXCEPT;

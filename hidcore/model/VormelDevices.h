@@ -131,9 +131,11 @@ public:
 
     // Classes 1, 2, 3, 10. A bad or empty slot is reported to the message callback.
     bool deviceHasItem(int slot, std::uint8_t itemClass, int selector, std::uint16_t item);
-    // The lowest selector under which the slot carries the item, an input
-    // or an output it announced; -1.
+    // The lowest selector under which the slot carries the item (classes 1, 2, 3, 10); -1.
     int getSelectorForItem(int slot, std::uint8_t itemClass, std::uint16_t item);
+    // The lowest selector under which the slot announced the output (classes
+    // 6 to 9, 11, 12); -1.
+    int getSelectorForOutput(int slot, std::uint8_t itemClass, std::uint16_t item);
     bool isItemSupported(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);  // 1, 2, 3, 10
     bool isActuatorSupported(std::uint8_t selector, std::uint16_t item);
     bool isAnalogDisplaySupported(std::uint8_t selector, std::uint16_t item);
@@ -284,7 +286,7 @@ private:
     void publishCurve(const TrimCurveRequest& request);
     void startPolling();
     bool onPollingThread() const;
-    bool slotCarries(int slot, std::uint8_t itemClass, int selector, std::uint16_t item);
+    bool slotInTable(int slot, const char* caller);
 
     int sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, const HidCommand& command);
     int sendToOpenDevices(const HidCommand& command);

@@ -208,28 +208,32 @@ bool VormelDevices::deviceHasItem(int slot, std::uint8_t itemClass, int selector
 }
 
 int VormelDevices::getSelectorForItem(int slot, std::uint8_t itemClass, std::uint16_t item) {
+    if (!slotInTable(slot, "getSelectorForItem")) return -1;
+    for (int selector = 0; selector < kSelectorCount; ++selector)
+        if (deviceHasItem(slot, itemClass, selector, item)) return selector;
+    return -1;
+}
+
+// The support queries only say that some device shows an output; this one
+// says whether a given device announced it, so that a caller can tell which
+// device shows a lamp or gauge.
+int VormelDevices::getSelectorForOutput(int slot, std::uint8_t itemClass, std::uint16_t item) {
+    if (!slotInTable(slot, "getSelectorForOutput") || changeStatusIndex(itemClass) >= 0) return -1;
+    for (int selector = 0; selector < kSelectorCount; ++selector) {
+        const ItemDeviceList slots = itemDeviceList(itemClass, static_cast<std::uint8_t>(selector), item);
+        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) return selector;
+    }
+    return -1;
+}
+
+bool VormelDevices::slotInTable(int slot, const char* caller) {
     bool inTable = false;
     {
         AXOLock lock(mutex_);
         inTable = slot >= 0 && slot < capacity();
     }
-    if (!inTable) {
-        debugMessage("getSelectorForItem: FAILURE: device index: %d", slot);
-        return -1;
-    }
-    for (int selector = 0; selector < kSelectorCount; ++selector)
-        if (slotCarries(slot, itemClass, selector, item)) return selector;
-    return -1;
-}
-
-// Inputs as deviceHasItem answers them; an output by the devices that
-// announced it, so that a caller can tell which device shows a lamp or gauge
-// (the support queries only say that some device does).
-bool VormelDevices::slotCarries(int slot, std::uint8_t itemClass, int selector, std::uint16_t item) {
-    if (changeStatusIndex(itemClass) >= 0) return deviceHasItem(slot, itemClass, selector, item);
-    const ItemDeviceList slots =
-        itemDeviceList(itemClass, static_cast<std::uint8_t>(selector), item);
-    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+    if (!inTable) debugMessage("%s: FAILURE: device index: %d", caller, slot);
+    return inTable;
 }
 
 bool VormelDevices::isItemSupported(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {

@@ -318,8 +318,9 @@ TEST_F(VormelDevicesTest, SupportQueriesAndFailureMessages) {
 }
 
 // Two devices may share a selector, so the support queries cannot say which
-// of them shows an output; the selector query answers per device.
-TEST_F(VormelDevicesTest, TheSelectorQueryTellsWhichDeviceAnnouncedAnOutput) {
+// of them shows an output; the output selector query answers per device,
+// while the item selector query keeps to inputs.
+TEST_F(VormelDevicesTest, TheOutputSelectorQueryTellsWhichDeviceAnnouncedAnOutput) {
     PanelSpec lamps = panelSpec(0xD001);
     testing::announce(lamps, {testing::supportedItem(CLASS_ANNUNCIATOR, 2, 5),
                               testing::supportedItem(CLASS_INDICATOR, 0, 9), testing::supportedGauge(0, 3, 0, 10)});
@@ -342,11 +343,13 @@ TEST_F(VormelDevicesTest, TheSelectorQueryTellsWhichDeviceAnnouncedAnOutput) {
         {1, CLASS_ANNUNCIATOR, 5, -1}, {1, CLASS_ANALOG_DISPLAY, 3, -1},
     };
     for (const Case& each : cases) {
-        EXPECT_EQ(model_->getSelectorForItem(slots_[static_cast<std::size_t>(each.device)], each.itemClass, each.item),
-                  each.selector)
+        const int slot = slots_[static_cast<std::size_t>(each.device)];
+        EXPECT_EQ(model_->getSelectorForOutput(slot, each.itemClass, each.item), each.selector)
             << "device " << each.device << " class " << int{each.itemClass} << " item " << each.item;
+        EXPECT_EQ(model_->getSelectorForItem(slot, each.itemClass, each.item), -1);
     }
-    EXPECT_EQ(model_->getSelectorForItem(slots_[1] + 1, CLASS_INDICATOR, 8), -1);  // an empty slot
+    EXPECT_EQ(model_->getSelectorForOutput(slots_[1] + 1, CLASS_INDICATOR, 8), -1);  // an empty slot
+    EXPECT_EQ(model_->getSelectorForOutput(-1, CLASS_INDICATOR, 8), -1);             // outside the table
 }
 
 // --- outputs --------------------------------------------------------------------

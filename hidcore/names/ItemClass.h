@@ -20,6 +20,12 @@ enum ItemClass : std::uint8_t {
     CLASS_METADATA = 255,
 };
 
+// The classes a device reports as inputs; the others are outputs it announces.
+constexpr bool isInputClass(std::uint8_t itemClass) {
+    return itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL || itemClass == CLASS_ENCODER ||
+           itemClass == CLASS_CIRCUIT_BREAKER;
+}
+
 // Selectors tell identical panels apart: 0 to kSelectorCount - 1.
 inline constexpr int kSelectorCount = 20;
 

@@ -77,6 +77,11 @@ int getSelectorForItem(VormelLibrary& library, int device, std::uint8_t itemClas
     return library.call<requests::GetSelectorForItem>(flag, device, itemClass, item);
 }
 
+int getSelectorForOutput(VormelLibrary& library, int device, std::uint8_t itemClass, std::uint16_t item,
+                         int flag) {
+    return library.call<requests::GetSelectorForOutput>(flag, device, itemClass, item);
+}
+
 // The short forms: scratch row and column, the flag 0.
 
 int getDigitalControlAsAButton(VormelLibrary& library, std::uint8_t selector, std::uint16_t item,

@@ -49,6 +49,8 @@ int getCircuitBreakerRowCol(VormelLibrary& library, std::uint8_t selector, std::
 int getEquipmentStatus(VormelLibrary& library, std::uint8_t index, std::uint8_t* status, int flag);
 int getSelectorForItem(VormelLibrary& library, int device, std::uint8_t itemClass, std::uint16_t item,
                        int flag);
+int getSelectorForOutput(VormelLibrary& library, int device, std::uint8_t itemClass, std::uint16_t item,
+                         int flag);
 
 // The short forms.
 int getDigitalControlAsAButton(VormelLibrary& library, std::uint8_t selector, std::uint16_t item,
@@ -89,6 +91,8 @@ using GetCircuitBreaker =
     Request<24, Ready, modelRun<&VormelDevices::getCircuitBreaker>, FieldList<Selector, Item, OutByte<4>>>;
 using GetSelectorForItem =
     Request<37, Ready, modelRun<&VormelDevices::getSelectorForItem>, FieldList<Device, In<12, std::uint8_t>, In<16, std::uint16_t>>>;
+using GetSelectorForOutput =
+    Request<111, Ready, modelRun<&VormelDevices::getSelectorForOutput>, FieldList<Device, In<12, std::uint8_t>, In<16, std::uint16_t>>>;
 using GetEquipmentStatus =
     Request<48, Ready, modelRun<&VormelDevices::getEquipmentStatus>, FieldList<In<12, std::uint8_t>, OutByte<4>>>;
 using GetDigitalControlAsAButtonRowCol =
@@ -111,7 +115,7 @@ using GetChangedItem = Request<74, Ready, modelRun<&VormelDevices::getChangedIte
 
 inline constexpr auto kItemEntries =
     serverEntries<GetAnalogControl, GetDigitalControlAsAButton, GetDigitalControlAsASwitch,
-                  GetDigitalEncoder, GetCircuitBreaker, GetSelectorForItem, GetEquipmentStatus,
+                  GetDigitalEncoder, GetCircuitBreaker, GetSelectorForItem, GetSelectorForOutput, GetEquipmentStatus,
                   GetDigitalControlAsAButtonRowCol, GetDigitalControlAsASwitchRowColXtra,
                   GetDigitalEncoderRowCol, GetCircuitBreakerRowCol, GetChangeStatusForClass,
                   GetNextChangedItem, GetChangedItem>();

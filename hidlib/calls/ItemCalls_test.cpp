@@ -156,6 +156,7 @@ const std::vector<std::pair<const char*, std::function<int(VormelLibrary&)>>> kE
     {"GetCircuitBreaker", [](VormelLibrary& l) { return getCircuitBreaker(l, 0, 1, nullptr); }},
     {"GetEquipmentStatus", [](VormelLibrary& l) { return getEquipmentStatus(l, 0, nullptr, 0); }},
     {"GetSelectorForItem", [](VormelLibrary& l) { return getSelectorForItem(l, 0, 2, 1, 0); }},
+    {"GetSelectorForOutput", [](VormelLibrary& l) { return getSelectorForOutput(l, 0, 7, 1, 0); }},
 };
 
 TEST_F(ItemCallsTest, TheRawLevelServesNone) {

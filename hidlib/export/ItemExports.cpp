@@ -65,6 +65,10 @@ int GetSelectorForItem(int device, unsigned char itemClass, unsigned short item,
     return guarded([&] { return axo::getSelectorForItem(library(), device, itemClass, item, flag); });
 }
 
+int GetSelectorForOutput(int device, unsigned char itemClass, unsigned short item, int flag) noexcept {
+    return guarded([&] { return axo::getSelectorForOutput(library(), device, itemClass, item, flag); });
+}
+
 int GetDigitalControlAsAButton(unsigned char selector, unsigned short item, unsigned char* presses) noexcept {
     return guarded([&] { return axo::getDigitalControlAsAButton(library(), selector, item, presses); });
 }

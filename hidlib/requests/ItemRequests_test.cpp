@@ -160,6 +160,8 @@ std::vector<ForwardedItem> everyForwardedCall() {
          48, -1, {0}, 2, {out(0)}},
         {"GetSelectorForItem", [](L& l, Values&) { return getSelectorForItem(l, 3, 10, 77, 0); },
          37, 3, {10, 77}, 4, {}},
+        {"GetSelectorForOutput", [](L& l, Values&) { return getSelectorForOutput(l, 3, 7, 77, 0); },
+         111, 3, {7, 77}, 4, {}},
         {"SetLandingGearIndicators", [](L& l, Values&) { return setLandingGearIndicators(l, 2, 0x100, 2, 0x8000, 0); },
          8, 2, {0x100, 2, 0x8000}, 1, {}},
         {"TurnOnIndicator", [](L& l, Values&) { return turnOnIndicator(l, 1, 3, 4, 0); }, 9, 1, {3, 4}, 0, {}},
@@ -307,7 +309,7 @@ TEST(ItemRequestTable, TheServerFindsEveryCodeOfTheFamilies) {
     }
     const std::set<int> expected{8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
                                  25, 26, 27, 32, 33, 37, 44, 45, 46, 47, 48, 49, 50, 51, 52, 57, 65,
-                                 67, 73, 74, 76, 77, 78, 79, 80, 81};
+                                 67, 73, 74, 76, 77, 78, 79, 80, 81, 111};
     EXPECT_EQ(codes, expected);
     EXPECT_EQ(requests::SetElevatorTrimHandTurns::kOptions.deviceWaitMs, requests::kAcknowledgedTrimSend.deviceWaitMs);
     EXPECT_GT(requests::SetElevatorTrimTakeoffRange::kOptions.deviceWaitMs, 0);

@@ -18,7 +18,9 @@ namespace axo {
 
 class VormelLibrary;
 
-inline constexpr int kLastRequestCode = 110;
+// 111 follows the specified codes: the output selector query, which only
+// this library's owner answers.
+inline constexpr int kLastRequestCode = 111;
 
 // How the caller reads a forwarded reply's result.
 enum class ReplyReading {

@@ -77,6 +77,10 @@ int LinkedVormel::GetDeviceSelector(int deviceIndex) {
 int LinkedVormel::GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
     return ::GetSelectorForItem(deviceIndex, itemClass, item, 0);
 }
+
+int LinkedVormel::GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
+    return ::GetSelectorForOutput(deviceIndex, itemClass, item, 0);
+}
 int LinkedVormel::GetFwVersion(std::uint8_t* record, int deviceIndex) {
     return ::GetFwVersion(record, deviceIndex, 0);
 }

@@ -29,6 +29,7 @@ public:
     int GetDeviceLayout() override;
     int GetDeviceSelector(int deviceIndex) override;
     int GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) override;
+    int GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) override;
     int GetFwVersion(std::uint8_t* record, int deviceIndex) override;
     int GetFwDate(std::uint8_t* record, int deviceIndex) override;
     int GetSlaveCount(int deviceIndex) override;

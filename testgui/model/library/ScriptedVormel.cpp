@@ -272,14 +272,16 @@ int ScriptedVormel::GetDeviceSelector(int deviceIndex) {
 
 // A query, as the capability queries are: not logged (the page manager
 // asks it whenever a page's devices change).
-// Every input at selector 0 (or the scripted result); an output where it is supported.
-int ScriptedVormel::GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
-    const bool input = itemClass == CLASS_ANALOG_CONTROL || itemClass == CLASS_DIGITAL_CONTROL ||
-                       itemClass == CLASS_ENCODER || itemClass == CLASS_CIRCUIT_BREAKER;
-    if (input) {
-        auto result = results_.find("GetSelectorForItem");
-        return result == results_.end() ? 0 : result->second;
-    }
+// Every input at selector 0 (or the scripted result); outputs, as the
+// library answers them, only through GetSelectorForOutput.
+int ScriptedVormel::GetSelectorForItem(int /*deviceIndex*/, std::uint8_t itemClass, std::uint16_t /*item*/) {
+    if (!isInputClass(itemClass)) return -1;
+    auto result = results_.find("GetSelectorForItem");
+    return result == results_.end() ? 0 : result->second;
+}
+
+// An output where it is supported (on the devices setSupportedOn named).
+int ScriptedVormel::GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
     for (int selector = 0; selector < kSelectorCount; ++selector) {
         if (carries(deviceIndex, {itemClass, static_cast<std::uint8_t>(selector), item})) return selector;
     }

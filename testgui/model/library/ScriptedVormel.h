@@ -45,7 +45,7 @@ public:
     void forceResult(int itemClass, std::uint8_t selector, std::uint16_t item, int result);
     // The output items some open device carries (classes 6 annunciator, 7
     // indicator, 8 illuminator, 9 actuator, 11 analog display, 12 digital display).
-    // Every device carries such an output (GetSelectorForItem answers for it)
+    // Every device carries such an output (GetSelectorForOutput answers for it)
     // unless setSupportedOn names the devices that do.
     void setSupported(int itemClass, std::uint8_t selector, std::uint16_t item);
     void setSupportedOn(int deviceIndex, int itemClass, std::uint8_t selector, std::uint16_t item);
@@ -107,6 +107,7 @@ public:
     int GetDeviceLayout() override;
     int GetDeviceSelector(int deviceIndex) override;
     int GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) override;
+    int GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) override;
     int GetFwVersion(std::uint8_t* record, int deviceIndex) override;
     int GetFwDate(std::uint8_t* record, int deviceIndex) override;
     int GetSlaveCount(int deviceIndex) override;

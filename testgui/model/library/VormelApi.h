@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "hidcore/names/ItemClass.h"
+
 namespace axo::testgui {
 
 class VormelApi {
@@ -50,6 +52,12 @@ public:
     virtual int GetDeviceLayout() = 0;
     virtual int GetDeviceSelector(int deviceIndex) = 0;
     virtual int GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) = 0;
+    virtual int GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) = 0;
+    // The selector under which the device carries an input or announced an output; -1.
+    int selectorOnDevice(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
+        return isInputClass(itemClass) ? GetSelectorForItem(deviceIndex, itemClass, item)
+                                       : GetSelectorForOutput(deviceIndex, itemClass, item);
+    }
     virtual int GetFwVersion(std::uint8_t* record, int deviceIndex) = 0;
     virtual int GetFwDate(std::uint8_t* record, int deviceIndex) = 0;
     virtual int GetSlaveCount(int deviceIndex) = 0;

@@ -407,7 +407,7 @@ bool AXODialogMgr::deviceCarries(int deviceIndex, ShownItem item) const {
     const auto key = std::make_tuple(deviceIndex, int{item.itemClass}, int{item.item});
     auto found = carried_.find(key);
     if (found != carried_.end()) return found->second;
-    const bool carries = library_.GetSelectorForItem(deviceIndex, item.itemClass, item.item) >= 0;
+    const bool carries = library_.selectorOnDevice(deviceIndex, item.itemClass, item.item) >= 0;
     carried_.emplace(key, carries);
     return carries;
 }

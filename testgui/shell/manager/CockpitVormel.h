@@ -49,6 +49,12 @@ public:
     int GetDeviceLayout() override { return panelOf(reported_) ? panelOf(reported_)->layout : 0; }
     int GetDeviceSelector(int index) override { return panelOf(index) ? panelOf(index)->deviceSelector : -1; }
     int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
+        return isInputClass(itemClass) ? selectorOf(index, itemClass, item) : -1;
+    }
+    int GetSelectorForOutput(int index, std::uint8_t itemClass, std::uint16_t item) override {
+        return isInputClass(itemClass) ? -1 : selectorOf(index, itemClass, item);
+    }
+    int selectorOf(int index, std::uint8_t itemClass, std::uint16_t item) const {
         const Panel* panel = panelOf(index);
         if (!panel) return -1;
         auto found = panel->selectors.find({itemClass, item});

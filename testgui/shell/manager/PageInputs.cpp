@@ -72,7 +72,7 @@ std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, 
     std::vector<PageInput> carried;
     for (const auto& [input, controls] : table) {
         if (controls.empty()) continue;
-        if (library.GetSelectorForItem(deviceIndex, input.itemClass, input.item) == input.selector)
+        if (library.selectorOnDevice(deviceIndex, input.itemClass, input.item) == input.selector)
             carried.push_back({input, controls});
     }
     return carried;

@@ -17,6 +17,12 @@ public:
 
     int GetDeviceSelector(int) override { return deviceSelector; }
     int GetSelectorForItem(int, std::uint8_t itemClass, std::uint16_t item) override {
+        return isInputClass(itemClass) ? selectorOf(itemClass, item) : -1;
+    }
+    int GetSelectorForOutput(int, std::uint8_t itemClass, std::uint16_t item) override {
+        return isInputClass(itemClass) ? -1 : selectorOf(itemClass, item);
+    }
+    int selectorOf(std::uint8_t itemClass, std::uint16_t item) const {
         auto found = itemSelectors_.find({itemClass, item});
         return found == itemSelectors_.end() ? -1 : found->second;
     }
