@@ -2,8 +2,13 @@
 
 namespace axo::testgui {
 
-TickPacer::TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news, std::chrono::milliseconds period)
-    : toolkit_(toolkit), tick_(std::move(tick)), news_(std::move(news)), period_(period) {}
+TickPacer::TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news, std::function<void()> endNewsWaits,
+                     std::chrono::milliseconds period)
+    : toolkit_(toolkit),
+      tick_(std::move(tick)),
+      news_(std::move(news)),
+      endNewsWaits_(std::move(endNewsWaits)),
+      period_(period) {}
 
 TickPacer::~TickPacer() { stop(); }
 
@@ -21,7 +26,7 @@ void TickPacer::stop() {
     timerId_ = 0;
     resting_ = false;
     // Joined, not only cancelled: its thread may be inside the library's
-    // wait, and the library is closed right after (at most one slice).
+    // wait, and the library is closed right after (the wait is ended).
     watch_.reset();
 }
 
@@ -81,7 +86,7 @@ NewsWatch& TickPacer::watch() {
     if (!watch_) {
         std::weak_ptr<TickPacer*> self = self_;
         watch_ = std::make_unique<NewsWatch>(
-            news_,
+            news_, endNewsWaits_,
             [&toolkit = toolkit_, self] {
                 toolkit.post([self] {
                     if (auto pacer = self.lock()) (*pacer)->wake();

@@ -18,6 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The library's news count; a wait sleeps until it moves or the time passed.
+// Stretched, a wait of some length lasts until the count moves (the hang
+// bound at most, which counts as a wait run out).
 class FakeNews {
 public:
     int wait(int seen, std::chrono::milliseconds timeout) {
@@ -25,9 +27,19 @@ public:
         if (!available_) return -1;
         ++waiting_;
         entered_.notify_all();
-        moved_.wait_for(lock, timeout, [&] { return count_ != seen || !available_; });
+        if (stretched_ && timeout.count() > 0) timeout = testing::kHangBound;
+        const bool moved = moved_.wait_for(lock, timeout, [&] { return count_ != seen || !available_; });
+        if (!moved && timeout.count() > 0) ++runOut_;
         --waiting_;
         return available_ ? count_ : -1;
+    }
+    void stretchWaits() {
+        std::lock_guard lock(mutex_);
+        stretched_ = true;
+    }
+    int waitsRunOut() {
+        std::lock_guard lock(mutex_);
+        return runOut_;
     }
     // Until a wait of some length is under way (a look of 0 ms counts too).
     bool awaitWaiter() {
@@ -38,6 +50,7 @@ public:
         std::lock_guard lock(mutex_);
         return waiting_;
     }
+    // News, and also the library's end of every wait.
     void bump() {
         {
             std::lock_guard lock(mutex_);
@@ -59,7 +72,9 @@ private:
     std::condition_variable entered_;
     int count_ = 0;
     int waiting_ = 0;
+    int runOut_ = 0;
     bool available_ = true;
+    bool stretched_ = false;
 };
 
 struct TickPacerTest : ::testing::Test {
@@ -73,10 +88,9 @@ struct TickPacerTest : ::testing::Test {
         if (during) during();
         return busy;
     };
-    std::unique_ptr<TickPacer> pacer =
-        std::make_unique<TickPacer>(toolkit, countingTick, [this](int seen, std::chrono::milliseconds timeout) {
-            return news.wait(seen, timeout);
-        });
+    std::unique_ptr<TickPacer> pacer = std::make_unique<TickPacer>(
+        toolkit, countingTick, [this](int seen, std::chrono::milliseconds timeout) { return news.wait(seen, timeout); },
+        [this] { news.bump(); });
 
     void fire(int times) {
         for (int i = 0; i < times; ++i) ASSERT_TRUE(toolkit.fireTimer(pacer->timerId()));
@@ -201,14 +215,17 @@ TEST_F(TickPacerTest, NewsThatEndsWhileRestingBringsBackTheFullPaceForGood) {
 }
 
 // The library is closed right after the pacer stops: no wait of the watch
-// may still be inside it then.
+// may still be inside it then. The stop ends the wait rather than wait it
+// out, so the watch's waits can be long and the close still prompt.
 TEST_F(TickPacerTest, StoppingEndsTheWatchsWaitInTheLibrary) {
+    news.stretchWaits();
     pacer->start();
     fire(TickPacer::kQuietTicksBeforeRest);
     ASSERT_TRUE(pacer->resting());
     ASSERT_TRUE(news.awaitWaiter());
     pacer->stop();
     EXPECT_EQ(news.waiting(), 0);
+    EXPECT_EQ(news.waitsRunOut(), 0) << "the stop waited the watch's wait out";
     EXPECT_FALSE(pacer->running());
 }
 
