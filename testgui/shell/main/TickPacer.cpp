@@ -34,32 +34,46 @@ void TickPacer::wake() {
     quietTicks_ = 0;
     if (!running() || !resting_) return;
     resume();
-    onTimer();
+    runTicks(false);
 }
 
-void TickPacer::onTimer() {
+void TickPacer::onTimer() { runTicks(true); }
+
+// Once the timer's ticks have found kQuietTicksAtPace quiet in a row, the
+// rest of the quiet ticks run at once, each followed by its look at the
+// news: they show what they would have shown, in one wake instead of one each.
+void TickPacer::runTicks(bool mayHurry) {
     if (ticking_ || !running()) return;
-    ticking_ = true;
-    const bool busy = tick_();
-    ticking_ = false;
-    if (running()) takeNews(busy);  // a tick that stopped the pacer was the last
+    bool hurry = false;
+    do {
+        ticking_ = true;
+        const bool busy = tick_();
+        ticking_ = false;
+        if (!running()) return;  // a tick that stopped the pacer was the last
+        hurry = takeNews(busy) && mayHurry;
+    } while (hurry);
 }
 
-void TickPacer::takeNews(bool busy) {
-    if (seen_ < 0) return;
+bool TickPacer::takeNews(bool busy) {
+    if (seen_ < 0) return false;
     const int count = news_(seen_, std::chrono::milliseconds(0));
     if (count < 0) {  // no news any more: the full pace for good
         seen_ = -1;
         if (resting_) resume();
-        return;
+        return false;
     }
     if (busy || count != seen_) {
         seen_ = count;
         quietTicks_ = 0;
         if (resting_) resume();
-    } else if (!resting_ && ++quietTicks_ >= kQuietTicksBeforeRest) {
-        rest();
+        return false;
     }
+    if (resting_) return false;
+    if (++quietTicks_ >= kQuietTicksBeforeRest) {
+        rest();
+        return false;
+    }
+    return quietTicks_ >= kQuietTicksAtPace;
 }
 
 void TickPacer::rest() {

@@ -27,9 +27,13 @@ class TickPacer {
 public:
     static constexpr std::chrono::milliseconds kPeriod{10};
     // The input poll's quiet passes, its full pass and one more, so that
-    // pass has run on whatever the last news brought before the pacer rests
-    // (the demo yoke's sweep, once a second, costs that many ticks each time).
+    // pass has run on whatever the last news brought before the pacer rests.
     static constexpr int kQuietTicksBeforeRest = 12;
+    // Quiet ticks at the full pace, after which the rest of the quiet ticks
+    // run at once: records with shorter pauses (a lever being moved) keep
+    // the pace, and a lone record (the demo yoke's sweep, once a second)
+    // costs a few wakes, not twelve.
+    static constexpr int kQuietTicksAtPace = 3;
     // While resting: a tick at least this often. Only a net: all a tick shows
     // comes with news or a wanted pass, which wake the pacer at once.
     static constexpr std::chrono::milliseconds kRestPeriod{1000};
@@ -66,7 +70,9 @@ public:
 
 private:
     void onTimer();
-    void takeNews(bool busy);
+    void runTicks(bool mayHurry);
+    // True when the next quiet tick is due at once.
+    bool takeNews(bool busy);
     void rest();
     void resume();
     void restartTimer(std::chrono::milliseconds interval);

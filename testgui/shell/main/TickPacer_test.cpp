@@ -128,12 +128,15 @@ TEST_F(TickPacerTest, ATickThatStopsThePacerIsTheLast) {
     EXPECT_EQ(ticks, 1);
 }
 
+// The quiet ticks after the few at the pace run in the last one's wake.
 TEST_F(TickPacerTest, QuietTicksRestThePacerAndNewsBringsBackTheFullPaceWithATickAtOnce) {
     pacer->start();
     EXPECT_EQ(pace(), 10ms);
-    fire(TickPacer::kQuietTicksBeforeRest - 1);
+    fire(TickPacer::kQuietTicksAtPace - 1);
     EXPECT_FALSE(pacer->resting());
+    EXPECT_EQ(ticks, TickPacer::kQuietTicksAtPace - 1);
     fire(1);
+    EXPECT_EQ(ticks, TickPacer::kQuietTicksBeforeRest);
     EXPECT_TRUE(pacer->resting());
     EXPECT_EQ(pace(), TickPacer::kRestPeriod);
     EXPECT_EQ(toolkit.runningTimers().size(), 1u);
@@ -147,24 +150,33 @@ TEST_F(TickPacerTest, QuietTicksRestThePacerAndNewsBringsBackTheFullPaceWithATic
 }
 
 // News between ticks, or a tick that took one record of several, starts the
-// count of quiet ticks again.
+// count of quiet ticks again, also among those run at once.
 TEST_F(TickPacerTest, NewsOrABusyTickKeepsTheFullPace) {
     pacer->start();
     for (int i = 0; i < 3 * TickPacer::kQuietTicksBeforeRest; ++i) {
-        if (i % 2 == 0) news.bump();
+        if (i % (TickPacer::kQuietTicksAtPace - 1) == 0) news.bump();
         fire(1);
     }
+    EXPECT_EQ(ticks, 3 * TickPacer::kQuietTicksBeforeRest);
     busy = true;
     fire(3 * TickPacer::kQuietTicksBeforeRest);
     EXPECT_FALSE(pacer->resting());
     busy = false;
-    fire(TickPacer::kQuietTicksBeforeRest);
+    const int before = ticks;
+    during = [&] {
+        if (ticks == before + TickPacer::kQuietTicksAtPace + 2) news.bump();  // a record amid the hurried ticks
+    };
+    fire(TickPacer::kQuietTicksAtPace);
+    EXPECT_FALSE(pacer->resting());
+    EXPECT_EQ(ticks, before + TickPacer::kQuietTicksAtPace + 2);
+    during = nullptr;
+    fire(TickPacer::kQuietTicksAtPace);
     EXPECT_TRUE(pacer->resting());
 }
 
 TEST_F(TickPacerTest, TheRestTickThatFindsNewsOrWorkResumesThePace) {
     pacer->start();
-    fire(TickPacer::kQuietTicksBeforeRest);
+    fire(TickPacer::kQuietTicksAtPace);
     ASSERT_TRUE(pacer->resting());
     fire(3);  // rest ticks with nothing new
     EXPECT_TRUE(pacer->resting());
@@ -178,12 +190,12 @@ TEST_F(TickPacerTest, AWantedPassTicksARestingPacerAtOnce) {
     pacer->start();
     pacer->wake();  // at the full pace: no tick of its own
     EXPECT_EQ(ticks, 0);
-    fire(TickPacer::kQuietTicksBeforeRest);
+    fire(TickPacer::kQuietTicksAtPace);
     ASSERT_TRUE(pacer->resting());
     pacer->wake();
     EXPECT_EQ(ticks, TickPacer::kQuietTicksBeforeRest + 1);
     EXPECT_FALSE(pacer->resting());
-    fire(TickPacer::kQuietTicksBeforeRest - 2);  // the wake's tick is the first quiet one
+    fire(TickPacer::kQuietTicksAtPace - 2);  // the wake's tick is the first quiet one, and never hurries
     EXPECT_FALSE(pacer->resting());
     fire(1);
     EXPECT_TRUE(pacer->resting());
@@ -205,7 +217,7 @@ TEST_F(TickPacerTest, WithoutNewsThePacerNeverRests) {
 // the watch wakes it, and the full pace holds from then on.
 TEST_F(TickPacerTest, NewsThatEndsWhileRestingBringsBackTheFullPaceForGood) {
     pacer->start();
-    fire(TickPacer::kQuietTicksBeforeRest);
+    fire(TickPacer::kQuietTicksAtPace);
     ASSERT_TRUE(pacer->resting());
     news.withdraw();
     takeTheWatchsWake();
@@ -220,7 +232,7 @@ TEST_F(TickPacerTest, NewsThatEndsWhileRestingBringsBackTheFullPaceForGood) {
 TEST_F(TickPacerTest, StoppingEndsTheWatchsWaitInTheLibrary) {
     news.stretchWaits();
     pacer->start();
-    fire(TickPacer::kQuietTicksBeforeRest);
+    fire(TickPacer::kQuietTicksAtPace);
     ASSERT_TRUE(pacer->resting());
     ASSERT_TRUE(news.awaitWaiter());
     pacer->stop();
@@ -232,7 +244,7 @@ TEST_F(TickPacerTest, StoppingEndsTheWatchsWaitInTheLibrary) {
 // A wake posted by the watch may still be queued when the pacer goes.
 TEST_F(TickPacerTest, AWakePostedForAPacerThatIsGoneDoesNothing) {
     pacer->start();
-    fire(TickPacer::kQuietTicksBeforeRest);
+    fire(TickPacer::kQuietTicksAtPace);
     ASSERT_TRUE(pacer->resting());
     news.bump();
     ASSERT_TRUE(toolkit.waitForTask(testing::kHangBound));
