@@ -376,7 +376,8 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allP
                 *panels_.back(), row.calibrationItems(), [this] { leverModeChanged(); }));
             levers_.push_back(calibrationAnswers_.back().get());
         } else {
-            calibrationAnswers_.push_back(std::make_unique<PanelCalibrationAnswers>(*panels_.back(), std::vector<InputRecord>{}));
+            calibrationAnswers_.push_back(
+                std::make_unique<PanelCalibrationAnswers>(*panels_.back(), std::vector<InputRecord>{}));
         }
     }
     ownPanels_ = panels_.size();
@@ -440,7 +441,8 @@ void DemoCockpit::moveLevers(std::stop_token stop) {
 }
 
 bool DemoCockpit::anyLeverInCalibration() const {
-    return std::ranges::any_of(levers_, [](const PanelCalibrationAnswers* answers) { return answers->inCalibrationMode(); });
+    return std::ranges::any_of(levers_,
+                               [](const PanelCalibrationAnswers* answers) { return answers->inCalibrationMode(); });
 }
 
 // Taken and let go before the notify, so that the lever thread is either

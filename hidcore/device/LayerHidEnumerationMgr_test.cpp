@@ -117,7 +117,9 @@ public:
     explicit WatchedWaitsBackend(std::shared_ptr<hid::Backend> inner) : inner_(std::move(inner)) {}
     std::vector<hid::DeviceInfo> enumerate() override { return inner_->enumerate(); }
     hid::OpenResult open(const std::string& path) override { return inner_->open(path); }
-    std::unique_ptr<hid::HotplugSource> hotplug() override { return std::make_unique<Source>(*this, inner_->hotplug()); }
+    std::unique_ptr<hid::HotplugSource> hotplug() override {
+        return std::make_unique<Source>(*this, inner_->hotplug());
+    }
 
     // The timeout of the first wait begun, once one has.
     std::optional<std::chrono::milliseconds> awaitFirstWait() {

@@ -167,7 +167,8 @@ public:
                     if (event) return event;
                 }
             } else if (ready == IoStatus::error) {
-                waitReadable(interruption_.fd(), kMonitorStep);  // a failed monitor is looked at once a step, not in a spin
+                // A failed monitor is looked at once a step, not in a spin.
+                waitReadable(interruption_.fd(), kMonitorStep);
             }
             if (timeout.count() >= 0 && Clock::now() >= deadline) return std::nullopt;
         }
