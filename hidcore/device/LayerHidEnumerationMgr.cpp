@@ -81,9 +81,9 @@ std::uint32_t LayerHidEnumerationMgr::run(void* listener) {
 std::uint32_t LayerHidEnumerationMgr::listen() {
     const std::chrono::milliseconds withoutLimit(-1);
     while (stopEvent_.wait(0) == AXOEvent::kTimeout) {
-        if (!source_) {
-            if (stopEvent_.wait(kStepMilliseconds) != AXOEvent::kTimeout) break;
-            continue;
+        if (!source_) {  // nothing can come: only the stop
+            stopEvent_.wait(AXOEvent::kWaitForever);
+            break;
         }
         const std::optional<hid::HotplugEvent> event = source_->wait(withoutLimit);
         if (!event) continue;

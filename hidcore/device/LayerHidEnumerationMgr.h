@@ -37,9 +37,6 @@ private:
 
 class LayerHidEnumerationMgr : public HidEnumerationMgr {
 public:
-    // Without a source the thread only waits for its stop, in these steps.
-    static constexpr int kStepMilliseconds = 100;
-
     LayerHidEnumerationMgr() = default;
     ~LayerHidEnumerationMgr() override;  // stops the thread first
     LayerHidEnumerationMgr(const LayerHidEnumerationMgr&) = delete;

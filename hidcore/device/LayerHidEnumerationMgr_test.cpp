@@ -171,6 +171,23 @@ TEST_F(LayerHidEnumerationMgrTest, AnIdleListenerSleepsWithoutATimeoutUntilItsSt
     EXPECT_EQ(closed.wait(0), AXOEvent::kSignalled);
 }
 
+// A layer without events (hidraw without udev): the listener waits for its
+// stop alone, and the stop ends that wait.
+TEST_F(LayerHidEnumerationMgrTest, AListenerOnALayerWithoutEventsEndsAtItsStop) {
+    struct SilentLayer : hid::Backend {
+        std::vector<hid::DeviceInfo> enumerate() override { return {}; }
+        hid::OpenResult open(const std::string&) override { return {nullptr, "no devices here"}; }
+        std::unique_ptr<hid::HotplugSource> hotplug() override { return nullptr; }
+    };
+    hid::installBackend(std::make_shared<SilentLayer>());
+    closed.init(0);
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, &closed), 0);
+    auto stopping = std::async(std::launch::async, [&] { return listener.stop(); });
+    ASSERT_EQ(stopping.wait_for(20s), std::future_status::ready);
+    EXPECT_NE(stopping.get(), 0);
+    EXPECT_EQ(closed.wait(0), AXOEvent::kSignalled);
+}
+
 TEST_F(LayerHidEnumerationMgrTest, AListenerStartsAgainAfterAStop) {
     ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, nullptr), 0);
     listener.stop();
