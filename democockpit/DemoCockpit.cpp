@@ -375,9 +375,14 @@ DemoCockpit::DemoCockpit(std::shared_ptr<hid::EmulatedBackend> backend, int allP
         panels_.push_back(std::make_unique<EmulatedPanel>(*backend_, panelSpecOf(row)));
         if (row.sweepsJoystick) sweeping_.push_back(panels_.back().get());
         // Every panel answers the calibration protocol, most with an empty list.
-        calibrationAnswers_.push_back(std::make_unique<PanelCalibrationAnswers>(
-            *panels_.back(), row.calibrationItems ? row.calibrationItems() : std::vector<InputRecord>{}));
-        if (row.calibrationItems) levers_.push_back(calibrationAnswers_.back().get());
+        if (row.calibrationItems) {
+            calibrationAnswers_.push_back(std::make_unique<PanelCalibrationAnswers>(
+                *panels_.back(), row.calibrationItems(), [this] { leverModeChanged(); }));
+            levers_.push_back(calibrationAnswers_.back().get());
+        } else {
+            calibrationAnswers_.push_back(
+                std::make_unique<PanelCalibrationAnswers>(*panels_.back(), std::vector<InputRecord>{}));
+        }
     }
     ownPanels_ = panels_.size();
     plugAllPagesGroup(allPagesGroup);
@@ -422,6 +427,7 @@ void DemoCockpit::sweepJoysticks(std::stop_token stop) {
 void DemoCockpit::moveLevers(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     for (int step = 0;; ++step) {
+        if (!stopped_.wait(lock, stop, [this] { return anyLeverInCalibration(); })) return;
         stopped_.wait_for(lock, stop, kLeverPeriod, [] { return false; });
         if (stop.stop_requested()) return;
         for (PanelCalibrationAnswers* answers : levers_) {
@@ -436,6 +442,18 @@ void DemoCockpit::moveLevers(std::stop_token stop) {
             }
         }
     }
+}
+
+bool DemoCockpit::anyLeverInCalibration() const {
+    return std::ranges::any_of(levers_,
+                               [](const PanelCalibrationAnswers* answers) { return answers->inCalibrationMode(); });
+}
+
+// Taken and let go before the notify, so that the lever thread is either
+// before its look at the modes or already asleep: no switch is missed.
+void DemoCockpit::leverModeChanged() {
+    { std::lock_guard lock(mutex_); }
+    stopped_.notify_all();
 }
 
 std::unique_ptr<DemoCockpit> plugInDemoCockpit() {

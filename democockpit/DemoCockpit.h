@@ -92,7 +92,10 @@ public:
 
 private:
     void sweepJoysticks(std::stop_token stop);
+    // Asleep while no lever panel is in calibration mode.
     void moveLevers(std::stop_token stop);
+    bool anyLeverInCalibration() const;
+    void leverModeChanged();
 
     std::shared_ptr<hid::EmulatedBackend> backend_;
     std::vector<std::unique_ptr<EmulatedPanel>> panels_;  // the rows' panels, then the all-pages panels
@@ -101,7 +104,7 @@ private:
     std::vector<std::unique_ptr<PanelCalibrationAnswers>> calibrationAnswers_;
     std::vector<PanelCalibrationAnswers*> levers_;
     std::mutex mutex_;
-    std::condition_variable_any stopped_;
+    std::condition_variable_any stopped_;  // also told of a lever panel's mode switch
     std::jthread sweepThread_;
     std::jthread leverThread_;
 };

@@ -132,6 +132,33 @@ TEST(DemoCockpitTest, TheYokeAcknowledgesItsTrimSettings) {
     }
 }
 
+// The console's levers rest until it is put in calibration mode, and the
+// mode switch wakes them: they move as a user works them.
+TEST(DemoCockpitTest, TheConsolesLeversMoveOnceItIsInCalibrationMode) {
+    auto backend = std::make_shared<hid::EmulatedBackend>();
+    DemoCockpit cockpit(backend);
+    std::size_t console = cockpit.panelCount();
+    for (std::size_t i = 0; i < cockpit.panelCount(); ++i)
+        if (cockpit.panel(i).productId() == 0xD02A) console = i;
+    ASSERT_LT(console, cockpit.panelCount());
+    const hid::OpenResult open = backend->open(cockpit.panel(console).path());
+    ASSERT_TRUE(open.handle) << open.error;
+    // The calibration protocol's mode request {254, 0, 2, on}, the kind in two bytes.
+    std::array<std::uint8_t, kOutputReportSize> modeOn{kCommandReportId, CLASS_CALIBRATE, 0, 2, 0, 1};
+    ASSERT_EQ(open.handle->write(modeOn), hid::IoStatus::ok);
+    std::set<std::vector<std::uint8_t>> throttleRecords;  // the position is all that differs
+    while (throttleRecords.size() < 2) {
+        std::array<std::uint8_t, 64> report{};
+        const hid::ReadResult read = open.handle->read(report, std::chrono::seconds(20));
+        ASSERT_EQ(read.status, hid::IoStatus::ok) << "the levers do not move";
+        InputRecord record;
+        std::copy_n(report.begin() + 1, kInputRecordSize, record.bytes.begin());
+        if (report[0] == kItemReportId && record.itemClass() == CLASS_ANALOG_CONTROL &&
+            record.itemId() == CONTROLS_THROTTLES)
+            throttleRecords.emplace(record.bytes.begin(), record.bytes.end());
+    }
+}
+
 // A breaker reports where it sits on its panel; a breaker without a place
 // reports none.
 TEST(DemoCockpitTest, BreakersReportTheirRowAndColumn) {

@@ -77,8 +77,9 @@ InputRecord calibrationResponse(std::uint8_t number, bool success, std::uint8_t 
 
 // ---------------------------------------------------------------------------
 
-PanelCalibrationAnswers::PanelCalibrationAnswers(EmulatedPanel& panel, std::vector<InputRecord> listRecords)
-    : panel_(panel), listRecords_(std::move(listRecords)) {
+PanelCalibrationAnswers::PanelCalibrationAnswers(EmulatedPanel& panel, std::vector<InputRecord> listRecords,
+                                                 std::function<void()> modeChanged)
+    : panel_(panel), modeChanged_(std::move(modeChanged)), listRecords_(std::move(listRecords)) {
     thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
@@ -119,8 +120,10 @@ void PanelCalibrationAnswers::handle(const HidCommand& command) {
     if (kind == kModeKind) {
         const Request request = point == 1 ? kModeOn : kModeOff;
         if (!answering_[request]) return;
+        const bool wasOn = mode_;
         if (refusalOf(request).error == 0) mode_ = point == 1;
         panel_.sendRecord(calibrationModeRecord(mode_ ? 1 : 0));
+        if (mode_ != wasOn && modeChanged_) modeChanged_();
     } else if (kind == kListKind) {
         if (!answering_[kList]) return;
         std::vector<InputRecord> records;

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -53,8 +54,11 @@ public:
         std::uint8_t flashError = 0;
     };
 
-    // Answers for the panel, whose item list is `listRecords`.
-    PanelCalibrationAnswers(EmulatedPanel& panel, std::vector<InputRecord> listRecords);
+    // Answers for the panel, whose item list is `listRecords`; modeChanged
+    // (when given) is called on the answers' thread, holding no lock, after
+    // each switch of the mode.
+    PanelCalibrationAnswers(EmulatedPanel& panel, std::vector<InputRecord> listRecords,
+                            std::function<void()> modeChanged = {});
     ~PanelCalibrationAnswers();
     PanelCalibrationAnswers(const PanelCalibrationAnswers&) = delete;
     PanelCalibrationAnswers& operator=(const PanelCalibrationAnswers&) = delete;
@@ -81,6 +85,7 @@ private:
     Refusal refusalOf(Request request) const;
 
     EmulatedPanel& panel_;
+    const std::function<void()> modeChanged_;
     std::array<std::atomic<bool>, kRequestCount> answering_{true, true, true, true, true, true};
     std::atomic<bool> mode_{false};
     mutable std::mutex mutex_;

@@ -122,6 +122,12 @@ VORMEL_API int StartPollingDevices(int flag, int changeQueueLimit) VORMEL_NOEXCE
  * and while the library is not open. */
 enum { VORMEL_MAX_NEWS_WAIT_MS = 1000 };
 VORMEL_API int WaitForDeviceNews(int seen, int timeoutMs) VORMEL_NOEXCEPT;
+/* Ends every WaitForDeviceNews of this process under way at once: the count
+ * moves, as for news. For a program that ends its waiting thread before
+ * CloseVormel, so that the thread can wait the longest time and still end at
+ * once. VORMEL_OK, or VORMEL_WRONG_LEVEL where WaitForDeviceNews is not
+ * served. */
+VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
 
 /* What the user should be told of this process's devices and configuration,
  * oldest first: a device that could not be opened (a permission refusal

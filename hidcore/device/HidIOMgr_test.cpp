@@ -347,6 +347,9 @@ private:
             if (event) event->path += suffix_;
             return event;
         }
+        void interrupt() override {
+            if (inner_) inner_->interrupt();
+        }
 
     private:
         std::unique_ptr<hid::HotplugSource> inner_;

@@ -66,6 +66,9 @@ int LayerHidEnumerationMgr::start(HidIOMgr* owner, HidDevicePathCallback arrival
 }
 
 int LayerHidEnumerationMgr::stop() {
+    // The thread checks the stop event before each wait, and the
+    // interruption ends the wait it may be in.
+    if (source_) source_->interrupt();
     const int result = thread_.stop();
     source_.reset();
     return result;
@@ -76,13 +79,13 @@ std::uint32_t LayerHidEnumerationMgr::run(void* listener) {
 }
 
 std::uint32_t LayerHidEnumerationMgr::listen() {
-    const std::chrono::milliseconds step(kStepMilliseconds);
+    const std::chrono::milliseconds withoutLimit(-1);
     while (stopEvent_.wait(0) == AXOEvent::kTimeout) {
-        if (!source_) {
-            if (stopEvent_.wait(kStepMilliseconds) != AXOEvent::kTimeout) break;
-            continue;
+        if (!source_) {  // nothing can come: only the stop
+            stopEvent_.wait(AXOEvent::kWaitForever);
+            break;
         }
-        const std::optional<hid::HotplugEvent> event = source_->wait(step);
+        const std::optional<hid::HotplugEvent> event = source_->wait(withoutLimit);
         if (!event) continue;
         LayerHidDevicePath path;
         if (path.parse(event->path, owner_) != LayerHidDevicePath::kParsed) continue;

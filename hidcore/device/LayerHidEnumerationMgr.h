@@ -1,8 +1,9 @@
 #pragma once
-// The hot-plug listener on the HID layer: one thread takes the layer's
-// arrival and removal events in 100 ms steps, parses each path and calls the
-// owner's callback. Every listener keeps its own state, so several managers
-// can listen in one process.
+// The hot-plug listener on the HID layer: one thread sleeps on the layer's
+// arrival and removal events, parses each path and calls the owner's
+// callback; stopping interrupts its wait, so an idle listener wakes for
+// nothing else. Every listener keeps its own state, so several managers can
+// listen in one process.
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOThread.h"
@@ -36,8 +37,6 @@ private:
 
 class LayerHidEnumerationMgr : public HidEnumerationMgr {
 public:
-    static constexpr int kStepMilliseconds = 100;
-
     LayerHidEnumerationMgr() = default;
     ~LayerHidEnumerationMgr() override;  // stops the thread first
     LayerHidEnumerationMgr(const LayerHidEnumerationMgr&) = delete;
@@ -56,7 +55,8 @@ private:
     HidDevicePathCallback arrival_ = nullptr;
     HidDevicePathCallback removal_ = nullptr;
     AXOEvent* closeEvent_ = nullptr;
-    // Made by start, so that no event after start is missed.
+    // Made by start, so that no event after start is missed; interrupted and
+    // let go by stop.
     std::unique_ptr<hid::HotplugSource> source_;
     AXOEvent stopEvent_;
     AXOThread thread_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,84 @@ TEST_F(LayerHidEnumerationMgrTest, ArrivalsAndRemovalsReachTheCallbacksUpperCase
     EXPECT_EQ(notifications.arrivals, std::vector<std::string>{expected});
     EXPECT_EQ(notifications.removals, std::vector<std::string>{expected});
     EXPECT_EQ(notifications.productIds, (std::vector<int>{0xD00A, 0xD00A}));
+}
+
+// The emulated layer, whose event sources tell the test how long each wait
+// may last and when one has begun.
+class WatchedWaitsBackend : public hid::Backend {
+public:
+    explicit WatchedWaitsBackend(std::shared_ptr<hid::Backend> inner) : inner_(std::move(inner)) {}
+    std::vector<hid::DeviceInfo> enumerate() override { return inner_->enumerate(); }
+    hid::OpenResult open(const std::string& path) override { return inner_->open(path); }
+    std::unique_ptr<hid::HotplugSource> hotplug() override {
+        return std::make_unique<Source>(*this, inner_->hotplug());
+    }
+
+    // The timeout of the first wait begun, once one has.
+    std::optional<std::chrono::milliseconds> awaitFirstWait() {
+        std::unique_lock lock(mutex_);
+        waitBegun_.wait_for(lock, 20s, [&] { return firstTimeout_.has_value(); });
+        return firstTimeout_;
+    }
+
+private:
+    class Source : public hid::HotplugSource {
+    public:
+        Source(WatchedWaitsBackend& layer, std::unique_ptr<hid::HotplugSource> inner)
+            : layer_(layer), inner_(std::move(inner)) {}
+        std::optional<hid::HotplugEvent> wait(std::chrono::milliseconds timeout) override {
+            layer_.noteWait(timeout);
+            return inner_->wait(timeout);
+        }
+        void interrupt() override { inner_->interrupt(); }
+
+    private:
+        WatchedWaitsBackend& layer_;
+        std::unique_ptr<hid::HotplugSource> inner_;
+    };
+    void noteWait(std::chrono::milliseconds timeout) {
+        std::lock_guard lock(mutex_);
+        if (!firstTimeout_) firstTimeout_ = timeout;
+        waitBegun_.notify_all();
+    }
+
+    std::shared_ptr<hid::Backend> inner_;
+    std::mutex mutex_;
+    std::condition_variable waitBegun_;
+    std::optional<std::chrono::milliseconds> firstTimeout_;
+};
+
+// An idle listener sleeps without a timeout, so only the stop can end its
+// wait: a stop that did not interrupt it would never return.
+TEST_F(LayerHidEnumerationMgrTest, AnIdleListenerSleepsWithoutATimeoutUntilItsStopWakesIt) {
+    auto layer = std::make_shared<WatchedWaitsBackend>(hid::sharedBackend());
+    hid::installBackend(layer);
+    closed.init(0);
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, &closed), 0);
+    const std::optional<std::chrono::milliseconds> timeout = layer->awaitFirstWait();
+    ASSERT_TRUE(timeout.has_value());
+    EXPECT_LT(timeout->count(), 0) << "the listener wakes every " << timeout->count() << " ms";
+    auto stopping = std::async(std::launch::async, [&] { return listener.stop(); });
+    ASSERT_EQ(stopping.wait_for(20s), std::future_status::ready) << "the stop did not wake the listener";
+    EXPECT_NE(stopping.get(), 0);
+    EXPECT_EQ(closed.wait(0), AXOEvent::kSignalled);
+}
+
+// A layer without events (hidraw without udev): the listener waits for its
+// stop alone, and the stop ends that wait.
+TEST_F(LayerHidEnumerationMgrTest, AListenerOnALayerWithoutEventsEndsAtItsStop) {
+    struct SilentLayer : hid::Backend {
+        std::vector<hid::DeviceInfo> enumerate() override { return {}; }
+        hid::OpenResult open(const std::string&) override { return {nullptr, "no devices here"}; }
+        std::unique_ptr<hid::HotplugSource> hotplug() override { return nullptr; }
+    };
+    hid::installBackend(std::make_shared<SilentLayer>());
+    closed.init(0);
+    ASSERT_EQ(listener.start(nullptr, Notifications::arrival, Notifications::removal, &closed), 0);
+    auto stopping = std::async(std::launch::async, [&] { return listener.stop(); });
+    ASSERT_EQ(stopping.wait_for(20s), std::future_status::ready);
+    EXPECT_NE(stopping.get(), 0);
+    EXPECT_EQ(closed.wait(0), AXOEvent::kSignalled);
 }
 
 TEST_F(LayerHidEnumerationMgrTest, AListenerStartsAgainAfterAStop) {

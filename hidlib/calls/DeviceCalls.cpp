@@ -239,7 +239,7 @@ int VormelLibrary::startPollingDevices(int flag, int changeQueueLimit) {
 // mailbox, so a client is told at once that it cannot wait here. The wait
 // holds no lock of the library, so every other call goes on meanwhile.
 int VormelLibrary::waitForDeviceNews(int seen, int timeoutMs) {
-    HidIOMgr* manager = standalone_ || clientNumber_ == 1 ? ioManager() : nullptr;
+    HidIOMgr* manager = newsManager();
     if (!manager) return VORMEL_WRONG_LEVEL;
     const std::shared_ptr<ChangeSignal> news = manager->inputSignal();
     const auto countOf = [](std::uint64_t generation) { return static_cast<int>(generation & 0x7FFFFFFF); };
@@ -250,5 +250,16 @@ int VormelLibrary::waitForDeviceNews(int seen, int timeoutMs) {
     }
     return countOf(generation);
 }
+
+// A move of the count wakes every waiter; one that begins later with the
+// count it saw before returns at once.
+int VormelLibrary::wakeDeviceNewsWaiters() {
+    HidIOMgr* manager = newsManager();
+    if (!manager) return VORMEL_WRONG_LEVEL;
+    manager->inputSignal()->notify();
+    return VORMEL_OK;
+}
+
+HidIOMgr* VormelLibrary::newsManager() { return standalone_ || clientNumber_ == 1 ? ioManager() : nullptr; }
 
 }  // namespace axo

@@ -162,6 +162,10 @@ int WaitForDeviceNews(int seen, int timeoutMs) noexcept {
     return guarded([&] { return library().waitForDeviceNews(seen, timeoutMs); });
 }
 
+int WakeDeviceNewsWaiters(void) noexcept {
+    return guarded([] { return library().wakeDeviceNewsWaiters(); });
+}
+
 int TakeVormelNotice(int* kind, char* text, int size) noexcept {
     static axo::LibraryNotices notices;
     return guarded([&] { return notices.take(kind, text, size); });

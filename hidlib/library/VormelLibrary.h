@@ -79,6 +79,7 @@ public:
     int checkForDeviceRemoval(int* device, int flag);
     int startPollingDevices(int flag, int changeQueueLimit);
     int waitForDeviceNews(int seen, int timeoutMs);
+    int wakeDeviceNewsWaiters();
 
     // What local runs use.
     int level() const { return level_; }
@@ -138,6 +139,9 @@ private:
     }
     void openManager(int maxDevices);
     void closeManager();  // the level's
+    // The manager whose news this process may wait for (standalone or the
+    // owner); null elsewhere.
+    HidIOMgr* newsManager();
     void resetProcessState();
     int closeShared(bool forced);
     int closeOwner(bool forced);

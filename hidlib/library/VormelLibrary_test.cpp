@@ -552,13 +552,25 @@ TEST_F(DeviceExportsTest, DeviceNewsWakesAWaiterWhereTheDevicesAre) {
     waiter.join();
     EXPECT_NE(after, before);
     EXPECT_EQ(library.waitForDeviceNews(after, 0), after);  // nothing new: at once, unchanged
+    // A program ending its watch ends the wait: it returns with the count moved.
+    int woken = after;
+    std::thread sleeper([&] {
+        const auto deadline = std::chrono::steady_clock::now() + testing::kHangBound;
+        while (woken == after && std::chrono::steady_clock::now() < deadline)
+            woken = library.waitForDeviceNews(after, VORMEL_MAX_NEWS_WAIT_MS);
+    });
+    EXPECT_EQ(library.wakeDeviceNewsWaiters(), VORMEL_OK);
+    sleeper.join();
+    EXPECT_NE(woken, after);
     ASSERT_EQ(library.close(0), VORMEL_OK);
     EXPECT_EQ(library.waitForDeviceNews(-1, 0), VORMEL_WRONG_LEVEL);
+    EXPECT_EQ(library.wakeDeviceNewsWaiters(), VORMEL_WRONG_LEVEL);
 }
 
 TEST_F(SharedLibraryTest, OnlyTheOwnerWaitsForDeviceNews) {
     EXPECT_GE(owner().waitForDeviceNews(-1, 0), 0);
     EXPECT_EQ(client().waitForDeviceNews(-1, 0), VORMEL_WRONG_LEVEL);
+    EXPECT_EQ(client().wakeDeviceNewsWaiters(), VORMEL_WRONG_LEVEL);
 }
 
 TEST_F(DeviceExportsTest, AFullReportEndsWithTheDevicesAnswer) {

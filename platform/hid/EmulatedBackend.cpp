@@ -73,24 +73,34 @@ public:
     }
     std::optional<HotplugEvent> wait(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
-        const auto any = [&] { return !events_.empty(); };
-        if (timeout.count() < 0) ready_.wait(lock, any);
-        else if (!ready_.wait_for(lock, timeout, any)) return std::nullopt;
+        const auto due = [&] { return interrupted_ || !events_.empty(); };
+        if (timeout.count() < 0) ready_.wait(lock, due);
+        else if (!ready_.wait_for(lock, timeout, due)) return std::nullopt;
+        if (interrupted_) return std::nullopt;
         HotplugEvent event = std::move(events_.front());
         events_.pop_front();
         return event;
+    }
+    void interrupt() {
+        {
+            std::lock_guard lock(mutex_);
+            interrupted_ = true;
+        }
+        ready_.notify_all();
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<HotplugEvent> events_;
+    bool interrupted_ = false;
 };
 
 class QueueSource final : public HotplugSource {
 public:
     explicit QueueSource(std::shared_ptr<EventQueue> queue) : queue_(std::move(queue)) {}
     std::optional<HotplugEvent> wait(std::chrono::milliseconds timeout) override { return queue_->wait(timeout); }
+    void interrupt() override { queue_->interrupt(); }
 
 private:
     std::shared_ptr<EventQueue> queue_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
 
 namespace axo::hid {
 namespace {
@@ -210,6 +211,19 @@ TEST_F(Emulated, EveryHotplugSourceGetsEveryLaterEvent) {
         expectEvent(*source, HotplugEvent::Kind::removal, device->path());
         EXPECT_FALSE(source->wait(0ms));
     }
+}
+
+// An interruption ends a wait without limit, and every later wait at once,
+// even with events queued; other sources go on.
+TEST_F(Emulated, AnInterruptedSourceWaitsNoMore) {
+    auto other = backend.hotplug();
+    auto waiting = std::async(std::launch::async, [&] { return events->wait(-1ms); });
+    events->interrupt();
+    ASSERT_EQ(waiting.wait_for(20s), std::future_status::ready);
+    EXPECT_FALSE(waiting.get());
+    auto device = add(0xD001);
+    EXPECT_FALSE(events->wait(-1ms));
+    expectEvent(*other, HotplugEvent::Kind::arrival, device->path());
 }
 
 }  // namespace

@@ -108,25 +108,37 @@ IoStatus FdHandle::write(std::span<const std::uint8_t> report, std::chrono::mill
 
 // ---------------------------------------------------------------------------
 
+IoStatus waitReadable(int fd, std::chrono::milliseconds timeout, int wakeFd) {
+    switch (waitFor(fd, POLLIN, deadlineAfter(timeout), wakeFd)) {
+        case Ready::yes: return IoStatus::ok;
+        case Ready::timeout: return IoStatus::timeout;
+        case Ready::error: break;
+    }
+    return IoStatus::error;
+}
+
+StickyWake::StickyWake() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void StickyWake::set() {
+    set_.store(true);
+    const std::uint64_t one = 1;
+    // Never read back: the descriptor stays readable.
+    if (fd_.isOpen()) [[maybe_unused]] ssize_t n = ::write(fd_.fd(), &one, sizeof one);
+}
+
+// ---------------------------------------------------------------------------
+
 FdHidHandle::FdHidHandle(FdHandle fd, const Attributes& attributes, std::optional<Capabilities> capabilities)
-    : fd_(std::move(fd)),
-      interruption_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      attributes_(attributes),
-      capabilities_(std::move(capabilities)) {}
+    : fd_(std::move(fd)), attributes_(attributes), capabilities_(std::move(capabilities)) {}
 
 ReadResult FdHidHandle::read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) {
     // Without a wake descriptor an endless read could not be interrupted:
     // it waits in steps instead.
-    if (!interruption_.isOpen() && timeout.count() < 0) timeout = kStepWithoutWake;
-    if (interrupted_.load()) return {IoStatus::timeout, 0};
+    if (interruption_.fd() < 0 && timeout.count() < 0) timeout = kStepWithoutWake;
+    if (interruption_.isSet()) return {IoStatus::timeout, 0};
     return fd_.read(buffer, timeout, interruption_.fd());
 }
 
-void FdHidHandle::interruptReads() {
-    interrupted_.store(true);
-    const std::uint64_t one = 1;
-    // Never read back: the descriptor stays readable, so every later wait ends at once.
-    if (interruption_.isOpen()) [[maybe_unused]] ssize_t n = ::write(interruption_.fd(), &one, sizeof one);
-}
+void FdHidHandle::interruptReads() { interruption_.set(); }
 
 }  // namespace axo::hid

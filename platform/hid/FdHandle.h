@@ -46,6 +46,25 @@ private:
     bool isSocket_ = false;  // sockets are written with send() so a gone peer raises no SIGPIPE
 };
 
+// Waits up to timeout (negative: without limit) until fd is readable: ok;
+// timeout also once wakeFd (when not -1) is readable; error when fd failed.
+IoStatus waitReadable(int fd, std::chrono::milliseconds timeout, int wakeFd = -1);
+
+// A wake-up for threads that wait on descriptors: an eventfd that, once set,
+// stays readable, so that the wait under way and every later one that
+// watches it end at once. Without an eventfd (fd() is -1) only isSet tells.
+class StickyWake {
+public:
+    StickyWake();
+    int fd() const { return fd_.fd(); }
+    bool isSet() const { return set_.load(); }
+    void set();  // any thread
+
+private:
+    FdHandle fd_;
+    std::atomic<bool> set_{false};
+};
+
 // A HID handle over one descriptor, with the attributes and capabilities
 // learnt when it was opened, and an eventfd beside it that interrupts reads.
 class FdHidHandle : public Handle {
@@ -66,8 +85,7 @@ protected:
 
 private:
     FdHandle fd_;
-    FdHandle interruption_;
-    std::atomic<bool> interrupted_{false};
+    StickyWake interruption_;
     Attributes attributes_;
     std::optional<Capabilities> capabilities_;
 };

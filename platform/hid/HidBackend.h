@@ -100,8 +100,13 @@ struct HotplugEvent {
 class HotplugSource {
 public:
     virtual ~HotplugSource() = default;
-    // Waits up to timeout for the next event; empty on time-out.
+    // Waits up to timeout for the next event; a negative timeout waits
+    // without limit. Empty on time-out and once interrupted.
     virtual std::optional<HotplugEvent> wait(std::chrono::milliseconds timeout) = 0;
+    // Wakes a wait under way (also one without limit) and makes every later
+    // wait return empty at once: for an owner about to stop the thread that
+    // waits, which then sleeps without a timeout. Any thread may call it.
+    virtual void interrupt() = 0;
 };
 
 struct OpenResult {

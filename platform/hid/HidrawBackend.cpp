@@ -148,24 +148,33 @@ public:
         udev_unref(udev_);
     }
 
+    // Sleeps on the monitor and the interruption together: an idle listener
+    // wakes for nothing but an event or its end.
     std::optional<HotplugEvent> wait(std::chrono::milliseconds timeout) override {
         const auto deadline = Clock::now() + timeout;
-        for (;;) {
-            auto step = kMonitorStep;
+        while (!interruption_.isSet()) {
+            std::chrono::milliseconds left = timeout;
             if (timeout.count() >= 0)
-                step = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
-                                  std::chrono::milliseconds(0), kMonitorStep);
-            pollfd p{udev_monitor_get_fd(monitor_), POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(step.count())) > 0) {
+                left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+                                std::chrono::milliseconds(0));
+            // Without an eventfd only a step's end sees the interruption.
+            if (interruption_.fd() < 0 && (left.count() < 0 || left > kMonitorStep)) left = kMonitorStep;
+            const IoStatus ready = waitReadable(udev_monitor_get_fd(monitor_), left, interruption_.fd());
+            if (ready == IoStatus::ok) {
                 if (udev_device* device = udev_monitor_receive_device(monitor_)) {
                     std::optional<HotplugEvent> event = toEvent(device);
                     udev_device_unref(device);
                     if (event) return event;
                 }
+            } else if (ready == IoStatus::error) {
+                // A failed monitor is looked at once a step, not in a spin.
+                waitReadable(interruption_.fd(), kMonitorStep);
             }
             if (timeout.count() >= 0 && Clock::now() >= deadline) return std::nullopt;
         }
+        return std::nullopt;
     }
+    void interrupt() override { interruption_.set(); }
 
 private:
     std::optional<HotplugEvent> toEvent(udev_device* device) {
@@ -194,6 +203,7 @@ private:
     udev* udev_;
     udev_monitor* monitor_;
     std::map<int, VidPid> known_;
+    StickyWake interruption_;
 };
 
 }  // namespace

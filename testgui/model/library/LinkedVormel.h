@@ -14,6 +14,7 @@ public:
     int SetAXODebugLevel(int level) override;
     int StartPollingDevices() override;
     int WaitForDeviceNews(int seen, int timeoutMs) override;
+    int WakeDeviceNewsWaiters() override;
     int TakeVormelNotice(int* kind, char* text, int size) override;
     int SetAnalogControlClipping(std::uint8_t on) override;
     int AddAllVormelDevices(std::uint8_t requestEnumeration) override;

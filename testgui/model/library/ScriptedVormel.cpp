@@ -215,6 +215,7 @@ int ScriptedVormel::StartPollingDevices() {
 }
 
 int ScriptedVormel::WaitForDeviceNews(int /*seen*/, int /*timeoutMs*/) { return VORMEL_WRONG_LEVEL; }
+int ScriptedVormel::WakeDeviceNewsWaiters() { return VORMEL_WRONG_LEVEL; }
 
 int ScriptedVormel::SetAnalogControlClipping(std::uint8_t on) {
     return logged("SetAnalogControlClipping", {show(on)});

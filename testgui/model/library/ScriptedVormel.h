@@ -93,6 +93,7 @@ public:
     // Not logged: a scripted library has no news (VORMEL_WRONG_LEVEL), so
     // the test GUI's tick keeps its full pace.
     int WaitForDeviceNews(int seen, int timeoutMs) override;
+    int WakeDeviceNewsWaiters() override;
     int SetAnalogControlClipping(std::uint8_t on) override;
     int AddAllVormelDevices(std::uint8_t requestEnumeration) override;
     int AddAllVidDevices(int vendorId, int productId, int* indices) override;

@@ -33,6 +33,9 @@ public:
     // The device news count, once it is no longer seen or timeoutMs passed;
     // negative where the library cannot tell (any thread may wait).
     virtual int WaitForDeviceNews(int seen, int timeoutMs) = 0;
+    // Ends every news wait under way at once (any thread); negative where
+    // the library cannot tell of news.
+    virtual int WakeDeviceNewsWaiters() = 0;
     virtual int SetAnalogControlClipping(std::uint8_t on) = 0;
     // What the user should be told (a refused device, a configuration kept
     // aside): one notice's kind and text, 0 when there is none.

@@ -122,7 +122,8 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
           },
           [&library](int seen, std::chrono::milliseconds timeout) {
               return library.WaitForDeviceNews(seen, static_cast<int>(timeout.count()));
-          }),
+          },
+          [&library] { library.WakeDeviceNewsWaiters(); }),
       pageServices_{library, manager_, routines, settings_, elevatorTrimLimits_, pageState_, sleepPause} {
     if (!library.callableFromAnyThread()) requests_.setRunner(DeviceRequests::atOnce());
     manager_.setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, pageServices_); },

@@ -2,12 +2,16 @@
 
 namespace axo::testgui {
 
-NewsWatch::NewsWatch(NewsWait wait, std::function<void()> onNews, std::chrono::milliseconds slice)
-    : wait_(std::move(wait)), onNews_(std::move(onNews)), slice_(slice) {}
+NewsWatch::NewsWatch(NewsWait wait, std::function<void()> endWaits, std::function<void()> onNews,
+                     std::chrono::milliseconds slice)
+    : wait_(std::move(wait)), endWaits_(std::move(endWaits)), onNews_(std::move(onNews)), slice_(slice) {}
 
+// A wait begun after the end was asked still returns at once: the count it
+// waits on has moved.
 NewsWatch::~NewsWatch() {
     if (!thread_.joinable()) return;
     thread_.request_stop();
+    if (endWaits_) endWaits_();
     thread_.join();
 }
 

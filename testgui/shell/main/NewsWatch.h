@@ -1,9 +1,10 @@
 #pragma once
 // A thread that waits for the library's device news on behalf of the resting
 // GUI thread, so that the GUI thread can sleep until a device has something
-// to show. It waits only while asked to, in slices of a bounded length (the
-// longest its end can take), and tells of news once per request, from its
-// own thread.
+// to show. It waits only while asked to, in slices as long as the library's
+// wait allows, and tells of news once per request, from its own thread. Its
+// end wakes the wait under way through the library, so it is never held by
+// a slice.
 
 #include <chrono>
 #include <condition_variable>
@@ -21,8 +22,10 @@ public:
     // the time has passed; negative where no news can be had.
     using NewsWait = std::function<int(int seen, std::chrono::milliseconds timeout)>;
 
-    NewsWatch(NewsWait wait, std::function<void()> onNews, std::chrono::milliseconds slice);
-    // Ends the thread, within one slice.
+    // endWaits ends every news wait under way at once, from any thread.
+    NewsWatch(NewsWait wait, std::function<void()> endWaits, std::function<void()> onNews,
+              std::chrono::milliseconds slice);
+    // Ends the thread: its wait is ended, not waited out.
     ~NewsWatch();
     NewsWatch(const NewsWatch&) = delete;
     NewsWatch& operator=(const NewsWatch&) = delete;
@@ -40,6 +43,7 @@ private:
     bool settle(int seen, int count);
 
     const NewsWait wait_;
+    const std::function<void()> endWaits_;
     const std::function<void()> onNews_;
     const std::chrono::milliseconds slice_;
     std::mutex mutex_;

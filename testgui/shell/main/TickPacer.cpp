@@ -2,8 +2,13 @@
 
 namespace axo::testgui {
 
-TickPacer::TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news, std::chrono::milliseconds period)
-    : toolkit_(toolkit), tick_(std::move(tick)), news_(std::move(news)), period_(period) {}
+TickPacer::TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news, std::function<void()> endNewsWaits,
+                     std::chrono::milliseconds period)
+    : toolkit_(toolkit),
+      tick_(std::move(tick)),
+      news_(std::move(news)),
+      endNewsWaits_(std::move(endNewsWaits)),
+      period_(period) {}
 
 TickPacer::~TickPacer() { stop(); }
 
@@ -21,7 +26,7 @@ void TickPacer::stop() {
     timerId_ = 0;
     resting_ = false;
     // Joined, not only cancelled: its thread may be inside the library's
-    // wait, and the library is closed right after (at most one slice).
+    // wait, and the library is closed right after (the wait is ended).
     watch_.reset();
 }
 
@@ -29,32 +34,46 @@ void TickPacer::wake() {
     quietTicks_ = 0;
     if (!running() || !resting_) return;
     resume();
-    onTimer();
+    runTicks(false);
 }
 
-void TickPacer::onTimer() {
+void TickPacer::onTimer() { runTicks(true); }
+
+// Once the timer's ticks have found kQuietTicksAtPace quiet in a row, the
+// rest of the quiet ticks run at once, each followed by its look at the
+// news: they show what they would have shown, in one wake instead of one each.
+void TickPacer::runTicks(bool mayHurry) {
     if (ticking_ || !running()) return;
-    ticking_ = true;
-    const bool busy = tick_();
-    ticking_ = false;
-    if (running()) takeNews(busy);  // a tick that stopped the pacer was the last
+    bool hurry = false;
+    do {
+        ticking_ = true;
+        const bool busy = tick_();
+        ticking_ = false;
+        if (!running()) return;  // a tick that stopped the pacer was the last
+        hurry = takeNews(busy) && mayHurry;
+    } while (hurry);
 }
 
-void TickPacer::takeNews(bool busy) {
-    if (seen_ < 0) return;
+bool TickPacer::takeNews(bool busy) {
+    if (seen_ < 0) return false;
     const int count = news_(seen_, std::chrono::milliseconds(0));
     if (count < 0) {  // no news any more: the full pace for good
         seen_ = -1;
         if (resting_) resume();
-        return;
+        return false;
     }
     if (busy || count != seen_) {
         seen_ = count;
         quietTicks_ = 0;
         if (resting_) resume();
-    } else if (!resting_ && ++quietTicks_ >= kQuietTicksBeforeRest) {
-        rest();
+        return false;
     }
+    if (resting_) return false;
+    if (++quietTicks_ >= kQuietTicksBeforeRest) {
+        rest();
+        return false;
+    }
+    return quietTicks_ >= kQuietTicksAtPace;
 }
 
 void TickPacer::rest() {
@@ -81,7 +100,7 @@ NewsWatch& TickPacer::watch() {
     if (!watch_) {
         std::weak_ptr<TickPacer*> self = self_;
         watch_ = std::make_unique<NewsWatch>(
-            news_,
+            news_, endNewsWaits_,
             [&toolkit = toolkit_, self] {
                 toolkit.post([self] {
                     if (auto pacer = self.lock()) (*pacer)->wake();

@@ -4,8 +4,8 @@
 // timer holds no queue, so a long tick (or a page sequence) delays the next
 // one instead of leaving several due, and a tick never starts inside another
 // (a nested event loop opened by a tick does not tick again). No tick runs
-// after stopping; stopping waits only for the news watch's thread to leave
-// the library (one slice at most), so the library can be closed then.
+// after stopping; stopping ends the news watch's wait in the library and
+// waits for its thread to leave, so the library can be closed then.
 //
 // Where the library tells of device news, the pacer rests once that many
 // ticks in a row found none: the GUI thread then sleeps until a device
@@ -27,22 +27,29 @@ class TickPacer {
 public:
     static constexpr std::chrono::milliseconds kPeriod{10};
     // The input poll's quiet passes, its full pass and one more, so that
-    // pass has run on whatever the last news brought before the pacer rests
-    // (the demo yoke's sweep, once a second, costs that many ticks each time).
+    // pass has run on whatever the last news brought before the pacer rests.
     static constexpr int kQuietTicksBeforeRest = 12;
+    // Quiet ticks at the full pace, after which the rest of the quiet ticks
+    // run at once: records with shorter pauses (a lever being moved) keep
+    // the pace, and a lone record (the demo yoke's sweep, once a second)
+    // costs a few wakes, not twelve.
+    static constexpr int kQuietTicksAtPace = 3;
     // While resting: a tick at least this often. Only a net: all a tick shows
     // comes with news or a wanted pass, which wake the pacer at once.
     static constexpr std::chrono::milliseconds kRestPeriod{1000};
-    // The news watch's longest single wait, and so the longest its end takes.
-    static constexpr std::chrono::milliseconds kNewsWaitSlice{100};
+    // The news watch's longest single wait: the longest the library's wait
+    // lasts at once. Stopping ends it, so it costs one wake a second, not
+    // the time to stop.
+    static constexpr std::chrono::milliseconds kNewsWaitSlice{1000};
 
     // True when the tick found work that may not be done yet (one of several
     // arrivals, one record of several queued), which counts as news.
     using Tick = std::function<bool()>;
 
-    // Without news (null, or a wait that answers negative) the pacer never rests.
+    // Without news (null, or a wait that answers negative) the pacer never
+    // rests. endNewsWaits ends the library's news waits under way.
     TickPacer(gui::Toolkit& toolkit, Tick tick, NewsWatch::NewsWait news = nullptr,
-              std::chrono::milliseconds period = kPeriod);
+              std::function<void()> endNewsWaits = nullptr, std::chrono::milliseconds period = kPeriod);
     ~TickPacer();
     TickPacer(const TickPacer&) = delete;
     TickPacer& operator=(const TickPacer&) = delete;
@@ -63,7 +70,9 @@ public:
 
 private:
     void onTimer();
-    void takeNews(bool busy);
+    void runTicks(bool mayHurry);
+    // True when the next quiet tick is due at once.
+    bool takeNews(bool busy);
     void rest();
     void resume();
     void restartTimer(std::chrono::milliseconds interval);
@@ -72,6 +81,7 @@ private:
     gui::Toolkit& toolkit_;
     Tick tick_;
     NewsWatch::NewsWait news_;
+    std::function<void()> endNewsWaits_;
     const std::chrono::milliseconds period_;
     std::chrono::milliseconds restPeriod_ = kRestPeriod;
     int timerId_ = 0;
