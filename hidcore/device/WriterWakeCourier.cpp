@@ -7,9 +7,10 @@ namespace axo {
 
 bool WriterWakeCourier::start(int writers) {
     stop();
+    // The batch's own list is left alone (a batch may be open): it takes
+    // over the room of these at the first hand-over.
     try {
         const auto room = static_cast<std::size_t>(std::max(writers, 0));
-        held_.reserve(room);
         handed_.reserve(room);
         waking_.reserve(room);
     } catch (const std::bad_alloc&) {
