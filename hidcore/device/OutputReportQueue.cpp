@@ -24,10 +24,4 @@ int OutputReportQueue::count() const {
     return static_cast<int>(count_);
 }
 
-void OutputReportQueue::clear() {
-    std::lock_guard lock(mutex_);
-    first_ = 0;
-    count_ = 0;
-}
-
 }  // namespace axo

@@ -25,7 +25,6 @@ public:
     // The oldest report into out: false when none is queued.
     bool pop(OutputReport& out);
     int count() const;
-    void clear();
 
 private:
     mutable std::mutex mutex_;
