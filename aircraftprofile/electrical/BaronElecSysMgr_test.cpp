@@ -35,7 +35,7 @@ protected:
         manager.commitStates();
     }
 
-    std::vector<int> numbers(const LockedList<ElecNode*>& list) const {
+    std::vector<int> numbers(const ElecLinks<ElecNode*>& list) const {
         std::vector<int> result;
         for (int position = 1; position <= list.count(); ++position)
             result.push_back(static_cast<int>(list.getAt(position) - manager.node(0)));

@@ -169,7 +169,7 @@ void HidDevice::startThreads() {
     writer_.stop();
     readerStop_.init(0);
     if (reader_.start(runReader, this, &readerStop_) != AXOThread::kStarted) failure_ = kDeviceFailed;
-    outputQueued_.init(0);
+    outputQueued_->init(0);
     writerStop_.init(0);
     if (writer_.start(runWriter, this, &writerStop_) != AXOThread::kStarted) failure_ = kDeviceFailed;
 }
@@ -182,7 +182,7 @@ void HidDevice::close() {
     handle_->interruptReads();
     reader_.stop();
     writerStop_.set();
-    outputQueued_.set();
+    outputQueued_->set();
     writer_.stop();
     handle_.reset();
     itemQueue_.clear();
@@ -192,13 +192,10 @@ void HidDevice::close() {
 
 int HidDevice::send(std::span<const std::uint8_t> command, WriterWake wake) {
     if (isFailed()) return kDeviceFailed;
-    if (outputQueue_.count() >= kOutputQueueLimit) return 1;
-    auto report = std::unique_ptr<OutputReport>(new (std::nothrow) OutputReport{});
-    if (!report) return 1;
-    (*report)[0] = kCommandReportId;
-    std::copy_n(command.begin(), std::min(command.size(), kHidCommandSize), report->begin() + 1);
-    outputQueue_.append(std::move(report));
-    if (wake == WriterWake::kNow) outputQueued_.set();
+    OutputReport report{kCommandReportId};
+    std::copy_n(command.begin(), std::min(command.size(), kHidCommandSize), report.begin() + 1);
+    if (!outputQueue_.push(report)) return 1;
+    if (wake == WriterWake::kNow) outputQueued_->set();
     return 0;
 }
 
@@ -314,16 +311,17 @@ void HidDevice::readLoop() {
 // close (the plug-ins' stop sequence).
 void HidDevice::writeLoop() {
     int failures = 0;
-    std::unique_ptr<OutputReport> current;
+    std::optional<OutputReport> current;
     while (writerStop_.wait(0) == AXOEvent::kTimeout) {
         if (isFailed()) {
             writerStop_.wait(AXOEvent::kWaitForever);
             return;
         }
         if (!current) {
-            if (outputQueue_.count() == 0) outputQueued_.wait(AXOEvent::kWaitForever);
-            current = outputQueue_.popFront();
-            if (!current) continue;
+            if (outputQueue_.count() == 0) outputQueued_->wait(AXOEvent::kWaitForever);
+            OutputReport next;
+            if (!outputQueue_.pop(next)) continue;
+            current = next;
         }
         switch (handle_->write(*current)) {
             case hid::IoStatus::ok:

@@ -9,6 +9,7 @@
 #include "hidcore/base/AXOThread.h"
 #include "hidcore/base/ChangeSignal.h"
 #include "hidcore/device/HidRecords.h"
+#include "hidcore/device/OutputReportQueue.h"
 #include "hidcore/base/LockedList.h"
 #include "platform/hid/HidBackend.h"
 
@@ -30,11 +31,9 @@ inline constexpr int kDeviceFailed = 0x7DEDFACE;
 inline constexpr std::uint8_t kJoystickReportId = 1;
 inline constexpr std::uint8_t kItemReportId = 2;
 inline constexpr std::uint8_t kCommandReportId = 3;
-inline constexpr std::size_t kOutputReportSize = 1 + kHidCommandSize;
 
 inline constexpr int kItemQueueLimit = 20000;
 inline constexpr int kJoystickQueueLimit = 20000;
-inline constexpr int kOutputQueueLimit = 250;
 // More consecutive failed reads (or writes) than this fail the device.
 inline constexpr int kFailureLimit = 1024;
 
@@ -42,8 +41,6 @@ inline constexpr int kFailureLimit = 1024;
 // (position 1 = instance 1); an empty string is a free instance. The I/O
 // manager owns it; HidDevice::open grows it and records paths in it.
 using DevicePathTable = LockedList<std::string>;
-
-using OutputReport = std::array<std::uint8_t, kOutputReportSize>;
 
 struct JoystickLayout {
     int axisCount = 0;
@@ -81,7 +78,10 @@ public:
     // is 0) as output report 3. 0 queued; 1 queue full; kDeviceFailed.
     int send(std::span<const std::uint8_t> command, WriterWake wake = WriterWake::kNow);
     // Wakes the writer for the commands queued with WriterWake::kLater.
-    void wakeWriter() { outputQueued_.set(); }
+    void wakeWriter() { outputQueued_->set(); }
+    // The writer's wake event, for a wake made on another thread; it
+    // outlives the device.
+    const std::shared_ptr<AXOEvent>& writerWake() const { return outputQueued_; }
 
     // The oldest record into out: 0 done; 1 none queued, joystick input not
     // queued, or out too small; kDeviceFailed.
@@ -122,7 +122,7 @@ private:
     std::vector<std::uint8_t> inputReport_;  // the reader's buffer
     JoystickLayout layout_;
 
-    LockedList<std::unique_ptr<OutputReport>> outputQueue_;
+    OutputReportQueue outputQueue_;
     LockedList<std::unique_ptr<InputRecord>> itemQueue_;
     LockedList<std::unique_ptr<JoystickRecord>> joystickQueue_;
     std::optional<JoystickRecord> lastJoystickRecord_;  // the reader's own
@@ -130,7 +130,7 @@ private:
     // The events outlive the threads that wait on them.
     AXOEvent readerStop_;
     AXOEvent writerStop_;
-    AXOEvent outputQueued_;
+    const std::shared_ptr<AXOEvent> outputQueued_ = std::make_shared<AXOEvent>();
     const std::shared_ptr<ChangeSignal> recordQueued_;
     AXOThread reader_;
     AXOThread writer_;

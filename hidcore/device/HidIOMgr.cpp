@@ -48,6 +48,7 @@ int HidIOMgr::open(int maxDevices, AXOEvent* closeEvent) {
     if (!listener || !allocateTables(capacity)) return kOpenFailed;
     listener_ = std::move(listener);
     listener_->start(this, onArrival, onRemoval, closeEvent);
+    writerWakes_.start(capacity);  // without its thread a batch's end wakes the writers itself
     return capacity;
 }
 
@@ -91,6 +92,7 @@ void HidIOMgr::close() {
         rangesLoaded_ = false;
     }
     slots.reset();  // the devices close, joining their threads
+    writerWakes_.stop();
     devicesClosed();
 }
 
@@ -613,21 +615,18 @@ int HidIOMgr::requestFullReport(int slot) {
 int HidIOMgr::queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> command, HidDevice::WriterWake wake) {
     if (wake == HidDevice::WriterWake::kNow || batchThread_.load() != std::this_thread::get_id())
         return entry.device->send(command);
-    entry.writerWakeHeld = true;
-    return entry.device->send(command, HidDevice::WriterWake::kLater);
+    const int result = entry.device->send(command, HidDevice::WriterWake::kLater);
+    if (result == 0) writerWakes_.hold(entry.device->writerWake());
+    return result;
 }
 
 void HidIOMgr::beginCommandBatch() { batchThread_.store(std::this_thread::get_id()); }
 
+// One wake of the courier, whatever the number of devices, and none of the
+// manager's lock: the pass's thread leaves the writers' wakes to it.
 void HidIOMgr::endCommandBatch() {
-    AXOLock lock(mutex_);
     batchThread_.store(std::thread::id{});
-    for (int slot = 0; slot < capacity_; ++slot) {
-        DeviceSlot& entry = slots_[slot];
-        if (!entry.writerWakeHeld) continue;
-        entry.writerWakeHeld = false;
-        if (entry.device) entry.device->wakeWriter();
-    }
+    writerWakes_.deliver();
 }
 
 int HidIOMgr::pingDevices() {

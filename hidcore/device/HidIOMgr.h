@@ -14,6 +14,7 @@
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/device/HidEnumerationMgr.h"
 #include "hidcore/device/HidRecords.h"
+#include "hidcore/device/WriterWakeCourier.h"
 #include "hidcore/base/LockedList.h"
 
 #include <array>
@@ -167,8 +168,9 @@ public:
 
     // While a batch is open on a thread, the commands that thread queues
     // through the item model's outputs and requestFullReport wake no
-    // device's writer; the batch's end wakes each device that got one,
-    // once. Sends that wait for an answer wake at once. One batch at a time.
+    // device's writer; the batch's end has each device that got one woken,
+    // once, by a courier thread (one wake for the batch's thread). Sends
+    // that wait for an answer wake at once. One batch at a time.
     void beginCommandBatch();
     void endCommandBatch();
 
@@ -234,7 +236,6 @@ protected:
         int productId = 0;
         int instance = 0;
         int openCount = 0;
-        bool writerWakeHeld = false;  // by the open command batch
         // Shared with a full-report wait, which runs without the mutex.
         std::shared_ptr<AXOEvent> fullReportEvent;
     };
@@ -300,6 +301,7 @@ private:
     bool opensArrivals_ = false;  // under mutex_
     LockedList<OpenedArrival> openedArrivals_;
     std::atomic<std::thread::id> batchThread_{};
+    WriterWakeCourier writerWakes_;  // the open batch's writers
     LockedList<std::optional<int>> removals_;
     LockedList<PidRange> pidRanges_;
     bool rangesLoaded_ = false;

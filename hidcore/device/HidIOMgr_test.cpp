@@ -624,6 +624,82 @@ TEST_F(HidIOMgrTest, ABatchsCommandsGoOutWhenItEnds) {
     EXPECT_EQ(panel.commandCount(), 4u);
 }
 
+// A manager whose test queues commands as the item model's outputs do.
+class BatchedCommandsMgr : public HidIOMgr {
+public:
+    int queue(int slot, const HidCommand& command) {
+        AXOLock lock(mutex_);
+        return slotHoldsDevice(slot) ? queueCommand(slots_[slot], command.bytes) : kNothing;
+    }
+};
+
+class HidIOMgrBatchTest : public ::testing::Test {
+protected:
+    // Panels with sleeping writers, each in its slot.
+    std::vector<int> openPanels(int count) {
+        std::vector<int> slots;
+        for (int i = 0; i < count; ++i) panelList.push_back(&panels.add(static_cast<std::uint16_t>(0xD001 + i)));
+        EXPECT_GE(manager.open(count), count);
+        for (EmulatedPanel* panel : panelList) slots.push_back(manager.addDevice(kVormelVendorId, panel->productId(), 1));
+        return slots;
+    }
+    // Command n of a sequence, told apart by its item.
+    static HidCommand numberedCommand(int n) { return annunciatorCommand(0, static_cast<std::uint16_t>(n + 1), true); }
+    static std::vector<HidCommand> sequence(int count) {
+        std::vector<HidCommand> commands;
+        for (int n = 0; n < count; ++n) commands.push_back(numberedCommand(n));
+        return commands;
+    }
+    static bool sameCommands(const std::vector<HidCommand>& a, const std::vector<HidCommand>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const HidCommand& x, const HidCommand& y) { return x.bytes == y.bytes; });
+    }
+
+    TempAxoDir axo;
+    EmulatedPanels panels;
+    std::vector<EmulatedPanel*> panelList;
+    BatchedCommandsMgr manager;  // goes first, before the panels and the folder
+};
+
+// Each device's writer sleeps until the batch ends and then gets all of the
+// batch's commands, in the order they were queued, however the batch
+// interleaved them across devices; batches that follow each other faster
+// than the writers are woken lose none either.
+TEST_F(HidIOMgrBatchTest, EveryDeviceGetsItsBatchedCommandsInOrder) {
+    const std::vector<int> slots = openPanels(4);
+    constexpr int kPerBatch = 5, kBatches = 20;  // within a queue's room, however slow the writers
+    int sent = 0;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        const CommandBatch commands(&manager);
+        for (int i = 0; i < kPerBatch; ++i, ++sent)
+            for (int slot : slots) ASSERT_EQ(manager.queue(slot, numberedCommand(sent)), 0);
+    }
+    const std::vector<HidCommand> expected = sequence(sent);
+    for (EmulatedPanel* panel : panelList) {
+        ASSERT_TRUE(panel->waitForCommands([](const HidCommand&) { return true; }, expected.size()));
+        EXPECT_TRUE(sameCommands(panel->commands(), expected)) << panel->productId();
+    }
+}
+
+// A device removed, and the manager closed, before the batch's writers are
+// woken: the wake of the closed device's writer is harmless, and the devices
+// that stay get their commands.
+TEST_F(HidIOMgrBatchTest, ADeviceRemovedBeforeItsWakeLeavesTheOthersTheirCommands) {
+    const std::vector<int> slots = openPanels(3);
+    {
+        const CommandBatch commands(&manager);
+        for (int slot : slots) ASSERT_EQ(manager.queue(slot, numberedCommand(0)), 0);
+        ASSERT_EQ(manager.removeDevice(slots[0]), 0);
+    }
+    for (std::size_t i = 1; i < panelList.size(); ++i)
+        EXPECT_TRUE(panelList[i]->waitForCommands([](const HidCommand&) { return true; }));
+    {
+        const CommandBatch commands(&manager);
+        for (std::size_t i = 1; i < slots.size(); ++i) manager.queue(slots[i], numberedCommand(1));
+        manager.close();
+    }
+}
+
 // An add opens its device without the manager's lock; a close meanwhile
 // freed the path table that the add went on to write.
 TEST_F(HidIOMgrTest, ACloseDuringAnAddLeavesTheAddWithoutADevice) {

@@ -5,7 +5,11 @@
 
 namespace axo {
 
-DeviceListTable::DeviceListTable(std::size_t listCount) : lists_(listCount) {}
+DeviceListTable::DeviceListTable(std::size_t listCount) : lists_(listCount), occupied_(listCount) {}
+
+void DeviceListTable::noteOccupancy(std::size_t index) {
+    occupied_[index].store(!lists_[index].empty(), std::memory_order_release);
+}
 
 bool DeviceListTable::addFront(std::size_t index, int slot) {
     AXOLock lock(mutex_);
@@ -17,6 +21,7 @@ bool DeviceListTable::addFront(std::size_t index, int slot) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    noteOccupancy(index);
     return true;
 }
 
@@ -28,8 +33,7 @@ bool DeviceListTable::contains(std::size_t index, int slot) const {
 }
 
 bool DeviceListTable::isEmpty(std::size_t index) const {
-    AXOLock lock(mutex_);
-    return index >= lists_.size() || lists_[index].empty();
+    return index >= occupied_.size() || !occupied_[index].load(std::memory_order_acquire);
 }
 
 ItemDeviceList DeviceListTable::snapshot(std::size_t index) const {
@@ -40,12 +44,16 @@ ItemDeviceList DeviceListTable::snapshot(std::size_t index) const {
 
 void DeviceListTable::removeSlot(int slot) {
     AXOLock lock(mutex_);
-    for (auto& list : lists_) std::erase(list, slot);
+    for (std::size_t index = 0; index < lists_.size(); ++index)
+        if (std::erase(lists_[index], slot) != 0) noteOccupancy(index);
 }
 
 void DeviceListTable::clear() {
     AXOLock lock(mutex_);
-    for (auto& list : lists_) list.clear();
+    for (std::size_t index = 0; index < lists_.size(); ++index) {
+        lists_[index].clear();
+        noteOccupancy(index);
+    }
 }
 
 AnalogDisplayTable::AnalogDisplayTable(std::size_t listCount) : lists_(listCount) {}

@@ -3,13 +3,16 @@
 // address (or per blank or test index), guarded by one lock of the table's
 // own: the decoder adds an item record's slot under the item model's mutex
 // and an announcement's without it, device removals run without it, and readers walk a snapshot, so that a removal on another
-// thread can never shift a list under a sender.
+// thread can never shift a list under a sender. Whether a list is empty is
+// also kept outside the lock, so that an item read (the flight loop makes
+// hundreds per pass) asks it without a second lock.
 //
 // ItemDeviceList: the slots of one item, the slot added last first, each at
 // most once. Analog displays keep each device's raw range with its slot.
 
 #include "hidcore/base/AXOMutex.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -37,8 +40,12 @@ public:
     void clear();
 
 private:
+    // Under mutex_: publishes whether the list at index holds a slot.
+    void noteOccupancy(std::size_t index);
+
     mutable AXOMutex mutex_;
     std::vector<ItemDeviceList> lists_;
+    std::vector<std::atomic<bool>> occupied_;  // by list; written under mutex_
 };
 
 struct AnalogDisplayLimit {

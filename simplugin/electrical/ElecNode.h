@@ -3,7 +3,7 @@
 // the simulator's own power. A plain record owned by the manager's node
 // array; the links point into that array.
 
-#include "hidcore/base/LockedList.h"
+#include "simplugin/electrical/ElecLinks.h"
 
 #include <cstdint>
 
@@ -14,9 +14,9 @@ class SimDataInt;
 struct ElecNode {
     using StateCallback = std::uint8_t (*)(void* argument);
 
-    LockedList<ElecNode*> sources;  // the nodes that feed this one, in link order
-    LockedList<ElecNode*> loads;    // the nodes this one feeds, in link order
-    LockedList<SimDataInt*> infos;  // attached failure bindings, neither read nor freed here
+    ElecLinks<ElecNode*> sources;  // the nodes that feed this one, in link order
+    ElecLinks<ElecNode*> loads;    // the nodes this one feeds, in link order
+    ElecLinks<SimDataInt*> infos;  // attached failure bindings, neither read nor freed here
     int sourceCursor = 0;
     int loadCursor = 0;
     int infoCursor = 0;

@@ -1,0 +1,55 @@
+#pragma once
+// Wakes device writers for a thread that must not spend its time on them:
+// during a command batch the batch's thread notes each device writer its
+// commands need (once per writer), and the batch's end hands them to one
+// courier thread with a single wake, which then wakes the writers. The
+// simulator's thread so makes one wake per pass however many devices got
+// commands. The writers' wake events are shared, so that a device closed
+// before the courier gets to it costs nothing.
+
+#include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOThread.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace axo {
+
+class WriterWakeCourier {
+public:
+    WriterWakeCourier() = default;
+    WriterWakeCourier(const WriterWakeCourier&) = delete;
+    WriterWakeCourier& operator=(const WriterWakeCourier&) = delete;
+    ~WriterWakeCourier() { stop(); }
+
+    // Starts the courier's thread with room for `writers` wakes (so that a
+    // batch allocates nothing). False when it could not start: then
+    // deliver wakes the writers itself.
+    bool start(int writers);
+    // Ends the thread; wakes handed over and not yet made are made now.
+    void stop();
+
+    // On the batch's thread only: notes the writer's wake for the next deliver.
+    void hold(const std::shared_ptr<AXOEvent>& writerWake);
+    // On the batch's thread only: hands the noted wakes to the courier.
+    void deliver();
+
+private:
+    static std::uint32_t run(void* courier);
+    void wakeLoop();
+    void wakeHandedOver();
+
+    std::vector<std::shared_ptr<AXOEvent>> held_;  // the batch's thread's own
+    std::mutex handedMutex_;
+    std::vector<std::shared_ptr<AXOEvent>> handed_;  // under handedMutex_
+    std::vector<std::shared_ptr<AXOEvent>> waking_;  // the courier's own
+    std::atomic<bool> running_{false};
+    AXOEvent stop_;
+    AXOEvent work_;
+    AXOThread thread_;
+};
+
+}  // namespace axo
