@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/process/ThreadPolicy.h"
+
 namespace axo {
 
 bool WriterWakeCourier::start(int writers) {
@@ -72,6 +74,10 @@ std::uint32_t WriterWakeCourier::run(void* courier) {
 }
 
 void WriterWakeCourier::wakeLoop() {
+    // Woken at the end of a pass, the courier would otherwise take the pass's
+    // processor (and its writers after it) before the pass returns; where the
+    // policy is refused it only costs the pass that wait.
+    process::runAfterTheWaker();
     while (stop_.wait(0) == AXOEvent::kTimeout) {
         work_.wait(AXOEvent::kWaitForever);
         wakeHandedOver();
