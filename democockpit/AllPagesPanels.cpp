@@ -25,22 +25,25 @@ constexpr SelectorItem kSwitch206[] = {{CLASS_DIGITAL_CONTROL, 206, 0}};       /
 constexpr SelectorItem kSwitch12[] = {{CLASS_DIGITAL_CONTROL, 12, 0}};         // S(2, 12) = 0
 constexpr std::uint16_t kStackSlaves[] = {128, 144};
 
-constexpr AllPagesPanelRow plain(std::uint16_t productId) { return {productId, std::nullopt, 0, {}, {}}; }
+constexpr AllPagesPanelRow plain(std::uint16_t productId) { return {productId, std::nullopt, 0, {}, {}, {}}; }
 constexpr AllPagesPanelRow withLayout(std::uint16_t productId, std::uint8_t layout) {
-    return {productId, layout, 0, {}, {}};
+    return {productId, layout, 0, {}, {}, {}};
 }
 constexpr AllPagesPanelRow withSelector(std::uint16_t productId, std::uint8_t selector) {
-    return {productId, std::nullopt, selector, {}, {}};
+    return {productId, std::nullopt, selector, {}, {}, {}};
 }
 constexpr AllPagesPanelRow carrying(std::uint16_t productId, std::span<const SelectorItem> items) {
-    return {productId, std::nullopt, 0, items, {}};
+    return {productId, std::nullopt, 0, items, {}, {}};
+}
+constexpr AllPagesPanelRow withGrid(std::uint16_t productId, std::uint8_t rows, std::uint8_t columns) {
+    return {productId, std::nullopt, 0, {}, {}, {rows, columns}};
 }
 
 // Every page the demo cockpit's own panels do not bring (they bring 132,
 // 134, 140, 147-154, 158, 161, 171, 180, 186, 207, 216, 225, 237 and 250),
 // pages in the comments.
 constexpr AllPagesPanelRow kRows[] = {
-    {0xC201, std::nullopt, 0, kSwitch115And206, kStackSlaves},  // 134, 137, 167, 129
+    {0xC201, std::nullopt, 0, kSwitch115And206, kStackSlaves, {}},  // 134, 137, 167, 129
     carrying(0xD002, kSwitch206),                        // 135
     plain(0xC202),                                       // 181
     plain(0xC203),                                       // 136
@@ -73,10 +76,10 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD024),                                       // 179
     plain(0xD025),                                       // 190
     plain(0xD027),                                       // 183
-    plain(0xD029),                                       // 188
-    plain(0xD02E),                                       // 192
+    withGrid(0xD029, 3, 12),                             // 188
+    withGrid(0xD02E, 1, 19),                             // 192
     plain(0xD033),                                       // 194
-    plain(0xD034),                                       // 196
+    withGrid(0xD034, 9, 5),                              // 196
     plain(0xD036),                                       // 191
     plain(0xD038),                                       // 198
     plain(0xD039),                                       // 199
@@ -113,11 +116,11 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD05B),                                       // 235
     plain(0xD05C),                                       // 236
     plain(0xD05D),                                       // 249
-    plain(0xD05E),                                       // 245
-    plain(0xD05F),                                       // 247
-    plain(0xD060),                                       // 248
+    withGrid(0xD05E, 8, 17),                             // 245
+    withGrid(0xD05F, 8, 17),                             // 247
+    withGrid(0xD060, 8, 17),                             // 248
     plain(0xD061),                                       // 253
-    plain(0xD064),                                       // 244
+    withGrid(0xD064, 8, 17),                             // 244
     plain(0xD066),                                       // 261
     plain(0xD067),                                       // 259
 };
@@ -126,6 +129,75 @@ constexpr AllPagesPanelRow kRows[] = {
 constexpr BoundPanelItem kBoundItems[] = {
     {0xFFFF, 0, 0, 0},
 #include "democockpit/AllPagesBoundItems.inc"
+};
+
+// The breakers the grid panels report, where a grid page shows them: one
+// breaker of the test GUI's breaker-cell table per cell, none that the
+// cockpit's own panels carry, every one in. A panel reports those inside
+// its rows and columns. Rows 1 to 3 up to column 9 or 10 are left to the
+// breakers of the cockpit's own panels, which every grid page shows there.
+// The table holds too few breakers for all cells of the union of the grids,
+// so row 9 (only 9 x 5) and columns 18 and 19 (only 1 x 19) take the
+// breakers of row 8 from column 11 on (only 8 x 17): grids that never come
+// in one AXO_DEMO group with an 8 x 17 one.
+constexpr PanelItem gridBreaker(std::uint16_t item, std::uint8_t row, std::uint8_t column) {
+    return {CLASS_CIRCUIT_BREAKER, 0, item, 0, row, column};
+}
+// A breaker the test GUI reads at selector 1 only.
+constexpr PanelItem gridBreakerAt1(std::uint16_t item, std::uint8_t row, std::uint8_t column) {
+    return {CLASS_CIRCUIT_BREAKER, 1, item, 0, row, column};
+}
+constexpr PanelItem kGridBreakers[] = {
+    // row 1
+    gridBreaker(CB_EBUS1, 1, 11), gridBreaker(CB_EBUS2, 1, 12), gridBreaker(CB_EBUS3, 1, 13),
+    gridBreaker(CB_EBUS4, 1, 14), gridBreaker(CB_ELEC_GEN_CONTROL, 1, 15), gridBreakerAt1(CB_ELEC_GEN_CONTROL_R, 1, 16),
+    gridBreaker(CB_PROP_TACH_L, 1, 17), gridBreaker(CB_BUS_TIE_PWR_R, 1, 18), gridBreaker(CB_BUS_TIE_PWR_BAT, 1, 19),
+    // row 2
+    gridBreaker(CB_PROP_TACH_R, 2, 11), gridBreaker(CB_OIL_P, 2, 12), gridBreaker(CB_OIL_PRESSURE_LEFT, 2, 13),
+    gridBreaker(CB_OIL_PRESSURE_RIGHT, 2, 14), gridBreaker(CB_WARNS_LANDING_GEAR_POWER, 2, 15), gridBreaker(CB_AUTO_SERVO, 2, 16),
+    gridBreaker(CB_PROP_DEICE, 2, 17),
+    // row 3
+    gridBreaker(CB_MFD_STALL_WARN, 3, 10), gridBreaker(CB_BATT_2, 3, 11), gridBreaker(CB_HOUR_METER, 3, 12),
+    gridBreaker(CB_STBY_BATT, 3, 13), gridBreaker(CB_LDG_WARN, 3, 14), gridBreaker(CB_PFD, 3, 15),
+    gridBreaker(CB_COM1_NAV1_GPS, 3, 16), gridBreaker(CB_COM2_NAV2_GPS, 3, 17),
+    // row 4
+    gridBreaker(CB_ENG_PROP_SYNC, 4, 1), gridBreaker(CB_ALT_FIELD, 4, 2), gridBreaker(CB_WARN_STALL_AP_ELT, 4, 3),
+    gridBreaker(CB_NAV1, 4, 4), gridBreaker(CB_NAV2, 4, 5), gridBreaker(CB_BEACON_LTS, 4, 6),
+    gridBreaker(CB_CABIN_LTS_PWR, 4, 7), gridBreaker(CB_BUS_AVN_1, 4, 8), gridBreaker(CB_BUS_AVN_2, 4, 9),
+    gridBreaker(CB_ADC_AHRS_ESS, 4, 10), gridBreaker(CB_PFD_ESS, 4, 11), gridBreaker(CB_NAV1_ESS, 4, 12),
+    gridBreaker(CB_ADC_AHRS, 4, 13), gridBreaker(CB_STDBY_IND_LTS, 4, 14), gridBreaker(CB_FIS, 4, 15),
+    gridBreaker(CB_ADF, 4, 16), gridBreaker(CB_AVIONICS_DME, 4, 17),
+    // row 5
+    gridBreaker(CB_STARTER_RELAY_L, 5, 1), gridBreaker(CB_STARTER_RELAY_R, 5, 2), gridBreaker(CB_ANNUNCIATOR_LIGHTS, 5, 3),
+    gridBreaker(CB_AFR_SENSOR_L, 5, 4), gridBreaker(CB_AFR_SENSOR_R, 5, 5), gridBreaker(CB_RADAR, 5, 6),
+    gridBreaker(CB_STORM_SCOPE, 5, 7), gridBreaker(CB_TRAFFIC_ALERT, 5, 8), gridBreaker(CB_DATA_LINK, 5, 9),
+    gridBreaker(CB_AIR_COND, 5, 10), gridBreaker(CB_AIR_COND_BLOWER, 5, 11), gridBreaker(CB_CABIN_HEAT, 5, 12),
+    gridBreaker(CB_UTILITY_POWER, 5, 13), gridBreaker(CB_PFD_FAN, 5, 14), gridBreaker(CB_AVIONICS_FAN, 5, 15),
+    gridBreaker(CB_GPS, 5, 16), gridBreaker(CB_DC_500, 5, 17),
+    // row 6
+    gridBreaker(CB_SAS, 6, 1), gridBreaker(CB_INST_LTS, 6, 2), gridBreaker(CB_COCKPIT_LTS, 6, 3),
+    gridBreaker(CB_ENG_HEAT, 6, 4), gridBreaker(CB_CAUTION_LTS, 6, 5), gridBreaker(CB_ICS_PHONES, 6, 6),
+    gridBreaker(CB_NIGHTSCANNER_CONT, 6, 7), gridBreaker(CB_NIGHTSCANNER_PWR, 6, 8), gridBreaker(CB_STEREO, 6, 9),
+    gridBreaker(CB_CEL_TEL, 6, 10), gridBreaker(CB_COM2_NAV2, 6, 11), gridBreaker(CB_ADC, 6, 12),
+    gridBreaker(CB_STALL_HEAT, 6, 13), gridBreaker(CB_PITOT_HEAT_R, 6, 14), gridBreaker(CB_ICE_VANE, 6, 15),
+    gridBreaker(CB_ICE_VANE_R, 6, 16), gridBreaker(CB_ENG_AFM_INST, 6, 17),
+    // row 7
+    gridBreaker(CB_ENG_GAUGES, 7, 1), gridBreaker(CB_ICE_INSP_LIGHTS, 7, 2), gridBreaker(CB_AHRS, 7, 3),
+    gridBreaker(CB_ICS_SPKR, 7, 4), gridBreaker(CB_CARGO_HOOK, 7, 5), gridBreaker(CB_FLOATS, 7, 6),
+    gridBreaker(CB_LDG_LTS_CONT, 7, 7), gridBreaker(CB_AP, 7, 8), gridBreaker(CB_ALT_WARN, 7, 9),
+    gridBreaker(CB_CED_AED, 7, 10), gridBreaker(CB_FADEC_B, 7, 11), gridBreaker(CB_SKY_TRAX, 7, 12),
+    gridBreaker(CB_AUTO_FEATHER, 7, 13), gridBreaker(CB_CABIN_PRESS_CONTROL, 7, 14), gridBreaker(CB_BLEED_AIR_CONTROL_L, 7, 15),
+    gridBreaker(CB_BLEED_AIR_CONTROL_R, 7, 16), gridBreaker(CB_BUS_1_L, 7, 17),
+    // row 8
+    gridBreaker(CB_BUS_1_R, 8, 1), gridBreaker(CB_BUS_2_L, 8, 2), gridBreaker(CB_BUS_2_R, 8, 3),
+    gridBreaker(CB_BUS_3_L, 8, 4), gridBreaker(CB_BUS_3_R, 8, 5), gridBreaker(CB_BUS_4_L, 8, 6),
+    gridBreaker(CB_BUS_4_R, 8, 7), gridBreaker(CB_FIRE_DETECT, 8, 8), gridBreaker(CB_FUEL_CROSSFEED, 8, 9),
+    gridBreaker(CB_BUS_TIE_PWR_L, 8, 10), gridBreaker(CB_BUS_TIE_PWR_R, 8, 11), gridBreaker(CB_BUS_TIE_PWR_BAT, 8, 12),
+    gridBreaker(CB_INST_ITT_L, 8, 13), gridBreaker(CB_INST_ITT_R, 8, 14), gridBreaker(CB_INST_FUELFLOW_L, 8, 15),
+    gridBreaker(CB_INST_FUELFLOW_R, 8, 16), gridBreaker(CB_AFCS_SERVO, 8, 17),
+    // row 9
+    gridBreaker(CB_INST_ITT_L, 9, 1), gridBreaker(CB_INST_ITT_R, 9, 2), gridBreaker(CB_INST_FUELFLOW_L, 9, 3),
+    gridBreaker(CB_INST_FUELFLOW_R, 9, 4), gridBreaker(CB_AFCS_SERVO, 9, 5),
 };
 
 // The scale ends an all-pages panel reports for a gauge: those of the
@@ -215,12 +287,22 @@ std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t roo
     return rows.subspan(first, std::min(room, rows.size() - first));
 }
 
+std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row) {
+    std::vector<PanelItem> breakers;
+    for (const PanelItem& breaker : kGridBreakers) {
+        if (breaker.row <= row.breakerGrid.rows && breaker.column <= row.breakerGrid.columns) breakers.push_back(breaker);
+    }
+    return breakers;
+}
+
 PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row) {
     PanelSpec spec;
     spec.productId = row.productId;
     spec.selector = row.deviceSelector;
     for (const SelectorItem& decides : row.selectorItems)
         spec.items.push_back({decides.itemClass, decides.selector, decides.item, 0});
+    const std::vector<PanelItem> breakers = allPagesGridBreakers(row);
+    spec.items.insert(spec.items.end(), breakers.begin(), breakers.end());
     const std::size_t index = static_cast<std::size_t>(&row - allPagesPanelRows().data());
     std::vector<InputRecord> outputs;
     for (const BoundPanelItem& bound : allPagesBoundItems()) {

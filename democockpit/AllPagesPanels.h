@@ -26,12 +26,21 @@ struct SelectorItem {  // an item the pages' conditions look for, at its selecto
     std::uint8_t selector = 0;
 };
 
+// The rows and columns of a breaker grid page (0 x 0: the panel has none).
+struct BreakerGridSize {
+    std::uint8_t rows = 0;
+    std::uint8_t columns = 0;
+};
+
 struct AllPagesPanelRow {
     std::uint16_t productId = 0;
     std::optional<std::uint8_t> layout;  // METADATA_LAYOUT_SELECTION, for products with layouts
     std::uint8_t deviceSelector = 0;
     std::span<const SelectorItem> selectorItems;
     std::span<const std::uint16_t> slaveKinds;
+    // A grid page shows only the breakers its device reports at a row and
+    // column, so the panel of such a page carries one for each cell.
+    BreakerGridSize breakerGrid;
 };
 
 // An item the binding table paints on a page of row `row` (input items are
@@ -64,6 +73,11 @@ std::string refusedAllPagesSetting(std::string_view setting);
 int allPagesGroupOfEnvironment();
 // The rows of group `group` (1-based) in groups of `room` panels.
 std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room);
+
+// The breakers the panel of a row reports at rows and columns of its grid
+// (none without a grid), every one in. Cells where the cockpit's own panels
+// report breakers are left to them: a cell shows one breaker.
+std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row);
 
 // The panel of a row, ready to plug in.
 PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row);

@@ -83,6 +83,16 @@ TEST(AllPagesPanels, APanelReportsWhatItsPagesNeed) {
                 return record.bytes == metadataRecord(METADATA_LAYOUT_SELECTION, row.layout.value_or(0)).bytes;
             });
         EXPECT_EQ(reportsLayout, row.layout.has_value());
+        // A grid page's breakers, in, at cells of its grid.
+        const std::vector<PanelItem> breakers = allPagesGridBreakers(row);
+        EXPECT_EQ(breakers.empty(), row.breakerGrid.rows == 0);
+        for (const PanelItem& breaker : breakers) {
+            EXPECT_EQ(breaker.itemClass, CLASS_CIRCUIT_BREAKER);
+            EXPECT_EQ(breaker.value, 0);
+            EXPECT_TRUE(breaker.row >= 1 && breaker.row <= row.breakerGrid.rows) << breaker.item;
+            EXPECT_TRUE(breaker.column >= 1 && breaker.column <= row.breakerGrid.columns) << breaker.item;
+            EXPECT_NE(std::find(spec.items.begin(), spec.items.end(), breaker), spec.items.end()) << breaker.item;
+        }
     }
 }
 

@@ -117,6 +117,10 @@ inline std::vector<CockpitVormel::Panel> allPagesPanels(int group) {
         for (const demo::BoundPanelItem& bound : demo::allPagesBoundItems()) {
             if (bound.row == index) carry(panel, bound.itemClass, bound.selector, bound.item);
         }
+        for (const demo::PanelItem& breaker : demo::allPagesGridBreakers(row)) {
+            carry(panel, breaker.itemClass, breaker.selector, breaker.item);
+            panel.placedBreakers.push_back(breaker);
+        }
         panels.push_back(std::move(panel));
     }
     return panels;
