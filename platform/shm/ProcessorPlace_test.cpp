@@ -48,9 +48,13 @@ TEST(ProcessorPlaceTest, AMoveMigratesTheThreadAndGivesItsAffinityBack) {
     if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "one processor only";
     inThreadHeldTo(allowed, [&] {
         const long before = migrationsOfThisThread();
-        ASSERT_GE(before, 0);
+        const int here = ::sched_getcpu();
         EXPECT_TRUE(moveToAnotherProcessor());
-        EXPECT_GT(migrationsOfThisThread(), before);
+        if (before >= 0) {
+            EXPECT_GT(migrationsOfThisThread(), before);
+        } else {  // a kernel without scheduler statistics: where it runs now
+            EXPECT_NE(::sched_getcpu(), here);
+        }
         const cpu_set_t after = affinityOfThisThread();
         EXPECT_TRUE(CPU_EQUAL(&allowed, &after));
     });
