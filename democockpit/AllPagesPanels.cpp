@@ -131,73 +131,55 @@ constexpr BoundPanelItem kBoundItems[] = {
 #include "democockpit/AllPagesBoundItems.inc"
 };
 
-// The breakers the grid panels report, where a grid page shows them: one
-// breaker of the test GUI's breaker-cell table per cell, none that the
-// cockpit's own panels carry, every one in. A panel reports those inside
-// its rows and columns. Rows 1 to 3 up to column 9 or 10 are left to the
-// breakers of the cockpit's own panels, which every grid page shows there.
-// The table holds too few breakers for all cells of the union of the grids,
-// so row 9 (only 9 x 5) and columns 18 and 19 (only 1 x 19) take the
-// breakers of row 8 from column 11 on (only 8 x 17): grids that never come
-// in one AXO_DEMO group with an 8 x 17 one.
-constexpr PanelItem gridBreaker(std::uint16_t item, std::uint8_t row, std::uint8_t column) {
-    return {CLASS_CIRCUIT_BREAKER, 0, item, 0, row, column};
-}
+// The breakers the grid panels report, in reading order of the largest grid
+// (17 columns): one breaker of the test GUI's breaker-cell table per cell,
+// none that the cockpit's own panels carry (a grid page shows only its own
+// panel's breakers, and two panels reporting one breaker would share it),
+// every one in. A panel reports those that fall inside its rows and columns;
+// the table holds 107, so the cells after them stay empty, as on a panel
+// with fewer breakers than places.
+struct GridBreaker {
+    std::uint16_t item;
+    std::uint8_t selector;
+};
+constexpr GridBreaker placed(std::uint16_t item) { return {item, 0}; }
 // A breaker the test GUI reads at selector 1 only.
-constexpr PanelItem gridBreakerAt1(std::uint16_t item, std::uint8_t row, std::uint8_t column) {
-    return {CLASS_CIRCUIT_BREAKER, 1, item, 0, row, column};
-}
-constexpr PanelItem kGridBreakers[] = {
+constexpr GridBreaker placedAt1(std::uint16_t item) { return {item, 1}; }
+constexpr int kGridFrameColumns = 17;
+constexpr GridBreaker kGridBreakers[] = {
     // row 1
-    gridBreaker(CB_EBUS1, 1, 11), gridBreaker(CB_EBUS2, 1, 12), gridBreaker(CB_EBUS3, 1, 13),
-    gridBreaker(CB_EBUS4, 1, 14), gridBreaker(CB_ELEC_GEN_CONTROL, 1, 15), gridBreakerAt1(CB_ELEC_GEN_CONTROL_R, 1, 16),
-    gridBreaker(CB_PROP_TACH_L, 1, 17), gridBreaker(CB_BUS_TIE_PWR_R, 1, 18), gridBreaker(CB_BUS_TIE_PWR_BAT, 1, 19),
+    placed(CB_EBUS1), placed(CB_EBUS2), placed(CB_EBUS3), placed(CB_EBUS4), placed(CB_ELEC_GEN_CONTROL),
+    placedAt1(CB_ELEC_GEN_CONTROL_R), placed(CB_PROP_TACH_L), placed(CB_BUS_TIE_PWR_R), placed(CB_BUS_TIE_PWR_BAT),
+    placed(CB_PROP_TACH_R), placed(CB_OIL_P), placed(CB_OIL_PRESSURE_LEFT), placed(CB_OIL_PRESSURE_RIGHT),
+    placed(CB_WARNS_LANDING_GEAR_POWER), placed(CB_AUTO_SERVO), placed(CB_PROP_DEICE), placed(CB_MFD_STALL_WARN),
     // row 2
-    gridBreaker(CB_PROP_TACH_R, 2, 11), gridBreaker(CB_OIL_P, 2, 12), gridBreaker(CB_OIL_PRESSURE_LEFT, 2, 13),
-    gridBreaker(CB_OIL_PRESSURE_RIGHT, 2, 14), gridBreaker(CB_WARNS_LANDING_GEAR_POWER, 2, 15), gridBreaker(CB_AUTO_SERVO, 2, 16),
-    gridBreaker(CB_PROP_DEICE, 2, 17),
+    placed(CB_BATT_2), placed(CB_HOUR_METER), placed(CB_STBY_BATT), placed(CB_LDG_WARN), placed(CB_PFD),
+    placed(CB_COM1_NAV1_GPS), placed(CB_COM2_NAV2_GPS), placed(CB_ENG_PROP_SYNC), placed(CB_ALT_FIELD),
+    placed(CB_WARN_STALL_AP_ELT), placed(CB_NAV1), placed(CB_NAV2), placed(CB_BEACON_LTS), placed(CB_CABIN_LTS_PWR),
+    placed(CB_BUS_AVN_1), placed(CB_BUS_AVN_2), placed(CB_ADC_AHRS_ESS),
     // row 3
-    gridBreaker(CB_MFD_STALL_WARN, 3, 10), gridBreaker(CB_BATT_2, 3, 11), gridBreaker(CB_HOUR_METER, 3, 12),
-    gridBreaker(CB_STBY_BATT, 3, 13), gridBreaker(CB_LDG_WARN, 3, 14), gridBreaker(CB_PFD, 3, 15),
-    gridBreaker(CB_COM1_NAV1_GPS, 3, 16), gridBreaker(CB_COM2_NAV2_GPS, 3, 17),
+    placed(CB_PFD_ESS), placed(CB_NAV1_ESS), placed(CB_ADC_AHRS), placed(CB_STDBY_IND_LTS), placed(CB_FIS),
+    placed(CB_ADF), placed(CB_AVIONICS_DME), placed(CB_STARTER_RELAY_L), placed(CB_STARTER_RELAY_R),
+    placed(CB_ANNUNCIATOR_LIGHTS), placed(CB_AFR_SENSOR_L), placed(CB_AFR_SENSOR_R), placed(CB_RADAR),
+    placed(CB_STORM_SCOPE), placed(CB_TRAFFIC_ALERT), placed(CB_DATA_LINK), placed(CB_AIR_COND),
     // row 4
-    gridBreaker(CB_ENG_PROP_SYNC, 4, 1), gridBreaker(CB_ALT_FIELD, 4, 2), gridBreaker(CB_WARN_STALL_AP_ELT, 4, 3),
-    gridBreaker(CB_NAV1, 4, 4), gridBreaker(CB_NAV2, 4, 5), gridBreaker(CB_BEACON_LTS, 4, 6),
-    gridBreaker(CB_CABIN_LTS_PWR, 4, 7), gridBreaker(CB_BUS_AVN_1, 4, 8), gridBreaker(CB_BUS_AVN_2, 4, 9),
-    gridBreaker(CB_ADC_AHRS_ESS, 4, 10), gridBreaker(CB_PFD_ESS, 4, 11), gridBreaker(CB_NAV1_ESS, 4, 12),
-    gridBreaker(CB_ADC_AHRS, 4, 13), gridBreaker(CB_STDBY_IND_LTS, 4, 14), gridBreaker(CB_FIS, 4, 15),
-    gridBreaker(CB_ADF, 4, 16), gridBreaker(CB_AVIONICS_DME, 4, 17),
+    placed(CB_AIR_COND_BLOWER), placed(CB_CABIN_HEAT), placed(CB_UTILITY_POWER), placed(CB_PFD_FAN),
+    placed(CB_AVIONICS_FAN), placed(CB_GPS), placed(CB_DC_500), placed(CB_SAS), placed(CB_INST_LTS),
+    placed(CB_COCKPIT_LTS), placed(CB_ENG_HEAT), placed(CB_CAUTION_LTS), placed(CB_ICS_PHONES),
+    placed(CB_NIGHTSCANNER_CONT), placed(CB_NIGHTSCANNER_PWR), placed(CB_STEREO), placed(CB_CEL_TEL),
     // row 5
-    gridBreaker(CB_STARTER_RELAY_L, 5, 1), gridBreaker(CB_STARTER_RELAY_R, 5, 2), gridBreaker(CB_ANNUNCIATOR_LIGHTS, 5, 3),
-    gridBreaker(CB_AFR_SENSOR_L, 5, 4), gridBreaker(CB_AFR_SENSOR_R, 5, 5), gridBreaker(CB_RADAR, 5, 6),
-    gridBreaker(CB_STORM_SCOPE, 5, 7), gridBreaker(CB_TRAFFIC_ALERT, 5, 8), gridBreaker(CB_DATA_LINK, 5, 9),
-    gridBreaker(CB_AIR_COND, 5, 10), gridBreaker(CB_AIR_COND_BLOWER, 5, 11), gridBreaker(CB_CABIN_HEAT, 5, 12),
-    gridBreaker(CB_UTILITY_POWER, 5, 13), gridBreaker(CB_PFD_FAN, 5, 14), gridBreaker(CB_AVIONICS_FAN, 5, 15),
-    gridBreaker(CB_GPS, 5, 16), gridBreaker(CB_DC_500, 5, 17),
+    placed(CB_COM2_NAV2), placed(CB_ADC), placed(CB_STALL_HEAT), placed(CB_PITOT_HEAT_R), placed(CB_ICE_VANE),
+    placed(CB_ICE_VANE_R), placed(CB_ENG_AFM_INST), placed(CB_ENG_GAUGES), placed(CB_ICE_INSP_LIGHTS),
+    placed(CB_AHRS), placed(CB_ICS_SPKR), placed(CB_CARGO_HOOK), placed(CB_FLOATS), placed(CB_LDG_LTS_CONT),
+    placed(CB_AP), placed(CB_ALT_WARN), placed(CB_CED_AED),
     // row 6
-    gridBreaker(CB_SAS, 6, 1), gridBreaker(CB_INST_LTS, 6, 2), gridBreaker(CB_COCKPIT_LTS, 6, 3),
-    gridBreaker(CB_ENG_HEAT, 6, 4), gridBreaker(CB_CAUTION_LTS, 6, 5), gridBreaker(CB_ICS_PHONES, 6, 6),
-    gridBreaker(CB_NIGHTSCANNER_CONT, 6, 7), gridBreaker(CB_NIGHTSCANNER_PWR, 6, 8), gridBreaker(CB_STEREO, 6, 9),
-    gridBreaker(CB_CEL_TEL, 6, 10), gridBreaker(CB_COM2_NAV2, 6, 11), gridBreaker(CB_ADC, 6, 12),
-    gridBreaker(CB_STALL_HEAT, 6, 13), gridBreaker(CB_PITOT_HEAT_R, 6, 14), gridBreaker(CB_ICE_VANE, 6, 15),
-    gridBreaker(CB_ICE_VANE_R, 6, 16), gridBreaker(CB_ENG_AFM_INST, 6, 17),
+    placed(CB_FADEC_B), placed(CB_SKY_TRAX), placed(CB_AUTO_FEATHER), placed(CB_CABIN_PRESS_CONTROL),
+    placed(CB_BLEED_AIR_CONTROL_L), placed(CB_BLEED_AIR_CONTROL_R), placed(CB_BUS_1_L), placed(CB_BUS_1_R),
+    placed(CB_BUS_2_L), placed(CB_BUS_2_R), placed(CB_BUS_3_L), placed(CB_BUS_3_R), placed(CB_BUS_4_L),
+    placed(CB_BUS_4_R), placed(CB_FIRE_DETECT), placed(CB_FUEL_CROSSFEED), placed(CB_BUS_TIE_PWR_L),
     // row 7
-    gridBreaker(CB_ENG_GAUGES, 7, 1), gridBreaker(CB_ICE_INSP_LIGHTS, 7, 2), gridBreaker(CB_AHRS, 7, 3),
-    gridBreaker(CB_ICS_SPKR, 7, 4), gridBreaker(CB_CARGO_HOOK, 7, 5), gridBreaker(CB_FLOATS, 7, 6),
-    gridBreaker(CB_LDG_LTS_CONT, 7, 7), gridBreaker(CB_AP, 7, 8), gridBreaker(CB_ALT_WARN, 7, 9),
-    gridBreaker(CB_CED_AED, 7, 10), gridBreaker(CB_FADEC_B, 7, 11), gridBreaker(CB_SKY_TRAX, 7, 12),
-    gridBreaker(CB_AUTO_FEATHER, 7, 13), gridBreaker(CB_CABIN_PRESS_CONTROL, 7, 14), gridBreaker(CB_BLEED_AIR_CONTROL_L, 7, 15),
-    gridBreaker(CB_BLEED_AIR_CONTROL_R, 7, 16), gridBreaker(CB_BUS_1_L, 7, 17),
-    // row 8
-    gridBreaker(CB_BUS_1_R, 8, 1), gridBreaker(CB_BUS_2_L, 8, 2), gridBreaker(CB_BUS_2_R, 8, 3),
-    gridBreaker(CB_BUS_3_L, 8, 4), gridBreaker(CB_BUS_3_R, 8, 5), gridBreaker(CB_BUS_4_L, 8, 6),
-    gridBreaker(CB_BUS_4_R, 8, 7), gridBreaker(CB_FIRE_DETECT, 8, 8), gridBreaker(CB_FUEL_CROSSFEED, 8, 9),
-    gridBreaker(CB_BUS_TIE_PWR_L, 8, 10), gridBreaker(CB_BUS_TIE_PWR_R, 8, 11), gridBreaker(CB_BUS_TIE_PWR_BAT, 8, 12),
-    gridBreaker(CB_INST_ITT_L, 8, 13), gridBreaker(CB_INST_ITT_R, 8, 14), gridBreaker(CB_INST_FUELFLOW_L, 8, 15),
-    gridBreaker(CB_INST_FUELFLOW_R, 8, 16), gridBreaker(CB_AFCS_SERVO, 8, 17),
-    // row 9
-    gridBreaker(CB_INST_ITT_L, 9, 1), gridBreaker(CB_INST_ITT_R, 9, 2), gridBreaker(CB_INST_FUELFLOW_L, 9, 3),
-    gridBreaker(CB_INST_FUELFLOW_R, 9, 4), gridBreaker(CB_AFCS_SERVO, 9, 5),
+    placed(CB_INST_ITT_L), placed(CB_INST_ITT_R), placed(CB_INST_FUELFLOW_L), placed(CB_INST_FUELFLOW_R),
+    placed(CB_AFCS_SERVO),
 };
 
 // The scale ends an all-pages panel reports for a gauge: those of the
@@ -289,8 +271,12 @@ std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t roo
 
 std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row) {
     std::vector<PanelItem> breakers;
-    for (const PanelItem& breaker : kGridBreakers) {
-        if (breaker.row <= row.breakerGrid.rows && breaker.column <= row.breakerGrid.columns) breakers.push_back(breaker);
+    for (std::size_t place = 0; place < std::size(kGridBreakers); ++place) {
+        const auto gridRow = static_cast<std::uint8_t>(place / kGridFrameColumns + 1);
+        const auto gridColumn = static_cast<std::uint8_t>(place % kGridFrameColumns + 1);
+        if (gridRow > row.breakerGrid.rows || gridColumn > row.breakerGrid.columns) continue;
+        const GridBreaker& breaker = kGridBreakers[place];
+        breakers.push_back({CLASS_CIRCUIT_BREAKER, breaker.selector, breaker.item, 0, gridRow, gridColumn});
     }
     return breakers;
 }

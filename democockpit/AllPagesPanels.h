@@ -75,8 +75,8 @@ int allPagesGroupOfEnvironment();
 std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room);
 
 // The breakers the panel of a row reports at rows and columns of its grid
-// (none without a grid), every one in. Cells where the cockpit's own panels
-// report breakers are left to them: a cell shows one breaker.
+// (none without a grid), every one in; cells past the demo's breakers stay
+// empty.
 std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row);
 
 // The panel of a row, ready to plug in.

@@ -61,7 +61,7 @@ EmulatedPanel::~EmulatedPanel() {
 
 const std::string& EmulatedPanel::path() const { return device_->path(); }
 
-void EmulatedPanel::setItem(const PanelItem& item) {
+PanelItem EmulatedPanel::setItem(const PanelItem& item) {
     std::lock_guard lock(mutex_);
     auto same = [&](const PanelItem& held) {
         return held.itemClass == item.itemClass && held.selector == item.selector && held.item == item.item;
@@ -69,15 +69,18 @@ void EmulatedPanel::setItem(const PanelItem& item) {
     const auto held = std::find_if(spec_.items.begin(), spec_.items.end(), same);
     if (held == spec_.items.end()) {
         spec_.items.push_back(item);
-    } else {
-        *held = item;
+        return item;
     }
+    // A control moved by a hand that names no place stays where it is on
+    // the panel (a breaker keeps its row and column).
+    const bool placeKept = item.row == 0 && item.column == 0;
+    const PanelItem kept{item.itemClass, item.selector, item.item, item.value, placeKept ? held->row : item.row,
+                         placeKept ? held->column : item.column};
+    *held = kept;
+    return kept;
 }
 
-bool EmulatedPanel::operate(const PanelItem& item) {
-    setItem(item);
-    return sendRecord(itemRecord(item));
-}
+bool EmulatedPanel::operate(const PanelItem& item) { return sendRecord(itemRecord(setItem(item))); }
 
 std::vector<PanelItem> EmulatedPanel::items() const {
     std::lock_guard lock(mutex_);

@@ -79,8 +79,9 @@ public:
     const std::string& path() const;
     hid::EmulatedDevice& device() { return *device_; }
 
-    // Changes (or adds) an item; reported with the next full report.
-    void setItem(const PanelItem& item);
+    // Changes (or adds) an item; reported with the next full report. An item
+    // given without a row and column keeps the place it has. The item as held.
+    PanelItem setItem(const PanelItem& item);
     // As setItem, and sends the item's record at once (an operated control).
     bool operate(const PanelItem& item);
     std::vector<PanelItem> items() const;

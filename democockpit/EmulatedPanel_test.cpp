@@ -96,16 +96,21 @@ TEST(EmulatedPanelTest, AnUnansweringPanelOnlyRecordsTheRequest) {
     EXPECT_EQ(panel.fullReportsAnswered(), 0);
 }
 
+// A breaker panel with breaker 7 at selector 0, in, at row 2, column 3.
+PanelSpec oneBreakerPanel() {
+    PanelSpec spec;
+    spec.productId = 0xD00C;
+    spec.items = {{CLASS_CIRCUIT_BREAKER, 0, 7, 0, 2, 3}};
+    return spec;
+}
+
 // A breaker panel pulls a breaker it is told to trip and reports it pulled
 // (state 1); reset and clear put it back in (state 0). A command that does
 // not change the breaker, or names one the panel does not carry, reports
 // nothing.
 TEST(EmulatedPanelTest, BreakerCommandsMoveTheBreakerAndReportIt) {
     EmulatedPanels panels;
-    PanelSpec spec;
-    spec.productId = 0xD00C;
-    spec.items = {{CLASS_CIRCUIT_BREAKER, 0, 7, 0, 2, 3}};
-    EmulatedPanel& panel = panels.add(spec);
+    EmulatedPanel& panel = panels.add(oneBreakerPanel());
     HostSide host(panel);
     ASSERT_TRUE(host.ok());
     const struct {
@@ -137,6 +142,27 @@ TEST(EmulatedPanelTest, BreakerCommandsMoveTheBreakerAndReportIt) {
         EXPECT_EQ(got->bytes, metadataRecord(METADATA_PING).bytes);
     }
     EXPECT_EQ(panel.items().front().value, 0);
+}
+
+// A hand pulling a breaker names no place (the demo cockpit's operate hook):
+// the record it sends and the full reports after it keep the breaker where
+// it sits on the panel.
+TEST(EmulatedPanelTest, AnOperatedBreakerKeepsItsRowAndColumn) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(oneBreakerPanel());
+    HostSide host(panel);
+    ASSERT_TRUE(host.ok());
+    ASSERT_TRUE(panel.operate({CLASS_CIRCUIT_BREAKER, 0, 7, 1}));
+    const InputRecord pulledAtItsPlace = itemRecord({CLASS_CIRCUIT_BREAKER, 0, 7, 1, 2, 3});
+    std::optional<InputRecord> got = host.next();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, pulledAtItsPlace.bytes);
+    EXPECT_EQ(panel.items().front(), (PanelItem{CLASS_CIRCUIT_BREAKER, 0, 7, 1, 2, 3}));
+    ASSERT_TRUE(host.send(metadataCommand(METADATA_FULL_REPORT)));
+    bool reported = false;
+    while ((got = host.next()) && got->bytes != metadataRecord(METADATA_FULL_REPORT).bytes)
+        reported = reported || got->bytes == pulledAtItsPlace.bytes;
+    EXPECT_TRUE(reported);
 }
 
 TEST(EmulatedPanelTest, UnpluggedPanelsLeaveEnumerationAndComeBack) {

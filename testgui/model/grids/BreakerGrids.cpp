@@ -35,8 +35,12 @@ void fillGrid(ResourceCluster& grid, int deviceIndex, VormelApi& library, std::s
         logf(log, "cb_info[%d].label = %s  Device Index: %d", i, entry.label, deviceIndex);
         logf(log, "cb_info[%d].item = %p", i, static_cast<const void*>(entry.item));
         if (!entry.item) continue;
+        // Only the device's own breakers: another panel's breaker in this
+        // grid would show that panel's state on this page.
+        const int selector = library.GetSelectorForItem(deviceIndex, CLASS_CIRCUIT_BREAKER, entry.item->itemId());
+        if (selector < 0) continue;
         CbLocation locations[gridLocationCapacity];
-        int found = entry.item->collectLocations(library, locations, gridLocationCapacity);
+        int found = entry.item->collectLocations(library, locations, gridLocationCapacity, selector);
         logf(log, "cb_info[%d]  Location count = %d", i, found);
         if (found < 1) continue;
         grid.addCell(locations[0].getRow(), locations[0].getCol(), &entry);

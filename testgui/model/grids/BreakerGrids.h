@@ -1,7 +1,8 @@
 #pragma once
 // Grid construction: when a device is added to a breaker-panel page, the
-// breaker-cell table is walked, each breaker asked where its device reports
-// it, and the breaker put into that cell. A page has one grid: a further
+// breaker-cell table is walked, each breaker the device carries asked where
+// the device reports it, and the breaker put into that cell. Breakers of
+// other devices stay off the page. A page has one grid: a further
 // device fills the same grid again (its breakers join their cells; views
 // already there stay as they are), instead of a new grid per device.
 

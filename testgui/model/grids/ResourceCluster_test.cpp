@@ -187,6 +187,35 @@ TEST_F(GridTest, APageKeepsOneGridThatDetachesItsViewsWhenThePageGoes) {
     cbEbus1.poll(library);  // nothing left that could paint a gone page
 }
 
+// Two panels of one cockpit: the grid of the panel added holds its own
+// breakers only, at the place that panel reports, never the other's.
+TEST_F(GridTest, AGridHoldsOnlyTheBreakersOfTheDevicesOnItsPage) {
+    constexpr int kGridPanel = 4, kOtherPanel = 5;
+    setUpBreaker(cbEbus1, axo::CB_EBUS1);
+    setUpBreaker(cbEbus2, axo::CB_EBUS2);
+    const int bothSelectors[] = {0, 1};
+    ASSERT_EQ(cbEbus3.setup(axo::CB_EBUS3, 2, bothSelectors, 3, breakerStates, 0, 3, breakerCodes, 0), 0);
+    library.setBreaker(0, axo::CB_EBUS1, 0, 1, 1);
+    library.setBreaker(0, axo::CB_EBUS2, 0, 1, 2);
+    library.setBreaker(0, axo::CB_EBUS3, 0, 3, 3);  // the other panel's at selector 0
+    library.setBreaker(1, axo::CB_EBUS3, 0, 2, 5);  // the grid panel's at selector 1
+    library.carryInputOn(kGridPanel, CLASS_CIRCUIT_BREAKER, 0, axo::CB_EBUS1);
+    library.carryInputOn(kGridPanel, CLASS_CIRCUIT_BREAKER, 1, axo::CB_EBUS3);
+    library.carryInputOn(kOtherPanel, CLASS_CIRCUIT_BREAKER, 0, axo::CB_EBUS2);
+    library.carryInputOn(kOtherPanel, CLASS_CIRCUIT_BREAKER, 0, axo::CB_EBUS3);
+    std::unique_ptr<ResourceCluster> pageGrid;
+    ResourceCluster* made = addDeviceToGridPage(pageGrid, page, 186, kGridPanel, library, cb_info, {});
+    ASSERT_NE(made, nullptr);
+    std::vector<GuiCircuitBreakerItem*> placed;
+    for (auto* item = made->firstItem(); item; item = made->nextItem()) placed.push_back(item);
+    EXPECT_EQ(placed, (std::vector<GuiCircuitBreakerItem*>{&cbEbus1, &cbEbus3}));
+    EXPECT_EQ(made->getItemForControl(2076 + 9 + 4), &cbEbus3);  // row 2, column 5
+    EXPECT_EQ(made->getItemForControl(2076 + 18 + 2), nullptr);  // the other panel's place
+    EXPECT_EQ(made->getItemForControl(2076 + 1), nullptr);       // the other panel's breaker
+    EXPECT_EQ(cbEbus2.viewCount(), 0);
+    pageGrid.reset();
+}
+
 TEST_F(GridTest, OnlyDialogsWithAGeometryGetAGrid) {
     std::unique_ptr<ResourceCluster> pageGrid;
     EXPECT_EQ(addDeviceToGridPage(pageGrid, page, 205, 0, library, cb_info, {}), nullptr);

@@ -318,9 +318,11 @@ void GuiCircuitBreakerItem::tripAll(VormelApi& library) { commandAll(library, kT
 
 void GuiCircuitBreakerItem::clearAll(VormelApi& library) { commandAll(library, kCleared); }
 
-int GuiCircuitBreakerItem::collectLocations(VormelApi& library, CbLocation* locations, int capacity) {
+int GuiCircuitBreakerItem::collectLocations(VormelApi& library, CbLocation* locations, int capacity,
+                                            int onlySelector) {
     int n = 0;
     for (int selector : selectors()) {
+        if (onlySelector != kEverySelector && selector != onlySelector) continue;
         std::uint8_t state = 0, row = 0, column = 0;
         int result = library.GetCircuitBreakerRowCol(low8(selector), itemId(), state, row, column);
         if (result != 1 && result != 2) continue;

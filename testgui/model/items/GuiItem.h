@@ -147,7 +147,10 @@ public:
     void toggle(VormelApi& library);
     void tripAll(VormelApi& library);
     void clearAll(VormelApi& library);
-    int collectLocations(VormelApi& library, CbLocation* locations, int capacity);
+    // Where the breaker sits on each of its selectors, or on `onlySelector`
+    // alone (the one a given device carries it under).
+    static constexpr int kEverySelector = -1;
+    int collectLocations(VormelApi& library, CbLocation* locations, int capacity, int onlySelector = kEverySelector);
 
     bool forceRefresh() const { return forceRefresh_ != 0; }
     std::uint8_t cbCurrent() const { return cbCurrent_; }

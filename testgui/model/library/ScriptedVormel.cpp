@@ -275,10 +275,16 @@ int ScriptedVormel::GetDeviceSelector(int deviceIndex) {
 // asks it whenever a page's devices change).
 // Every input at selector 0 (or the scripted result); outputs, as the
 // library answers them, only through GetSelectorForOutput.
-int ScriptedVormel::GetSelectorForItem(int /*deviceIndex*/, std::uint8_t itemClass, std::uint16_t /*item*/) {
+int ScriptedVormel::GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
     if (!isInputClass(itemClass)) return -1;
     auto result = results_.find("GetSelectorForItem");
-    return result == results_.end() ? 0 : result->second;
+    if (result != results_.end()) return result->second;
+    if (inputCarriers_.empty()) return 0;
+    for (int selector = 0; selector < kSelectorCount; ++selector) {
+        auto found = inputCarriers_.find({itemClass, static_cast<std::uint8_t>(selector), item});
+        if (found != inputCarriers_.end() && found->second.contains(deviceIndex)) return selector;
+    }
+    return -1;
 }
 
 // An output where it is supported (on the devices setSupportedOn named).

@@ -49,6 +49,12 @@ public:
     // unless setSupportedOn names the devices that do.
     void setSupported(int itemClass, std::uint8_t selector, std::uint16_t item);
     void setSupportedOn(int deviceIndex, int itemClass, std::uint8_t selector, std::uint16_t item);
+    // The devices that carry an input (GetSelectorForItem answers its lowest
+    // selector for them and -1 for the others). Until one is named, every
+    // device carries every input at selector 0.
+    void carryInputOn(int deviceIndex, int itemClass, std::uint8_t selector, std::uint16_t item) {
+        inputCarriers_[{itemClass, selector, item}].insert(deviceIndex);
+    }
     void setResult(const std::string& name, int result) { results_[name] = result; }
     // The limits of an analog display, one pair per device that carries it
     // (a limits read then returns the number of pairs written).
@@ -222,6 +228,7 @@ private:
     std::map<Key, Item> items_;
     std::set<Key> supported_;
     std::map<Key, std::set<int>> carriers_;  // an output's devices, where not every device
+    std::map<Key, std::set<int>> inputCarriers_;
     std::map<std::string, int> results_;
     std::map<std::uint16_t, std::vector<std::pair<int, int>>> displayLimits_;
     std::vector<std::string> calls_;

@@ -133,6 +133,7 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
 CMainAXODlg::~CMainAXODlg() {
     pacer_.stop();
     requests_.stop();
+    routines_.detach();
     library_.setCommandLog({});
 }
 

@@ -18,6 +18,19 @@ void ItemModelRoutines::attach(AXODialogMgr& manager, VormelApi& library) {
     poll_ = std::make_unique<InputPoll>(library, manager, items_, encoderPause_);
 }
 
+// The global views outlive the dialog: they drop its manager with it, so
+// that nothing paints through a manager that is gone (a later dialog in the
+// same process attaches its own before it binds).
+void ItemModelRoutines::detach() {
+    if (!manager_) return;
+    for (GuiControlView& view : boundViews()) {
+        if (view.manager() == manager_) view.set(view.controlId(), nullptr);
+    }
+    poll_.reset();
+    context_.reset();
+    manager_ = nullptr;
+}
+
 // The table links global items to global views, so binding twice would link
 // every view twice: a later main dialog in the same process (as in the
 // tests) only moves the views over to its own manager.

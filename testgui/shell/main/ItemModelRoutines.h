@@ -24,6 +24,7 @@ public:
     void setEncoderPause(GuiEncoderItem::Pause pause) { encoderPause_ = std::move(pause); }
 
     void attach(AXODialogMgr& manager, VormelApi& library) override;
+    void detach() override;
     void setPassWanted(std::function<void()> wanted) override { passWanted_ = std::move(wanted); }
 
     void bindItemsToControls() override;

@@ -23,6 +23,9 @@ public:
     // Once, before bindItemsToControls: the manager the views paint through
     // and the library the routines call.
     virtual void attach(AXODialogMgr& /*manager*/, VormelApi& /*library*/) {}
+    // When the manager goes (the main dialog closes): nothing keeps painting
+    // through it or calling the library through it.
+    virtual void detach() {}
 
     // Called (on the GUI thread) whenever a routine wants the next input
     // poll soon: a forced refresh, displays blanked until the next pass.
