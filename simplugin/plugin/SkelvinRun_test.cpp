@@ -40,6 +40,11 @@ namespace {
 using testing::EmulatedPanel;
 using testing::PanelSpec;
 
+// Clearing every breaker is a few hundred commands through the writer: on a
+// loaded machine under the sanitizers that can take longer than the panel's
+// usual wait, and only a hang should fail.
+constexpr std::chrono::milliseconds kAllBreakersCleared = testing::kHangBound;
+
 // A panel that carries every output the stop sequence and the airport
 // message drive on selector 0.
 PanelSpec outputPanel(uint16_t productId) {
@@ -319,7 +324,7 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     settle(panel);
     lifecycle->stop();
     lifecycle.reset();
-    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers, kAllBreakersCleared));
 
     std::vector<HidCommand> expected;
     for (int pass = 0; pass < 2; ++pass) {
@@ -465,7 +470,7 @@ TEST_F(SkelvinRunTest, TheStopLeavesEveryLampAndActuatorItLitDark) {
     ASSERT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::Not(::testing::IsEmpty())) << "the passes lit lamps";
     lifecycle->stop();
     lifecycle.reset();
-    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers, kAllBreakersCleared));
     EXPECT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::IsEmpty());
 }
 
@@ -496,7 +501,7 @@ TEST_F(SkelvinRunTest, LoadingAnotherAircraftAfterAFireTurnsTheFireLampOff) {
     EXPECT_EQ(last->bytes, annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, false).bytes) << "after the second load";
     lifecycle->stop();
     lifecycle.reset();
-    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers, kAllBreakersCleared));
     last = lastFireLamp();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->bytes, annunciatorCommand(0, ANN_ENGINE_FIRE_LEFT, false).bytes) << "after the stop";
@@ -588,7 +593,7 @@ TEST_F(SkelvinRunTest, AirportLoadedClearsEveryBreakerAndNothingElse) {
     globals().aircraft.aircraftFolder = "kept/";
     settle(panel);
     lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_AIRPORT_LOADED, nullptr);
-    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers));
+    ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers, kAllBreakersCleared));
     const std::vector<HidCommand> journal = outputJournal(panel);
     ASSERT_EQ(journal.size(), static_cast<size_t>(kClearedBreakers));
     EXPECT_EQ(journal.back().bytes, circuitBreakerCommand(0, kClearedBreakers - 1, kBreakerClear).bytes);

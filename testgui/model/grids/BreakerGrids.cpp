@@ -38,9 +38,9 @@ void fillGrid(ResourceCluster& grid, int deviceIndex, VormelApi& library, std::s
         // Only the device's own breakers: another panel's breaker in this
         // grid would show that panel's state on this page.
         const int selector = library.GetSelectorForItem(deviceIndex, CLASS_CIRCUIT_BREAKER, entry.item->itemId());
-        if (selector < 0) continue;
         CbLocation locations[gridLocationCapacity];
-        int found = entry.item->collectLocations(library, locations, gridLocationCapacity, selector);
+        const int found =
+            selector < 0 ? 0 : entry.item->collectLocations(library, locations, gridLocationCapacity, selector);
         logf(log, "cb_info[%d]  Location count = %d", i, found);
         if (found < 1) continue;
         grid.addCell(locations[0].getRow(), locations[0].getCol(), &entry);
