@@ -496,6 +496,10 @@ std::string QtWindow::listItemText(int id, int index) const {
     if (auto* combo = as<QComboBox>(id)) {
         return index >= 0 && index < combo->count() ? stdText(combo->itemText(index)) : std::string();
     }
+    // A tab bar's entries are its tabs' captions, as in the other list kinds.
+    if (auto* tabs = as<QTabBar>(id)) {
+        return index >= 0 && index < tabs->count() ? stdText(tabs->tabText(index)) : std::string();
+    }
     return {};
 }
 

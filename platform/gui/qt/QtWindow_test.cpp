@@ -239,15 +239,19 @@ TEST_F(QtWindowTest, ProgramChangesOfListsAndTabsDoNotNotify) {
     EXPECT_EQ(notifications[0].value, 0);
 }
 
-// A tab's data stays with its tab when tabs are inserted before it or removed.
+// A tab's data and caption stay with its tab when tabs are inserted before
+// it or removed.
 TEST_F(QtWindowTest, TabDataFollowsItsTab) {
     window.addTab(1116, "A");
     window.setTabData(1116, 0, 11);
     window.insertTab(1116, 0, "B");
     window.setTabData(1116, 0, 22);
     EXPECT_EQ(window.tabData(1116, 1), 11);
+    EXPECT_EQ(window.listItemText(1116, 1), "A");
     window.removeTab(1116, 0);
     EXPECT_EQ(window.tabData(1116, 0), 11);
+    EXPECT_EQ(window.listItemText(1116, 0), "A");
+    EXPECT_EQ(window.listItemText(1116, 1), "");
     EXPECT_EQ(window.tabData(1116, 5), -1);
     EXPECT_EQ(window.tabData(999, 0), -1);
 }

@@ -417,6 +417,15 @@ bool AXODialogMgr::pageCarries(const CAXODialog& page, ShownItem item) const {
                        [&](int index) { return deviceCarries(index, item); });
 }
 
+// An input's state comes from the panel that carries it: a page none of
+// whose devices carries the input would show another panel's. An output
+// shows what the test GUI commanded, which a page naming it may show.
+bool AXODialogMgr::namedItemShows(const CAXODialog& page, int id, ShownItem item) const {
+    const std::vector<ShownItem>* named = page.itemsShownAt(id);
+    if (!named || std::find(named->begin(), named->end(), item) == named->end()) return false;
+    return !isInputClass(item.itemClass) || pageCarries(page, item);
+}
+
 // Control ids are program-wide, and pages of different panels use one id
 // for different items: where the page names the items a control stands for,
 // a view lands there when it shows one of them; elsewhere when the page's
@@ -426,10 +435,8 @@ bool AXODialogMgr::viewLandsOn(const CAXODialog& page, const GuiControlView& vie
     const int id = view.controlId();
     if (page.paintsItself(id)) return false;
     const std::vector<ShownItem>& items = view.shownItems();
-    if (const std::vector<ShownItem>* named = page.itemsShownAt(id)) {
-        return std::any_of(items.begin(), items.end(), [&](ShownItem item) {
-            return std::find(named->begin(), named->end(), item) != named->end();
-        });
+    if (page.itemsShownAt(id)) {
+        return std::any_of(items.begin(), items.end(), [&](ShownItem item) { return namedItemShows(page, id, item); });
     }
     return std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); });
 }
@@ -446,9 +453,7 @@ void AXODialogMgr::paintView(const GuiControlView& view, gui::ColourRef colour, 
 void AXODialogMgr::paintForItem(ShownItem item, int id, gui::ColourRef colour, std::string_view text,
                                 const CAXODialog* from) {
     for (const auto& page : pages_) {
-        const std::vector<ShownItem>* named = page->itemsShownAt(id);
-        if (page.get() == from || !named || std::find(named->begin(), named->end(), item) == named->end()) continue;
-        page->setControlColorText(id, colour, text);
+        if (page.get() != from && namedItemShows(*page, id, item)) page->setControlColorText(id, colour, text);
     }
 }
 

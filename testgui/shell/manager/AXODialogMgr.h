@@ -126,6 +126,8 @@ public:
     // an output it announced.
     bool pageCarries(const CAXODialog& page, ShownItem item) const;
     bool viewLandsOn(const CAXODialog& page, const GuiControlView& view) const;
+    // Whether the page names the item at the control and may show it there.
+    bool namedItemShows(const CAXODialog& page, int id, ShownItem item) const;
 
     // Inspection.
     const std::vector<std::unique_ptr<CAXODialog>>& pages() const { return pages_; }

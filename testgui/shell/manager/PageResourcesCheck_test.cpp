@@ -450,6 +450,16 @@ TEST_F(DemoCockpitPaints, PulledBusFeederAndOilPressureBreakersStayTrippedThroug
     for (int id : {1421, 1422}) EXPECT_EQ(text(window(253), id), "Tripped") << id;
 }
 
+// The main avionics board's breaker boxes show its own breakers: the PFD
+// breaker box (2007) stays empty on the board that has none, while a panel
+// beside it pulls its own PFD breaker.
+TEST_F(DemoCockpitPaints, ABreakerBoxOfAPageShowsNoOtherPanelsBreaker) {
+    openGroup(1);
+    cockpit->setBreaker(0, CB_PFD, 1);
+    refreshAll();
+    for (const char* shown : {"Tripped", "Reset"}) EXPECT_NE(text(window(158), 2007), shown);
+}
+
 // The flaps switch's lamp (1042 on the flaps pages) is the King Air
 // copilot-left prop-sync lamp box.
 TEST_F(DemoCockpitPaints, TheFlapsSwitchStaysOffThePropSyncLamp) {
