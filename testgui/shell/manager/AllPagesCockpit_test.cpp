@@ -205,7 +205,7 @@ protected:
                 for (const BindingRow& binding : bindingTable()) {
                     bool shown = false;
                     for (std::uint8_t at = 0; at < binding.viewCount; ++at) shown |= binding.views[at].controlId == control.id;
-                    if (!shown) continue;
+                    if (!shown || !holdsKeyAndLamp(*page, binding)) continue;
                     for (std::uint8_t at = 0; at < binding.itemCount; ++at) {
                         const ItemBinding& item = binding.items[at];
                         const ShownItem key{static_cast<std::uint8_t>(itemClassOf(item.kind)), item.itemId};
@@ -215,6 +215,17 @@ protected:
             }
         }
         return items;
+    }
+
+    // A key with its lamp stands on a page as both: where a page holds only
+    // one of the two ids, that control is another panel's (the King Air
+    // lollypop's key id is the Hobbs page's HOBBS key).
+    static bool holdsKeyAndLamp(const CAXODialog& page, const BindingRow& binding) {
+        if (binding.form != RowForm::pairedLamp) return true;
+        for (std::uint8_t at = 0; at < binding.viewCount; ++at) {
+            if (!page.hasControl(binding.views[at].controlId)) return false;
+        }
+        return true;
     }
 
     // An axis the input poll draws as a bar on a bar the page keeps as its
