@@ -311,13 +311,18 @@ TEST_F(ShellTest, APageHoldsEachDeviceOnce) {
     EXPECT_TRUE(manager().pages().empty());
 }
 
-// Two panels whose pages have one caption: the later tab names its
-// device's product id, so that the tabs can be told apart.
+// Panels whose pages have one caption: a later tab names its device's
+// product id, and a number where that is taken too, so that the tabs can be
+// told apart.
 TEST_F(ShellTest, ATabWhoseCaptionIsTakenGetsTheProductId) {
     slotVormel.plug(0xD002);
     slotVormel.plug(0xD013);
     start(false, &slotVormel);
-    EXPECT_THAT(tabCaptions(), ElementsAre("GPS 430/530", "GPS 430/530 (D013)", "Protocol Data"));
+    // A second page of that caption for the same panel (as an avionics
+    // stack's pages at two selectors).
+    ASSERT_NE(manager().processDialogAddition(1, "GPS 430/530", 137, 1), nullptr);
+    EXPECT_THAT(tabCaptions(),
+                ElementsAre("GPS 430/530", "GPS 430/530 (D013)", "GPS 430/530 (D013, 2)", "Protocol Data"));
 }
 
 // The layout is read for each device after its own full report: a device

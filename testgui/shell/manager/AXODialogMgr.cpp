@@ -154,15 +154,23 @@ void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
 
 // A tab whose caption another tab has already gets the device's product id,
 // so that pages of different panels can be told apart.
+// A taken caption gets the device's product id; where that is taken too
+// (one product with two pages of one caption), a number after it.
 std::string AXODialogMgr::distinctCaption(const std::string& caption, int deviceIndex) {
     gui::Window* tabs = tabWindow();
     if (!tabs) return caption;
-    for (int i = 0; i < tabs->tabCount(tabControlId_); ++i) {
-        if (tabs->listItemText(tabControlId_, i) != caption) continue;
-        const int productId = library_.GetPid(deviceIndex);
-        return productId < 0 ? caption : caption + formatText(" (%04X)", static_cast<unsigned>(productId));
-    }
-    return caption;
+    const auto taken = [&](const std::string& candidate) {
+        for (int i = 0; i < tabs->tabCount(tabControlId_); ++i) {
+            if (tabs->listItemText(tabControlId_, i) == candidate) return true;
+        }
+        return false;
+    };
+    const int productId = library_.GetPid(deviceIndex);
+    if (!taken(caption) || productId < 0) return caption;
+    const std::string product = formatText("%04X", static_cast<unsigned>(productId));
+    std::string candidate = caption + " (" + product + ")";
+    for (int number = 2; taken(candidate); ++number) candidate = caption + " (" + product + ", " + std::to_string(number) + ")";
+    return candidate;
 }
 
 CAXODialog* AXODialogMgr::appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId) {
