@@ -17,6 +17,7 @@
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "platform/version/OwnFile.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
@@ -59,6 +60,7 @@ inline void runOnShownPage(VormelApi& library, int dialogId, QSize size,
         dialog.OnCancel();
     }
     QCoreApplication::processEvents();
+    CTestConsoleDlg::resetFirstPoll();
     theLogger().close();
 }
 
