@@ -49,6 +49,7 @@ std::string captionOf(CMainAXODlg& dialog, int control) {
 }
 
 TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
+    CTestConsoleDlg::resetFirstPoll();  // an earlier dialog of the process may have listed the devices
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     LinkedVormel library;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hidcore/names/ItemIds.h"
+#include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/main/ShellFixture.h"
 
@@ -23,7 +24,11 @@ struct Shown {
 
 class ItemModelShellTest : public ShellTest {
 protected:
-    ItemModelShellTest() { pageControls = kBoundControls; }
+    // The lamp's item is the program's: an earlier test may have left it lit.
+    ItemModelShellTest() {
+        pageControls = kBoundControls;
+        indicatorAudPilot.setFirstState(slotVormel);
+    }
     // The dialog calls the routines up to its end, so it goes before them.
     ~ItemModelShellTest() override {
         if (dialog) dialog->OnCancel();

@@ -63,6 +63,9 @@ public:
 
 class ShellTest : public ::testing::Test {
 protected:
+    // The first poll's device list is the program's once: a test made
+    // earlier in the same process may have had it.
+    ShellTest() { CTestConsoleDlg::resetFirstPoll(); }
     ~ShellTest() override {
         if (dialog) dialog->OnCancel();
         dialog.reset();

@@ -50,6 +50,14 @@ protected:
     // whatever it started in), the poll running after each: one of its
     // controls on the device's pages is painted (the poll paints what changed).
     bool followsThePanel(int index, const PolledInput& input, const std::vector<PolledControl>& controls) {
+        const bool follows = paintsOnAStep(index, input, controls);
+        // The items are the program's: the input goes back off, so that a
+        // later test does not find a key of its page held.
+        move(input, 0);
+        model.pollInputs();
+        return follows;
+    }
+    bool paintsOnAStep(int index, const PolledInput& input, const std::vector<PolledControl>& controls) {
         std::vector<gui::RecordingWindow*> windows;
         for (const CAXODialog* page : devicePagesOf(manager(), index)) windows.push_back(windowOf(*page));
         for (int step = 0; step < 3; ++step) {

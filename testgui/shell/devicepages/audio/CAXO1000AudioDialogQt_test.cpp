@@ -5,12 +5,16 @@
 
 #include <QTest>
 
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/LampWidget.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "platform/version/OwnFile.h"
+#include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/model/library/LinkedVormel.h"
+#include "testgui/model/library/ScriptedVormel.h"
 #include "testgui/shell/devicepages/audio/CAXO1000AudioDialog.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
@@ -19,7 +23,17 @@
 namespace axo::testgui {
 namespace {
 
+// The key's item is the program's: an earlier test may have left it held,
+// and a held key shows over its lamp.
+void releaseCom1MicKey() {
+    ScriptedVormel released;
+    released.setSwitch(0, BUTTON_AUD_COM1_MIC, 0);
+    released.markChanged(CLASS_DIGITAL_CONTROL, 0, BUTTON_AUD_COM1_MIC);
+    buttonAudCom1Mic.poll(released);
+}
+
 TEST(AudioPageQt, DemoAudioPanelLampsAndReset) {
+    releaseCom1MicKey();
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     LinkedVormel library;

@@ -163,6 +163,7 @@ protected:
         }
         support(kClassIndicator, {INDICATOR_TRANSPONDER_IDENT});
     }
+    void supportEveryDisplay() { support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17}); }
     void click(int id) { window->fire(id, gui::ControlEvent::Clicked); }
     // One pause of the page's sequence: noted, waited on the test's clock.
     bool nextStep() {
@@ -191,7 +192,7 @@ protected:
 // buttons are disabled while it runs and enabled after it.
 TEST_F(AvionicsStackTest, UnitTestsRunTheirStepsInOrderWithTheirPauses) {
     supportEveryLamp();
-    support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
+    supportEveryDisplay();
     vormel.setResult("IsBlankingSupported", 1);
     const int ftPerMin = INDICATOR_ALT_FT_PER_MIN;
     struct Case {
@@ -405,7 +406,7 @@ TEST_F(AvionicsStackTest, ResetAndAltVsMode) {
 // unit that runs ends, then everything is repainted and given back.
 TEST_F(AvionicsStackTest, StartAndStopAuto) {
     supportEveryLamp();
-    support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
+    supportEveryDisplay();
     support(kClassIndicator, {INDICATOR_AUD_COM1});
     click(4);
     EXPECT_TRUE(page->isAutoTestRunning());
@@ -444,11 +445,21 @@ TEST_F(AvionicsStackTest, StartAndStopAuto) {
     EXPECT_EQ(vormel.otherThreadCalls, 0);
 }
 
+// The stack announces every lamp and display as it arrives, as its full
+// report does: the manager learns what a page's devices carry when the page
+// is made, and paints a lamp there only if they carry it.
+class AvionicsStackAnnouncingAllTest : public AvionicsStackTest {
+protected:
+    void SetUp() override {
+        supportEveryLamp();
+        supportEveryDisplay();
+        AvionicsStackTest::SetUp();
+    }
+};
+
 // What a test sends to a display shows in the display's edit as it goes,
 // and during the automatic test each lamp it sets is repainted.
-TEST_F(AvionicsStackTest, ThePageFollowsWhatTheTestsSend) {
-    supportEveryLamp();
-    support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
+TEST_F(AvionicsStackAnnouncingAllTest, ThePageFollowsWhatTheTestsSend) {
     click(1168);  // COM1's Auto
     const std::vector<MarqueeFrame> frames = marqueeFrames(5, 1);
     ASSERT_FALSE(frames.empty());
@@ -488,7 +499,7 @@ TEST_F(AvionicsStackTest, TheGeneralRepaintShowsTheRunningTest) {
 // unit gives its buttons back.
 TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
     supportEveryLamp();
-    support(kClassDigitalDisplay, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17});
+    supportEveryDisplay();
     click(4);
     const Trace firsts = {"BlankDevice(8)", "SetMarkerBeaconIndicators(3)", "IsBlankingSupported(9)",
                           "BlankDevice(0)", "BlankDevice(2)", "BlankDevice(1)", "BlankDevice(3)",

@@ -11,14 +11,18 @@
 #include <QSize>
 #include <QTest>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
+#include "hidcore/names/ItemClass.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "platform/version/OwnFile.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/LibraryDemoCockpit.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/main/QtEvents.h"
 #include "testing/TempAxoDir.h"
@@ -29,6 +33,14 @@ inline void clickWidget(gui::QtWindow& window, int controlId) {
     QWidget* widget = window.controlWidget(controlId);
     ASSERT_NE(widget, nullptr) << controlId;
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The demo cockpit lives as long as the program, so a breaker an earlier
+// test tripped is pushed back in on the panel, as a user would push it
+// (once the library has the panel open): false when the panel did not take it.
+inline bool pushInDemoBreaker(std::uint16_t productId, std::uint16_t item) {
+    const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
+    return cockpit && cockpit->operate(cockpit->cockpit, productId, CLASS_CIRCUIT_BREAKER, 0, item, 0) == 1;
 }
 
 inline void runOnShownPage(VormelApi& library, int dialogId, QSize size,
@@ -59,6 +71,7 @@ inline void runOnShownPage(VormelApi& library, int dialogId, QSize size,
         dialog.OnCancel();
     }
     QCoreApplication::processEvents();
+    CTestConsoleDlg::resetFirstPoll();
     theLogger().close();
 }
 

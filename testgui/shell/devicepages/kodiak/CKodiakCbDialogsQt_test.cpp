@@ -5,6 +5,7 @@
 
 #include "testgui/shell/devicepages/base/DevicePageQtFixture.h"
 
+#include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/LampWidget.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/model/library/LinkedVormel.h"
@@ -13,9 +14,12 @@
 namespace axo::testgui {
 namespace {
 
+constexpr std::uint16_t kKodiakLowerPanel = 0xD041;
+
 TEST(KodiakPageQt, AClickTripsTheBreakerOnTheDemoPanel) {
     LinkedVormel library;
     runOnShownPage(library, CKodiakLowerCbDialog::kDialogId, {1100, 560}, [](CMainAXODlg&, gui::QtWindow& page) {
+        ASSERT_TRUE(pushInDemoBreaker(kKodiakLowerPanel, CB_COM_2));  // an earlier test may have tripped it
         ASSERT_TRUE(pumpUntil([&] { return page.text(1489) == "Reset"; }));  // "COMM 2", in
         clickWidget(page, 1489);
         EXPECT_EQ(page.text(1489), "Trip");
