@@ -129,11 +129,15 @@ constexpr auto kGcu478Controls = headPanel(kGcuKeys, std::array<int, 4>{Fms, Com
 constexpr auto kGcu476Controls = headPanel(kGcuKeys, std::array<int, 2>{Com, Nav}, 2,
                                            std::array<ControlSpec, 2>{allButtons(kGcuAllOn, kGcuAllOff, 2, true),
                                                                       allButtons(kGcuAllOn, kGcuAllOff, 2, false)});
-// The GCU 475 shows its knobs only.
+// The GCU 475 shows its knobs' pushes only (the joystick's also where it
+// leans), each captioned with its knob.
 constexpr ControlSpec kGcu475Controls[] = {
-    {1365, ControlKind::Lamp, "", 0, 0, 0},
-    {2830, ControlKind::Lamp, "", 0, 0, 1},
-    {2845, ControlKind::Lamp, "", 0, 0, 2},
+    {0, ControlKind::Label, "Joystick", 0, 0, 0},
+    {0, ControlKind::Label, "Cursor", 0, 0, 1},
+    {0, ControlKind::Label, "Alt Sync", 0, 0, 2},
+    {1365, ControlKind::Lamp, "", 0, 1, 0},
+    {2830, ControlKind::Lamp, "", 0, 1, 1},
+    {2845, ControlKind::Lamp, "", 0, 1, 2},
 };
 
 template <std::size_t Count>
