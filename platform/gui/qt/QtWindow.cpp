@@ -21,6 +21,7 @@
 
 #include "platform/gui/qt/BandedProgressBar.h"
 #include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/WrappingLabel.h"
 #include "platform/gui/qt/SpinArrows.h"
 
 namespace axo::gui {
@@ -169,12 +170,7 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
     QString caption = qText(spec.caption);
     auto plain = [&](QWidget* widget) { return Control{spec.kind, widget, widget}; };
     switch (spec.kind) {
-    case ControlKind::Label: {
-        auto* label = new QLabel(caption, parent);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        return plain(label);
-    }
+    case ControlKind::Label: return plain(new WrappingLabel(caption, parent));
     case ControlKind::Lamp: {
         auto* lamp = new LampWidget(parent);
         lamp->setCaption(caption);

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QTest>
 
 #include <array>
@@ -315,6 +316,25 @@ TEST_F(QtWindowTest, ThePageAreaFitsItsLargestPageWhileItIsHidden) {
     const QSize area = window.pageArea(1116)->minimumSizeHint();
     EXPECT_GE(area.width(), needed.width());
     EXPECT_GE(area.height(), needed.height());
+}
+
+// A caption that wraps in a narrow column keeps every line: the page grows
+// instead of cutting the caption's lines.
+TEST_F(QtWindowTest, AWrappedCaptionIsNeverCut) {
+    std::vector<ControlSpec> cells;
+    for (int i = 0; i < 6; ++i) {
+        cells.push_back({2049 + i, ControlKind::Label, "BUTTON 430 530 PUSH SQUELCH AND MORE", 0, 0, i});
+        cells.push_back({2076 + i, ControlKind::Lamp, "", 0, 1, i});
+    }
+    DialogSpec pageSpec{186, "Captions", cells};
+    QtWindow page(pageSpec, nullptr);
+    page.widget()->resize(480, 40);
+    page.show();
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    auto* caption = dynamic_cast<QLabel*>(page.controlWidget(2049));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GT(caption->heightForWidth(caption->width()), caption->fontMetrics().lineSpacing());
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
 }
 
 TEST_F(QtWindowTest, AGrabbedPageShowsThePaintedLamp) {

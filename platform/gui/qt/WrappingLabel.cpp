@@ -1,0 +1,18 @@
+#include "platform/gui/qt/WrappingLabel.h"
+
+namespace axo::gui {
+
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+// A new width can need more lines or fewer: the minimum follows it, and the
+// layout settles on the next pass (the lines only depend on the width).
+void WrappingLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    const int needed = heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+}
+
+}  // namespace axo::gui

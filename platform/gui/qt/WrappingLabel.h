@@ -1,0 +1,19 @@
+#pragma once
+// A centred caption that wraps its words and asks for the height its lines
+// take at the width it is given, so that a narrow column makes the page
+// taller instead of cutting the caption's lines (a layout only knows a
+// wrapping label's one-line minimum before it has a width).
+
+#include <QLabel>
+
+namespace axo::gui {
+
+class WrappingLabel : public QLabel {
+public:
+    WrappingLabel(const QString& text, QWidget* parent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace axo::gui
