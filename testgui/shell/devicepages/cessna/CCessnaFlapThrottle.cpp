@@ -33,9 +33,12 @@ constexpr ControlSpec kControls[] = {
     {1994, ControlKind::Lamp, "", 0, 3, 3},
     {0, ControlKind::Label, "Flap Gauge", 0, 4, 0},
     {IDC_FLAP_GAUGE_SLIDER, ControlKind::Slider, "", 0, 4, 1, 1, 3},
-    {IDC_FLAP_SEGMENT_EDIT, ControlKind::Edit, "", 0, 5, 0},
-    {IDC_FLAP_SEGMENT_SET, ControlKind::Button, "Set Segment", 0, 5, 1},
-    {1993, ControlKind::Lamp, "", 0, 5, 2},  // the flap gauge's minimum, beside its maximum 1994
+    // The edit stands under the bars, so that the names' column stays narrow
+    // and the bars get the width.
+    {0, ControlKind::Label, "Segment", 0, 5, 0},
+    {IDC_FLAP_SEGMENT_EDIT, ControlKind::Edit, "", 0, 5, 1},
+    {IDC_FLAP_SEGMENT_SET, ControlKind::Button, "Set Segment", 0, 5, 2},
+    {1993, ControlKind::Lamp, "", 0, 5, 3},  // the flap gauge's minimum, under its maximum 1994
 };
 
 void segmentAction(const CommandAction&, const ActionScope& scope) {
