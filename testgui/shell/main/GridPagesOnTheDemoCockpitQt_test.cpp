@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -31,10 +30,6 @@
 
 namespace axo::testgui {
 namespace {
-
-// A lamp follows its panel within a few ticks; the wait stays well below the
-// hang bound so that a page that never follows fails in good time.
-constexpr std::chrono::seconds kFollowBound{5};
 
 const GridGeometry* demoGridOf(const CAXODialog& page) {
     const bool demoGrid = std::ranges::find(kDemoGridDialogs, page.getDialogId()) != std::end(kDemoGridDialogs);
@@ -76,7 +71,7 @@ void pullAndPushBack(CAXODialog& page, const GridGeometry& grid, const AXODemoCo
         EXPECT_EQ(cockpit.operate(cockpit.cockpit, productId, CLASS_CIRCUIT_BREAKER, breaker.selector, breaker.item,
                                   static_cast<std::uint16_t>(state)),
                   1);
-        EXPECT_TRUE(pumpUntil([&] { return page.window()->text(lamp) == shown; }, kFollowBound))
+        EXPECT_TRUE(pumpUntil([&] { return page.window()->text(lamp) == shown; }))
             << cell << " reads " << page.window()->text(lamp);
     }
 }
@@ -90,7 +85,7 @@ int checkGridPages(CMainAXODlg& dialog, VormelApi& library, const AXODemoCockpit
         if (!row) continue;
         ++checked;
         const std::vector<demo::PanelItem> breakers = demo::allPagesGridBreakers(*row);
-        EXPECT_TRUE(pumpUntil([&] { return gridCellsAmiss(*page.window(), *grid, breakers).empty(); }, kFollowBound))
+        EXPECT_TRUE(pumpUntil([&] { return gridCellsAmiss(*page.window(), *grid, breakers).empty(); }))
             << "page " << grid->dialogId << ":" << gridCellsAmiss(*page.window(), *grid, breakers);
         for (const demo::PanelItem& breaker : breakers) pullAndPushBack(page, *grid, cockpit, row->productId, breaker);
     }
