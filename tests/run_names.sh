@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tests/run_names.sh <source-dir>: scripts/run refuses a program name it does
-# not know, before it sets up or builds anything, and lists the names.
+# not know, before it sets up or builds anything, and lists the names; its
+# --help gives its own usage, also without building.
 set -uo pipefail
 source=$1
 out=$(mktemp)
@@ -10,4 +11,12 @@ code=$?
 [ "$code" = 2 ] || { echo "FAIL: exit code $code"; cat "$out"; exit 1; }
 [ "$(cat "$out")" = "run: no program named 'Calimr'; the programs are: Tolvane Consolo Calimar simhost" ] ||
   { echo "FAIL: not the refusal"; cat "$out"; exit 1; }
+for option in --help -h; do
+  "$source/scripts/run" "$option" > "$out" 2>&1
+  code=$?
+  [ "$code" = 0 ] || { echo "FAIL: $option: exit code $code"; cat "$out"; exit 1; }
+  head -n 1 "$out" | grep -qx 'usage: scripts/run \[NAME\] \[ARGS...\]' ||
+    { echo "FAIL: $option: not the script's usage"; cat "$out"; exit 1; }
+  ! grep -q '^setup:\|^build:' "$out" || { echo "FAIL: $option set up or built"; cat "$out"; exit 1; }
+done
 echo "ok"

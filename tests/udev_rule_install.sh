@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# tests/udev_rule_install.sh <source-dir>: scripts/install-udev-rule writes
+# the plain and the group form, replaces a file it wrote, and leaves a file
+# changed by hand as it is unless told to replace it, keeping a copy then.
+set -uo pipefail
+source=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export AXO_UDEV_RULES_DIR=$dir
+rule=$dir/70-axo-hid.rules
+install() { "$source/scripts/install-udev-rule" "$@" > "$dir/out" 2>&1; }
+fail() { echo "FAIL: $1"; cat "$dir/out"; exit 1; }
+device_lines() { grep -c '^SUBSYSTEM==' "$1"; }
+tree_lines=$(device_lines "$source/platform/hid/70-axo-hid.rules")
+
+install || fail "plain install"
+[ "$(device_lines "$rule")" = "$tree_lines" ] || fail "plain: not every device line"
+! grep -q GROUP= "$rule" || fail "plain: a group line"
+
+install --group plugdev || fail "a file it wrote is replaced"
+[ "$(grep -c '^SUBSYSTEM==.*MODE="0660".*GROUP="plugdev"' "$rule")" = "$tree_lines" ] ||
+  fail "group: not every device line gives the group"
+
+echo '# a line of the admin' >> "$rule"
+before=$(cat "$rule")
+install && fail "a file changed by hand was replaced"
+[ "$(cat "$rule")" = "$before" ] || fail "the file changed by hand was touched"
+grep -q 'changed by hand' "$dir/out" || fail "no word of the file left as it is"
+grep -q -- '--group plugdev' "$dir/out" || fail "no word of the group the file gives"
+
+install --replace || fail "--replace"
+kept=$(ls "$dir" | grep -c '^70-axo-hid.rules.kept-')
+[ "$kept" = 1 ] || fail "no copy kept of the replaced file"
+! grep -q GROUP= "$rule" || fail "--replace did not write the plain form"
+
+cp "$source/platform/hid/70-axo-hid.rules" "$rule"
+install --group plugdev || fail "the tree's rule as an earlier install copied it is replaced"
+
+install --group 'x"; rm' && fail "a group name that is no name"
+echo "ok"
