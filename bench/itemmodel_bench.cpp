@@ -1,7 +1,8 @@
 // The item model on emulated panels: latency from a record written by a
 // panel to its change returned by the change reader, decoding throughput,
-// the polling thread's CPU time while idle, and a sustained load of eight
-// busy devices.
+// the polling thread's CPU time while idle, a sustained load of eight busy
+// devices, and how long a pass waits for the model's lock while every
+// panel is pinged.
 
 #include "hidcore/model/ItemDecoder.h"
 #include "hidcore/model/VormelDevices.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,13 @@ class ObservedModel : public axo::VormelDevices {
 public:
     std::atomic<bool> known{false};
     pthread_t pollingThread{};
+
+    // How long the model's lock took to take, as a pass's first call waits for it.
+    Clock::duration timeToTakeTheLock() {
+        const auto start = Clock::now();
+        axo::AXOLock lock(mutex_);
+        return Clock::now() - start;
+    }
 
 protected:
     void recordTaken(int slot, const InputRecord& record) override {
@@ -213,5 +222,75 @@ void BM_EightBusyDevices(benchmark::State& state) {
     state.counters["max_us"] = latenciesUs.empty() ? 0 : *std::max_element(latenciesUs.begin(), latenciesUs.end());
 }
 BENCHMARK(BM_EightBusyDevices)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The calling thread's processors, and a move onto one of them (threads it
+// starts from then on inherit it).
+cpu_set_t threadProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    pthread_getaffinity_np(pthread_self(), sizeof set, &set);
+    return set;
+}
+void runOn(const cpu_set_t& set) { pthread_setaffinity_np(pthread_self(), sizeof set, &set); }
+cpu_set_t oneProcessor(const cpu_set_t& from, int skip) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &from) && skip-- == 0) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    return one;
+}
+
+// 50 panels pinged every 2 ms for 2 s (the polling thread's ping, made
+// often so that passes meet it) while a pass on another processor takes the
+// model's lock every 200 us. The ping's thread and every device thread share
+// one processor, as they do when the machine is busy: a writer woken while
+// the ping holds the lock takes that processor from it, and the pass waits.
+// waits_over_100us counts the passes that waited so (0 is the goal); the
+// lock held for a ping's 50 sends is some microseconds.
+void BM_PassLockWaitDuringPings(benchmark::State& state) {
+    constexpr int kPanels = 50;
+    const cpu_set_t all = threadProcessors();
+    if (CPU_COUNT(&all) < 2) {
+        state.SkipWithError("needs two processors");
+        return;
+    }
+    runOn(oneProcessor(all, 0));
+    auto polled = std::make_unique<PolledPanels>(kPanels);
+    std::vector<double> waitsUs;
+    std::int64_t pings = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread pinger([&] {
+            while (!done.load()) {
+                polled->model.pingDevices();
+                ++pings;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        std::thread pass([&] {
+            runOn(oneProcessor(all, 1));
+            const auto end = Clock::now() + std::chrono::seconds(2);
+            while (Clock::now() < end) {
+                waitsUs.push_back(microseconds(polled->model.timeToTakeTheLock()));
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        pass.join();
+        done.store(true);
+        pinger.join();
+    }
+    polled.reset();
+    runOn(all);
+    state.counters["pings"] = static_cast<double>(pings);
+    state.counters["passes"] = static_cast<double>(waitsUs.size());
+    state.counters["waits_over_100us"] =
+        static_cast<double>(std::count_if(waitsUs.begin(), waitsUs.end(), [](double us) { return us > 100; }));
+    state.counters["p99_wait_us"] = percentile(waitsUs, 0.99);
+    state.counters["max_wait_us"] = waitsUs.empty() ? 0 : *std::max_element(waitsUs.begin(), waitsUs.end());
+}
+BENCHMARK(BM_PassLockWaitDuringPings)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

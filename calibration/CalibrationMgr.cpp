@@ -35,7 +35,11 @@ bool isEventSet(AXOEvent& event) {
 // nothing to abort (listing leaves the last item current).
 CalibrationMgr::~CalibrationMgr() {
     if (currentItem() && calibrating_.load()) abortItem();
-    if (inCalibrationMode()) leaveCalibrationMode();
+    if (inCalibrationMode()) {
+        leaveCalibrationMode();
+    } else if (modeOnUnanswered_.load()) {
+        takeBackModeOn();
+    }
     calimarLog("Stop HIDIO polling.");
     pollThread_.stop();
     calimarLog("HIDIO polling should be stopped.");
@@ -209,12 +213,16 @@ bool CalibrationMgr::switchMode(bool on) {
     };
     modeEvent_.reset();
     if (abandoned()) return false;  // checked after the reset: an abandon from now on sets the event
+    // Marked before the send: from then on the device may take it, and a
+    // mode-on left without an answer is taken back at the end.
+    modeOnUnanswered_.store(on);
     if (send(CalibrationCommand::make(0, CALIBRATE_MODE, on ? 1 : 0)) != 0 ||
         modeEvent_.wait(answerWaitMs_.load()) != AXOEvent::kSignalled) {
         calimarLog("CALIBRATE_MODE command timeout.");
         return false;
     }
     if (abandoned()) return false;
+    modeOnUnanswered_.store(false);
     if ((modeState_.load() == 1) != on) {
         calimarLog(on ? "CALIBRATE_MODE command returned, but still not in calibration mode."
                       : "CALIBRATE_MODE command returned, but still in calibration mode.");
@@ -223,6 +231,15 @@ bool CalibrationMgr::switchMode(bool on) {
     calimarLog(on ? "Successfully went into calibration mode." : "Successfully came out of calibration mode.");
     inCalibrationMode_.store(on);
     return true;
+}
+
+// The device takes its commands in order: one that answers the mode-on
+// late, even after this manager is gone, then leaves calibration mode. No
+// answer is waited for, as nothing would take it.
+void CalibrationMgr::takeBackModeOn() {
+    calimarLog("CALIBRATE_MODE_ON went unanswered: send CALIBRATE_MODE_OFF for whenever the device takes it.");
+    send(CalibrationCommand::make(0, CALIBRATE_MODE, 0));
+    modeOnUnanswered_.store(false);
 }
 
 bool CalibrationMgr::enterCalibrationMode() { return switchMode(true); }

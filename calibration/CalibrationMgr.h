@@ -46,7 +46,8 @@ public:
     CalibrationMgr(const CalibrationMgr&) = delete;
     CalibrationMgr& operator=(const CalibrationMgr&) = delete;
     // Aborts a current item that has begun (a partial calibration is never
-    // stored), leaves calibration mode and stops the report thread.
+    // stored), leaves calibration mode (also when a mode-on went unanswered:
+    // the device may take it late) and stops the report thread.
     virtual ~CalibrationMgr();
 
     // 0; kNoManager when ioMgr is null.
@@ -129,6 +130,7 @@ private:
 
     int send(const CalibrationCommand& command);
     bool switchMode(bool on);
+    void takeBackModeOn();
     // The item becomes current with its value range and first point's command;
     // without one, SOFTWARE_FAIL_NULL_ITEM and the range is reset.
     int makeCurrent(CalibrationItem* item);
@@ -168,6 +170,8 @@ private:
     std::atomic<bool> calibrating_{false};
     std::atomic<bool> inCalibrationMode_{false};
     std::atomic<bool> setupAbandoned_{false};
+    // A mode-on was sent and neither its answer nor a mode-off followed.
+    std::atomic<bool> modeOnUnanswered_{false};
     std::atomic<int> answerWaitMs_{kDefaultAnswerWaitMs};
     std::atomic<int> pointResult_{0};
     // Held from an item request's send to the end of its wait.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 #include "calibration/CalimarLog.h"
@@ -299,6 +300,35 @@ TEST_F(CalibrationMgrTest, TextRecordOfAnUnlistedItemNeverMakesItems) {
     EXPECT_EQ(manager->itemCount(), 1);
     EXPECT_EQ(manager->itemAt(1)->name(), "Pedals");
     EXPECT_NE(log().find("Text record for the unlisted item 0 of kind 50 ignored."), std::string::npos);
+}
+
+// A mode-on the device did not answer in time, or whose wait a newer device
+// choice ended, may still be taken by the device later (here its answer
+// comes after the wait): the manager's end sends the mode-off all the same,
+// so the device leaves calibration mode whenever it answers.
+TEST_F(CalibrationMgrTest, AModeOnLeftUnansweredIsTakenBackAtTheEnd) {
+    const auto isMode = [](const HidCommand& c) {
+        return c.bytes[0] == CLASS_CALIBRATE && c.bytes[2] == CALIBRATE_MODE && c.bytes[3] == 0;
+    };
+    const auto isModeOn = [&](const HidCommand& c) { return isMode(c) && c.bytes[4] == 1; };
+    answers->answer(Request::kModeOn, false);
+    for (const bool abandoned : {true, false}) {
+        SCOPED_TRACE(abandoned ? "abandoned by a newer choice" : "timed out");
+        panel->clearCommands();
+        manager = std::make_unique<CalibrationMgr>();
+        ASSERT_EQ(manager->startPolling(&io, slot), 0);
+        manager->setAnswerWait(abandoned ? static_cast<int>(2 * testing::kHangBound.count()) : kShortWaitMs);
+        auto modeOn = std::async(std::launch::async, [&] { return manager->enterCalibrationMode(); });
+        ASSERT_TRUE(panel->waitForCommands(isModeOn));
+        if (abandoned) manager->abandonSetup();
+        EXPECT_FALSE(modeOn.get());
+        panel->sendRecord(demo::calibrationModeRecord(1));  // the late answer
+        manager.reset();
+        const std::vector<HidCommand> commands = panel->commands();
+        const auto last = std::find_if(commands.rbegin(), commands.rend(), isMode);
+        ASSERT_NE(last, commands.rend());
+        EXPECT_EQ(last->bytes[4], 0) << "the last mode command is not the mode-off";
+    }
 }
 
 TEST_F(CalibrationMgrTest, ModeRefusedAndAnEmptyList) {

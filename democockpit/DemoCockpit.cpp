@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "democockpit/AllPagesPanels.h"
 #include "democockpit/DemoCockpitControl.h"
@@ -460,6 +461,12 @@ std::unique_ptr<DemoCockpit> plugInDemoCockpit() {
     auto emulated = std::dynamic_pointer_cast<hid::EmulatedBackend>(hid::sharedBackend());
     if (!emulated) return nullptr;
     return std::make_unique<DemoCockpit>(std::move(emulated), allPagesGroupOfEnvironment());
+}
+
+std::string demoSettingProblem() {
+    const char* setting = std::getenv("AXO_DEMO");
+    if (!setting || !std::dynamic_pointer_cast<hid::EmulatedBackend>(hid::sharedBackend())) return {};
+    return allPagesGroup(setting) ? std::string() : refusedAllPagesSetting(setting);
 }
 
 }  // namespace axo::demo

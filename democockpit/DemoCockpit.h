@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -114,5 +115,9 @@ private:
 // devices. A program calls it once at its start
 // and holds the cockpit for its life.
 std::unique_ptr<DemoCockpit> plugInDemoCockpit();
+// For a program whose standard error nobody may read (a GUI started from a
+// desktop): the line that refuses the process's AXO_DEMO when the demo
+// cockpit runs and the value names no group; empty otherwise.
+std::string demoSettingProblem();
 
 }  // namespace axo::demo

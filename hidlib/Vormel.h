@@ -133,15 +133,18 @@ VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
  * oldest first: a device that could not be opened (a permission refusal
  * names the udev rule that mends it), a configuration file that could not be
  * read and was kept aside before the template took its place. Takes one
- * notice: its kind and its text, cut to fit size bytes with the terminator
- * (VORMEL_NOTICE_SIZE holds every text whole); returns the text's whole
- * length, 0 when there is none, VORMEL_FAILED for a null argument or a size
- * below 1. Not forwarded: a device is opened, and refused, by the process that
- * owns it. A device tried again is noted again. */
+ * notice: its kind and its whole text with the terminator; returns the
+ * text's length, 0 when there is none, VORMEL_FAILED for a null argument or
+ * a size below 1. A text that does not fit size bytes is not taken:
+ * VORMEL_NOTICE_TOO_LONG, text "", and the same notice comes again on the
+ * next call; VORMEL_NOTICE_SIZE holds every text. Not forwarded: a device is
+ * opened, and refused, by the process that owns it. A device tried again is
+ * noted again. */
 enum {
     VORMEL_NOTICE_DEVICE_REFUSED = 1,
     VORMEL_NOTICE_CONFIGURATION_KEPT = 2,
-    VORMEL_NOTICE_SIZE = 4096
+    VORMEL_NOTICE_SIZE = 4096,
+    VORMEL_NOTICE_TOO_LONG = -1200
 };
 VORMEL_API int TakeVormelNotice(int* kind, char* text, int size) VORMEL_NOEXCEPT;
 

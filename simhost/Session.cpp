@@ -1,5 +1,6 @@
 #include "simhost/Session.h"
 
+#include "simhost/PluginLogs.h"
 #include "simhost/PluginModule.h"
 #include "simhost/Simulator.h"
 
@@ -10,10 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
+#include <functional>
+#include <optional>
 #include <ostream>
-#include <system_error>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -53,7 +54,11 @@ std::string_view sessionHelp() {
            "  lamp:PID:CLASS:ITEM:VALUE\n"
            "                       wait, up to 5 s, until that panel received a command\n"
            "                       for the item with the value; prints seen or not seen\n"
-           "  aircraft:FILE|PATH   set the user's aircraft\n";
+           "  aircraft:FILE|PATH   set the user's aircraft\n"
+           "Every step is checked before the plug-in is loaded. The outcome of each aircraft\n"
+           "systems file the plug-in reads is printed from its log (\"plug-in log: ...\").\n"
+           "Exit status: 0 the steps ran, 1 the plug-in was not loaded or refused to start,\n"
+           "2 a bad step (nothing loaded), 3 an await or lamp step did not see its value.\n";
 }
 
 namespace {
@@ -96,10 +101,17 @@ std::string formatSeconds(double seconds) {
     return text;
 }
 
+// What a step does once the plug-in runs: false when it did not see what
+// it waited for.
+using StepAction = std::function<bool()>;
+
+// Every step is parsed into its action before the plug-in is loaded, so
+// that a mistyped one is refused before the plug-in writes anything.
 class SessionRunner {
 public:
-    SessionRunner(Simulator& simulator, PluginModule& plugin, std::ostream& out)
-        : simulator_(simulator), plugin_(plugin), out_(out) {}
+    SessionRunner(Simulator& simulator, std::ostream& out) : simulator_(simulator), out_(out) {}
+
+    void setPlugin(PluginModule* plugin) { plugin_ = plugin; }
 
     void printNewSpeech() {
         for (; spokenSeen_ < simulator_.spoken.size(); ++spokenSeen_) {
@@ -107,225 +119,216 @@ public:
         }
     }
 
-    // False for a step it does not understand.
-    bool run(const std::string& step) {
-        out_ << "> " << step << "\n";
+    // None for a step it does not understand.
+    std::optional<StepAction> parseStep(const std::string& step) {
+        using Parser = std::optional<StepAction> (SessionRunner::*)(const std::string&);
+        static constexpr std::pair<std::string_view, Parser> kVerbs[] = {
+            {"message", &SessionRunner::message}, {"frames", &SessionRunner::frames},
+            {"choose", &SessionRunner::choose},   {"menus", &SessionRunner::menus},
+            {"geti", &SessionRunner::getInt},     {"getf", &SessionRunner::getFloat},
+            {"seti", &SessionRunner::setInt},     {"setf", &SessionRunner::setFloat},
+            {"setfa", &SessionRunner::setFloatArray}, {"awaiti", &SessionRunner::awaitInt},
+            {"awaitf", &SessionRunner::awaitFloat},   {"operate", &SessionRunner::operate},
+            {"lamp", &SessionRunner::lamp},           {"aircraft", &SessionRunner::aircraft},
+        };
         const auto colon = step.find(':');
         const std::string verb = step.substr(0, colon);
         const std::string argument = colon == std::string::npos ? std::string() : step.substr(colon + 1);
-        bool ok = false;
-        if (verb == "message") ok = message(argument);
-        if (verb == "frames") ok = frames(argument);
-        if (verb == "choose") ok = choose(argument);
-        if (verb == "menus") ok = menus();
-        if (verb == "geti") ok = getInt(argument);
-        if (verb == "getf") ok = getFloat(argument);
-        if (verb == "seti") ok = setInt(argument);
-        if (verb == "setf") ok = setFloat(argument);
-        if (verb == "setfa") ok = setFloatArray(argument);
-        if (verb == "awaiti") ok = await(argument, false);
-        if (verb == "awaitf") ok = await(argument, true);
-        if (verb == "operate") ok = operate(argument);
-        if (verb == "lamp") ok = lamp(argument);
-        if (verb == "aircraft") ok = aircraft(argument);
+        for (const auto& [name, parser] : kVerbs) {
+            if (verb == name) return (this->*parser)(argument);
+        }
+        return std::nullopt;
+    }
+
+    bool run(const std::string& step, const StepAction& action) {
+        out_ << "> " << step << "\n";
+        const bool ok = action();
         printNewSpeech();
         return ok;
     }
 
 private:
-    bool message(const std::string& argument) {
-        int id;
-        if (!parse(argument, id)) return false;
-        plugin_.receiveMessage(id, nullptr);
-        return true;
+    // An action that always gets what it wanted.
+    static std::optional<StepAction> done(std::function<void()> action) {
+        return [action = std::move(action)] {
+            action();
+            return true;
+        };
     }
 
-    bool frames(const std::string& argument) {
+    std::optional<StepAction> message(const std::string& argument) {
+        int id;
+        if (!parse(argument, id)) return std::nullopt;
+        return done([this, id] { plugin_->receiveMessage(id, nullptr); });
+    }
+
+    std::optional<StepAction> frames(const std::string& argument) {
         const auto parts = split(argument, ':');
         int count;
         float seconds;
-        if (parts.size() != 2 || !parse(parts[0], count) || !parse(parts[1], seconds)) return false;
-        simulator_.runFrames(count, seconds);
-        return true;
+        if (parts.size() != 2 || !parse(parts[0], count) || !parse(parts[1], seconds)) return std::nullopt;
+        return done([this, count, seconds] { simulator_.runFrames(count, seconds); });
     }
 
-    bool choose(const std::string& argument) {
-        out_ << (simulator_.menus.choose(split(argument, '|')) ? "chosen\n" : "no such item\n");
-        return true;
+    std::optional<StepAction> choose(const std::string& argument) {
+        return done([this, path = split(argument, '|')] {
+            out_ << (simulator_.menus.choose(path) ? "chosen\n" : "no such item\n");
+        });
     }
 
-    bool menus() {
-        out_ << simulator_.menus.render();
-        return true;
+    std::optional<StepAction> menus(const std::string&) {
+        return done([this] { out_ << simulator_.menus.render(); });
     }
 
-    bool getInt(const std::string& name) {
-        out_ << name << " = " << simulator_.datarefs.getInt(name) << "\n";
-        return true;
+    std::optional<StepAction> getInt(const std::string& name) {
+        return done([this, name] { out_ << name << " = " << simulator_.datarefs.getInt(name) << "\n"; });
     }
 
-    bool getFloat(const std::string& name) {
-        out_ << name << " = " << simulator_.datarefs.getFloat(name) << "\n";
-        return true;
+    std::optional<StepAction> getFloat(const std::string& name) {
+        return done([this, name] { out_ << name << " = " << simulator_.datarefs.getFloat(name) << "\n"; });
     }
 
-    bool setInt(const std::string& argument) {
+    std::optional<StepAction> setInt(const std::string& argument) {
         const auto parts = split(argument, ':');
         int value;
-        if (parts.size() != 2 || !parse(parts[1], value)) return false;
-        simulator_.datarefs.setInt(parts[0], value);
-        return true;
+        if (parts.size() != 2 || !parse(parts[1], value)) return std::nullopt;
+        return done([this, name = parts[0], value] { simulator_.datarefs.setInt(name, value); });
     }
 
-    bool setFloat(const std::string& argument) {
+    std::optional<StepAction> setFloat(const std::string& argument) {
         const auto parts = split(argument, ':');
         float value;
-        if (parts.size() != 2 || !parse(parts[1], value)) return false;
-        simulator_.datarefs.setFloat(parts[0], value);
-        return true;
+        if (parts.size() != 2 || !parse(parts[1], value)) return std::nullopt;
+        return done([this, name = parts[0], value] { simulator_.datarefs.setFloat(name, value); });
     }
 
-    bool setFloatArray(const std::string& argument) {
+    std::optional<StepAction> setFloatArray(const std::string& argument) {
         const auto parts = split(argument, ':');
-        if (parts.size() != 2) return false;
+        if (parts.size() != 2) return std::nullopt;
         std::vector<float> values;
         for (const std::string& text : split(parts[1], ',')) {
             float value;
-            if (!parse(text, value)) return false;
+            if (!parse(text, value)) return std::nullopt;
             values.push_back(value);
         }
-        simulator_.datarefs.setFloatArray(parts[0], values);
-        return true;
+        return done([this, name = parts[0], values] { simulator_.datarefs.setFloatArray(name, values); });
     }
 
+    std::optional<StepAction> awaitInt(const std::string& argument) { return await(argument, false); }
+    std::optional<StepAction> awaitFloat(const std::string& argument) { return await(argument, true); }
+
     // One frame at a time; while the value is not there yet the device
-    // threads get a moment before the next frame.
-    bool await(const std::string& argument, bool isFloat) {
+    // threads get a moment before the next frame. An await that a stop
+    // signal ends has not run out.
+    std::optional<StepAction> await(const std::string& argument, bool isFloat) {
         const auto parts = split(argument, ':');
         float wanted;
         int most;
         if (parts.size() != 3 || !parse(parts[1], wanted) || !parse(parts[2], most) || most < 1 ||
             most > kMaxAwaitFrames)
-            return false;
-        const std::string& name = parts[0];
-        const auto read = [&] {
-            return isFloat ? simulator_.datarefs.getFloat(name) : static_cast<float>(simulator_.datarefs.getInt(name));
+            return std::nullopt;
+        return [this, name = parts[0], wantedText = parts[1], wanted, most, isFloat] {
+            const auto read = [&] {
+                return isFloat ? simulator_.datarefs.getFloat(name)
+                               : static_cast<float>(simulator_.datarefs.getInt(name));
+            };
+            const auto stopped = [&] { return simulator_.stopRequested && simulator_.stopRequested(); };
+            int frames = 0;
+            for (; frames < most && read() != wanted && !stopped(); ++frames) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                simulator_.runFrames(1, kFrameSeconds);
+            }
+            if (read() == wanted) {
+                out_ << name << " = " << wantedText << " after " << frames << " frames\n";
+                return true;
+            }
+            out_ << name << " = " << read() << ", not " << wantedText << ", after " << frames << " frames\n";
+            return frames < most;
         };
-        int frames = 0;
-        for (; frames < most && read() != wanted && !(simulator_.stopRequested && simulator_.stopRequested()); ++frames) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            simulator_.runFrames(1, kFrameSeconds);
-        }
-        if (read() == wanted) {
-            out_ << name << " = " << parts[1] << " after " << frames << " frames\n";
-        } else {
-            out_ << name << " = " << read() << ", not " << parts[1] << ", after " << frames << " frames\n";
-        }
-        return true;
     }
 
-    bool operate(const std::string& argument) {
+    std::optional<StepAction> operate(const std::string& argument) {
         const auto parts = split(argument, ':');
         std::uint16_t productId, item, value;
         std::uint8_t itemClass, selector;
         if (parts.size() != 5 || !parseNumber(parts[0], productId) || !parseNumber(parts[1], itemClass) ||
             !parseNumber(parts[2], selector) || !parseNumber(parts[3], item) || !parseNumber(parts[4], value))
-            return false;
-        if (!demoCockpit) {
-            out_ << "no demo cockpit\n";
-        } else {
+            return std::nullopt;
+        return done([=, this] {
+            if (!demoCockpit) {
+                out_ << "no demo cockpit\n";
+                return;
+            }
             const int sent = demoCockpit->operate(demoCockpit->cockpit, productId, itemClass, selector, item, value);
             out_ << (sent ? "operated\n" : "no such panel\n");
-        }
-        return true;
+        });
     }
 
-    bool lamp(const std::string& argument) {
+    // A lamp not seen within its wait is a wait that ran out, as an await's.
+    std::optional<StepAction> lamp(const std::string& argument) {
         const auto parts = split(argument, ':');
         std::uint16_t productId, item;
         std::uint8_t itemClass, value;
         if (parts.size() != 4 || !parseNumber(parts[0], productId) || !parseNumber(parts[1], itemClass) ||
             !parseNumber(parts[2], item) || !parseNumber(parts[3], value))
-            return false;
-        if (!demoCockpit) {
-            out_ << "no demo cockpit\n";
-        } else {
+            return std::nullopt;
+        return [=, this] {
+            if (!demoCockpit) {
+                out_ << "no demo cockpit\n";
+                return true;
+            }
             const int seen =
                 demoCockpit->awaitCommand(demoCockpit->cockpit, productId, itemClass, item, value, kLampWaitMs);
             out_ << "lamp " << argument << (seen ? " seen\n" : " not seen\n");
-        }
-        return true;
+            return seen != 0;
+        };
     }
 
-    bool aircraft(const std::string& argument) {
+    std::optional<StepAction> aircraft(const std::string& argument) {
         const auto parts = split(argument, '|');
-        if (parts.size() != 2) return false;
-        simulator_.aircraftFileName = parts[0];
-        simulator_.aircraftPath = parts[1];
-        return true;
+        if (parts.size() != 2) return std::nullopt;
+        return done([this, file = parts[0], path = parts[1]] {
+            simulator_.aircraftFileName = file;
+            simulator_.aircraftPath = path;
+        });
     }
 
     Simulator& simulator_;
-    PluginModule& plugin_;
+    PluginModule* plugin_ = nullptr;
     std::ostream& out_;
     size_t spokenSeen_ = 0;
 };
 
-// The logs in the AXO folder, by name, with what they held: a log the
-// plug-in wrote during its start differs from the one there before.
-using LogState = std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
-
-LogState logsIn(const std::filesystem::path& folder) {
-    LogState logs;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code ignored;
-        if (entry->path().extension() != ".txt" || !entry->is_regular_file(ignored)) continue;
-        logs[entry->path()] = {entry->last_write_time(ignored), entry->file_size(ignored)};
-    }
-    return logs;
-}
-
-std::string lastLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last;
-}
-
-// A refused start ends the plug-in's log with its reason: that line and the
-// log it stands in, else the folder looked in.
-void explainRefusal(std::ostream& out, const std::filesystem::path& folder, const LogState& before) {
-    for (const auto& [path, state] : logsIn(folder)) {
-        const auto earlier = before.find(path);
-        if (earlier != before.end() && earlier->second == state) continue;
-        if (const std::string reason = lastLine(path); !reason.empty()) {
-            out << "the plug-in refused to start; its log " << path.string() << " ends: " << reason << "\n";
-            return;
-        }
-    }
-    out << "the plug-in refused to start and wrote no log in " << folder.string()
-        << " (the AXO folder: $AXO_DIR, ~/AXO when unset)\n";
-}
+// Each step with its action.
+using Script = std::vector<std::pair<std::string, StepAction>>;
 
 }  // namespace
 
 int runSession(Simulator& simulator, const std::string& pluginPath, const std::vector<std::string>& steps,
                std::ostream& out) {
+    SessionRunner runner(simulator, out);
+    Script script;
+    for (const std::string& step : steps) {
+        std::optional<StepAction> action = runner.parseStep(step);
+        if (!action) {
+            out << "bad step: " << step << "\n";
+            return kBadStep;
+        }
+        script.emplace_back(step, std::move(*action));
+    }
+
     std::string error;
     auto plugin = PluginModule::load(simulator, pluginPath, error);
     if (!plugin) {
         out << "cannot load " << pluginPath << ": " << error << "\n";
-        return 1;
+        return kNotStarted;
     }
     out << "loaded " << pluginPath << " as plug-in " << plugin->id() << "\n";
     simulator.flightLoops.onCall = [&out](const FlightLoops::Call& call) {
         out << "flight loop: t=" << formatSeconds(call.time) << " since=" << formatSeconds(call.sinceLastCall)
             << " counter=" << call.counter << " returned=" << formatSeconds(call.returned) << "\n";
     };
-    SessionRunner runner(simulator, *plugin, out);
+    runner.setPlugin(plugin.get());
 
     const std::filesystem::path axoFolder = axo::paths::axoDir();
     const LogState logsBefore = logsIn(axoFolder);
@@ -338,22 +341,21 @@ int runSession(Simulator& simulator, const std::string& pluginPath, const std::v
         plugin.reset();
         out << "unloaded\n";
         simulator.flightLoops.onCall = nullptr;
-        return 1;
+        return kNotStarted;
     }
+    SystemsFileOutcomes systemsFiles(axoFolder, logsBefore);
     out << "XPluginEnable -> " << plugin->enable() << "\n";
     runner.printNewSpeech();
+    systemsFiles.print(out);
 
-    int status = 0;
-    for (const std::string& step : steps) {
+    int status = kRan;
+    for (const auto& [step, action] : script) {
         if (simulator.stopRequested && simulator.stopRequested()) {
             out << "stopped by a signal\n";
             break;
         }
-        if (!runner.run(step)) {
-            out << "bad step: " << step << "\n";
-            status = 2;
-            break;
-        }
+        if (!runner.run(step, action)) status = kWaitRanOut;
+        systemsFiles.print(out);
     }
 
     plugin->disable();

@@ -18,8 +18,13 @@ class Simulator;
 // its usage line).
 std::string_view sessionHelp();
 
-// Returns the program's exit status: 0 when the session ran, 1 when the
-// plug-in could not be loaded or refused to start, 2 for a bad step.
+// The program's exit status.
+inline constexpr int kRan = 0;
+inline constexpr int kNotStarted = 1;  // the plug-in could not be loaded or refused to start
+inline constexpr int kBadStep = 2;     // refused before anything is loaded
+inline constexpr int kWaitRanOut = 3;  // an await or a lamp step did not see its value (the rest still ran)
+
+// Returns the program's exit status.
 int runSession(Simulator& simulator, const std::string& pluginPath, const std::vector<std::string>& steps,
                std::ostream& out);
 

@@ -100,14 +100,27 @@ TEST(SimhostSession, SetsReadsAndAwaitsDataRefsWithinTheirBound) {
     const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--objects", objects.path(),
                                        SIMHOST_TEST_PLUGIN, "seti:simhost/own/int:7", "geti:simhost/own/int", "setf:simhost/own/float:2.5",
                                        "getf:simhost/own/float", "setfa:simhost/own/floats:1,2", "message:103",
-                                       "awaiti:simhost/test/flight_loop_calls:2:100", "awaiti:simhost/own/int:8:3",
+                                       "awaiti:simhost/test/flight_loop_calls:2:100",
                                        "awaitf:simhost/own/float:2.5:1"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("simhost/own/int = 7\n"));
     EXPECT_THAT(run.output, HasSubstr("simhost/own/float = 2.5\n"));
     EXPECT_THAT(run.output, HasSubstr("simhost/test/flight_loop_calls = 2 after "));
-    EXPECT_THAT(run.output, HasSubstr("simhost/own/int = 7, not 8, after 3 frames\n"));
     EXPECT_THAT(run.output, HasSubstr("simhost/own/float = 2.5 after 0 frames\n"));
+}
+
+// An await that runs out says so and fails the session (exit status 3), so
+// that a script can tell; the steps after it still run.
+TEST(SimhostSession, AnAwaitThatRunsOutFailsTheSession) {
+    const ObjectsFile objects("int simhost/own/int\n");
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--objects", objects.path(), SIMHOST_TEST_PLUGIN,
+                                       "seti:simhost/own/int:7", "awaiti:simhost/own/int:8:3",
+                                       "awaiti:simhost/own/int:7:3", "geti:simhost/own/int"});
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("simhost/own/int = 7, not 8, after 3 frames\n"
+                                      "> awaiti:simhost/own/int:7:3\nsimhost/own/int = 7 after 0 frames\n"
+                                      "> geti:simhost/own/int\nsimhost/own/int = 7\n"));
+    EXPECT_THAT(run.output, HasSubstr("unloaded\n"));
 }
 
 // A plug-in without the demo cockpit leaves nothing to move or look at.
@@ -127,11 +140,15 @@ TEST(SimhostSession, RefusesStepsOutsideTheirBounds) {
     }
 }
 
-TEST(SimhostSession, RefusesABadStepAndAMissingPlugin) {
-    const ProgramRun bad = session({"fly:now"});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_THAT(bad.output, HasSubstr("bad step: fly:now\n"));
-    EXPECT_THAT(bad.output, HasSubstr("XPluginStop\n"));
+// A mistyped step is refused before the plug-in is loaded, wherever it
+// stands among the steps.
+TEST(SimhostSession, RefusesABadStepBeforeLoadingAndAMissingPlugin) {
+    for (const std::vector<std::string>& steps :
+         {std::vector<std::string>{"fly:now"}, std::vector<std::string>{"message:103", "frames:1:0.1", "frams:10"}}) {
+        const ProgramRun bad = session(steps);
+        EXPECT_EQ(bad.status, 2) << steps.back();
+        EXPECT_EQ(bad.output, "bad step: " + steps.back() + "\n");
+    }
 
     const ProgramRun missing = runProgram({SIMHOST_PROGRAM, "/nonexistent/plugin.xpl"});
     EXPECT_EQ(missing.status, 1);

@@ -7,12 +7,21 @@
 #   one line and leave with exit code 1.
 # - Each program prints its usage line for --help (exit code 0) and refuses an
 #   argument it does not take with it (exit code 2).
+# - On the demo cockpit, an AXO_DEMO value that names no group is said in the
+#   GUIs' own log (and their status line), not only on standard error.
 set -uo pipefail
 consolo=$1 simhost=$2 plugin=$3
 shift 3
 guis=("$@")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+prefix="axo-start-$$"
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -f /dev/shm/"$prefix"-*
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$work/out" "$work/err" 2>/dev/null; exit 1; }
 echo "a file" > "$work/axo-file"
 said="the AXO folder \"$work/axo-file\" (AXO_DIR) is not a folder"
@@ -65,5 +74,26 @@ for gui in "${guis[@]}"; do
   code=$?
   [ "$code" = 1 ] || fail "$gui without a display: exit code $code"
   [ "$(cat "$work/err")" = "no display: set DISPLAY, or run Consolo" ] || fail "$gui: not the one line"
+done
+# The refusal is in the log once the window is up; the box that also says
+# it is still open then, so the program is killed, not asked to quit.
+hang_bound=90
+refused="AXO_DEMO=al names no group of all-pages panels; accepted: all"
+logs=(AXO_Test_GUI_LOG.txt Calimar.log)
+for i in "${!guis[@]}"; do
+  rm -rf "$work/axo"
+  QT_QPA_PLATFORM=offscreen AXO_MAILBOX_PREFIX=$prefix AXO_HID=emulated AXO_DEMO=al AXO_DIR="$work/axo" \
+    "${guis[$i]}" > "$work/out" 2> "$work/err" < /dev/null &
+  pid=$!
+  start=$SECONDS
+  until grep -qF -- "$refused" "$work/axo/${logs[$i]}" 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || fail "${guis[$i]} with AXO_DEMO=al: ended before its log said it"
+    [ $((SECONDS - start)) -lt $hang_bound ] || fail "${guis[$i]} with AXO_DEMO=al: not in ${logs[$i]}"
+    sleep 0.05
+  done
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  pid=
+  rm -f /dev/shm/"$prefix"-*
 done
 echo "ok"

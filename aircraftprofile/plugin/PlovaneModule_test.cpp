@@ -77,11 +77,22 @@ TEST_F(PlovaneModuleTest, TheDescriptionFindsTheUniversalPluginsVersionInEitherL
     }
 }
 
+// Installed as the README says: in its own folder, with the universal
+// plug-in removed, Plovane shows its own version.
+TEST_F(PlovaneModuleTest, WithoutTheUniversalPluginTheDescriptionShowsPlovanesOwnVersion) {
+    const std::string folder = simulatorFolder("");
+    const std::filesystem::path installed = std::filesystem::path(folder) / "Resources/plugins/Plovane/lin_x64/Plovane.xpl";
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::copy_file(PLOVANE_MODULE, installed);
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, installed.string(), "frames:1:0.1"}, folder);
+    EXPECT_THAT(run.output, HasSubstr("description \"AXO Plovane Version 1.0.0.0 ("));
+}
+
 TEST_F(PlovaneModuleTest, AFailedStartStaysLoadedWithMenusAndNoFlightLoop) {
     const ProgramRun run = session(false, "");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("XPluginStart -> 1: name \"AXO\" signature \"AXO.Baron\" "
-                                      "description \"AXO Plovane ("));
+                                      "description \"AXO Plovane "));
     EXPECT_THAT(run.output, Not(HasSubstr("flight loop: ")));
     EXPECT_THAT(run.output, HasSubstr("AXO Standard Throttle Quadrants..."));
     EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr(" not found!!"));

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     // SIGTERM and SIGINT close the dialog as its Quit does.
     axo::process::catchStopSignals();
     const std::unique_ptr<axo::demo::DemoCockpit> cockpit = axo::demo::plugInDemoCockpit();
-    const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
+    const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal(),
+                                    axo::demo::demoSettingProblem()};
     axo::CalimarLog::instance().open();
     axo::gui::QtToolkit toolkit;
     axo::HidIOMgr theHidIOMgr(axo::kLibraryConfiguration, axo::kCalibrationToolPidRanges);

@@ -216,8 +216,10 @@ void CalimarDialog::disableCalibrationControls() {
     onGui([this] {
         for (int id : kCalibrationControls) window_->setEnabled(id, false);
         window_->setText(IDC_SELECTIONS, kSelectionsCaption);
+        // A choice taken (or dropped) is no longer shown as one.
         for (int i = 0; i < kSelectionRadios; ++i) {
             window_->setEnabled(IDC_SELECTION_FIRST + i, false);
+            window_->setChecked(IDC_SELECTION_FIRST + i, false);
             window_->setText(IDC_SELECTION_FIRST + i, formatText("Selection %d", i + 1));
         }
         window_->clearList(IDC_MORE_SELECTIONS);

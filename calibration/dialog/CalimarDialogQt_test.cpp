@@ -9,12 +9,14 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialog.h"
@@ -198,6 +200,83 @@ TEST(CalimarDialogQt, EachDeviceLineNamesItsSlotAndProductIdInFull) {
             const QString text = list->item(row)->text();
             EXPECT_GE(list->visualItemRect(list->item(row)).width(), metrics.horizontalAdvance(text))
                 << text.toStdString();
+        }
+        // Shown whole, without scrolling: the list is as wide as its longest line.
+        const QString longest = list->item(3)->text();
+        EXPECT_TRUE(pumpUntil([&] { return list->horizontalScrollBar()->maximum() == 0; }))
+            << "the list is " << list->viewport()->width() << " pixels wide";
+        EXPECT_GE(list->viewport()->width(), metrics.horizontalAdvance(longest)) << longest.toStdString();
+        click(window, IDC_QUIT);
+    }
+    CalimarLog::instance().close();
+}
+
+// A prompt that wraps to more lines than the first one moves neither list,
+// so a click aimed at a line lands on it.
+TEST(CalimarDialogQt, TheListsStayWhereTheyAreWhenThePromptWraps) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    panels.add(0xD02A);
+    {
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
+        dialog.initDialog();
+        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
+        window.show();
+        QCoreApplication::processEvents();
+        const auto places = [&] {
+            QCoreApplication::processEvents();
+            std::vector<QRect> rects;
+            for (int id : {IDC_DEVICE_LIST, IDC_ITEM_LIST}) {
+                QWidget* list = window.controlWidget(id);
+                rects.emplace_back(list->mapTo(window.widget(), QPoint(0, 0)), list->size());
+            }
+            return rects;
+        };
+        const std::vector<QRect> first = places();
+        const std::string prompts[] = {
+            "Please set the LEFT throttle to the minimum position, and click the Calibrate button, or just click "
+            "the Cancel button.",
+            "Please set the LEFT throttle to the stop if this is a Turboprop, or the minimum point if not, and "
+            "click the Calibrate button, or just click the Cancel button.",
+        };
+        for (const std::string& prompt : prompts) {
+            window.setText(IDC_PROMPT, prompt);
+            EXPECT_EQ(places(), first) << prompt;
+        }
+        click(window, IDC_QUIT);
+    }
+    CalimarLog::instance().close();
+}
+
+// A selection item's choice, once taken, is no longer shown as one: the
+// radios go back to their disabled, unchecked state.
+TEST(CalimarDialogQt, ATakenChoiceLeavesNoRadioChecked) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    testing::EmulatedPanel& console = panels.add(0xD02A);
+    demo::PanelCalibrationAnswers answers(console, {selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
+    {
+        HidIOMgr io;
+        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
+        dialog.initDialog();
+        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
+        window.show();
+        clickEntry(window, IDC_DEVICE_LIST, 0);
+        ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 1; }));
+        clickEntry(window, IDC_ITEM_LIST, 0);
+        const int second = IDC_SELECTION_FIRST + 1;
+        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(second) && window.isEnabled(IDC_CALIBRATE); }));
+        click(window, second);
+        ASSERT_TRUE(window.isChecked(second));
+        click(window, IDC_CALIBRATE);
+        ASSERT_TRUE(pumpUntil([&] { return window.text(IDC_PROMPT).starts_with("Calibration complete for this item."); }));
+        EXPECT_EQ(answers.itemRequests().front(), (demo::CalibrationRequest{0, CALIBRATE_FLAPS_INVERTED, 1}));
+        for (int radio = IDC_SELECTION_FIRST; radio <= IDC_SELECTION_LAST; ++radio) {
+            EXPECT_FALSE(window.isEnabled(radio)) << radio;
+            EXPECT_FALSE(window.isChecked(radio)) << radio;
         }
         click(window, IDC_QUIT);
     }

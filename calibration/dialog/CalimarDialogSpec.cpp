@@ -6,12 +6,20 @@ namespace {
 using gui::ControlKind;
 using gui::ControlSpec;
 
-// Four columns: the two lists side by side, the controls below them.
+// Room for this many prompt lines from the start: a prompt that wraps
+// further than the first one moves nothing below it (a click aimed at a
+// list line would land on the next one).
+constexpr std::string_view kPromptRoom = "\n\n";
+
+// Four columns: the two lists side by side, the controls below them. The
+// device list is as wide as its longest line: the product id at its end
+// tells identical panels apart.
 constexpr ControlSpec kControls[] = {
     {IDC_PROMPT, ControlKind::Label, kFirstPrompt, 0, 0, 0, 1, 4},
+    {0, ControlKind::Label, kPromptRoom, 0, 0, 0, 1, 4},  // shares the prompt's cell, shows nothing
     {0, ControlKind::GroupBox, "Available Devices", 0, 1, 0, 1, 2},
     {0, ControlKind::GroupBox, "Available Items to Calibrate", 0, 1, 2, 1, 2},
-    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 0, 2, 0, 4, 2},
+    {IDC_DEVICE_LIST, ControlKind::WholeLineListBox, "", 0, 2, 0, 4, 2},
     {IDC_ITEM_LIST, ControlKind::ListBox, "", 0, 2, 2, 4, 2},
     {IDC_CALIBRATE, ControlKind::Button, "Calibrate", 0, 6, 0},
     {IDC_CANCEL_CALIBRATION, ControlKind::Button, "Cancel", 0, 6, 1},

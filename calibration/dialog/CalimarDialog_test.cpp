@@ -275,12 +275,18 @@ TEST_F(CalimarDialogTest, ANewerDeviceChoiceSupersedesAPendingOne) {
     EXPECT_FALSE(promptShowed("There are no items to calibrate on this device. Please select another device."));
     EXPECT_NE(log().find("CALIBRATE_MODE command abandoned: another device was chosen."), std::string::npos);
     EXPECT_EQ(managersMade(), 2);
+    // The switch panel, which may still take its mode-on, is told to leave the mode.
+    const auto modeOff = [](const HidCommand& c) {
+        return c.bytes[0] == CLASS_CALIBRATE && c.bytes[2] == CALIBRATE_MODE && c.bytes[3] == 0 && c.bytes[4] == 0;
+    };
+    EXPECT_TRUE(switchPanel->waitForCommands(modeOff));
 }
 
 // Calibrate and Cancel only ask; a device that never answers gives the
 // time-out message on a later pass. A point left unanswered is aborted by
 // the procedure, and the abort's answer is the abort's alone.
 struct ClickCase {
+    const char* name;  // the test's name
     int button;
     PanelCalibrationAnswers::Request silent;  // the request left unanswered
     std::string asked;
@@ -312,13 +318,16 @@ TEST_P(CalimarClickTest, TheClickAsksAndTheTimeOutComesLater) {
 
 INSTANTIATE_TEST_SUITE_P(
     CalimarDialog, CalimarClickTest,
-    ::testing::Values(ClickCase{IDC_CALIBRATE, PanelCalibrationAnswers::kPoint, "Calibration in progress...",
+    ::testing::Values(ClickCase{"CalibrateWithThePointUnanswered", IDC_CALIBRATE, PanelCalibrationAnswers::kPoint,
+                                "Calibration in progress...",
                                 "Calibration failed for this item with error 48 (SOFTWARE_FAIL_FW_TIMEOUT).",
                                 "Calibration abort of the current item succeeded.",
                                 {{0, CALIBRATE_FLAPS, 0}, {0, CALIBRATE_FLAPS, 0xFE}}},
-                      ClickCase{IDC_CANCEL_CALIBRATION, PanelCalibrationAnswers::kAbort, "Cancelling calibration...",
+                      ClickCase{"CancelWithTheAbortUnanswered", IDC_CANCEL_CALIBRATION, PanelCalibrationAnswers::kAbort,
+                                "Cancelling calibration...",
                                 "Calibration cancellation failed with error 48 (SOFTWARE_FAIL_FW_TIMEOUT).",
-                                "Calibration cancelled", {{0, CALIBRATE_FLAPS, 0xFE}}}));
+                                "Calibration cancelled", {{0, CALIBRATE_FLAPS, 0xFE}}}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CalimarDialogTest, CancelWhileAPointWaits) {
     start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -121,6 +122,27 @@ std::filesystem::path keepAside(const std::filesystem::path& path) {
     return {};
 }
 
+// What the user is told of a file kept aside, in what a notice holds. The
+// copy's path and the reason come whole (the reason quotes little of the
+// file); the file is named by its path while that fits, else by its name,
+// as the copy lies beside it. Only a reason that leaves the copy's path no
+// room is shortened.
+std::string keptAsideNotice(const std::filesystem::path& path, const std::string& reason,
+                            const std::filesystem::path& copy) {
+    const std::string kept = "; it is kept as " + copy.string();
+    const std::string tail = ", and the configuration starts again from the template";
+    const auto told = [&](const std::string& file, const std::string& why) {
+        return file + " could not be read (" + why + ")" + kept;
+    };
+    for (const std::string& file : {path.string(), path.filename().string()}) {
+        if (std::string text = told(file, reason) + tail; text.size() <= kKeptAsideTextLimit) return text;
+    }
+    const std::string file = path.filename().string();
+    const std::size_t fixed = told(file, "").size();
+    const std::size_t room = fixed < kKeptAsideTextLimit ? kKeptAsideTextLimit - fixed : 0;
+    return shortenedText(told(file, shortenedText(reason, std::max<std::size_t>(room, 3))), kKeptAsideTextLimit);
+}
+
 // Every name and text of the document in UTF-8, whatever its source: bytes
 // that are not are taken as Latin-1. True when something was converted.
 bool convertTextsToUtf8(TiXmlNode& root) {
@@ -221,7 +243,7 @@ bool ConfigurationFile::keepUnreadableFile(const std::filesystem::path& path) {
     }
     const std::string said = path.string() + " could not be read (" + reason + "); it is kept as " + copy.string();
     debugMessage("ConfigurationFile: %s", said.c_str());
-    noteKeptAsideFile(said + ", and the configuration starts again from the template");
+    noteKeptAsideFile(keptAsideNotice(path, reason, copy));
     return true;
 }
 

@@ -60,4 +60,13 @@ std::string utf8FromLatin1Bytes(std::string_view text) {
     return converted;
 }
 
+std::string shortenedText(std::string_view text, std::size_t maxBytes) {
+    constexpr std::string_view kEllipsis = "...";
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t kept = maxBytes > kEllipsis.size() ? maxBytes - kEllipsis.size() : 0;
+    const auto continues = [&](std::size_t k) { return (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80; };
+    for (int back = 0; back < 3 && kept > 0 && continues(kept); ++back) --kept;
+    return std::string(text.substr(0, kept)) + std::string(kEllipsis);
+}
+
 }  // namespace axo

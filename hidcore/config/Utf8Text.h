@@ -15,4 +15,8 @@ bool isUtf8(std::string_view text);
 // as a Latin-1 character, so that a Latin-1 text keeps its letters.
 std::string utf8FromLatin1Bytes(std::string_view text);
 
+// The text whole when it has at most `maxBytes` bytes (at least 3), else its
+// start and "..." in `maxBytes` bytes, never cut inside a UTF-8 sequence.
+std::string shortenedText(std::string_view text, std::size_t maxBytes);
+
 }  // namespace axo

@@ -1,5 +1,6 @@
 #include "hidcore/config/XmlText.h"
 
+#include "hidcore/config/Utf8Text.h"
 #include "hidcore/config/XmlNesting.h"
 
 #include <algorithm>
@@ -34,11 +35,16 @@ XmlRefusal refusalAt(const std::string& reason, std::string_view text, std::size
     return {reason + " at " + place(line, column), line, column};
 }
 
+// A name quoted from the file: enough to find it, so that a damaged file's
+// long name never crowds out the rest of what the user is told.
+constexpr std::size_t kQuotedNameBytes = 40;
+
 // "inside the element "CB_COM_1" begun at line 19, column 17"
 std::string inside(std::string_view text, const NestingCheck& check) {
     const auto [line, column] = lineAndColumn(text, check.unfinishedOffset);
     std::string what = unfinishedText(check.unfinished);
-    if (!check.unfinishedName.empty()) what += " \"" + std::string(check.unfinishedName) + "\"";
+    if (!check.unfinishedName.empty())
+        what += " \"" + shortenedText(check.unfinishedName, kQuotedNameBytes) + "\"";
     return "inside " + what + " begun at " + place(line, column);
 }
 

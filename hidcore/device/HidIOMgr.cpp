@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace axo {
 
@@ -629,13 +631,28 @@ void HidIOMgr::endCommandBatch() {
     writerWakes_.deliver();
 }
 
-int HidIOMgr::pingDevices() {
-    AXOLock lock(mutex_);
-    const HidCommand ping = metadataCommand(METADATA_PING);
+int HidIOMgr::pingDevices() { return sendToEveryDevice(metadataCommand(METADATA_PING).bytes); }
+
+// The writers are woken once the lock is given up: a writer woken inside it
+// could take this thread's processor while every other user of the lock
+// (the passes) waits. A thread with a batch open leaves them to the batch.
+int HidIOMgr::sendToEveryDevice(std::span<const std::uint8_t> command) {
+    const bool batched = batchThread_.load() == std::this_thread::get_id();
+    std::vector<std::shared_ptr<AXOEvent>> wakes;
     int result = 0;
-    for (int slot = 0; slot < capacity_; ++slot) {
-        if (slots_[slot].device) result |= slots_[slot].device->send(ping.bytes);
+    {
+        AXOLock lock(mutex_);
+        wakes.reserve(static_cast<std::size_t>(openDeviceCount_));
+        for (int slot = 0; slot < capacity_; ++slot) {
+            DeviceSlot& entry = slots_[slot];
+            if (!entry.device) continue;
+            const int sent = batched ? queueCommand(entry, command)
+                                     : entry.device->send(command, HidDevice::WriterWake::kLater);
+            if (sent == 0 && !batched) wakes.push_back(entry.device->writerWake());
+            result |= sent;
+        }
     }
+    for (const std::shared_ptr<AXOEvent>& wake : wakes) wake->set();
     return result;
 }
 

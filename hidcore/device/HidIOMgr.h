@@ -250,6 +250,9 @@ protected:
     // unless `wake` is kNow.
     int queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> command,
                      HidDevice::WriterWake wake = HidDevice::WriterWake::kLater);
+    // Takes mutex_: queues the command on every open device and wakes their
+    // writers after the lock is given up. The OR of the send results.
+    int sendToEveryDevice(std::span<const std::uint8_t> command);
 
     // Guards the slot table and the path tables (and the item model's tables).
     mutable AXOMutex mutex_;

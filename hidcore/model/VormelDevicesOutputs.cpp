@@ -114,13 +114,7 @@ int VormelDevices::sendToItem(std::uint8_t itemClass, std::uint8_t selector, std
     return sendCommandToList(slots, command);
 }
 
-int VormelDevices::sendToOpenDevices(const HidCommand& command) {
-    AXOLock lock(mutex_);
-    int result = 0;
-    for (int slot = 0; slot < capacity(); ++slot)
-        if (slotHoldsDevice(slot)) result |= sendBytes(slot, command, kHidCommandSize);
-    return result;
-}
+int VormelDevices::sendToOpenDevices(const HidCommand& command) { return sendToEveryDevice(command.bytes); }
 
 // --- class outputs -----------------------------------------------------------
 

@@ -1,19 +1,32 @@
 #include "hidlib/library/LibraryNotices.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "hidcore/config/KeptAsideFiles.h"
+#include "hidcore/config/Utf8Text.h"
 #include "hidcore/device/OpenRefusals.h"
 #include "hidlib/Vormel.h"
 
 namespace axo {
 
+namespace {
+
+// Every notice fits VORMEL_NOTICE_SIZE: the core bounds the texts it builds,
+// and one that still would not fit keeps its start rather than hold back
+// every later notice.
+constexpr std::size_t kLongestText = VORMEL_NOTICE_SIZE - 1;
+static_assert(kKeptAsideTextLimit <= kLongestText);
+
+}  // namespace
+
 void LibraryNotices::collect() {
-    for (std::string& text : takeKeptAsideFiles()) waiting_.push_back({VORMEL_NOTICE_CONFIGURATION_KEPT, std::move(text)});
-    for (OpenRefusal& refusal : takeOpenRefusals()) {
-        waiting_.push_back({VORMEL_NOTICE_DEVICE_REFUSED, std::move(refusal.reason)});
-    }
+    for (std::string& text : takeKeptAsideFiles()) add(VORMEL_NOTICE_CONFIGURATION_KEPT, std::move(text));
+    for (OpenRefusal& refusal : takeOpenRefusals()) add(VORMEL_NOTICE_DEVICE_REFUSED, std::move(refusal.reason));
+}
+
+void LibraryNotices::add(int kind, std::string text) {
+    if (text.size() > kLongestText) text = shortenedText(text, kLongestText);
+    waiting_.push_back({kind, std::move(text)});
 }
 
 int LibraryNotices::take(int* kind, char* text, int size) {
@@ -21,13 +34,16 @@ int LibraryNotices::take(int* kind, char* text, int size) {
     std::lock_guard lock(mutex_);
     collect();
     if (waiting_.empty()) return 0;
-    const Notice notice = std::move(waiting_.front());
-    waiting_.pop_front();
+    const Notice& notice = waiting_.front();
     *kind = notice.kind;
-    const std::size_t copied = std::min(notice.text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(text, notice.text.data(), copied);
-    text[copied] = '\0';
-    return static_cast<int>(std::min<std::size_t>(notice.text.size(), 0x7FFFFFFF));
+    if (notice.text.size() >= static_cast<std::size_t>(size)) {
+        text[0] = '\0';
+        return VORMEL_NOTICE_TOO_LONG;
+    }
+    std::memcpy(text, notice.text.c_str(), notice.text.size() + 1);
+    const int length = static_cast<int>(notice.text.size());
+    waiting_.pop_front();
+    return length;
 }
 
 }  // namespace axo

@@ -12,9 +12,10 @@ namespace axo {
 
 class LibraryNotices {
 public:
-    // VORMEL_NOTICE_* kind and text of the oldest notice, cut to fit size
-    // bytes with the terminator; its whole length, 0 when there is none,
-    // VORMEL_FAILED for a null argument or a size below 1.
+    // VORMEL_NOTICE_* kind and text of the oldest notice, whole with its
+    // terminator, and its length; 0 when there is none, VORMEL_FAILED for a
+    // null argument or a size below 1. One that does not fit size bytes
+    // stays the oldest: VORMEL_NOTICE_TOO_LONG and an empty text.
     int take(int* kind, char* text, int size);
 
 private:
@@ -23,6 +24,7 @@ private:
         std::string text;
     };
     void collect();  // what the core noted since the last take
+    void add(int kind, std::string text);
 
     std::mutex mutex_;
     std::deque<Notice> waiting_;

@@ -315,11 +315,24 @@ TEST_F(SharedProcessesTest, AClientKilledWithRequestsInFlightLeavesTheOthersServ
     ASSERT_TRUE(eventually([&] { return loadShared(view().nextRequestId) - before > 500; }));
     clients[0]->kill();
     EXPECT_EQ(workload(api, 100, 0), 0);
-    // Nothing tells the owner that a client died: it stays counted, and only
-    // a forced close ends the owner's session.
+    // The dead client's attachment ended with its process.
     EXPECT_EQ(api.close(0), VORMEL_OK);
-    EXPECT_EQ(owner->command('c'), VORMEL_CLIENTS_ATTACHED);
-    EXPECT_EQ(owner->command('f'), VORMEL_OWNER_FORCED);
+    EXPECT_EQ(owner->command('c'), VORMEL_OK);
+}
+
+TEST_F(SharedProcessesTest, OnlyClientsThatLiveKeepTheOwnerFromClosing) {
+    ASSERT_TRUE(startClientProcesses(2));
+    EXPECT_EQ(view().attachedCount, 3);
+    clients[0]->kill();
+    EXPECT_EQ(owner->command('c'), VORMEL_CLIENTS_ATTACHED);  // the other one lives
+    clients[1]->kill();
+    Exports& api = self();  // another client joins and leaves
+    ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
+    EXPECT_EQ(api.deviceCount(0), kDeviceCount);
+    EXPECT_EQ(api.close(0), VORMEL_OK);
+    EXPECT_EQ(owner->command('c'), VORMEL_OK);
+    EXPECT_EQ(view().attachedCount, 0);
+    EXPECT_EQ(view().mark, 0u);
 }
 
 TEST_F(SharedProcessesTest, ManyClientsPostingUntilTheRingIsFullAreAllServed) {

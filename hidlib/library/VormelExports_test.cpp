@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hidlib/Vormel.h"
 #include "testing/LoadedLibrary.h"
@@ -124,6 +125,47 @@ TEST(VormelExports, TheOpenTellsWhereADamagedConfigurationWasKept) {
     EXPECT_TRUE(dir.exists("AXOConfiguration.xml.unreadable"));
     EXPECT_EQ(take(&kind, text, sizeof text), 0);
     library.function<int(int)>("CloseVormel")(1);
+}
+
+// A damaged file's long element name or a long AXO folder never push where
+// the file was kept out of the notice: it comes whole, in VORMEL_NOTICE_SIZE.
+TEST(VormelExports, ANoticeOfAKeptConfigurationAlwaysNamesTheCopy) {
+    const std::string longName(5000, 'N');
+    std::string deepFolder;
+    for (int level = 0; level < 12; ++level) deepFolder += "/" + std::string(200, 'a' + level);
+    struct Case {
+        const char* what;
+        std::string folder;    // below the temporary AXO folder
+        std::string contents;  // of AXOConfiguration.xml
+    } cases[] = {
+        {"cut inside a long element name", "", "<AXOConfigData><" + longName},
+        {"in a long folder", deepFolder, "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData"},
+        {"both", deepFolder, "<AXOConfigData><" + longName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        axo::testing::TempAxoDir dir;
+        const fs::path folder = dir.path().string() + c.folder;
+        fs::create_directories(folder);
+        ::setenv("AXO_DIR", folder.c_str(), 1);  // the TempAxoDir gives the old value back
+        std::ofstream(folder / "AXOConfiguration.xml") << c.contents;
+        LoadedLibrary library(VORMEL_LIBRARY);
+        ASSERT_TRUE(library.loaded()) << ::dlerror();
+        ASSERT_EQ(library.function<int(int, int, int)>("OpenVormel")(VORMEL_LEVEL_DEVICES, 1, 10), VORMEL_OK);
+        int kind = 0;
+        std::vector<char> text(VORMEL_NOTICE_SIZE);
+        const int length = library.function<int(int*, char*, int)>("TakeVormelNotice")(&kind, text.data(), VORMEL_NOTICE_SIZE);
+        const std::string notice(text.data());
+        EXPECT_EQ(length, static_cast<int>(notice.size()));
+        EXPECT_EQ(kind, VORMEL_NOTICE_CONFIGURATION_KEPT);
+        const std::string kept = (folder / "AXOConfiguration.xml.unreadable").string();
+        EXPECT_NE(notice.find("AXOConfiguration.xml could not be read ("), std::string::npos) << notice;
+        EXPECT_NE(notice.find("line 1, column "), std::string::npos) << notice;
+        EXPECT_NE(notice.find("; it is kept as " + kept), std::string::npos) << notice;
+        EXPECT_EQ(notice.find(std::string(100, 'N')), std::string::npos);  // the name is not quoted whole
+        EXPECT_TRUE(fs::exists(kept));
+        library.function<int(int)>("CloseVormel")(1);
+    }
 }
 
 TEST(VormelExports, ATextModeSessionThroughTheCInterface) {

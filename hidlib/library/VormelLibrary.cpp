@@ -131,7 +131,7 @@ int VormelLibrary::closeShared(bool forced) {
 }
 
 int VormelLibrary::closeOwner(bool forced) {
-    int attached = mailbox_.getClientCount();
+    int attached = mailbox_.getLiveClientCount();
     if (attached < 0) return VORMEL_NO_MAILBOX;
     if (attached != 1 && !forced) {
         ++openCount_;

@@ -310,6 +310,11 @@ Attachment SharedMailbox::attach(int level, Membership& member) {
         int number = joinOwner(level);
         if (number < 0) return Attachment::OtherLevel;
         if (number == 0) return Attachment::Unusable;
+        // The membership lets the owner tell a client's death from its stay.
+        if (!memory_.holdMembership(b->session)) {
+            lowerClientCount(*b);
+            return Attachment::Unusable;
+        }
         member = {number, b->session};
         return Attachment::Client;
     }
@@ -328,12 +333,30 @@ int SharedMailbox::detach(const Membership& member) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     WriteLocked markHeld(b->markLock);
+    memory_.dropMembership();
     if (!markHeld) return MAILBOX_BUSY;
     if (!ownedBySession(*b, member.session)) return 1;
+    return lowerClientCount(*b) ? MAILBOX_OK : MAILBOX_BUSY;
+}
+
+bool SharedMailbox::lowerClientCount(MailboxBlock& b) {
+    WriteLocked held(b.attachedLock);
+    if (!held) return false;
+    if (b.attachedCount > 1) storeShared(b.attachedCount, b.attachedCount - 1);
+    return true;
+}
+
+int SharedMailbox::getLiveClientCount() {
+    MailboxBlock* b = block();
+    if (!b) return MAILBOX_NOT_MAPPED;
+    // Under the mark's lock no client is between its count and its membership.
+    WriteLocked markHeld(b->markLock);
+    if (!markHeld) return MAILBOX_BUSY;
     WriteLocked held(b->attachedLock);
     if (!held) return MAILBOX_BUSY;
-    if (b->attachedCount > 1) storeShared(b->attachedCount, b->attachedCount - 1);
-    return MAILBOX_OK;
+    if (b->attachedCount > 1 && !memory_.othersAreMembers(loadShared(b->session)))
+        storeShared(b->attachedCount, 1);  // every client counted has died
+    return b->attachedCount;
 }
 
 int SharedMailbox::release() {

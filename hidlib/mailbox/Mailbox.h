@@ -190,6 +190,10 @@ public:
     // mode, all written before the mark; a block of a live owner of the same
     // level is joined by raising its attached count.
     Attachment attach(int level, Membership& member);
+    // The owner's look at its clients: the attached count, first set back to
+    // 1 when no process attached to this session is left (clients that died
+    // while attached, whose count nothing else lowers); below 0 on failure.
+    int getLiveClientCount();
     // A client's leave: lowers the attached count when the client's session
     // is still the live one. 0 left; 1 the session is over (nothing written,
     // so that a later owner's count stays right); -1 no block.
@@ -276,6 +280,7 @@ private:
     bool clearForNewOwner(MailboxBlock& b);
     bool markForOwner(MailboxBlock& b, int level);
     int joinOwner(int level);  // the client number; 0 unusable; -1 another level
+    bool lowerClientCount(MailboxBlock& b);  // false when its lock stayed held
     bool ownedBySession(const MailboxBlock& b, std::uint16_t session) const;
     int replySlotOf(const MailboxBlock& b, int requestId) const;  // -1 when no reply of the id
 

@@ -382,6 +382,24 @@ TEST_F(MailboxTest, AnOwnerMarksTheBlockWithItsFieldsAndClientsJoinIt) {
     EXPECT_EQ(mailbox.isOwnerAlive(), 0);
 }
 
+// A client whose mapping went without a detach (its process was killed)
+// stays counted only while another client of the session lives.
+TEST_F(MailboxTest, TheOwnerCountsOnlyClientsWhoseMappingLives) {
+    Membership owner, first, second;
+    ASSERT_EQ(mailbox.attach(3, owner), Attachment::Owner);
+    SharedMailbox firstView, secondView;
+    ASSERT_TRUE(firstView.map(kMailboxSize, name));
+    ASSERT_TRUE(secondView.map(kMailboxSize, name));
+    ASSERT_EQ(firstView.attach(3, first), Attachment::Client);
+    ASSERT_EQ(secondView.attach(3, second), Attachment::Client);
+    EXPECT_EQ(mailbox.getLiveClientCount(), 3);
+    firstView.close(false);
+    EXPECT_EQ(mailbox.getLiveClientCount(), 3);
+    secondView.close(false);
+    EXPECT_EQ(mailbox.getLiveClientCount(), 1);
+    EXPECT_EQ(block().attachedCount, 1);
+}
+
 TEST_F(MailboxTest, AClientOfAnEndedSessionNeverTouchesTheNextOwnersCount) {
     SharedMailbox clientView, nextView;
     ASSERT_TRUE(clientView.map(kMailboxSize, name));
@@ -536,6 +554,7 @@ TEST(MailboxUnmapped, EveryOperationReportsNoBlock) {
     const std::function<int()> operations[] = {
         [&] { return mailbox.getOwnerId(); },        [&] { return mailbox.getMailboxMode(); },
         [&] { return mailbox.getClientCount(); },    [&] { return mailbox.isServerReady(); },
+        [&] { return mailbox.getLiveClientCount(); },
         [&] { return mailbox.setOwnerId(1); },       [&] { return mailbox.setMailboxMode(1); },
         [&] { return mailbox.setClientCount(1); },   [&] { return mailbox.setServerReady(1); },
         [&] { return mailbox.attachClient(); },      [&] { return mailbox.initMailbox(); },

@@ -18,6 +18,7 @@ enum class ControlKind {
     Edit,         // single-line edit
     MultiLineEdit,  // edit of several lines that takes Return; its text holds '\n' between lines
     ListBox,
+    WholeLineListBox,  // a list box as wide as its widest line (for short lists read line by line)
     ComboBox,     // drop-down list
     Slider,       // horizontal trackbar
     VerticalSlider,  // its minimum at the top, as a trackbar

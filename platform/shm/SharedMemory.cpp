@@ -16,7 +16,9 @@
 //
 // Ownership is a write lock on the block's first byte, held through the open
 // file description (F_OFD_SETLK), so that it belongs to one mapping rather
-// than to a whole process and vanishes with the holder.
+// than to a whole process and vanishes with the holder. A group's membership
+// is a read lock on the byte of the group's number, held the same way, so
+// its members share it.
 
 namespace axo::shm {
 
@@ -109,13 +111,27 @@ int joinBlock(int fd, std::size_t size, bool& createdAnew) {
     return 0;
 }
 
-struct flock firstByte(short type) {
+struct flock lockedByte(short type, off_t offset) {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
-    range.l_start = 0;
+    range.l_start = offset;
     range.l_len = 1;
     return range;
+}
+
+constexpr off_t kOwnershipByte = 0;
+
+bool setByteLock(int fd, short type, off_t offset) {
+    struct flock range = lockedByte(type, offset);
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+// True when another open file description holds a lock on the byte that a
+// write lock would meet.
+bool otherHoldsByte(int fd, off_t offset) {
+    struct flock range = lockedByte(F_WRLCK, offset);
+    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
 }  // namespace
@@ -169,6 +185,7 @@ void SharedMemory::unmap() {
     size_ = 0;
     createdAnew_ = false;
     ownsBlock_ = false;
+    memberOf_ = 0;
     name_.clear();
 }
 
@@ -185,26 +202,37 @@ void removeBlock(std::string_view name) {
 
 bool SharedMemory::claimOwnership() {
     if (fd_ < 0) return false;
-    if (!ownsBlock_) {
-        struct flock range = firstByte(F_WRLCK);
-        ownsBlock_ = ::fcntl(fd_, F_OFD_SETLK, &range) == 0;
-    }
+    if (!ownsBlock_) ownsBlock_ = setByteLock(fd_, F_WRLCK, kOwnershipByte);
     return ownsBlock_;
 }
 
 void SharedMemory::releaseOwnership() {
     if (fd_ < 0 || !ownsBlock_) return;
-    struct flock range = firstByte(F_UNLCK);
-    ::fcntl(fd_, F_OFD_SETLK, &range);
+    setByteLock(fd_, F_UNLCK, kOwnershipByte);
     ownsBlock_ = false;
 }
 
 bool SharedMemory::ownerAlive() const {
     if (ownsBlock_) return true;
-    if (fd_ < 0) return false;
-    struct flock range = firstByte(F_WRLCK);
-    // A lock that another open file description holds shows as a conflict.
-    return ::fcntl(fd_, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    return fd_ >= 0 && otherHoldsByte(fd_, kOwnershipByte);
+}
+
+bool SharedMemory::holdMembership(std::uint8_t group) {
+    if (fd_ < 0 || group == 0) return false;
+    if (memberOf_ == group) return true;
+    dropMembership();
+    if (setByteLock(fd_, F_RDLCK, group)) memberOf_ = group;
+    return memberOf_ == group;
+}
+
+void SharedMemory::dropMembership() {
+    if (fd_ < 0 || memberOf_ == 0) return;
+    setByteLock(fd_, F_UNLCK, memberOf_);
+    memberOf_ = 0;
+}
+
+bool SharedMemory::othersAreMembers(std::uint8_t group) const {
+    return fd_ >= 0 && group != 0 && otherHoldsByte(fd_, group);
 }
 
 }  // namespace axo::shm

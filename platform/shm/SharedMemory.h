@@ -13,6 +13,7 @@
 // users of the block, just as two processes would be.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,15 @@ public:
     // True while this mapping or any other holds the ownership.
     bool ownerAlive() const;
 
+    // Membership of a group (1-255): any number of mappings may hold one at
+    // once (the users that joined one owner). A mapping holds at most one;
+    // it is dropped by dropMembership, unmap, or the death of the holder's
+    // process, so a member killed unawares is never counted.
+    bool holdMembership(std::uint8_t group);
+    void dropMembership();
+    // True while a mapping other than this one holds the group's membership.
+    bool othersAreMembers(std::uint8_t group) const;
+
 private:
     std::string name_;
     int fd_ = -1;
@@ -60,6 +70,7 @@ private:
     std::size_t size_ = 0;
     bool createdAnew_ = false;
     bool ownsBlock_ = false;
+    std::uint8_t memberOf_ = 0;  // the group held, 0 none
 };
 
 // Removes the names of the block `name` and of its lock object, so that the

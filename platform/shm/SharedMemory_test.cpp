@@ -160,5 +160,29 @@ TEST_F(SharedMemoryTest, OwnershipDiesWithTheOwnersProcess) {
     EXPECT_TRUE(watcher.claimOwnership());
 }
 
+TEST_F(SharedMemoryTest, AGroupsMembershipLastsWhileAMemberLives) {
+    constexpr std::uint8_t kGroup = 7;
+    SharedMemory watcher, member;
+    ASSERT_EQ(watcher.map(name, kSize), 0);
+    ASSERT_EQ(member.map(name, kSize), 0);
+    axo::testing::ForkedChild child([&] {
+        auto* block = new SharedMemory;  // kept until the process is killed
+        return block->map(name, kSize) == 0 && block->holdMembership(kGroup);
+    });
+    ASSERT_TRUE(child.waitReady());
+    EXPECT_TRUE(member.holdMembership(kGroup));  // members share it
+    EXPECT_FALSE(member.holdMembership(0));
+    EXPECT_TRUE(watcher.othersAreMembers(kGroup));
+    EXPECT_FALSE(watcher.othersAreMembers(kGroup + 1));
+
+    member.dropMembership();
+    EXPECT_TRUE(watcher.othersAreMembers(kGroup));
+    child.kill();
+    EXPECT_FALSE(watcher.othersAreMembers(kGroup));
+    EXPECT_TRUE(member.holdMembership(kGroup));
+    member.unmap();
+    EXPECT_FALSE(watcher.othersAreMembers(kGroup));
+}
+
 }  // namespace
 }  // namespace axo::shm

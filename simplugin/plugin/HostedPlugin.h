@@ -19,7 +19,8 @@ struct PluginIdentity {
     const char* multipleWarning;        // spoken while standing aside
     const char* logFile;                // e.g. "C:\\AXO\\SkelvinDebug.txt"
     // The files whose version the description shows (under the simulator's
-    // folder), the first that has one; none given: the module's own file.
+    // folder), the first that has one; none given or none there: the
+    // module's own file.
     const char* descriptionVersionFiles[2] = {};
     // A failed start keeps the module loaded with its menus, without
     // hardware and without a flight loop (else the module refuses to load).

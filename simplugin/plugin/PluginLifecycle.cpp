@@ -94,13 +94,13 @@ std::string PluginLifecycle::buildDescription(const std::string& modulePath) con
     const PluginIdentity& identity = plugin_.identity();
     const char* title = identity.descriptionTitle;
     bool found = false;
-    if (!identity.descriptionVersionFiles[0]) {
-        found = info.readFile(modulePath) == 0 && info.versionText();
-    }
     for (const char* file : identity.descriptionVersionFiles) {
         if (found || !file) continue;
         found = info.readFile(paths::existingCase(paths::nativePath(file))) == 0 && info.versionText();
     }
+    // A module installed without those files (Plovane in its own folder,
+    // the universal plug-in removed) still tells its own version.
+    if (!found) found = info.readFile(modulePath) == 0 && info.versionText();
     if (found) {
         std::snprintf(text, sizeof text, "%s Version %s (%s at %s)", title, info.versionText(), __DATE__, __TIME__);
     } else {

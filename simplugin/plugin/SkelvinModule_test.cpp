@@ -72,6 +72,58 @@ TEST(SkelvinModule, RunsASessionInTheSimhostProgramOnTheDemoCockpit) {
     EXPECT_THAT(log, HasSubstr("Exit XPluginStop()"));
 }
 
+// The program prints the outcome of the aircraft's systems file, which the
+// plug-in's log has: loaded with its nodes, or why it was dropped.
+TEST(SkelvinModule, TheProgramPrintsTheSystemsFilesOutcome) {
+    struct Case {
+        const char* what;
+        const char* contents;  // null: no file
+        std::vector<std::string> printed;
+    } cases[] = {
+        {"the example", "", {"plug-in log: Systems file \"@\" loaded with 13 nodes.\n"}},
+        {"no file", nullptr,
+         {"plug-in log: Could not load '@': ", "plug-in log: Systems file \"@\" not used (error "}},
+        {"an unknown element",
+         "<AXOAircraftSystems><ElectricalSystem><Bogus/></ElectricalSystem></AXOAircraftSystems>\n",
+         {"plug-in log: Dropped the electrical system: the unknown element \"Bogus\" inside ElectricalSystem",
+          "plug-in log: Systems file \"@\" not used (error "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempAxoDir axo;
+        ScopedEnv hid("AXO_HID", "emulated");
+        const std::string aircraft = (axo.path() / "Cessna_172SP.acf").string();
+        const std::string systems = (axo.path() / "Cessna_172SP_AXOSystems.xml").string();
+        if (c.contents && !*c.contents) {
+            std::filesystem::copy_file(std::string(AXO_SIMPLUGIN_EXAMPLES) + "/Cessna_172SP_AXOSystems.xml", systems);
+        } else if (c.contents) {
+            axo.write("Cessna_172SP_AXOSystems.xml", c.contents);
+        }
+        const testing::ProgramRun run =
+            testing::runProgram({SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE,
+                                 "aircraft:Cessna_172SP.acf|" + aircraft, "message:102", "frames:1:0.1"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::size_t message = run.output.find("> message:102\n");
+        ASSERT_NE(message, std::string::npos) << run.output;
+        const std::string answer = run.output.substr(message, run.output.find("> frames") - message);
+        for (std::string line : c.printed) {
+            line.replace(line.find('@'), 1, systems);
+            EXPECT_THAT(answer, HasSubstr(line));
+        }
+    }
+}
+
+// A lamp step that does not see its command fails the session, as an
+// await that runs out does.
+TEST(SkelvinModule, ALampNotSeenFailsTheSession) {
+    testing::TempAxoDir axo;
+    ScopedEnv hid("AXO_HID", "emulated");
+    const testing::ProgramRun run = testing::runProgram(
+        {SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE, "lamp:0xD001:8:2:77"});
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("lamp 0xD001:8:2:77 not seen\n"));
+}
+
 // A refused start: the program prints the reason the log ends with and the
 // log's path in the AXO folder it used; the log's last line says why.
 TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {

@@ -21,6 +21,7 @@
 
 #include "platform/gui/qt/BandedProgressBar.h"
 #include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/WholeLineList.h"
 #include "platform/gui/qt/WrappingLabel.h"
 #include "platform/gui/qt/SpinArrows.h"
 
@@ -195,6 +196,11 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
         auto* list = new QListWidget(parent);
         // One line height for all: adding and scrolling to a line then costs
         // the same whatever the list's length.
+        list->setUniformItemSizes(true);
+        return plain(list);
+    }
+    case ControlKind::WholeLineListBox: {
+        auto* list = new WholeLineList(parent);
         list->setUniformItemSizes(true);
         return plain(list);
     }

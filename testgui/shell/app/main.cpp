@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "democockpit/DemoCockpit.h"
 #include "hidlib/Vormel.h"
 #include "platform/gui/DisplayCheck.h"
 #include "platform/gui/qt/QtToolkit.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     // SIGTERM and SIGINT close the dialog as the user's close does.
     axo::process::catchStopSignals();
     axo::hid::sharedBackend();  // the choice by AXO_HID, as the library makes it
-    const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal()};
+    const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal(),
+                                    axo::demo::demoSettingProblem()};
     axo::gui::QtToolkit toolkit;
     axo::testgui::LinkedVormel library;
     axo::testgui::ItemModelRoutines routines;

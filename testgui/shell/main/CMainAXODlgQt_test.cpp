@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <utility>
 
 #include "democockpit/DemoCockpitControl.h"
+#include "hidlib/Vormel.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
@@ -96,8 +98,12 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
 
 // With nothing new on the panels the GUI thread rests instead of ticking a
 // hundred times a second, and a switch moved meanwhile is shown through the
-// wake its record brings: the rest tick is off here, so a lost wake leaves
-// the lamp to the next other news (the yoke's sweep, once a second).
+// wake its record brings. The rest tick is off here; the only other news is
+// the yoke's sweep, once a second, which would show the lamp too when the
+// switch's wake were lost. So the device news is counted: the lamp must come
+// with the switch's record alone. A move starts just after a sweep, and one
+// that still met a sweep (a slow machine) is tried again; a lost wake meets
+// one every time.
 TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
@@ -110,13 +116,25 @@ TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
         dialog.pacer().setRestPeriod(std::chrono::hours(1));
         // The 737 auto-brake panel's fuel-flow switch: "FF: Reset" at 0, "FF:Used" at 2.
         constexpr int kFuelFlowLamp = 1956;
+        const auto newsCount = [&] { return library.WaitForDeviceNews(-1, 0); };
         ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
         EXPECT_EQ(captionOf(dialog, kFuelFlowLamp), "FF: Reset");
-        ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0, SWITCH_FUEL_FLOW, 2), 1);
-        EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == "FF:Used"; }));
-        ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
-        ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0, SWITCH_FUEL_FLOW, 0), 1);
-        EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == "FF: Reset"; }));
+        constexpr int kTries = 5;
+        int alone = 0;
+        for (int attempt = 0; attempt < kTries && alone == 0; ++attempt) {
+            for (const auto& [position, caption] : {std::pair{2, "FF:Used"}, std::pair{0, "FF: Reset"}}) {
+                const int before = newsCount();
+                library.WaitForDeviceNews(before, VORMEL_MAX_NEWS_WAIT_MS);  // a sweep, or a second
+                ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
+                const int seen = newsCount();
+                ASSERT_EQ(demoCockpit->operate(demoCockpit->cockpit, 0xD017, CLASS_DIGITAL_CONTROL, 0,
+                                               SWITCH_FUEL_FLOW, static_cast<std::uint16_t>(position)),
+                          1);
+                EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == caption; }));
+                if (newsCount() == seen + 1) ++alone;
+            }
+        }
+        EXPECT_GT(alone, 0) << "every move was shown only with other news: its wake was lost";
         dialog.OnCancel();
     }
     QCoreApplication::processEvents();

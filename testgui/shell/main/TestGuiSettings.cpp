@@ -56,13 +56,20 @@ void readScaled(const ConfigurationFile& config, const ScaledSetting& row, TestG
 
 }  // namespace
 
-void readSettings(const ConfigurationFile& config, TestGuiSettings& settings, const SettingsComplaint& tell) {
+void readSettings(ConfigurationFile& config, TestGuiSettings& settings, const SettingsComplaint& tell) {
     for (const ScaledSetting& row : kScaledSettings) readScaled(config, row, settings, tell);
+    // A lever position is a code's name: the file's own check refuses a
+    // name it does not know, naming the default that is used instead.
+    if (tell) {
+        config.setRefusedValueListener(
+            [&tell](const ConfigurationFile::RefusedValue& refused) { tell(refused.line()); });
+    }
     for (std::size_t i = 0; i < settings.leverPositions.size(); ++i) {
         int value = kDefaultLeverPositions[i];
         if (!config.getIntById(1001 + static_cast<int>(i), 1, value)) value = kDefaultLeverPositions[i];
         settings.leverPositions[i] = value;
     }
+    config.setRefusedValueListener({});
 }
 
 void loadSettings(TestGuiSettings& settings, const SettingsComplaint& tell) {

@@ -32,8 +32,9 @@ using SettingsComplaint = std::function<void(const std::string& line)>;
 // configuration; a missing number leaves its setting, a missing lever
 // position takes its default. A value that is no number, or a hand-turns or
 // travel-time value that the devices' 16-bit field cannot hold (a negative
-// one, say), also leaves its setting, and is told.
-void readSettings(const ConfigurationFile& config, TestGuiSettings& settings, const SettingsComplaint& tell = {});
+// one, say), also leaves its setting, and is told; so is a lever position
+// that names no code, with the default it takes.
+void readSettings(ConfigurationFile& config, TestGuiSettings& settings, const SettingsComplaint& tell = {});
 // Loads the configuration file and reads it; without one, the settings stay.
 void loadSettings(TestGuiSettings& settings, const SettingsComplaint& tell = {});
 

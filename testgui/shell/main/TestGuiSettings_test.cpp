@@ -98,6 +98,24 @@ TEST(TestGuiSettings, AValueThatCannotBeTakenIsToldWithTheDefaultUsed) {
     }
 }
 
+// A lever position that names no lever code takes its default, and the
+// element, the text and the default's name are told.
+TEST(TestGuiSettings, ALeverPositionThatNamesNoCodeIsToldWithTheDefaultUsed) {
+    testing::TempAxoDir folder;
+    {
+        ConfigurationFile config;
+        config.load();
+        ASSERT_TRUE(config.setString("ThrottleQuadrant", "Position2", "AXO_CUSTOM_POS_THROTLE_2"));
+        ASSERT_TRUE(config.save());
+    }
+    TestGuiSettings settings;
+    std::vector<std::string> told;
+    loadSettings(settings, [&](const std::string& line) { told.push_back(line); });
+    EXPECT_EQ(settings.leverPositions, kDefaultLeverPositions);
+    EXPECT_EQ(told, std::vector<std::string>{"ThrottleQuadrant Position2=\"AXO_CUSTOM_POS_THROTLE_2\" is not one of "
+                                             "its names; AXO_CUSTOM_POS_THROTTLE_2 is used in its place"});
+}
+
 // Whether the file cannot be loaded or lacks them, the lever positions are
 // their defaults (never 0).
 TEST(TestGuiSettings, LeverPositionsDefaultWithAndWithoutAFile) {
