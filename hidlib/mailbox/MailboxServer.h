@@ -53,7 +53,9 @@ struct ServerTiming {
     std::chrono::milliseconds foreignStale{0};
     // After serving, the server keeps looking at the ring this long before
     // it sleeps (less where a yield loses the processor for a time slice).
-    std::chrono::microseconds busyWindow{50};
+    // Back-to-back calls come well within it; every spaced call costs the
+    // owner the whole look, so it stays short.
+    std::chrono::microseconds busyWindow{10};
 };
 
 // What sits in each reply slot and when it is stale; the server drops stale
