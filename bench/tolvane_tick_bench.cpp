@@ -4,8 +4,9 @@
 // real widgets under the offscreen platform. Controls are moved on the
 // library's panels through the demo cockpit's host hook, so the library
 // reads them as it reads a user's hands. Cases: nothing new, 1 and 7 controls
-// moved before the tick, 1 moved after 10,000 lines were offered to the
-// protocol console, and a forced refresh (every input repainted); then
+// moved before the tick, 1 moved after 10,000 lines of answers were offered
+// to the protocol console's responses list (its help, 25 lines a time), and a
+// forced refresh (every input repainted); then
 // nothing new, 1 moved and a forced refresh with every page of AXO_DEMO=all
 // open, its
 // first and its second group (the all-pages panels are swapped in through
@@ -279,7 +280,7 @@ void BM_TickAdds150LinesToAFullConsole(benchmark::State& state) { consoleLinesTi
 void BM_TickNothingNew(benchmark::State& state) { tick(state, {}); }
 void BM_TickOneControlMoved(benchmark::State& state) { tick(state, {.moved = 1}); }
 void BM_TickSevenControlsMoved(benchmark::State& state) { tick(state, {.moved = 7}); }
-void BM_TickOneMovedAfter10000ConsoleLines(benchmark::State& state) { tick(state, {.moved = 1, .consoleLines = 10000}); }
+void BM_TickOneMovedAfter10000ConsoleResponses(benchmark::State& state) { tick(state, {.moved = 1, .consoleLines = 10000}); }
 void BM_TickForcedRefresh(benchmark::State& state) { tick(state, {.forcedRefresh = true}); }
 void BM_TickAllPagesNothingNew(benchmark::State& state) {
     tick(state, {.allPagesGroup = static_cast<int>(state.range(0))});
@@ -294,7 +295,7 @@ void BM_TickAllPagesForcedRefresh(benchmark::State& state) {
 BENCHMARK(BM_TickNothingNew)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickOneControlMoved)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickSevenControlsMoved)->Iterations(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickOneMovedAfter10000ConsoleLines)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOneMovedAfter10000ConsoleResponses)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickForcedRefresh)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAllPagesNothingNew)->Arg(1)->Arg(2)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAllPagesOneControlMoved)->Arg(1)->Arg(2)->Iterations(100)->Unit(benchmark::kMicrosecond);

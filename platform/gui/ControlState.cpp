@@ -45,6 +45,16 @@ void ControlState::removeEntry(int index) {
     else if (selection == index) selection = std::min(index, static_cast<int>(list.size()) - 1);
 }
 
+int ControlState::removeEntries(int first, int count) {
+    const int size = static_cast<int>(list.size());
+    if (first < 0 || first >= size || count <= 0) return 0;
+    const int end = first + std::min(count, size - first);
+    list.erase(list.begin() + first, list.begin() + end);
+    if (selection >= end) selection -= end - first;
+    else if (selection >= first) selection = -1;
+    return end - first;
+}
+
 void ControlState::clearEntries() {
     list.clear();
     selection = -1;

@@ -46,6 +46,8 @@ struct ControlState {
     int addEntry(std::string_view entryText, std::intptr_t data);
     void insertEntry(int index, std::string_view entryText);  // clipped to 0..count
     void removeEntry(int index);
+    // A list box's removal of entries: a removed selection leaves none. The number removed.
+    int removeEntries(int first, int count);
     void clearEntries();
     void select(int index);  // out of range selects none
 };

@@ -79,8 +79,10 @@ public:
     // List boxes and combo boxes. addListItem returns the new index (-1 absent).
     virtual int addListItem(int id, std::string_view text, std::intptr_t data = 0) = 0;
     virtual void clearList(int id) = 0;
-    // Removes one entry (out of range: nothing); a selection below it moves up with its entry.
-    virtual void removeListItem(int id, int index) = 0;
+    // Removes count entries from first on, in one step (clipped to the list;
+    // out of range: nothing); a selection below them moves up with its entry,
+    // a removed one leaves none.
+    virtual void removeListItems(int id, int first, int count) = 0;
     virtual int listCount(int id) const = 0;
     virtual int listSelection(int id) const = 0;  // -1 none
     virtual void setListSelection(int id, int index) = 0;  // -1 clears; scrolls to it

@@ -208,13 +208,10 @@ void RecordingWindow::clearList(int id) {
     record(line("list-clear", id));
 }
 
-void RecordingWindow::removeListItem(int id, int index) {
+void RecordingWindow::removeListItems(int id, int first, int count) {
     ControlState* state = find(id);
-    if (!state || index < 0 || index >= static_cast<int>(state->list.size())) return;
-    const bool wasSelected = state->selection == index;  // a list box then selects nothing
-    state->removeEntry(index);
-    if (wasSelected) state->selection = -1;
-    record(line("list-remove", id, std::to_string(index)));
+    const int removed = state ? state->removeEntries(first, count) : 0;
+    if (removed > 0) record(line("list-remove", id, std::to_string(first) + " " + std::to_string(removed)));
 }
 
 int RecordingWindow::listCount(int id) const {

@@ -81,7 +81,7 @@ public:
     void setProgressBarColour(int id, ColourRef colour, int first, int last) override;
     int addListItem(int id, std::string_view text, std::intptr_t data) override;
     void clearList(int id) override;
-    void removeListItem(int id, int index) override;
+    void removeListItems(int id, int first, int count) override;
     int listCount(int id) const override;
     int listSelection(int id) const override;
     void setListSelection(int id, int index) override;

@@ -14,10 +14,14 @@
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/gui/qt/BandedProgressBar.h"
 #include "platform/gui/qt/LampWidget.h"
@@ -69,22 +73,15 @@ void scrollToCurrentSoon(QListWidget* list) {
         Qt::QueuedConnection);
 }
 
-// A list of uniform line sizes takes every line's size from one sample line
-// (the last): the newest line carries the widest width so far, so that no
-// line is cut and a wider one can be scrolled to.
-void keepWidestLine(QListWidget& list, QListWidgetItem& item) {
-    static const char* const widest = "axoWidestLine";
+// The size the style gives a line of the list, as the list's view lays it out.
+QSize styledLineSize(const QListWidget& list, const QString& text) {
     QStyleOptionViewItem option;
     option.initFrom(&list);
     option.font = list.font();
     option.fontMetrics = list.fontMetrics();
     option.features = QStyleOptionViewItem::HasDisplay;
-    option.text = item.text();
-    QSize size = list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list);
-    if (list.count() == 0) list.setProperty(widest, 0);
-    size.setWidth(std::max(list.property(widest).toInt(), size.width()));
-    list.setProperty(widest, size.width());
-    item.setSizeHint(size);
+    option.text = text;
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list);
 }
 
 // The selected row of a single-selection list, -1 none.
@@ -103,6 +100,21 @@ QSlider* makeSlider(Qt::Orientation orientation, QWidget* parent) {
     return slider;
 }
 
+// The room under a tab bar: it scrolls a page taller or wider than the room
+// has, so the window's minimum does not follow its pages. It asks for the
+// shown page's own size, so that the window opens as large as the page
+// wants (within what the screen gives a new window).
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 // The tab bar with the area under it where its pages lie on top of each other.
 QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
     auto* box = new QWidget(parent);
@@ -111,11 +123,15 @@ QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
     layout->setSpacing(0);
     tabs = new QTabBar(box);
     tabs->setExpanding(false);
-    pageArea = new QWidget(box);
+    auto* room = new PageScrollArea(box);
+    room->setFrameShape(QFrame::NoFrame);
+    room->setWidgetResizable(true);
+    pageArea = new QWidget(room);
     auto* pages = new QGridLayout(pageArea);
     pages->setContentsMargins(4, 4, 4, 4);
+    room->setWidget(pageArea);
     layout->addWidget(tabs);
-    layout->addWidget(pageArea, 1);
+    layout->addWidget(room, 1);
     return box;
 }
 
@@ -140,10 +156,23 @@ void QtWindow::build(std::span<const ControlSpec> controls) {
     for (const ControlSpec& control : controls) {
         Control made = makeControl(control);
         grid->addWidget(made.outer, control.row, control.column, control.rowSpan, control.columnSpan);
+        // The pages get what the window has to spare, not the rows around them.
+        if (control.kind == ControlKind::TabBar) grid->setRowStretch(control.row, 1);
         if (control.id == 0 || controls_.contains(control.id)) continue;
         controls_.emplace(control.id, made);
         connectNotifications(control.id, made);
     }
+    if (widget_->parentWidget()) keepSpareRoomBelow(*grid);
+}
+
+// A page's rows keep their natural height and its spare room goes below its
+// last row, unless a list or a text box of the page can use it.
+void QtWindow::keepSpareRoomBelow(QGridLayout& grid) {
+    if (spareRow_ >= 0) grid.setRowStretch(spareRow_, 0);
+    spareRow_ = -1;
+    if (grid.expandingDirections() & Qt::Vertical) return;
+    spareRow_ = grid.rowCount();
+    grid.setRowStretch(spareRow_, 1);
 }
 
 // A widget added to a shown window stays hidden until it is shown itself.
@@ -297,14 +326,34 @@ bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
     QWidget* area = pageArea(tabBarId);
     if (!area) return false;
     page->setParent(area);
-    // A hidden page keeps its minimum size in the area, so the window fits
-    // the largest page before any of them is shown and none is squeezed.
-    QSizePolicy policy = page->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    page->setSizePolicy(policy);
+    // A hidden page takes no room: the area fits the shown page and scrolls
+    // where that page is larger than the room, so none is squeezed.
     static_cast<QGridLayout*>(area->layout())->addWidget(page, 0, 0);
     page->hide();
     return true;
+}
+
+// A list of uniform line sizes takes every line's size from one sample line
+// (the last): the newest line carries the widest width so far, so that no
+// line is cut and a wider one can be scrolled to. The style's room around a
+// line's text is measured once per list, and a line's text only when it has
+// characters enough to be wider than the widest so far: a stream of lines
+// then costs little per line.
+void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item) {
+    const QFontMetrics metrics = list.fontMetrics();
+    if (widths.lineHeight == 0) {
+        const QString sample = QStringLiteral("x");
+        const QSize styled = styledLineSize(list, sample);
+        widths.frame = styled.width() - metrics.horizontalAdvance(sample);
+        widths.lineHeight = styled.height();
+        widths.widestCharacter = metrics.maxWidth();
+    }
+    if (list.count() == 0) widths.widest = 0;
+    const QString& text = item.text();
+    const bool mayBeWider = text.contains(QLatin1Char('\t')) ||
+                            widths.frame + widths.widestCharacter * text.size() > widths.widest;
+    if (mayBeWider) widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
+    item.setSizeHint(QSize(widths.widest, widths.lineHeight));
 }
 
 void QtWindow::setTitle(std::string_view title) {
@@ -340,7 +389,8 @@ void QtWindow::setControlColor(int id, ColourRef colour) {
 
 void QtWindow::setText(int id, std::string_view text) {
     QString value = qText(text);
-    if (auto* label = as<QLabel>(id)) label->setText(value);
+    if (auto* caption = as<WrappingLabel>(id)) caption->setCaption(value);
+    else if (auto* label = as<QLabel>(id)) label->setText(value);
     else if (auto* lamp = as<LampWidget>(id)) lamp->setCaption(value);
     else if (auto* button = as<QAbstractButton>(id)) button->setText(value);
     else if (auto* group = as<QGroupBox>(id)) group->setTitle(value);
@@ -431,7 +481,7 @@ int QtWindow::addListItem(int id, std::string_view text, std::intptr_t data) {
         QSignalBlocker quiet(list);
         auto* item = new QListWidgetItem(qText(text));
         item->setData(Qt::UserRole, value);
-        keepWidestLine(*list, *item);
+        keepWidestLine(*list, lineWidths_[id], *item);
         list->addItem(item);
         return list->count() - 1;
     }
@@ -457,13 +507,15 @@ void QtWindow::clearList(int id) {
     }
 }
 
-void QtWindow::removeListItem(int id, int index) {
+// In one step: the list then lays itself out once, not once per line.
+void QtWindow::removeListItems(int id, int first, int count) {
     auto* list = as<QListWidget>(id);
-    if (!list || index < 0 || index >= list->count()) return;
+    if (!list || first < 0 || first >= list->count() || count <= 0) return;
+    const int removed = std::min(count, list->count() - first);
     QSignalBlocker quiet(list);
-    const bool wasSelected = selectedRow(*list) == index;  // a list box then selects nothing
-    delete list->takeItem(index);
-    if (wasSelected) list->clearSelection();
+    const int selected = selectedRow(*list);
+    list->model()->removeRows(first, removed);
+    if (selected >= first && selected < first + removed) list->clearSelection();  // a list box then selects nothing
 }
 
 int QtWindow::listCount(int id) const {

@@ -13,6 +13,9 @@
 #include "platform/gui/Window.h"
 
 class QButtonGroup;
+class QGridLayout;
+class QListWidget;
+class QListWidgetItem;
 class QTabBar;
 
 namespace axo::gui {
@@ -70,7 +73,7 @@ public:
     void setProgressBarColour(int id, ColourRef colour, int first, int last) override;
     int addListItem(int id, std::string_view text, std::intptr_t data) override;
     void clearList(int id) override;
-    void removeListItem(int id, int index) override;
+    void removeListItems(int id, int first, int count) override;
     int listCount(int id) const override;
     int listSelection(int id) const override;
     void setListSelection(int id, int index) override;
@@ -101,6 +104,15 @@ private:
     void build(std::span<const ControlSpec> controls);
     Control makeControl(const ControlSpec& spec);
     void connectNotifications(int id, const Control& control);
+    void keepSpareRoomBelow(QGridLayout& grid);
+    // What a list of uniform line sizes knows of its lines' widths.
+    struct LineWidths {
+        int frame = 0;       // the style's room around a line's text
+        int lineHeight = 0;  // 0 until the list's first line
+        int widestCharacter = 0;
+        int widest = 0;      // the widest line so far
+    };
+    static void keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item);
     QButtonGroup* radioGroup(int group);
     const Control* find(int id) const;
     template <class W> W* as(int id) const;
@@ -110,6 +122,8 @@ private:
     QPointer<QWidget> widget_;
     std::map<int, Control> controls_;
     std::map<int, QButtonGroup*> radioGroups_;
+    std::map<int, LineWidths> lineWidths_;
+    int spareRow_ = -1;  // the empty row below a page's last one that takes its spare room
     NotificationHandler handler_;
 };
 

@@ -8,6 +8,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
@@ -209,17 +213,51 @@ TEST_F(QtWindowTest, AListThatGetsTheFocusReportsNoSelection) {
     EXPECT_GE(window.listSelection(1105), 0);
 }
 
-TEST_F(QtWindowTest, RemovingAListEntryKeepsTheOthersAndTheSelectionOfTheRest) {
-    for (const char* line : {"one", "two", "three"}) window.addListItem(1105, line, 0);
-    window.setListSelection(1105, 2);
-    window.removeListItem(1105, 0);
-    window.removeListItem(1105, 7);  // out of range: nothing
+TEST_F(QtWindowTest, RemovingListEntriesKeepsTheOthersAndTheSelectionOfTheRest) {
+    for (const char* line : {"one", "two", "three", "four"}) window.addListItem(1105, line, 0);
+    window.setListSelection(1105, 3);
+    window.removeListItems(1105, 0, 2);
+    window.removeListItems(1105, 7, 1);  // out of range: nothing
     EXPECT_EQ(window.listCount(1105), 2);
-    EXPECT_EQ(window.listItemText(1105, 0), "two");
+    EXPECT_EQ(window.listItemText(1105, 0), "three");
     EXPECT_EQ(window.listSelection(1105), 1);
-    window.removeListItem(1105, 1);
+    window.removeListItems(1105, 1, 5);  // clipped to the list
+    EXPECT_EQ(window.listCount(1105), 1);
     EXPECT_EQ(window.listSelection(1105), -1);
     EXPECT_TRUE(notifications.empty());
+}
+
+// The width the style gives a list line of the text, as the list's view lays it out.
+int styledWidth(const QListWidget& list, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = list.fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+}
+
+// Every line of a list can be scrolled to whole, however many shorter ones
+// follow it, and a cleared list forgets its widest line.
+TEST_F(QtWindowTest, EveryListLineIsAsWideAsTheWidestSoFar) {
+    auto* list = widget<QListWidget>(1105);
+    const QString wide = QStringLiteral("Index 6: Cessna Flap and Throttle Console 0xD02A (3 items), the widest");
+    const QString tabbed = QStringLiteral("\t\tDevice Selector: 0");
+    for (const QString& text : {QStringLiteral("one"), wide, QStringLiteral("two"), tabbed}) {
+        window.addListItem(1105, text.toStdString(), 0);
+    }
+    for (int line = 0; line < 50; ++line) window.addListItem(1105, "a shorter line " + std::to_string(line), 0);
+    QCoreApplication::processEvents();
+    for (int row : {0, 1, 3, list->count() - 1}) {
+        const int shown = list->visualItemRect(list->item(row)).width();
+        EXPECT_GE(shown, styledWidth(*list, wide)) << row;
+        EXPECT_GE(shown, styledWidth(*list, tabbed)) << row;
+    }
+    window.clearList(1105);
+    window.addListItem(1105, "one", 0);
+    QCoreApplication::processEvents();
+    EXPECT_LT(list->visualItemRect(list->item(0)).width(), styledWidth(*list, wide));
 }
 
 TEST_F(QtWindowTest, ProgramChangesOfListsAndTabsDoNotNotify) {
@@ -299,23 +337,81 @@ TEST_F(QtWindowTest, PagesLieUnderTheTabBarAndAreShownByTheirOwner) {
     EXPECT_EQ(window.text(2076), "");  // the same id on another window is another control
 }
 
-// The page area is as large as the largest page, shown or not: a page shown
-// later is never squeezed.
-TEST_F(QtWindowTest, ThePageAreaFitsItsLargestPageWhileItIsHidden) {
+// A page's lamps in rows of `columns`, each under its caption.
+std::vector<ControlSpec> captionedLamps(int count, int columns) {
+    std::vector<ControlSpec> cells;
+    for (int i = 0; i < count; ++i) {
+        cells.push_back({2049 + i, ControlKind::Label, "Bus Feeder", 0, 2 * (i / columns), i % columns});
+        cells.push_back({2300 + i, ControlKind::Lamp, "Reset", 0, 2 * (i / columns) + 1, i % columns});
+    }
+    return cells;
+}
+
+QScrollArea* roomOf(QtWindow& window, int tabBarId) {
+    QWidget* area = window.pageArea(tabBarId);
+    return area ? dynamic_cast<QScrollArea*>(area->parentWidget()->parentWidget()) : nullptr;
+}
+
+// The window's minimum does not follow its largest page, shown or hidden: a
+// page taller than its room keeps its own size and scrolls.
+TEST_F(QtWindowTest, APageTallerThanItsRoomScrollsAndLeavesTheWindowsMinimum) {
     static constexpr std::array<ControlSpec, 1> smallControls{{{2076, ControlKind::Lamp, "small"}}};
-    static constexpr std::array<ControlSpec, 3> largeControls{{{2077, ControlKind::Lamp, "A caption long enough to be cut", 0, 0, 0},
-                                                               {2078, ControlKind::Lamp, "Another caption as long as that", 0, 0, 1},
-                                                               {2079, ControlKind::Lamp, "and a third one beside them", 0, 1, 0}}};
     static constexpr DialogSpec smallSpec{186, "Small", smallControls};
-    static constexpr DialogSpec largeSpec{187, "Large", largeControls};
+    const std::vector<ControlSpec> tallControls = captionedLamps(60, 2);
+    const DialogSpec tallSpec{187, "Tall", tallControls};
     auto small = toolkit.createWindow(smallSpec, &window, 1116);
-    auto large = toolkit.createWindow(largeSpec, &window, 1116);
+    auto tall = toolkit.createWindow(tallSpec, &window, 1116);
+    QWidget* tallWidget = dynamic_cast<QtWindow*>(tall.get())->widget();
+    const int tallNeeds = tallWidget->minimumSizeHint().height();
     small->show();
-    QWidget* largeWidget = dynamic_cast<QtWindow*>(large.get())->widget();
-    const QSize needed = largeWidget->minimumSizeHint();
-    const QSize area = window.pageArea(1116)->minimumSizeHint();
-    EXPECT_GE(area.width(), needed.width());
-    EXPECT_GE(area.height(), needed.height());
+    QCoreApplication::processEvents();
+    EXPECT_LT(window.widget()->minimumSizeHint().height(), tallNeeds) << "a hidden page sets the minimum";
+
+    small->hide();
+    tall->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(window.widget()->minimumSizeHint().height(), tallNeeds) << "the shown page sets the minimum";
+    QScrollArea* room = roomOf(window, 1116);
+    ASSERT_NE(room, nullptr);
+    EXPECT_GE(tallWidget->height(), tallNeeds) << "the page is squeezed";
+    EXPECT_GE(room->verticalScrollBar()->maximum() + room->viewport()->height(), tallWidget->height());
+}
+
+// A widget's height as a layout gives it when it has room to spare.
+int naturalHeight(const QWidget& widget) {
+    return widget.sizeHint().expandedTo(widget.minimumSize()).height();
+}
+
+// In a window taller than the page, the rows keep their natural height:
+// a caption stands right above its lamp and the spare room is below the
+// last row. A list of the page takes the room instead.
+TEST_F(QtWindowTest, APagesRowsKeepTheirNaturalHeightInATallWindow) {
+    const std::vector<ControlSpec> oneRow = captionedLamps(3, 3);
+    const DialogSpec rowSpec{186, "Lights", oneRow};
+    static constexpr std::array<ControlSpec, 2> listControls{{{2076, ControlKind::Lamp, "Clock ON", 0, 0, 0},
+                                                              {2185, ControlKind::ListBox, "", 0, 1, 0}}};
+    static constexpr DialogSpec listSpec{187, "Console", listControls};
+    auto row = toolkit.createWindow(rowSpec, &window, 1116);
+    auto withList = toolkit.createWindow(listSpec, &window, 1116);
+    window.widget()->resize(600, 1400);
+    row->show();
+    QCoreApplication::processEvents();
+    auto& rowWindow = dynamic_cast<QtWindow&>(*row);
+    QWidget* lamp = rowWindow.controlWidget(2300);
+    QWidget* caption = rowWindow.controlWidget(2049);
+    const int pageHeight = rowWindow.widget()->height();
+    ASSERT_GT(pageHeight, 600);
+    EXPECT_EQ(lamp->height(), naturalHeight(*lamp));
+    EXPECT_LE(lamp->y() - caption->geometry().bottom(), 12) << "the caption floats above its lamp";
+    EXPECT_GT(pageHeight - lamp->geometry().bottom(), pageHeight / 2) << "the spare room is not below";
+
+    row->hide();
+    withList->show();
+    QCoreApplication::processEvents();
+    QWidget* list = dynamic_cast<QtWindow&>(*withList).controlWidget(2185);
+    EXPECT_GT(list->height(), pageHeight / 2);
+    QWidget* clock = dynamic_cast<QtWindow&>(*withList).controlWidget(2076);
+    EXPECT_EQ(clock->height(), naturalHeight(*clock));
 }
 
 // A caption that wraps in a narrow column keeps every line: the page grows

@@ -12,8 +12,15 @@ class WrappingLabel : public QLabel {
 public:
     WrappingLabel(const QString& text, QWidget* parent);
 
+    // A new text can take more lines or fewer at the same width.
+    void setCaption(const QString& text);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fitLines();
 };
 
 }  // namespace axo::gui

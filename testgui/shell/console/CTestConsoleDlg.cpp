@@ -140,7 +140,8 @@ void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
         if (next >= end) break;
         start = next + 1;
     }
-    while (window()->listCount(listId) > kMaxListLines) window()->removeListItem(listId, 0);
+    const int over = window()->listCount(listId) - kMaxListLines;
+    if (over > 0) window()->removeListItems(listId, 0, over);
     if (std::find(unselectedLists_.begin(), unselectedLists_.end(), listId) == unselectedLists_.end()) {
         unselectedLists_.push_back(listId);
     }

@@ -1,0 +1,110 @@
+// The main window on a laptop's screen, on real widgets offscreen with the
+// pages the library's demo cockpit opens (every AXO_DEMO group in turn): its
+// minimum leaves room on a 1366 x 768 desktop for a title bar and a panel,
+// a page taller or wider than its room scrolls instead of being squeezed,
+// and a status line that wraps is shown whole.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <string>
+
+#include "democockpit/AllPagesPanels.h"
+#include "democockpit/DemoCockpit.h"
+#include "democockpit/DemoCockpitControl.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/version/OwnFile.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/LibraryDemoCockpit.h"
+#include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/main/QtEvents.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+namespace {
+
+// A 1366 x 768 desktop less a title bar and a panel.
+constexpr QSize kLaptopRoom{1280, 700};
+
+// As long as the notices the status line gets (a panel refused, with the rule that mends it).
+const std::string kLongStatus =
+    "Tolvane may not open the panel at /dev/hidraw7 (permission denied): a udev rule mends it, "
+    "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"04d8\", MODE=\"0660\", TAG+=\"uaccess\", in "
+    "/etc/udev/rules.d/70-axo.rules; then unplug the panel and plug it in again. The damaged "
+    "configuration was kept aside as AXOConfig.xml.damaged-20261217-143618.";
+
+void settle() {
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+}
+
+// Every page shown in turn in the window at the laptop's room: each keeps
+// at least its minimum size, and the room scrolls to all of it.
+void expectEveryPageScrollsWhole(CMainAXODlg& dialog, gui::QtWindow& window) {
+    auto* room = dynamic_cast<QScrollArea*>(window.pageArea(IDC_TABS)->parentWidget()->parentWidget());
+    ASSERT_NE(room, nullptr) << "the pages lie in no scrolling room";
+    for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+        window.setCurrentTab(IDC_TABS, tab);
+        dialog.dialogMgr().onTabChange();
+        settle();
+        const QWidget* shown = dynamic_cast<gui::QtWindow&>(*page->window()).widget();
+        SCOPED_TRACE(page->getDialogId());
+        EXPECT_GE(shown->height(), shown->minimumSizeHint().height());
+        EXPECT_GE(shown->width(), shown->minimumSizeHint().width());
+        EXPECT_GE(room->verticalScrollBar()->maximum() + room->viewport()->height(), shown->height());
+        EXPECT_GE(room->horizontalScrollBar()->maximum() + room->viewport()->width(), shown->width());
+    }
+}
+
+TEST(MainWindowSize, TheWindowFitsALaptopScreenWithEveryGroupsPages) {
+    const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
+    ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
+        SCOPED_TRACE(group);
+        const int panels = static_cast<int>(demo::demoPanelRows().size()) +
+                           cockpit->plugAllPagesGroup(cockpit->cockpit, group);
+        LinkedVormel library;
+        ItemModelRoutines routines;
+        CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog.start());
+        auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+        window.show();
+        // The panels of a group arrive one after another.
+        ASSERT_TRUE(pumpUntil([&] { return library.GetDeviceCount() == panels && dialog.pacer().resting(); }));
+        settle();
+        QWidget* widget = window.widget();
+        EXPECT_LE(widget->minimumSizeHint().width(), kLaptopRoom.width());
+        EXPECT_LE(widget->minimumSizeHint().height(), kLaptopRoom.height());
+        std::printf("group %d: %d pages, minimum %d x %d\n", group, static_cast<int>(dialog.dialogMgr().pages().size()),
+                    widget->minimumSizeHint().width(), widget->minimumSizeHint().height());
+
+        widget->resize(kLaptopRoom);
+        expectEveryPageScrollsWhole(dialog, window);
+
+        dialog.dialogMgr().reportError(kLongStatus, "Tolvane");
+        settle();
+        auto* status = dynamic_cast<QLabel*>(window.controlWidget(AXODialogMgr::kStatusLineId));
+        ASSERT_NE(status, nullptr);
+        EXPECT_GT(status->heightForWidth(status->width()), 2 * status->fontMetrics().lineSpacing());
+        EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "the status line is cut";
+        EXPECT_LE(widget->minimumSizeHint().height(), kLaptopRoom.height());
+        EXPECT_LE(widget->height(), kLaptopRoom.height());
+
+        dialog.OnCancel();
+        QCoreApplication::processEvents();
+        CTestConsoleDlg::resetFirstPoll();
+    }
+    cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
+    theLogger().close();
+}
+
+}  // namespace
+}  // namespace axo::testgui
