@@ -70,26 +70,32 @@ int GuiControlView::selectInput(int index) { return select(input_, index); }
 
 int GuiControlView::selectOutput(int index) { return select(output_, index); }
 
-void GuiControlView::paint(const Table& table, int entry) {
-    auto at = static_cast<std::size_t>(entry);
-    manager_->paintView(*this, table.colours[at], table.texts[at].c_str());
+GuiControlView::Entry GuiControlView::entryOf(const Table& table, int entry) {
+    const auto at = static_cast<std::size_t>(entry);
+    return {table.colours[at], &table.texts[at]};
 }
 
 void GuiControlView::addShownItem(ShownItem item) {
     if (std::find(shown_.begin(), shown_.end(), item) == shown_.end()) shown_.push_back(item);
 }
 
-void ViewPainter::paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) {
-    setControlColorText(view.controlId(), colour, text);
+void ViewPainter::paintView(const GuiControlView& view) {
+    if (const auto entry = view.shownEntry()) setControlColorText(view.controlId(), entry->colour, entry->text->c_str());
+}
+
+std::optional<GuiControlView::Entry> GuiControlView::shownEntry(Sides sides) const {
+    const bool hasInput = sides.input && input_.count() > 0 && input_.current >= 0;
+    const bool hasOutput = sides.output && output_.count() > 0 && output_.current >= 0;
+    // Input entry 0 is the input's resting state: while the input rests, the
+    // last commanded output is shown; any other input entry wins.
+    if (hasInput && (input_.current > 0 || !hasOutput)) return entryOf(input_, input_.current);
+    if (hasOutput) return entryOf(output_, output_.current);
+    return std::nullopt;
 }
 
 int GuiControlView::refresh() {
     if (!manager_) return kNoManager;
-    // Input entry 0 is the input's resting state: while the input rests, the
-    // last commanded output is shown; any other input entry wins.
-    if (input_.count() > 0 && input_.current > 0) paint(input_, input_.current);
-    else if (output_.count() > 0 && output_.current >= 0) paint(output_, output_.current);
-    else if (input_.count() > 0 && input_.current == 0) paint(input_, 0);
+    manager_->paintView(*this);
     return kOk;
 }
 

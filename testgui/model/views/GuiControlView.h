@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,22 @@ namespace axo::testgui {
 
 using gui::ColourRef;
 
+// Which of a view's tables a window shows: a window whose panels carry only
+// the view's input shows the input's states, one that carries only its
+// output the commanded states, one that carries both the two merged.
+struct ViewSides {
+    bool input = true;
+    bool output = true;
+};
+
 class GuiControlView {
 public:
+    using Sides = ViewSides;
+    struct Entry {
+        ColourRef colour;
+        const std::string* text;
+    };
+
     GuiControlView() = default;
     ~GuiControlView();
     GuiControlView(const GuiControlView&) = delete;
@@ -30,6 +45,8 @@ public:
     int selectInput(int index);
     int selectOutput(int index);
     int refresh();
+    // The entry a window showing those sides paints; none while they select nothing.
+    std::optional<Entry> shownEntry(Sides sides = {}) const;
     // The items linked to the view (each kept once), which its paints stand for.
     void addShownItem(ShownItem item);
     const std::vector<ShownItem>& shownItems() const { return shown_; }
@@ -55,7 +72,7 @@ private:
 
     static int setTable(Table& table, int count, const ColourRef* colours, const char* const* texts);
     static int select(Table& table, int index);
-    void paint(const Table& table, int entry);
+    static Entry entryOf(const Table& table, int entry);
 
     ViewPainter* manager_ = nullptr;
     int controlId_ = 0;

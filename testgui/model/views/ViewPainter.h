@@ -29,8 +29,9 @@ public:
     // every window that has a control with that id.
     virtual void setControlColorText(int controlId, gui::ColourRef colour, const char* text) = 0;
     // A view's paint: its control on the windows that show the view's items
-    // (every window with the control, unless the painter knows better).
-    virtual void paintView(const GuiControlView& view, gui::ColourRef colour, const char* text);
+    // (every window with the control, unless the painter knows better), each
+    // with the entry of the items it shows.
+    virtual void paintView(const GuiControlView& view);
     // The views made at run time (grid cells) are known to the manager by id.
     virtual void registerControlView(int controlId, GuiControlView* view) = 0;
     virtual void unregisterControlView(GuiControlView* view) = 0;

@@ -2,11 +2,14 @@
 #include "testgui/shell/log/Logger.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/device/OpenRefusals.h"
 #include "hidcore/names/DeviceModelNames.h"
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
@@ -73,6 +76,9 @@ constexpr ProgressBand kProgressBands[] = {
     {2020, kOrange, 0, 100}, {2019, kOrange, 0, 100}, {2018, kOrange, 0, 100}, {2292, kOrange, 0, 100},
     {2293, kOrange, 0, 100}, {2294, kOrange, 0, 100}, {2295, kOrange, 0, 100}, {2296, kOrange, 0, 100},
 };
+
+constexpr int kVolumeSlider = 2951;
+constexpr int kVolumeValue = 2952;
 
 constexpr int kLeverCaptionIds[] = {1298, 1299, 1301, 1303, 1304, 1305};
 
@@ -256,6 +262,7 @@ bool CMainAXODlg::OnInitDialog() {
     // Before the loop runs, so the pages start with the limits the devices hold.
     elevatorTrimLimits_ = sendTrimSettings(library_, settings_);
     showDeviceSettings();
+    routines_.refreshAllControlViews();
     routines_.forceRefresh();
     pacer_.start();
     return true;
@@ -335,12 +342,14 @@ void CMainAXODlg::showDeviceSettings() {
         manager_.setSliderRangeMax(1926, 1000);
         manager_.setSliderPos(1926, 500);
     }
-    if (library_.IsAnalogDisplaySupported(0, 3)) {
-        manager_.setSliderRangeMin(2951, 0);
-        manager_.setSliderRangeMax(2951, 1000);
-        manager_.setSliderPos(2951, 1000);
-        manager_.setSliderTicFreq(2951, 125);
-        manager_.setControlColorText(2952, kWhite, std::string_view("0"));
+    // The audio panel's volume slider and value; 2952 is the Hobbs caption on other pages.
+    if (library_.IsAnalogDisplaySupported(0, ANALOG_DISPLAY_AUD_VOL_GAUGE)) {
+        manager_.forPagesCarrying({CLASS_ANALOG_DISPLAY, ANALOG_DISPLAY_AUD_VOL_GAUGE}, [](CAXODialog& page) {
+            page.controls().setSliderRange(kVolumeSlider, 0, 1000);
+            page.controls().setSliderPosition(kVolumeSlider, 1000);
+            page.controls().setSliderTickFrequency(kVolumeSlider, 125);
+            page.setControlColorText(kVolumeValue, kWhite, "0");
+        });
     }
     for (const ProgressBand& band : kProgressBands) {
         manager_.setProgressBkColor(band.controlId, kWhite);
@@ -354,7 +363,6 @@ void CMainAXODlg::showDeviceSettings() {
     routines_.showClockCaption();
     routines_.showGearLights();
     routines_.showFlapIndicators();
-    routines_.refreshAllControlViews();
 }
 
 bool CMainAXODlg::addLegacyDevice(int productId, int vendorId) {
@@ -371,20 +379,22 @@ void CMainAXODlg::OnTimer(int id) {
     inTick_ = true;
     tickTookRecords_ = false;
     int index = -1;
+    bool hotPlug = false;
     if (library_.CheckForDeviceRemoval(&index) == 0) {
-        tickTookRecords_ = true;
+        hotPlug = true;
         deviceUpdateInProgress_ = true;
         onDeviceRemoval(index);
         deviceUpdateInProgress_ = false;
-        OnPaint();
     }
     int vendor = 0, product = 0, instance = 0;
     if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
-        tickTookRecords_ = true;
+        hotPlug = true;
         onDeviceArrival(vendor, product, instance);
     }
-    tickTookRecords_ |= requests_.takeAnswer();
-    tickTookRecords_ |= requests_.outstanding() > 0;  // an answer is on its way
+    hotPlug |= requests_.takeAnswer();
+    hotPlug |= requests_.outstanding() > 0;  // an answer is on its way
+    if (!hotPlug) settleHotPlug();
+    tickTookRecords_ = hotPlug || settle_.pending();
     tickTookRecords_ |= manager_.pollTestConsole();
     routines_.pollInputs();
     tickTookRecords_ |= manager_.pollJoystickPages();
@@ -432,11 +442,23 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout)
         logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
     }
     if (reported) {
+        manager_.deviceReported(index);
         manager_.addDialogsForDevice(index, currentLayoutId_);
-        manager_.addSlavePanels();
         manager_.addJoystickAndConsolePages(index);
+        settle_.infoList = true;
     }
-    applyDeviceSettings();
+    settle_.settings = true;
+    deviceUpdateInProgress_ = false;
+}
+
+// Once a run of hot-plug is over: the device-info list made once, the
+// settings sent once, every view painted once, however many panels came or went.
+void CMainAXODlg::settleHotPlug() {
+    if (!settle_.pending()) return;
+    const Settle due = std::exchange(settle_, {});
+    deviceUpdateInProgress_ = true;
+    if (due.infoList) manager_.addSlavePanels();
+    if (due.settings) applyDeviceSettings();
     deviceUpdateInProgress_ = false;
     OnPaint();
 }
@@ -447,7 +469,8 @@ void CMainAXODlg::onDeviceRemoval(int index) {
     manager_.removeDevice(index);
     library_.RemoveDevice(index);
     countJetMasterPanels();
-    manager_.addSlavePanels();
+    settle_.infoList = true;
+    settle_.paint = true;
 }
 
 void CMainAXODlg::OnPaint() {
@@ -521,7 +544,7 @@ void CMainAXODlg::applyBacklightLevel(int level) {
 
 void CMainAXODlg::onSetBacklight() {
     std::string line;
-    manager_.getEditLine(IDC_BACKLIGHT_EDIT, line, kEditLineSize);
+    getEditLine(IDC_BACKLIGHT_EDIT, line, kEditLineSize);
     applyBacklightLevel(typedLevel(line));
 }
 

@@ -64,7 +64,8 @@ public:
     // asked for on the requests' thread, what they show painted at once).
     void applyDeviceSettings();
     // Adds the device and asks for its full report; its pages come with the
-    // tick that takes the answer.
+    // tick that takes the answer, the device-info list, the settings and the
+    // general refresh with the first tick after a run of hot-plug.
     void onDeviceArrival(int vendorId, int productId, int instance);
     void onDeviceRemoval(int index);
     bool addLegacyDevice(int productId, int vendorId);
@@ -94,6 +95,7 @@ private:
     void addStartupDevices();
     void requestFullReport(int index);
     void onFullReport(int index, int ticket, bool reported, int layout);
+    void settleHotPlug();
     void requestTrimSettings();
     void showDeviceSettings();
     void tellWhenNoDevice();
@@ -115,6 +117,14 @@ private:
     DeviceRequests requests_;
     // The arrivals whose full report is asked for, by index: the ticket of the request.
     std::map<int, int> awaitedReports_;
+    // What hot-plug left to do once its run is over.
+    struct Settle {
+        bool infoList = false;
+        bool settings = false;
+        bool paint = false;
+        bool pending() const { return infoList || settings || paint; }
+    };
+    Settle settle_;
     int lastTicket_ = 0;
     std::set<std::string> noticesShown_;
     std::set<int> noticeKindsBoxed_;

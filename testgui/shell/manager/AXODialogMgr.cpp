@@ -1,6 +1,8 @@
 #include "testgui/shell/manager/AXODialogMgr.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <set>
 
 #include "hidcore/base/TextFormat.h"
@@ -230,7 +232,6 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
                             [this](const std::string& line) { logger_.log(line); });
     }
     page->addDeviceIndex(deviceIndex);
-    carried_.clear();
     addInputBoxes(*page, library_, deviceIndex);
     page->setSelector(selector);
     page->setDialogId(dialogId);
@@ -367,8 +368,15 @@ bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {
     return false;
 }
 
+void AXODialogMgr::forgetCarried(int deviceIndex) {
+    carried_.erase(carried_.lower_bound({deviceIndex, INT_MIN, INT_MIN}),
+                   carried_.lower_bound({deviceIndex + 1, INT_MIN, INT_MIN}));
+}
+
+void AXODialogMgr::deviceReported(int deviceIndex) { forgetCarried(deviceIndex); }
+
 int AXODialogMgr::removeDevice(int deviceIndex) {
-    carried_.clear();
+    forgetCarried(deviceIndex);
     bool removedPage = false;
     std::vector<CAXODialog*> emptied;
     for (const auto& page : pages_) {
@@ -436,25 +444,60 @@ bool AXODialogMgr::namedItemShows(const CAXODialog& page, int id, ShownItem item
 
 // Control ids are program-wide, and pages of different panels use one id
 // for different items: where the page names the items a control stands for,
-// a view lands there when it shows one of them; elsewhere when the page's
-// devices carry one of its items (inputs and the outputs they announced
+// a view shows those of its items there, with the inputs of the page's
+// devices beside them (a key and its named lamp are one view); elsewhere the
+// items the page's devices carry (inputs and the outputs they announced
 // alike). A control the page paints itself takes no view.
-bool AXODialogMgr::viewLandsOn(const CAXODialog& page, const GuiControlView& view) const {
+std::vector<ShownItem> AXODialogMgr::itemsShownOn(const CAXODialog& page, const GuiControlView& view) const {
+    std::vector<ShownItem> shown;
     const int id = view.controlId();
-    if (page.paintsItself(id)) return false;
+    if (page.paintsItself(id)) return shown;
     const std::vector<ShownItem>& items = view.shownItems();
-    if (page.itemsShownAt(id)) {
-        return std::any_of(items.begin(), items.end(), [&](ShownItem item) { return namedItemShows(page, id, item); });
+    if (!page.itemsShownAt(id)) {
+        std::copy_if(items.begin(), items.end(), std::back_inserter(shown),
+                     [&](ShownItem item) { return pageCarries(page, item); });
+        return shown;
     }
-    return std::any_of(items.begin(), items.end(), [&](ShownItem item) { return pageCarries(page, item); });
+    std::copy_if(items.begin(), items.end(), std::back_inserter(shown),
+                 [&](ShownItem item) { return namedItemShows(page, id, item); });
+    if (shown.empty()) return shown;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(shown), [&](ShownItem item) {
+        return isInputClass(item.itemClass) && std::find(shown.begin(), shown.end(), item) == shown.end() &&
+               pageCarries(page, item);
+    });
+    return shown;
 }
 
-void AXODialogMgr::paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) {
+bool AXODialogMgr::viewLandsOn(const CAXODialog& page, const GuiControlView& view) const {
+    return !itemsShownOn(page, view).empty();
+}
+
+bool AXODialogMgr::paintLandsOn(const CAXODialog& page, const GuiControlView& view, ShownItem changed) const {
+    const std::vector<ShownItem> shown = itemsShownOn(page, view);
+    return std::find(shown.begin(), shown.end(), changed) != shown.end();
+}
+
+// A page shows the tables of the items it shows: a key another panel
+// carries never lights the lamp of this page's panel, nor the reverse.
+std::optional<GuiControlView::Sides> AXODialogMgr::sidesShownOn(const CAXODialog& page,
+                                                                const GuiControlView& view) const {
+    const std::vector<ShownItem> shown = itemsShownOn(page, view);
+    if (shown.empty()) return std::nullopt;
+    if (shown.size() == view.shownItems().size()) return GuiControlView::Sides{};
+    const auto input = [](ShownItem item) { return isInputClass(item.itemClass); };
+    return GuiControlView::Sides{std::any_of(shown.begin(), shown.end(), input),
+                                 !std::all_of(shown.begin(), shown.end(), input)};
+}
+
+void AXODialogMgr::paintView(const GuiControlView& view) {
     const int id = view.controlId();
-    const std::string_view caption(text ? text : "");
-    if (mainDialog_) mainDialog_->setControlColorText(id, colour, caption);
+    const auto paint = [&](CAXODialog& window, GuiControlView::Sides sides) {
+        if (const auto entry = view.shownEntry(sides)) window.setControlColorText(id, entry->colour, *entry->text);
+    };
+    if (mainDialog_) paint(*mainDialog_, {});
     for (const auto& page : pages_) {
-        if (page->hasControl(id) && viewLandsOn(*page, view)) page->setControlColorText(id, colour, caption);
+        if (!page->hasControl(id)) continue;
+        if (const auto sides = sidesShownOn(*page, view)) paint(*page, *sides);
     }
 }
 
@@ -462,6 +505,12 @@ void AXODialogMgr::paintForItem(ShownItem item, int id, gui::ColourRef colour, s
                                 const CAXODialog* from) {
     for (const auto& page : pages_) {
         if (page.get() != from && namedItemShows(*page, id, item)) page->setControlColorText(id, colour, text);
+    }
+}
+
+void AXODialogMgr::forPagesCarrying(ShownItem item, const std::function<void(CAXODialog&)>& operation) {
+    for (const auto& page : pages_) {
+        if (pageCarries(*page, item)) operation(*page);
     }
 }
 

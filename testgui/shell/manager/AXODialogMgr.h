@@ -23,6 +23,7 @@
 #include "testgui/model/library/VormelApi.h"
 #include "testgui/model/outputs/OutputPainter.h"
 #include "testgui/model/poll/PollPainter.h"
+#include "testgui/model/views/GuiControlView.h"
 #include "testgui/shell/log/Logger.h"
 #include "testgui/shell/manager/DevicePages.h"
 #include "testgui/shell/pages/CAXODialog.h"
@@ -84,8 +85,12 @@ public:
     void addSlavePanels();
     bool hasSlaveOfKind(int deviceIndex, int kind);
     int removeDevice(int deviceIndex);
+    // The device's full report came: what it carries is read anew.
+    void deviceReported(int deviceIndex);
     void onTabChange();
 
+    // The operation on every page whose devices carry the item, in list order.
+    void forPagesCarrying(ShownItem item, const std::function<void(CAXODialog&)>& operation);
     // Broadcasts: the main dialog, then every page in list order.
     void enableControl(int controlId);
     void disableControl(int controlId);
@@ -113,9 +118,9 @@ public:
     void registerControlView(int controlId, GuiControlView* view) override;
     void unregisterControlView(GuiControlView* view) override;
     // A view's paint reaches the main dialog and the pages that show its
-    // items (see viewLandsOn); the input poll's paints of an input reach
-    // the pages whose devices carry it.
-    void paintView(const GuiControlView& view, gui::ColourRef colour, const char* text) override;
+    // items (see itemsShownOn), each with the state of the items it shows;
+    // the input poll's paints of an input reach the pages whose devices carry it.
+    void paintView(const GuiControlView& view) override;
     void scopePaints(std::span<const PolledInput> inputs) override;
     // A page's paint of a display that stands on several pages: every page
     // but `from` that names the item at the control.
@@ -125,7 +130,13 @@ public:
     // Whether a device of the page carries the item: an input it reports or
     // an output it announced.
     bool pageCarries(const CAXODialog& page, ShownItem item) const;
+    // The view's items the page shows at its control; the view lands there when there are some.
+    std::vector<ShownItem> itemsShownOn(const CAXODialog& page, const GuiControlView& view) const;
     bool viewLandsOn(const CAXODialog& page, const GuiControlView& view) const;
+    // Whether the view's paint for a change of that item of it reaches the page.
+    bool paintLandsOn(const CAXODialog& page, const GuiControlView& view, ShownItem changed) const;
+    // The tables of the view the page shows; none where it shows none of its items.
+    std::optional<GuiControlView::Sides> sidesShownOn(const CAXODialog& page, const GuiControlView& view) const;
     // Whether the page names the item at the control and may show it there.
     bool namedItemShows(const CAXODialog& page, int id, ShownItem item) const;
 
@@ -186,7 +197,10 @@ private:
     std::function<void(int)> annunciatorLayout_;
     std::map<int, SliderRange> sliderRanges_;
     std::vector<ShownItem> pollScope_;
-    // device index, item class, item -> carried; forgotten when a page's devices change
+    void forgetCarried(int deviceIndex);
+    // device index, item class, item -> carried; a device's entries are
+    // forgotten at its full report and its removal, so the library is asked
+    // once per device report and never for a slot it emptied
     mutable std::map<std::tuple<int, int, int>, bool> carried_;
 };
 

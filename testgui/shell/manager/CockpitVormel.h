@@ -4,6 +4,7 @@
 // AXO_DEMO), each carrying its panel's items.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -135,11 +136,13 @@ protected:
         if (dialog) dialog->OnCancel();
         dialog.reset();
     }
-    void openGroup(int group) {
+    // prepare: what the cockpit is set to before the program starts on it.
+    void openGroup(int group, const std::function<void(CockpitVormel&)>& prepare = {}) {
         stop();
         cockpit = std::make_unique<CockpitVormel>();
         for (auto& panel : ownPanels()) cockpit->plugPanel(std::move(panel));
         for (auto& panel : allPagesPanels(group)) cockpit->plugPanel(std::move(panel));
+        if (prepare) prepare(*cockpit);
         dialog = std::make_unique<CMainAXODlg>(toolkit, *cockpit, model, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
     }

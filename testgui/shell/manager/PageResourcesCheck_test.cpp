@@ -241,10 +241,24 @@ protected:
         return items;
     }
     // What the control stands for on the page: the items the page names at
-    // it, or else those of the views and poll inputs at it that the page's
-    // panels carry.
+    // it, with the keys the page's panels carry in a view with a named lamp
+    // (one view for a key and its lamp), or else the items of the views and
+    // poll inputs at it that the page's panels carry.
     std::set<ShownItem> meaningOf(const CAXODialog& page, int controlId, const std::set<ShownItem>& carried) const {
-        if (const std::vector<ShownItem>* named = page.itemsShownAt(controlId)) return {named->begin(), named->end()};
+        if (const std::vector<ShownItem>* named = page.itemsShownAt(controlId)) {
+            std::set<ShownItem> meaning(named->begin(), named->end());
+            for (const GuiControlView& view : boundViews()) {
+                const std::vector<ShownItem>& items = view.shownItems();
+                const auto isNamed = [&](ShownItem item) {
+                    return std::find(named->begin(), named->end(), item) != named->end();
+                };
+                if (view.controlId() != controlId || std::none_of(items.begin(), items.end(), isNamed)) continue;
+                for (ShownItem item : items) {
+                    if (isInputClass(item.itemClass) && carried.contains(item)) meaning.insert(item);
+                }
+            }
+            return meaning;
+        }
         std::set<ShownItem> meaning;
         for (const GuiControlView& view : boundViews()) {
             if (view.controlId() != controlId) continue;
@@ -302,13 +316,16 @@ TEST_F(PagePaintsCheck, APaintForOnePagesItemNeverLandsOnAControlOfAnothersItem)
             for (const GuiControlView& view : boundViews()) {
                 const int id = view.controlId();
                 if (!page.hasControl(id) || (view.inputCount() == 0 && view.outputCount() == 0)) continue;
-                if (!manager().viewLandsOn(page, view)) continue;
                 const std::set<ShownItem> meaning = meaningOf(page, id, carried);
-                const std::vector<ShownItem>& items = view.shownItems();
-                EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](ShownItem item) { return meaning.contains(item); }))
-                    << "page " << page.getDialogId() << " control " << id << " stands for"
-                    << (meaning.empty() ? " nothing" : itemsText({meaning.begin(), meaning.end()})) << " but a view of"
-                    << itemsText(items) << " paints it";
+                // Each item of the view in turn is the one whose change the view paints.
+                for (ShownItem changed : view.shownItems()) {
+                    if (!manager().paintLandsOn(page, view, changed)) continue;
+                    EXPECT_TRUE(meaning.contains(changed))
+                        << "page " << page.getDialogId() << " control " << id << " stands for"
+                        << (meaning.empty() ? " nothing" : itemsText({meaning.begin(), meaning.end()}))
+                        << " but a change of" << itemsText({changed}) << " in a view of" << itemsText(view.shownItems())
+                        << " paints it";
+                }
             }
         }
     }
@@ -472,17 +489,63 @@ TEST_F(DemoCockpitPaints, TheFlapsSwitchStaysOffThePropSyncLamp) {
     }
 }
 
-// The Hobbs page's caption and the GMA 350's volume value share 2952.
+// A key and its lamp are one view: a press of the key on one panel shows
+// on the pages of the panels that carry the key, never on the lamp of a
+// panel that carries the lamp alone (the avionics stack's "Mute").
+TEST_F(DemoCockpitPaints, AKeyPressedOnOnePanelLightsNoLampOfAnother) {
+    openGroup(0);
+    constexpr int kMute = 1254;
+    constexpr int kAudioPage = 161, kAvionicsStack = 134;
+    const gui::ColourRef stackLamp = colour(window(kAvionicsStack), kMute);
+    const gui::ColourRef audioLamp = colour(window(kAudioPage), kMute);
+    cockpit->setSwitch(0, BUTTON_AUD_MKR_MUTE, 1);  // pressed
+    model.pollInputs();
+    EXPECT_NE(colour(window(kAudioPage), kMute), audioLamp) << "the audio panel's own page shows the press";
+    EXPECT_EQ(colour(window(kAvionicsStack), kMute), stackLamp);
+    refreshAll();
+    EXPECT_EQ(colour(window(kAvionicsStack), kMute), stackLamp) << "nor through a general refresh";
+    cockpit->setSwitch(0, BUTTON_AUD_MKR_MUTE, 0);
+    model.pollInputs();
+    EXPECT_EQ(colour(window(kAudioPage), kMute), audioLamp) << "the released key shows its lamp again";
+}
+
+// The Hobbs caption (joystick, Hobbs, Kodiak oxygen and copilot-right
+// pages) and the GMA 350's volume value share 2952: the settings paint at
+// start and after an arrival, and each page's clicks, keep to their pages.
 TEST_F(DemoCockpitPaints, HobbsCaptionAndAudioVolumeValueKeepToTheirPages) {
-    openGroup(2);
-    const std::string hobbs = text(window(235), 2952);
-    const std::string volume = text(window(227), 2952);
+    openGroup(2, [](CockpitVormel& library) {
+        library.setSupported(CLASS_ANALOG_DISPLAY, 0, ANALOG_DISPLAY_AUD_VOL_GAUGE);
+    });
+    std::vector<int> hobbsPages;
+    for (int dialogId : {180, 235, 204, 251}) {
+        if (toolkit.windowOf(dialogId)) hobbsPages.push_back(dialogId);
+    }
+    ASSERT_GE(hobbsPages.size(), 3u);
+    const auto expectNoVolumeOnHobbsPages = [&](const char* when) {
+        for (int dialogId : hobbsPages) EXPECT_NE(text(window(dialogId), 2952), "0") << when << ": page " << dialogId;
+    };
+    EXPECT_EQ(text(window(227), 2952), "0") << "the settings paint shows the volume";
+    expectNoVolumeOnHobbsPages("at start");
     click(235, 2872);
-    EXPECT_NE(text(window(235), 2952), hobbs);
-    EXPECT_EQ(text(window(227), 2952), volume);
+    const std::string running = text(window(235), 2952);
+    EXPECT_EQ(running, "ON");
+    // A panel leaves and another arrives in its slot.
+    const std::size_t pagesBefore = manager().pages().size();
+    const auto leaving = std::find_if(manager().pages().begin(), manager().pages().end(), [&](const auto& page) {
+        const int id = page->getDialogId();
+        return !page->deviceIndices().empty() && id != 227 && std::find(hobbsPages.begin(), hobbsPages.end(), id) == hobbsPages.end();
+    });
+    ASSERT_NE(leaving, manager().pages().end());
+    const int slot = (*leaving)->deviceIndices().front();
+    cockpit->queueRemoval(slot);
+    cockpit->queueArrival(cockpit->GetPid(slot));
+    for (int tick = 0; tick < 5; ++tick) dialog->OnTimer(0);
+    ASSERT_EQ(manager().pages().size(), pagesBefore) << "the arrival's pages";
+    EXPECT_EQ(text(window(235), 2952), running) << "after an arrival";
+    expectNoVolumeOnHobbsPages("after an arrival");
     click(227, IDC_GMA_ALL_ON);
     EXPECT_EQ(text(window(227), 2952), "8");
-    EXPECT_NE(text(window(235), 2952), "8");
+    for (int dialogId : hobbsPages) EXPECT_NE(text(window(dialogId), 2952), "8") << dialogId;
 }
 
 // A gauge page's limits and values stay on it: the other gauge pages and

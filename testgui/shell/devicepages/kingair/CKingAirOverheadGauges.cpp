@@ -110,6 +110,7 @@ void CKingAirOverheadGauges::modeRadioClicked(int controlId) {
         });
         setMode(radio.mode, radio.value);
         readGaugeLimits(radio.gauge);
+        showSentValue(radio.gauge);  // not the other kind's value
         return;
     }
 }

@@ -29,7 +29,7 @@ int mirrored(const GaugeLimits& limits, long long value) {
 
 GaugePage::GaugePage(const gui::DialogSpec& resource, PageServices& services, std::span<const PageCommand> commands,
                      std::span<const GaugeControls> gauges)
-    : ConstructedPage(resource, services, commands), gauges_(gauges), limits_(gauges.size()) {}
+    : ConstructedPage(resource, services, commands), gauges_(gauges), limits_(gauges.size()), sentValues_(gauges.size()) {}
 
 void GaugePage::clearLimits() { std::fill(limits_.begin(), limits_.end(), GaugeLimits{}); }
 
@@ -59,7 +59,24 @@ bool GaugePage::readGaugeLimits(int gauge) {
 void GaugePage::sendGaugeValue(int gauge, int value) {
     const GaugeControls& controls = gauges_[static_cast<std::size_t>(gauge)];
     services().library.SetAnalogDisplaySegment(controls.selector, gaugeItem(gauge), 0, value);
+    sentValues_[static_cast<std::size_t>(gauge)][gaugeItem(gauge)] = value;
     paint(controls.valueBox, offGrey, number(value));
+}
+
+void GaugePage::showSentValue(int gauge) {
+    const GaugeControls& controls = gauges_[static_cast<std::size_t>(gauge)];
+    const auto& sent = sentValues_[static_cast<std::size_t>(gauge)];
+    const auto found = sent.find(gaugeItem(gauge));
+    if (found == sent.end()) {
+        paint(controls.valueBox, offGrey, "");
+        return;
+    }
+    paint(controls.valueBox, offGrey, number(found->second));
+    const GaugeLimits held = limits(gauge);
+    if (!held.known()) return;
+    onOwnControls([slider = controls.slider, position = mirrored(held, found->second)](gui::ControlSurface& surface) {
+        surface.setSliderPosition(slider, position);
+    });
 }
 
 void GaugePage::sliderReleased(int gauge) {

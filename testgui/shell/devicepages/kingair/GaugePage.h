@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     void sendGaugeValue(int gauge, int value);
     void sliderReleased(int gauge);
     void setTypedValue(int gauge);
+    // After the gauge's item changed: the value last sent to that item
+    // (value box and slider), the value box blank while none was.
+    void showSentValue(int gauge);
 
     void refreshFromDevices() override;
 
@@ -103,6 +107,8 @@ protected:
 private:
     std::span<const GaugeControls> gauges_;
     std::vector<GaugeLimits> limits_;
+    // per gauge: item -> the value last sent to it
+    std::vector<std::map<std::uint16_t, int>> sentValues_;
     std::array<std::uint8_t, 3> modes_{};
 };
 

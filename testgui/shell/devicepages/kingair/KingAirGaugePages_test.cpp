@@ -229,6 +229,30 @@ TEST_F(KingAirGaugeTest, OverheadModeRadiosChooseTheGaugeItem) {
     EXPECT_THAT(clicked(250, 3273), ElementsAre(limitsRead(1, ANALOG_DISPLAY_GEN_LOAD_GAUGE)));
 }
 
+// Meter 1 of the B200 overhead page (value box 3256, edit 3257, "Set
+// Value" 3264): a switch of the meter's kind shows what was sent to that
+// kind, never the other kind's value.
+TEST_F(KingAirGaugeTest, AMeterSwitchedToTheOtherKindShowsThatKindsValue) {
+    vormel.setDisplayLimits(ANALOG_DISPLAY_GEN_LOAD_GAUGE, {{10, 110}});
+    vormel.setDisplayLimits(ANALOG_DISPLAY_GEN_VOLT_GAUGE, {{20, 32}});
+    startWith({kOverheadProduct});
+    EXPECT_THAT(typed(250, 3257, 3264, "60"), ElementsAre(segment(0, ANALOG_DISPLAY_GEN_LOAD_GAUGE, 60)));
+    EXPECT_EQ(shownText(page(250), 3256), "60");
+    const struct {
+        int radio;
+        const char* typed;  // then sent, when not null
+        const char* shown;
+    } steps[] = {
+        {3272, nullptr, ""}, {3272, "25", "25"}, {3271, nullptr, "60"}, {3272, nullptr, "25"},
+    };
+    for (const auto& step : steps) {
+        page(250).fire(step.radio, gui::ControlEvent::Clicked);
+        if (step.typed) typed(250, 3257, 3264, step.typed);
+        EXPECT_EQ(shownText(page(250), 3256), step.shown) << step.radio << " " << (step.typed ? step.typed : "");
+    }
+    EXPECT_EQ(page(250).control(3269)->position, 20 + 32 - 25) << "the slider stands at the volt meter's value";
+}
+
 TEST_F(KingAirGaugeTest, OverheadConstructorsReadTheirGauges) {
     const struct {
         int dialogId;

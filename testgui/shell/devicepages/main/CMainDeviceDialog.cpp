@@ -23,9 +23,10 @@ constexpr int kTravelTimeEdit = 2040;
 constexpr int kTakeoffLowEdit = 2012;
 constexpr int kTakeoffHighEdit = 2013;
 
-std::string editLineOfManager(const ActionScope& scope, int controlId) {
+// The clicked page's own edit: pages of other panels hold the same ids.
+std::string editLineOfPage(const ActionScope& scope, int controlId) {
     std::string line;
-    scope.services.manager.getEditLine(controlId, line, kEditSize);
+    scope.page.getEditLine(controlId, line, kEditSize);
     return line;
 }
 
@@ -82,9 +83,7 @@ void trimTo(const CommandAction& action, const ActionScope& scope) {
 // number goes to the minimum, not through its low 16 bits to the maximum.
 void trimToTypedTarget(const CommandAction&, const ActionScope& scope) {
     const TrimLimits& limits = readTrimLimits(scope);
-    std::string line;
-    scope.page.getEditLine(kTargetEdit, line, kEditSize);
-    long long value = typedInteger(line);
+    long long value = typedInteger(editLineOfPage(scope, kTargetEdit));
     if (value > limits.max()) {
         value = limits.max();
         showTarget(scope, value);
@@ -97,20 +96,20 @@ void trimToTypedTarget(const CommandAction&, const ActionScope& scope) {
 
 void trimHandTurns(const CommandAction&, const ActionScope& scope) {
     int& turns = scope.services.settings.trimHandTurns;
-    turns = scaledTypedReal(editLineOfManager(scope, kHandTurnsEdit), 100);
+    turns = scaledTypedReal(editLineOfPage(scope, kHandTurnsEdit), 100);
     scope.services.library.SetElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
 }
 
 void trimTravelTime(const CommandAction&, const ActionScope& scope) {
     int& time = scope.services.settings.trimTravelTime;
-    time = scaledTypedReal(editLineOfManager(scope, kTravelTimeEdit), 100);
+    time = scaledTypedReal(editLineOfPage(scope, kTravelTimeEdit), 100);
     scope.services.library.SetElevatorTrimTravelTime(static_cast<std::uint16_t>(time));
 }
 
 void trimTakeoffRange(const CommandAction&, const ActionScope& scope) {
     TestGuiSettings& settings = scope.services.settings;
-    settings.trimTakeoffMin = scaledTypedReal(editLineOfManager(scope, kTakeoffLowEdit), 10);
-    settings.trimTakeoffMax = scaledTypedReal(editLineOfManager(scope, kTakeoffHighEdit), 10);
+    settings.trimTakeoffMin = scaledTypedReal(editLineOfPage(scope, kTakeoffLowEdit), 10);
+    settings.trimTakeoffMax = scaledTypedReal(editLineOfPage(scope, kTakeoffHighEdit), 10);
     scope.services.library.SetElevatorTrimTakeoffRange(settings.trimTakeoffMin, settings.trimTakeoffMax);
 }
 
@@ -121,7 +120,7 @@ void pitchTrimMotor(const CommandAction& action, const ActionScope& scope) {
 
 // value: the backlight group (in the selector's place); item: its level's edit.
 void backlightKey(const CommandAction& action, const ActionScope& scope) {
-    const long long level = std::clamp(typedInteger(editLineOfManager(scope, action.item)), 0LL, 255LL);
+    const long long level = std::clamp(typedInteger(editLineOfPage(scope, action.item)), 0LL, 255LL);
     scope.services.library.SetIlluminator(static_cast<std::uint8_t>(action.value), ILLUMINATOR_BACKLIGHT,
                                           static_cast<std::uint8_t>(level));
 }

@@ -116,7 +116,11 @@ TEST_F(MainDevicePageTest, TrimSettingsAreKeptAndSentAgainAfterAnArrival) {
     EXPECT_EQ(dialog->settings().trimTravelTime, 333);
 
     vormel.queueArrival(0xD00C);
-    const std::vector<std::string> calls = callsOf([&] { dialog->OnTimer(0); });
+    // The arrival's tick, then the first tick after the run of arrivals.
+    const std::vector<std::string> calls = callsOf([&] {
+        dialog->OnTimer(0);
+        dialog->OnTimer(0);
+    });
     EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimHandTurns(1250)"));
     EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimTravelTime(333)"));
     EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimTakeoffRange(450, 550)"));
@@ -138,6 +142,35 @@ TEST_F(MainDevicePageTest, BacklightKeysSendTheirGroupClamped) {
     for (const Case& c : cases) EXPECT_THAT(typedAndClicked(c.edit, c.typed, c.button), ElementsAre(c.sent));
     EXPECT_THAT(clicked(kMainPage, 2183), ElementsAre("SetIlluminator(0, 6, 1)"));
     EXPECT_THAT(clicked(kMainPage, 2184), ElementsAre("SetIlluminator(0, 6, 0)"));
+}
+
+// Two main-device pages (a pilot's and a copilot's panel): each key sends
+// what was typed on its own page, whatever the other page holds.
+class TwoMainDevicePages : public MainDevicePageTest {
+protected:
+    void SetUp() override { startWith({0xD012, 0xC203}); }
+};
+
+TEST_F(TwoMainDevicePages, EachPageSendsWhatWasTypedOnIt) {
+    constexpr int kOtherPage = 136;  // made after the first, so the one a broadcast read ends on
+    struct Case {
+        std::vector<std::pair<int, const char*>> typed;
+        int button;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {{{1320, "4.25"}}, 1321, "SetElevatorTrimHandTurns(425)"},
+        {{{2040, "7.5"}}, 2038, "SetElevatorTrimTravelTime(750)"},
+        {{{2012, "40"}, {2013, "60"}}, 2039, "SetElevatorTrimTakeoffRange(400, 600)"},
+        {{{2025, "17"}}, 2029, "SetIlluminator(1, 1, 17)"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [edit, text] : c.typed) {
+            page(kOtherPage).userType(edit, "1");
+            page(kMainPage).userType(edit, text);
+        }
+        EXPECT_THAT(clicked(kMainPage, c.button), ElementsAre(c.sent));
+    }
 }
 
 TEST_F(MainDevicePageTest, PowerTogglesNeedTheirActuator) {
