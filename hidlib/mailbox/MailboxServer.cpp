@@ -111,18 +111,22 @@ void MailboxServer::serverThread() {
     // busy machine the caller gets the processor.
     PauseOrYield look({.pauses = kPauseOnly,
                        .quiet = timing_.busyWindow,
-                       .longest = timing_.busyWindow,
+                       .longest = std::max(timing_.busyWindow, timing_.wideBusyWindow),
                        .lateYield = kLateYield});
+    PhaseChoice wide{2, 16, 1024};
     SharedProcessorWatch sharing(shm::involuntarySwitches());
-    look.begin(Clock::now());
+    auto servedAt = Clock::now();
+    look.begin(servedAt, lookLength(wide));
     while (!stopping_) {
         const auto now = Clock::now();
         if (mailbox().hasRequest()) {
             look.answered(now);
+            judgeWideLook(wide, now - servedAt);
             dispatchAt(now);
             if (sharing.windowFull() && sharing.shouldMove(shm::involuntarySwitches()))
                 shm::moveToAnotherProcessor();
-            look.begin(Clock::now());
+            servedAt = Clock::now();
+            look.begin(servedAt, lookLength(wide));
             continue;
         }
         if (!takeStep(look.next(now))) mailbox().waitForRequest(kIdleLook);
@@ -132,6 +136,16 @@ void MailboxServer::serverThread() {
         ended_ = true;
     }
     stopSignal_.notify_all();
+}
+
+MailboxServer::Clock::duration MailboxServer::lookLength(PhaseChoice& wide) const {
+    return wide.use() ? std::max(timing_.busyWindow, timing_.wideBusyWindow) : timing_.busyWindow;
+}
+
+// A request that came past the short look tells whether the wide one pays,
+// also when the server slept meanwhile: its wake-up then counts towards it.
+void MailboxServer::judgeWideLook(PhaseChoice& wide, Clock::duration untilNextRequest) const {
+    if (untilNextRequest > timing_.busyWindow) wide.paid(untilNextRequest <= timing_.wideBusyWindow);
 }
 
 bool MailboxServer::dispatchRequest() { return dispatchAt(Clock::now()); }

@@ -34,6 +34,7 @@
 #include <thread>
 
 #include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/mailbox/PauseOrYield.h"
 #include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/requests/RequestDescriptor.h"
 
@@ -52,10 +53,12 @@ struct ServerTiming {
     // margin.
     std::chrono::milliseconds foreignStale{0};
     // After serving, the server keeps looking at the ring this long before
-    // it sleeps (less where a yield loses the processor for a time slice).
-    // Back-to-back calls come well within it; every spaced call costs the
-    // owner the whole look, so it stays short.
+    // it sleeps (less where a yield loses the processor for a time slice):
+    // back-to-back calls come well within it. It looks on up to the wide
+    // window only while requests come in that wider part (callers slowed by
+    // a busy machine): every spaced call would cost the owner the whole look.
     std::chrono::microseconds busyWindow{10};
+    std::chrono::microseconds wideBusyWindow{50};
 };
 
 // What sits in each reply slot and when it is stale; the server drops stale
@@ -134,6 +137,10 @@ private:
     };
 
     void serverThread();
+    // The look's length after a serve, and what the time to the next request
+    // says of its wide part.
+    Clock::duration lookLength(PhaseChoice& wide) const;
+    void judgeWideLook(PhaseChoice& wide, Clock::duration untilNextRequest) const;
     // dispatchRequest with the time of the take already read.
     bool dispatchAt(Clock::time_point takenAt);
     void serve(const Pending& pending, MailboxReply& reply);

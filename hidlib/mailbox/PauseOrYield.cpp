@@ -25,9 +25,9 @@ void PhaseChoice::paid(bool yes) {
     unpaid_ = std::min(unpaid_ + 1, limit_);
 }
 
-void PauseOrYield::begin(Clock::time_point now) {
+void PauseOrYield::begin(Clock::time_point now, Clock::duration quiet) {
     start_ = now;
-    quietUntil_ = std::min(now + budget_.quiet, now + budget_.longest);
+    quietUntil_ = std::min(now + quiet, now + budget_.longest);
     pauses_ = pauseChoice_.use();
     yields_ = yieldChoice_.use();
     yielded_ = yieldLate_ = yieldPrompt_ = false;

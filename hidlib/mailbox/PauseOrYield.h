@@ -56,7 +56,9 @@ public:
     explicit PauseOrYield(const Budget& budget) : budget_(budget) {}
 
     // A wait begins at `now`.
-    void begin(Clock::time_point now);
+    void begin(Clock::time_point now) { begin(now, budget_.quiet); }
+    // One whose quiet time is `quiet` (within the longest) this time.
+    void begin(Clock::time_point now, Clock::duration quiet);
     // The look at `now` found nothing: what the waiter does next. Sleep ends
     // the wait's look (the waiter sleeps until its answer comes).
     Step next(Clock::time_point now);
