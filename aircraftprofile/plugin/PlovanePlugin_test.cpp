@@ -222,10 +222,12 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     EXPECT_EQ(plugin->state().devices, nullptr);
 }
 
-// After the stop no lamp the plug-in lit is on and no actuator it powered
-// runs: the final state of every output, whatever the passes lit (the audio
-// panel's lamps, the power lamps, the clock).
-TEST_F(PlovanePluginTest, TheStopLeavesEveryLampAndActuatorItLitDark) {
+// After the stop no lamp the plug-in lit is on, no actuator it powered runs
+// and no display shows digits: the final state of every output, whatever
+// the passes lit (the audio panel's lamps, the power lamps, the clock, the
+// radios), on a board that announces no group blanking and on a stack
+// that blanks every group itself.
+TEST_F(PlovanePluginTest, TheStopLeavesEveryLampActuatorAndDisplayItLitDark) {
     PanelSpec spec = mainBoard();
     std::vector<InputRecord>& lamps = spec.firmwareRecords;
     for (std::uint8_t selector : {0, 1}) {
@@ -238,18 +240,27 @@ TEST_F(PlovanePluginTest, TheStopLeavesEveryLampAndActuatorItLitDark) {
             lamps.push_back(demo::supportedItem(CLASS_ILLUMINATOR, selector, lamp));
         lamps.push_back(demo::supportedItem(CLASS_ACTUATOR, selector, ACTUATOR_CLOCK));
     }
+    for (const InputRecord& display : avionicsDisplayRecords(false)) lamps.push_back(display);
     EmulatedPanel& board = panels.add(spec);
+    PanelSpec stackSpec;
+    stackSpec.productId = 0xD02F;
+    stackSpec.firmwareRecords = avionicsDisplayRecords(true);
+    EmulatedPanel& stack = panels.add(stackSpec);
     preloadBaronSimulator(sim);
     sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
+    sim.datarefs.setInt("sim/cockpit2/radios/actuators/com1_frequency_hz", 12150);
     ASSERT_EQ(start(), 1);
     lifecycle->receiveMessage(0, 102, nullptr);
     sim.runFrames(20, 0.1f);
     ASSERT_TRUE(eventually([&] { return !outputsLeftOn(board.commands()).empty(); })) << "the passes lit lamps";
+    for (EmulatedPanel* panel : {&board, &stack})
+        ASSERT_TRUE(eventually([&] { return !displaysShowing(panel->commands()).empty(); })) << "the passes showed digits";
     lifecycle->stop();
     const HidCommand lastOfStop = circuitBreakerCommand(0, 105, kBreakerClear);
     ASSERT_TRUE(board.waitForCommands([&](const HidCommand& c) { return c.bytes == lastOfStop.bytes; }, 1,
                                       std::chrono::seconds(30)));
     EXPECT_THAT(outputsLeftOn(board.commands()), ::testing::IsEmpty());
+    EXPECT_TRUE(eventually([&] { return outputsLeftOn(stack.commands()).empty(); })) << "the stack";
 }
 
 // The start blanks the avionics groups COM1, NAV1, COM2, NAV2, ADF, DME,

@@ -263,6 +263,7 @@ private:
             item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
         item.position = fields.value;
+        item.lastSlot = slot_;
         item.extra = fields.extra;
         if (fields.hasRowColumn()) {
             item.row = fields.row;

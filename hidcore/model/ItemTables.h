@@ -45,6 +45,7 @@ struct DigitalItemState {
     std::uint8_t flags = 0;
     bool notifyOperated = false;
     int owner = kNoOwner;
+    int lastSlot = -1;  // the device whose record set the position last
 };
 
 struct EncoderItemState {

@@ -123,6 +123,9 @@ public:
     int getCircuitBreakerRowCol(std::uint8_t selector, std::uint16_t item, std::uint8_t& state, std::uint8_t& row,
                                 std::uint8_t& column);
     int getCircuitBreaker(std::uint8_t selector, std::uint16_t item, std::uint8_t& state);
+    // The slot of the device whose record set the digital control's
+    // position last (of several that carry it); -1 before any or when absent.
+    int getDigitalControlSlot(std::uint8_t selector, std::uint16_t item);
     // Equipment index 0 (the rudder pedals): 0 removed, 1 added.
     int getEquipmentStatus(std::uint8_t index, std::uint8_t& status);
     std::uint8_t getDeviceLayout() const;

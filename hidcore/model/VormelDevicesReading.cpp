@@ -139,6 +139,15 @@ int VormelDevices::getDigitalControlAsASwitchXtra(std::uint8_t selector, std::ui
     return getDigitalControlAsASwitchRowColXtra(selector, item, position, extra, row, column);
 }
 
+int VormelDevices::getDigitalControlSlot(std::uint8_t selector, std::uint16_t item) {
+    int slot = -1;
+    readItem(CLASS_DIGITAL_CONTROL, selector, item, [&] {
+        slot = state_.tables.digital.at(selector, item).lastSlot;
+        return 0;
+    });
+    return slot;
+}
+
 int VormelDevices::getDigitalEncoderRowCol(std::uint8_t selector, std::uint16_t item, std::int32_t& count1,
                                            std::int32_t& count2, std::uint8_t& row, std::uint8_t& column) {
     return readItem(CLASS_ENCODER, selector, item, [&] {

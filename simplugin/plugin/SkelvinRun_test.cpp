@@ -66,15 +66,21 @@ bool isBreakerClear(const HidCommand& c) { return c.itemClass() == CLASS_CIRCUIT
 const HidCommand kMarker = illuminatorCommand(0, ILLUMINATOR_BACKLIGHT, 77);
 bool isMarker(const HidCommand& c) { return c.bytes == kMarker.bytes; }
 
-// The panel's output commands, without metadata and markers.
+// The panel's output commands and group blanks, without other metadata and markers.
 std::vector<HidCommand> outputJournal(const EmulatedPanel& panel) {
     std::vector<HidCommand> journal;
-    for (const HidCommand& c : panel.commands())
-        if (c.itemClass() != CLASS_METADATA && !isMarker(c)) journal.push_back(c);
+    for (const HidCommand& c : panel.commands()) {
+        const bool blank = c.itemClass() == CLASS_METADATA && c.subCode() == METADATA_BLANK_DEVICE;
+        if ((blank || c.itemClass() != CLASS_METADATA) && !isMarker(c)) journal.push_back(c);
+    }
     return journal;
 }
 
-
+// Adds the avionics displays; with `groupBlanking` the panel blanks their groups itself.
+void addAvionicsDisplays(PanelSpec& spec, bool groupBlanking) {
+    const std::vector<InputRecord> records = testing::avionicsDisplayRecords(groupBlanking);
+    spec.firmwareRecords.insert(spec.firmwareRecords.end(), records.begin(), records.end());
+}
 
 class SkelvinRunTest : public ::testing::Test {
 protected:
@@ -456,22 +462,41 @@ PanelSpec everyLampPanel() {
     return spec;
 }
 
-// After the stop no lamp the plug-in lit is on and no actuator it powered
-// runs: the final state of every output, whatever the passes lit.
-TEST_F(SkelvinRunTest, TheStopLeavesEveryLampAndActuatorItLitDark) {
+// After the stop no lamp the plug-in lit is on, no actuator it powered
+// runs and no display shows digits: the final state of every output,
+// whatever the passes lit, on a panel that blanks its display groups itself
+// and on one that does not.
+TEST_F(SkelvinRunTest, TheStopLeavesEveryLampActuatorAndDisplayItLitDark) {
     preloadSimulator();
     sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
     EmulatedPanel& panel = panels.add(everyLampPanel());
+    // The displays on panels of their own, which the lamps' commands do not crowd.
+    std::vector<EmulatedPanel*> displayPanels;
+    for (const auto& [productId, groupBlanking] : {std::pair{0xD014, false}, std::pair{0xD02F, true}}) {
+        PanelSpec spec;
+        spec.productId = static_cast<uint16_t>(productId);
+        addAvionicsDisplays(spec, groupBlanking);
+        displayPanels.push_back(&panels.add(spec));
+    }
     ASSERT_EQ(start(), 1);
     lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_PLANE_LOADED, nullptr);
     sim.datarefs.setInt("sim/cockpit2/annunciators/engine_fire", 1);
     sim.runFrames(20, 0.1f);
     flush(panel);
     ASSERT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::Not(::testing::IsEmpty())) << "the passes lit lamps";
+    // What a powered avionics stack shows, on every display.
+    for (uint16_t display = DIGITAL_DISPLAY_COM1_LEFT; display <= DIGITAL_DISPLAY_VS; ++display)
+        globals().devices()->encodeDigitalDisplay(0, 0, display, 12345, 5, -1, 0);
+    for (EmulatedPanel* shown : displayPanels)
+        ASSERT_TRUE(testing::eventually([&] { return !testing::displaysShowing(outputJournal(*shown)).empty(); }))
+            << "digits shown";
     lifecycle->stop();
     lifecycle.reset();
     ASSERT_TRUE(panel.waitForCommands(isBreakerClear, kClearedBreakers, kAllBreakersCleared));
     EXPECT_THAT(testing::outputsLeftOn(outputJournal(panel)), ::testing::IsEmpty());
+    for (EmulatedPanel* shown : displayPanels)
+        EXPECT_TRUE(testing::eventually([&] { return testing::outputsLeftOn(outputJournal(*shown)).empty(); }))
+            << std::hex << shown->productId();
 }
 
 // Loading another aircraft forgets the fire: the lamp the fire lit goes out

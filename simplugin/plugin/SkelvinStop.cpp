@@ -2,6 +2,7 @@
 
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/config/ConfigurationFile.h"
+#include "hidcore/device/HidIOMgr.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/electrical/AircraftSystemsReader.h"
 #include "simplugin/loop/avionics/CockpitDark.h"
@@ -174,6 +175,9 @@ void SkelvinStop(SkelvinGlobals& g, ConfigurationFile* configuration) {
 }
 
 void SkelvinReceiveMessage(SkelvinGlobals& g, int message, const char* aircraftPath) {
+    // What the handlers send wakes each device's writer once, at the end, as
+    // the pass's commands do: the airport's breaker clears are a few hundred.
+    const CommandBatch commands(g.devices());
     debugMessage("SkelvinReceiveMessage: %d\n", message);
     g.loop().requestRefresh();
     if (message == XPLM_MSG_AIRPORT_LOADED) {

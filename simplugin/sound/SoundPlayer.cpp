@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace axo {
 
@@ -27,6 +28,10 @@ bool isFile(const char* path) {
 SoundPlayer::SoundPlayer(std::shared_ptr<sound::SoundOutput> output) : output_(std::move(output)) {}
 
 SoundPlayer::~SoundPlayer() {
+    {
+        AXOLock lock(handOver_);
+        request_ = Request::kNone;
+    }
     abort_ = true;
     stopEvent_.set();  // seen by the thread once woken
     requested_.set();
@@ -75,20 +80,22 @@ int32_t SoundPlayer::playOnce(const char* fileName) { return play(fileName, Requ
 
 int32_t SoundPlayer::playLoop(const char* fileName) { return play(fileName, Request::kLoop); }
 
-// `playing` is claimed here, before the request is handed over, so that a
-// second request right after this one is refused; the thread hands it back
-// only once it is done with the path and waits again.
+// `playing` is claimed with the request, so that a second request right
+// after this one is refused; the thread hands it back only once no request
+// is left. A stopped sound the thread still cuts short is no refusal: the
+// request waits for the thread, which takes it next.
 int32_t SoundPlayer::play(const char* fileName, Request request) {
-    bool idle = false;
-    if (!playing_.compare_exchange_strong(idle, true)) return kPlaying;
+    if (playing_ && !stopped_) return kPlaying;
     const int32_t found = findFile(fileName);
-    if (found != kSuccess || !startThread()) {
-        playing_ = false;
-        return found != kSuccess ? found : kNoMemory;
+    if (found != kSuccess) return found;
+    if (!startThread()) return kNoMemory;
+    {
+        AXOLock lock(handOver_);
+        requestPath_ = paths::nativePath(resolved_);
+        request_ = request;
+        stopped_ = false;
+        playing_ = true;
     }
-    abort_ = false;
-    playPath_ = paths::nativePath(resolved_);
-    request_ = request;
     requested_.set();
     return kSuccess;
 }
@@ -105,6 +112,9 @@ bool SoundPlayer::startThread() {
 // the next request.
 void SoundPlayer::stop() {
     if (!playing_) return;
+    AXOLock lock(handOver_);
+    request_ = Request::kNone;
+    stopped_ = true;
     abort_ = true;
 }
 
@@ -113,23 +123,34 @@ bool SoundPlayer::playResolved() {
     return output_->play(playPath_, abort_);
 }
 
+bool SoundPlayer::takeRequest(Request& request) {
+    AXOLock lock(handOver_);
+    request = std::exchange(request_, Request::kNone);
+    if (request == Request::kNone) {
+        playing_ = false;
+        return false;
+    }
+    playPath_ = requestPath_;
+    abort_ = false;
+    return true;
+}
+
 // A file that does not play ends a loop rather than spinning on it.
-void SoundPlayer::playRequested() {
-    const Request request = request_.exchange(Request::kNone);
+void SoundPlayer::playRequested(Request request) {
     if (request == Request::kOnce && !abort_) playResolved();
     while (request == Request::kLoop && !abort_) {
         if (!playResolved()) break;
     }
 }
 
-// The player's thread: one request per wake, until the stop event is set.
+// The player's thread: on each wake the requests handed over, the one that
+// replaced a stopped sound too, until the stop event is set.
 uint32_t SoundPlayer::serve(void* argument) {
     SoundPlayer* player = static_cast<SoundPlayer*>(argument);
     for (;;) {
         player->requested_.wait(AXOEvent::kWaitForever);
         if (player->stopEvent_.wait(0) == AXOEvent::kSignalled) return 0;
-        player->playRequested();
-        player->playing_ = false;
+        for (Request request; player->takeRequest(request);) player->playRequested(request);
     }
 }
 

@@ -8,9 +8,11 @@
 //
 // Driven from the main thread; the play thread takes the request and the
 // resolved path when woken, and hands back `playing`. A play request while
-// one runs is refused, not queued.
+// one runs is refused, not queued; a play after a stop replaces the stopped
+// sound, which the thread cuts short first.
 
 #include "hidcore/base/AXOEvent.h"
+#include "hidcore/base/AXOMutex.h"
 #include "hidcore/base/AXOThread.h"
 #include "hidcore/base/LockedList.h"
 #include "platform/sound/SoundOutput.h"
@@ -48,15 +50,16 @@ public:
     // Removes the first entry equal to `folder`: kSuccess, kNotListed, kNoFolder.
     int32_t removeSearchPath(const char* folder);
 
-    // kPlaying while a sound plays; otherwise findFile's failure; else the
-    // thread starts playing and kSuccess comes back at once (kNoMemory when
-    // the first play's thread could not be started).
+    // kPlaying while a sound plays that was not stopped; otherwise
+    // findFile's failure; else the thread starts playing and kSuccess comes
+    // back at once (kNoMemory when the first play's thread could not be
+    // started).
     int32_t playOnce(const char* fileName);
     // As playOnce, played again and again until stop.
     int32_t playLoop(const char* fileName);
     bool isIdle() const { return !playing_; }
     // Returns at once: the player's thread cuts the sound short and ends on
-    // its own.
+    // its own; a play asked but not yet begun is dropped.
     void stop();
 
     // The first folder whose path joined with `fileName` names an existing
@@ -70,18 +73,26 @@ private:
     int32_t play(const char* fileName, Request request);
     bool startThread();
     bool playResolved();
-    void playRequested();
+    // The player's thread takes the request handed over, if any; false
+    // when none is left, with `playing` handed back.
+    bool takeRequest(Request& request);
+    void playRequested(Request request);
     static uint32_t serve(void* player);
 
     AXOEvent stopEvent_;   // ends the thread
     AXOEvent requested_;   // wakes it for a request
     bool threadStarted_ = false;
-    std::atomic<Request> request_{Request::kNone};
-    std::atomic<bool> playing_{false};
-    std::atomic<bool> abort_{false};
+    // Guards the hand-over: the request, its path and the flags below as
+    // play, stop and the thread change them together.
+    AXOMutex handOver_;
+    Request request_ = Request::kNone;
+    std::filesystem::path requestPath_;  // the resolved path as the file system names it
+    std::atomic<bool> playing_{false};   // a request handed over or playing
+    std::atomic<bool> stopped_{false};   // the sound asked for last was stopped
+    std::atomic<bool> abort_{false};     // cuts the sound playing short
     LockedList<std::string> folders_;
     char resolved_[kMaxPath + 1] = {};
-    std::filesystem::path playPath_;  // the resolved path as the file system names it
+    std::filesystem::path playPath_;  // the path the thread plays
     std::shared_ptr<sound::SoundOutput> output_;
 };
 

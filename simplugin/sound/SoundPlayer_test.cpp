@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <string>
@@ -211,6 +212,56 @@ TEST_F(SoundPlayerTest, APlayerKeepsItsThreadForEachNextSound) {
     ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
     const std::vector<int> counts = counting->counts();
     for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], static_cast<int>(i) + 1) << "play " << i;
+}
+
+// Records each play's path; while closed, a play waits for the gate to
+// open whatever its abort flag says, as a thread slow to see a stop does.
+class GatedOutput : public sound::SoundOutput {
+public:
+    bool play(const std::filesystem::path& path, const std::atomic<bool>&) override {
+        std::unique_lock lock(mutex_);
+        paths_.push_back(path);
+        opened_.wait(lock, [&] { return open_; });
+        return true;
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    std::vector<std::filesystem::path> paths() const {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::vector<std::filesystem::path> paths_;
+};
+
+// A play right after a stop replaces the stopped sound, before the
+// player's thread has seen the stop; a second play meanwhile is refused,
+// and a stop before the thread took the new sound drops it.
+TEST_F(SoundPlayerTest, APlayAfterAStopReplacesTheStoppedSound) {
+    auto gated = std::make_shared<GatedOutput>();
+    SoundPlayer player(gated);
+    ASSERT_EQ(player.addSearchPath(folder("second").c_str()), SoundPlayer::kSuccess);
+    ASSERT_EQ(player.playLoop(sounds::kEmergencyLocator), SoundPlayer::kSuccess);
+    ASSERT_TRUE(eventually([&] { return gated->paths().size() == 1; }));
+    player.stop();
+    EXPECT_EQ(player.playOnce(sounds::kAltitudeAlert), SoundPlayer::kSuccess) << "replaces the stopped loop";
+    EXPECT_EQ(player.playOnce(sounds::kEmergencyLocator), SoundPlayer::kPlaying) << "one sound at a time";
+    player.stop();
+    EXPECT_EQ(player.playOnce(sounds::kAltitudeAlert), SoundPlayer::kSuccess) << "and after a second stop";
+    gated->open();
+    ASSERT_TRUE(eventually([&] { return player.isIdle(); }));
+    const std::vector<std::filesystem::path> paths = gated->paths();
+    ASSERT_EQ(paths.size(), 2u) << "the stopped loop went no further; the dropped sound never began";
+    EXPECT_EQ(paths[1], dir.path() / "second/sounds/alert/AXO_altitude_alert.wav");
 }
 
 TEST_F(SoundPlayerTest, DestructionEndsASoundStillPlaying) {

@@ -455,7 +455,10 @@ void indicatorArrays(PlovanePass& pass, bool verticalSpeed) {
     boundIntArray<"AXO/avionics/alt_preselect/indicators/vs">(b).setIntArray(vs, 1);
 }
 
+bool preselectorPowered(PlovanePass& pass) { return powered(pass, baronNode(EITEM_AVIONICS_BUS_1)); }
+
 void show(PlovanePass& pass, std::int32_t altitude, std::int32_t verticalSpeed, bool verticalSpeedShown) {
+    if (!preselectorPowered(pass)) return;  // the knobs still set the dials; the displays stay blank
     AltitudeSelectorState& p = preselector(pass);
     if (p.redraw) {
         // Everything is sent again; the alerter's lamps stay as they are.
@@ -530,7 +533,7 @@ PassFlow altitudePreselector(PlovanePass& pass) {
     if (panel(pass).testState != 1) return PassFlow::kContinue;
     BaronBindings& b = pass.bindings();
     AltitudeSelectorState& p = preselector(pass);
-    if (nodePower(pass, baronNode(EITEM_AVIONICS_BUS_1)).changed && powered(pass, baronNode(EITEM_AVIONICS_BUS_1))) p.redraw = 1;
+    if (nodePower(pass, baronNode(EITEM_AVIONICS_BUS_1)).changed && preselectorPowered(pass)) p.redraw = 1;
     const std::int32_t state = stateWord(pass);
     trimSwitch(pass);
     armButton(pass, state);
@@ -538,7 +541,12 @@ PassFlow altitudePreselector(PlovanePass& pass) {
     altVsSwitch(pass);
     const bool altitudeChanged = p.altVs ? verticalSpeedShown(pass) : altitudeShown(pass, state);
     p.redraw = 0;
-    if (!powered(pass, baronNode(EITEM_AVIONICS_BUS_1))) return PassFlow::kContinue;
+    if (!preselectorPowered(pass)) {
+        if (!p.dark) blankDisplayGroup(pass, kGroupAltitudeSelector);
+        p.dark = 1;
+        return PassFlow::kContinue;
+    }
+    p.dark = 0;
     OutputsState& outputs = pass.state.autopilot.outputs;
     const AlerterReadings readings{boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat(),
                                    boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt(),

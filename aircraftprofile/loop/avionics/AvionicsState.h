@@ -132,6 +132,7 @@ struct AltitudeSelectorState {
     std::uint8_t trimMoved = 0;
     std::uint8_t verticalSpeedFlag = 0;
     std::uint8_t redraw = 1;
+    std::uint8_t dark = 0;  // blanked without avionics power, until it returns
 };
 
 struct AudioPanelState {

@@ -4,6 +4,9 @@
 
 #include "aircraftprofile/testsupport/AvionicsScenario.h"
 #include "simplugin/loop/avionics/PanelBlanking.h"
+#include "testing/OutputsLeftOn.h"
+
+#include <gmock/gmock.h>
 
 namespace axo::testing {
 namespace {
@@ -85,6 +88,32 @@ TEST_F(RadioBlocksTest, PowerButtonAndBreakerSwitchTheRadioOffAndBlankItOnce) {
     runPasses(2);
     EXPECT_EQ(intRef("sim/cockpit2/radios/actuators/com1_power"), 0);
     EXPECT_EQ(intRef("sim/cockpit2/radios/actuators/nav1_power"), 0);
+}
+
+// Without avionics power the COM1 head and the preselector show no digits,
+// not even after a knob turned: on a board that announces no group
+// blanking and on a stack that blanks every group itself.
+TEST_F(RadioBlocksTest, WithoutAvionicsPowerNoDisplayShowsDigits) {
+    // The displays avionics bus 1 powers.
+    const std::vector<OutputItem> displays = {
+        {CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_COM1_LEFT}, {CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_COM1_RIGHT},
+        {CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_ALT}, {CLASS_DIGITAL_DISPLAY, DIGITAL_DISPLAY_VS}};
+    PanelSpec stackSpec = panelSpec(0xD02F, {}, displays);
+    for (std::uint8_t group = 0; group <= 9; ++group)
+        stackSpec.firmwareRecords.push_back(demo::supportedAction(0, METADATA_BLANK_DEVICE, group));
+    EmulatedPanel& stack = panels.add(stackSpec);
+    sim.datarefs.setInt("sim/cockpit2/radios/actuators/com1_frequency_hz", 12150);
+    sim.datarefs.setFloat("sim/cockpit2/autopilot/altitude_dial_ft", 8000);
+    EmulatedPanel& board = startBoard({breakerItem(CB_BUS_AVN_1, 0), encoderItem(ENCODER_ALT_PRESELECT_SET_ALT)}, displays);
+    runPasses(2);
+    for (EmulatedPanel* panel : {&board, &stack})
+        ASSERT_THAT(displaysShowing(received(*panel)), ::testing::Not(::testing::IsEmpty())) << "powered, they show";
+    pullBreaker(CB_BUS_AVN_1);
+    runPasses(3);
+    turn(ENCODER_ALT_PRESELECT_SET_ALT, 1);
+    runPasses(2);
+    EXPECT_THAT(displaysShowing(received(board)), ::testing::IsEmpty()) << "the board";
+    EXPECT_THAT(displaysShowing(received(stack)), ::testing::IsEmpty()) << "the stack";
 }
 
 }  // namespace

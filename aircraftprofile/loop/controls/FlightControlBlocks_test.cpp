@@ -180,7 +180,8 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirGateCloses) 
 }
 
 // A command begun from a switch ends when the switch's panel is unplugged:
-// a removed panel reports no release.
+// a removed panel reports no release. Another panel that carries the same
+// switch at rest goes first and the command holds.
 TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirPanelIsUnplugged) {
     struct Case {
         PanelItem source;
@@ -194,22 +195,32 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirPanelIsUnplu
         {switchItem(SWITCH_AP_TRIM, 0), 1, "sim/autopilot/nose_down"},
         {switchItem(SWITCH_MAGNETO, 3), 4, "sim/starters/engage_starter_1"},
     };
+    const auto unplugged = [&](EmulatedPanel& panel) {
+        const int removals = log.count("Device Removal: idx:");
+        panel.unplug();
+        return eventually([&] {
+            runPasses(1);
+            return log.count("Device Removal: idx:") > removals;
+        });
+    };
+    EmulatedPanel* bystander = nullptr;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.command);
-        EmulatedPanel& yoke = startCase({test.source}, 12000, [this] {
+        EmulatedPanel& yoke = startCase({test.source}, 12000, [&, this] {
             sim.datarefs.setInt("sim/aircraft/view/acf_has_SC_fd", 1);
             sim.datarefs.setInt("sim/cockpit/autopilot/autopilot_mode", 2);
+            if (bystander) panels.remove(*bystander);
+            bystander = &addPanel(0xD00C, {test.source});  // a panel without a role
         });
         PanelItem held = test.source;
         held.value = test.held;
         inject(yoke, held);
         runPasses(1);
         ASSERT_TRUE(sim.commands.isHeld(test.command));
-        yoke.unplug();
-        ASSERT_TRUE(eventually([&] {
-            runPasses(1);
-            return log.count("Device Removal: idx:") > 0;
-        }));
+        ASSERT_TRUE(unplugged(*bystander));
+        runPasses(5);
+        EXPECT_TRUE(sim.commands.isHeld(test.command)) << "held on through another panel's removal";
+        ASSERT_TRUE(unplugged(yoke));
         runPasses(1);
         EXPECT_FALSE(sim.commands.isHeld(test.command));
         log.clear();

@@ -105,10 +105,9 @@ void sendIlluminators(PlovanePass& pass, std::uint16_t item, SentValue& sent, bo
 void powerLamps(PlovanePass& pass) {
     const bool mains = anyPowered(pass, {baronNode(EITEM_MAIN_BUS_1), baronNode(EITEM_MAIN_BUS_2), baronNode(EITEM_EMERGENCY_BUS_1)});
     const bool avionics = anyPowered(pass, {baronNode(EITEM_AVIONICS_BUS_1), baronNode(EITEM_AVIONICS_BUS_2)});
-    const bool refreshing = pass.refreshing();
     PowerState& power = pass.state.power;
-    sendIlluminators(pass, ILLUMINATOR_POWER, power.powerLamp, !refreshing || mains);
-    sendIlluminators(pass, ILLUMINATOR_AVI_MASTER, power.avionicsLamp, !refreshing || (mains && avionics));
+    sendIlluminators(pass, ILLUMINATOR_POWER, power.powerLamp, mains);
+    sendIlluminators(pass, ILLUMINATOR_AVI_MASTER, power.avionicsLamp, mains && avionics);
 }
 
 void displayPower(PlovanePass& pass, std::uint16_t breaker, std::uint16_t actuator, SimDataInt& published,

@@ -94,29 +94,49 @@ TEST_F(PlovanePowerTest, PulledDisplayBreakerFailsThePfdAndSendsOnlyOnChange) {
 
 // Both batteries and alternators off leave the simulator without bus
 // power: the emergency bus, which no node feeds, goes dark with the mains.
-TEST_F(PlovanePowerTest, PowerLampsGoDarkOnARefreshWithoutBusPower) {
+// The POWER and AVI MASTER lamps follow the buses in every pass, refresh or
+// not, each sent once per change.
+TEST_F(PlovanePowerTest, PowerLampsFollowTheBusesInEveryPass) {
     const std::uint16_t masters[] = {SWITCH_BATTERY_MASTER, SWITCH_ALTERNATOR};
+    const std::uint16_t lamps[] = {ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER};
     std::vector<PanelItem> items{breakerItem(CB_BATT_1, 0)};
     for (std::uint16_t master : masters)
         for (std::uint8_t selector : {0, 1}) items.push_back(switchItem(master, 1, selector));
-    EmulatedPanel& board = startCase(items, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}});
-    const auto lampCommands = [&] { return receivedFor(board, CLASS_ILLUMINATOR, ILLUMINATOR_POWER); };
-    const std::size_t atStart = lampCommands().size();
+    EmulatedPanel& board = startCase(items, {{CLASS_ILLUMINATOR, ILLUMINATOR_POWER}, {CLASS_ILLUMINATOR, ILLUMINATOR_AVI_MASTER}});
+    const auto lampCommands = [&](std::uint16_t lamp) { return receivedFor(board, CLASS_ILLUMINATOR, lamp); };
+    const auto setMasters = [&](std::uint16_t position) {
+        for (std::uint16_t master : masters)
+            for (std::uint8_t selector : {0, 1}) inject(board, switchItem(master, position, selector));
+    };
+    std::size_t atStart[2];
+    for (int i = 0; i < 2; ++i) atStart[i] = lampCommands(lamps[i]).size();
     runPasses(2);
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     runPasses(1);
-    EXPECT_EQ(lampCommands().size(), atStart) << "powered buses keep the lamps lit";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(lampCommands(lamps[i]).size(), atStart[i]) << "powered buses keep lamp " << i << " lit";
 
-    for (std::uint16_t master : masters)
-        for (std::uint8_t selector : {0, 1}) inject(board, switchItem(master, 0, selector));
+    setMasters(0);
     sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0});
     runPasses(2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lamps[i]);
+        const std::vector<HidCommand> sent = lampCommands(lamps[i]);
+        ASSERT_EQ(sent.size(), atStart[i] + 1) << "dark without a refresh";
+        EXPECT_EQ(sent.back().bytes[4], 0);
+    }
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
-    runPasses(1);
-    ASSERT_EQ(lampCommands().size(), atStart + 1) << "dark once";
-    EXPECT_EQ(lampCommands().back().bytes, illuminatorCommand(0, ILLUMINATOR_POWER, 0).bytes);
+    runPasses(3);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(lampCommands(lamps[i]).size(), atStart[i] + 1) << "and dark it stays, unsent";
+
+    setMasters(1);
+    sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
     runPasses(2);
-    EXPECT_EQ(lampCommands().size(), atStart + 2) << "and lit again outside the refresh";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lamps[i]);
+        const std::vector<HidCommand> sent = lampCommands(lamps[i]);
+        ASSERT_EQ(sent.size(), atStart[i] + 2) << "lit again once the buses carry power";
+        EXPECT_EQ(sent.back().bytes[4], 1);
+    }
 }
 
 TEST_F(PlovanePowerTest, PanelLightsBreakerCycleBringsTheBacklightBackHeldAtItsTop) {

@@ -192,8 +192,8 @@ TEST_F(AutopilotPanelTest, ControlWheelSteeringHoldsTheSimulatorsCommandWhileHel
 }
 
 // A command held from a switch ends when the switch's panel is unplugged:
-// a removed panel reports no release. The yoke alone carries the switch;
-// the avionics board stays.
+// a removed panel reports no release. Another panel that carries the same
+// switch at rest goes first and the command holds; the avionics board stays.
 TEST_F(AutopilotPanelTest, ACommandHeldFromAPanelEndsWhenThePanelIsUnplugged) {
     struct Case {
         const char* command;
@@ -207,9 +207,18 @@ TEST_F(AutopilotPanelTest, ACommandHeldFromAPanelEndsWhenThePanelIsUnplugged) {
         {"sim/autopilot/nose_down", switchItem(SWITCH_AP_TRIM, 0), switchItem(SWITCH_AP_TRIM, 1), 2},
         {"sim/starters/engage_starter_1", switchItem(SWITCH_MAGNETO, 3), switchItem(SWITCH_MAGNETO, 4), 0},
     };
-    constexpr std::uint16_t kYoke = 0xC201;
+    constexpr std::uint16_t kYoke = 0xC201, kBystander = 0xD00C;  // the bystander has no role
+    const auto unplugged = [&](EmulatedPanel& panel) {
+        const int removals = log.count("Device Removal: idx:");
+        panel.unplug();
+        return eventually([&] {
+            runPasses(1);
+            return log.count("Device Removal: idx:") > removals;
+        });
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
+        EmulatedPanel& bystander = addPanel(kBystander, {c.rest});
         EmulatedPanel& yoke = addPanel(kYoke, {c.rest});
         leaveOut = {c.rest.item};
         startAutopilot();
@@ -218,15 +227,15 @@ TEST_F(AutopilotPanelTest, ACommandHeldFromAPanelEndsWhenThePanelIsUnplugged) {
         inject(yoke, c.held);
         runPasses(1);
         ASSERT_TRUE(sim.commands.isHeld(c.command));
-        yoke.unplug();
-        ASSERT_TRUE(eventually([&] {
-            runPasses(1);
-            return log.count("Device Removal: idx:") > 0;
-        }));
+        ASSERT_TRUE(unplugged(bystander));
+        runPasses(5);
+        EXPECT_TRUE(sim.commands.isHeld(c.command)) << "held on through another panel's removal";
+        ASSERT_TRUE(unplugged(yoke));
         runPasses(1);
         EXPECT_FALSE(sim.commands.isHeld(c.command));
         TearDown();
         panels.remove(yoke);
+        panels.remove(bystander);
         for (EmulatedPanel* panel : panels.all()) panels.remove(*panel);
         log.clear();
         SetUp();

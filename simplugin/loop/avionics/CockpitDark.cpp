@@ -2,6 +2,7 @@
 
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
+#include "simplugin/loop/avionics/PanelBlanking.h"
 
 #include <chrono>
 #include <thread>
@@ -25,9 +26,20 @@ void sendOnceTaken(Send send) {
     for (int attempt = 0; send() == 1 && attempt < kFullQueueRetries; ++attempt) std::this_thread::sleep_for(kFullQueuePause);
 }
 
+// Every display group, whatever boards are open: a device that announced
+// the group blanks it, and every display of the group gets empty digits.
+void blankEveryDisplayGroup(VormelDevices& devices) {
+    for (std::uint8_t group = kGroupCom1; group <= kGroupAltitudeSelector; ++group) {
+        sendOnceTaken([&] { return devices.blankDevice(0, group); });
+        for (std::uint16_t display : groupDisplays(group))
+            sendOnceTaken([&] { return devices.encodeDigitalDisplayString(0, 0, display, "", -1, 0); });
+    }
+}
+
 }  // namespace
 
 void darkenCockpit(VormelDevices& devices) {
+    blankEveryDisplayGroup(devices);
     for (std::uint8_t selector = 0; selector < kSelectorCount; ++selector) {
         for (std::uint16_t item = 0; item < itemCapacity(CLASS_ANNUNCIATOR); ++item)
             if (devices.isAnnunciatorSupported(selector, item))

@@ -8,7 +8,8 @@
 
 namespace axo {
 
-// Every annunciator and indicator a device carries, on every selector, off;
+// Every display group blanked and its displays' digits emptied, on every
+// device; every annunciator and indicator a device carries, on every selector, off;
 // the power, avionics-master, simulator-power, ALT/VS, trim-motor,
 // G1000-power and hot-bus illuminators 0; the clock and the pitch-trim motor 0. A command
 // a full output queue refused is sent again after a short pause, a bounded

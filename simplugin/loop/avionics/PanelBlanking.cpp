@@ -33,6 +33,21 @@ constexpr std::array<std::span<const std::uint16_t>, 9> kGroupLamps = {{
     {}, {}, {}, {}, kDmeLamps, kAdfLamps, kAutopilotLamps, kTransponderLamps, kAltitudeSelectorLamps,
 }};
 
+// The digital displays each group shows its numbers on, by group id.
+constexpr std::uint16_t kCom1Displays[] = {DIGITAL_DISPLAY_COM1_LEFT, DIGITAL_DISPLAY_COM1_RIGHT};
+constexpr std::uint16_t kCom2Displays[] = {DIGITAL_DISPLAY_COM2_LEFT, DIGITAL_DISPLAY_COM2_RIGHT};
+constexpr std::uint16_t kNav1Displays[] = {DIGITAL_DISPLAY_NAV1_LEFT, DIGITAL_DISPLAY_NAV1_RIGHT};
+constexpr std::uint16_t kNav2Displays[] = {DIGITAL_DISPLAY_NAV2_LEFT, DIGITAL_DISPLAY_NAV2_RIGHT};
+constexpr std::uint16_t kDmeDisplays[] = {DIGITAL_DISPLAY_DME_LEFT, DIGITAL_DISPLAY_DME_RIGHT};
+constexpr std::uint16_t kAdfDisplays[] = {DIGITAL_DISPLAY_ADF_LEFT, DIGITAL_DISPLAY_ADF_RIGHT, DIGITAL_DISPLAY_ADF_LEFT_5};
+constexpr std::uint16_t kTransponderDisplays[] = {DIGITAL_DISPLAY_TRANSPONDER};
+constexpr std::uint16_t kAltitudeSelectorDisplays[] = {DIGITAL_DISPLAY_ALT_VS_COMBO, DIGITAL_DISPLAY_ALT,
+                                                       DIGITAL_DISPLAY_VS};
+constexpr std::array<std::span<const std::uint16_t>, 9> kGroupDisplays = {{
+    kCom1Displays, kCom2Displays, kNav1Displays, kNav2Displays, kDmeDisplays, kAdfDisplays, {}, kTransponderDisplays,
+    kAltitudeSelectorDisplays,
+}};
+
 // The audio panel's lamps that its blanking turns off, in order.
 constexpr std::uint16_t kAudioPanelLamps[] = {
     INDICATOR_AUD_PILOT,   INDICATOR_AUD_COPILOT,  INDICATOR_AUD_SPKR,    INDICATOR_AUD_COM1_COM2_SPLIT,
@@ -101,7 +116,17 @@ void audioPanelLampsOff(VormelDevices& devices) {
     }
 }
 
+// A device that announced no blanking of the group keeps its digits
+// through the group blank: empty digits reach every display of the group.
+void blankGroupDigits(VormelDevices& devices, std::uint8_t group) {
+    for (std::uint16_t display : groupDisplays(group)) devices.encodeDigitalDisplayString(0, 0, display, "", -1, 0);
+}
+
 }  // namespace
+
+std::span<const std::uint16_t> groupDisplays(std::uint8_t group) {
+    return group < kGroupDisplays.size() ? kGroupDisplays[group] : std::span<const std::uint16_t>{};
+}
 
 void blankPanelGroup(VormelDevices& devices, std::uint8_t group) {
     if (group == kGroupAudioPanel) {
@@ -114,7 +139,9 @@ void blankPanelGroup(VormelDevices& devices, std::uint8_t group) {
     } else {
         switchLamps(devices, kGroupLamps[group], false);
     }
+    blankGroupDigits(devices, group);
 }
+
 
 void blankGroup(FlightPass& pass, std::uint8_t group) {
     blankPanelGroup(pass.devices(), group);

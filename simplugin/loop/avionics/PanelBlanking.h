@@ -7,6 +7,7 @@
 #include "simplugin/loop/pass/FlightPass.h"
 
 #include <cstdint>
+#include <span>
 
 namespace axo {
 
@@ -23,8 +24,11 @@ enum PanelGroup : std::uint8_t {
     kGroupAudioPanel = 9,
 };
 
-// Blanks the group on the devices; the pass's own form also marks what the
-// group shows for rewriting on the next pass.
+// The digital displays (selector 0) a group shows its numbers on; none for
+// the autopilot, the audio panel and ids past them.
+std::span<const std::uint16_t> groupDisplays(std::uint8_t group);
+// Blanks the group on the devices, its displays' digits too; the pass's own
+// form also marks what the group shows for rewriting on the next pass.
 void blankPanelGroup(VormelDevices& devices, std::uint8_t group);
 void blankGroup(FlightPass& pass, std::uint8_t group);
 void testGroup(VormelDevices& devices, std::uint8_t group);

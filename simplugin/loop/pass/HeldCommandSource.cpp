@@ -2,7 +2,6 @@
 
 #include "hidcore/device/HidIOMgr.h"
 #include "hidcore/model/VormelDevices.h"
-#include "hidcore/names/ItemClass.h"
 
 namespace axo {
 
@@ -13,7 +12,7 @@ void addSlot(DeviceSlots& slots, int slot) {
 }
 
 void HeldCommandSource::add(VormelDevices& devices, std::uint8_t selector, std::uint16_t item) {
-    for (const int slot : devices.itemDeviceList(CLASS_DIGITAL_CONTROL, selector, item)) addSlot(carriers_, slot);
+    addSlot(carriers_, devices.getDigitalControlSlot(selector, item));
 }
 
 }  // namespace axo

@@ -1,8 +1,9 @@
 #pragma once
 // Where a held simulator command came from. A command begun from a switch
 // is ended by the switch's release, but a removed panel reports nothing:
-// the command remembers the devices that carried the items it was begun
+// the command remembers the device whose record set each item it was begun
 // from, and a pass that sees one of them removed ends it as a release would.
+// Another panel that merely carries the same switch may come and go.
 
 #include <bitset>
 #include <cstddef>
@@ -21,7 +22,7 @@ void addSlot(DeviceSlots& slots, int slot);
 
 class HeldCommandSource {
 public:
-    // Adds the devices that carry the digital control now.
+    // Adds the device whose record set the digital control's position.
     void add(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
     void clear() { carriers_.reset(); }
     // True when a device it came from is among the removed ones.
