@@ -19,15 +19,22 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT};
 
-// Only async-signal-safe calls: stores, sigaction and a write. Both signals
-// go back to their default action, so that a second one of either kind
-// ends a quit that hangs.
+// Only async-signal-safe calls: an exchange, sigaction, raise and a write.
+// Both signals go back to their default action, so that a second one of
+// either kind ends a quit that hangs; one that another thread took before
+// that is raised again, to meet the default action once this handler
+// returns.
 void onStopSignal(int signal) {
     const int savedErrno = errno;
-    received.store(signal);
+    const int earlier = received.exchange(signal);
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     for (const int stop : kStopSignals) ::sigaction(stop, &defaultAction, nullptr);
+    if (earlier != 0) {
+        ::raise(signal);
+        errno = savedErrno;
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(writeEnd.load(), &byte, 1);
     errno = savedErrno;
@@ -56,7 +63,10 @@ bool install() {
     writeEnd = write;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
+    // Both held off while the handler runs, so that a second signal sent
+    // right after the first meets the default action, not the handler.
     sigemptyset(&action.sa_mask);
+    for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
     action.sa_flags = SA_RESTART;
     for (const int stop : kStopSignals) {
         if (::sigaction(stop, &action, nullptr) != 0) return false;
