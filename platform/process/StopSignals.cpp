@@ -52,15 +52,15 @@ int aboveStandardDescriptors(int fd) {
 bool install() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    const int read = aboveStandardDescriptors(ends[0]);
-    const int write = aboveStandardDescriptors(ends[1]);
-    if (read < 0 || write < 0) {
-        if (read >= 0) ::close(read);
-        if (write >= 0) ::close(write);
+    const int reading = aboveStandardDescriptors(ends[0]);
+    const int writing = aboveStandardDescriptors(ends[1]);
+    if (reading < 0 || writing < 0) {
+        if (reading >= 0) ::close(reading);
+        if (writing >= 0) ::close(writing);
         return false;
     }
-    readEnd = read;
-    writeEnd = write;
+    readEnd = reading;
+    writeEnd = writing;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     // Both held off while the handler runs, so that a second signal sent
