@@ -13,7 +13,7 @@
 // the cockpit's hook, so both run beside the fourteen panels in one run).
 // Two cases follow the program while it runs: the 36 panels of AXO_DEMO=all's
 // first group plugged in beside the fourteen (every tick timed until their
-// pages stand, the longest counts), and ticks that add 40 and 150 lines to a
+// pages stand, the longest counts; how many of them the program took), and ticks that add 40 and 150 lines to a
 // full console (the panels' records after a full report of each: three lines
 // per device and tick, fourteen and fifty devices), the console's page shown.
 // The 10 ms pace holds while a tick stays well below 10 ms.
@@ -206,6 +206,8 @@ void BM_TickPanelsArriving(benchmark::State& state) {
     double longest = 0;
     double settled = 0;
     int plugged = 0;
+    int taken = 0;
+    const int before = running.library.GetDeviceCount();
     for (auto _ : state) {
         micros.clear();
         const auto start = Clock::now();
@@ -213,12 +215,14 @@ void BM_TickPanelsArriving(benchmark::State& state) {
         settled += std::chrono::duration<double, std::milli>(tickUntilSettled(running.dialog, micros) - start).count();
         longest = std::max(longest, *std::max_element(micros.begin(), micros.end()));
         state.PauseTiming();
+        taken = running.library.GetDeviceCount() - before;
         std::vector<double> removals;
         libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, 0);
         tickUntilSettled(running.dialog, removals);
         state.ResumeTiming();
     }
     state.counters["plugged"] = plugged;
+    state.counters["taken"] = taken;  // of those plugged, the panels the program opened
     state.counters["longest_tick_us"] = longest;
     state.counters["pages_done_ms"] = settled / static_cast<double>(state.iterations());
     report(state, micros);

@@ -168,12 +168,13 @@ void ConsoleTester::printHelp() {
 }
 
 // An empty slot is out of range as an index beyond the table is, so that
-// the command never passes without a word.
+// the command never passes without a word. The range named is that of the
+// devices open now, which arrivals may have widened since the start.
 void ConsoleTester::listDevices(std::optional<long> argument) {
     if (!argument) return printDeviceList();
     if (isValidIndex(*argument) && hasDevice(static_cast<int>(*argument)))
         return printDevice(static_cast<int>(*argument));
-    out_.printf("Index %2ld is out of range (0 - %ld).\n", *argument, static_cast<long>(deviceCountAtStart_ - 1));
+    out_.printf("Index %2ld is out of range (0 - %ld).\n", *argument, static_cast<long>(devices_->getDeviceCount() - 1));
     printDeviceList();
 }
 

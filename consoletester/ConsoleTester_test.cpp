@@ -14,6 +14,7 @@
 #include <string>
 
 #include "consoletester/ConsoleHelpText.h"
+#include "democockpit/DemoCockpit.h"
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/base/TextFormat.h"
 #include "testing/EmulatedPanel.h"
@@ -360,16 +361,31 @@ TEST_F(ConsoleTesterTest, ANumberBeyond32BitsMakesTheCommandInvalid) {
     }
 }
 
-TEST_F(ConsoleTesterTest, ListChecksItsIndexAgainstTheTableWithTheStartCountAsBound) {
+TEST_F(ConsoleTesterTest, ListChecksItsIndexAgainstTheTableAndNamesTheRangeOfTheDevicesOpenNow) {
     addPanel();
     addPanel(switchPanel(0xD006));
     start();
+    const std::string list = "\n********** Current Device List: **********\n"
+                             "Index  0: Turbo Master Panel (0xD001) \nIndex  1: Lights Panel (0xD006) \n";
     command("l 1", "Index  1: Lights Panel (0xD006) \n\n>");
-    command("l 60", "Index 60 is out of range (0 - 1).\n\n********** Current Device List: **********\n"
-                    "Index  0: Turbo Master Panel (0xD001) \nIndex  1: Lights Panel (0xD006) \n\n>");
+    command("l 60", "Index 60 is out of range (0 - 1).\n" + list + "\n>");
     // An empty slot inside the table is out of range as well.
-    command("list 7", "Index  7 is out of range (0 - 1).\n\n********** Current Device List: **********\n"
-                      "Index  0: Turbo Master Panel (0xD001) \nIndex  1: Lights Panel (0xD006) \n\n>");
+    command("list 7", "Index  7 is out of range (0 - 1).\n" + list + "\n>");
+    // A panel plugged in since the start widens the range.
+    addPanel(switchPanel(0xD006));
+    expectOutput("Index  2: Lights Panel (0xD006) \n\n>");
+    command("l 60", "Index 60 is out of range (0 - 2).\n" + list + "Index  2: Lights Panel (0xD006) \n\n>");
+}
+
+// The demo cockpit with an all-pages group plugged in while the tester runs,
+// identical panels among them arriving together: all fifty are opened and
+// listed.
+TEST_F(ConsoleTesterTest, AnAllPagesGroupPluggedInWhileItRunsIsOpenedWhole) {
+    demo::DemoCockpit cockpit(panels_.sharedBackend());
+    start();
+    ASSERT_EQ(cockpit.plugAllPagesGroup(1), 36u);
+    expectOutput("Index 49: ");
+    command("l 60", "Index 60 is out of range (0 - 49).\n");
 }
 
 TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {

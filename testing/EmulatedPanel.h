@@ -35,6 +35,8 @@ public:
     // Every panel held, in the order added.
     std::vector<EmulatedPanel*> all() const;
     hid::EmulatedBackend& backend() { return *backend_; }
+    // For a demo cockpit on the same backend.
+    const std::shared_ptr<hid::EmulatedBackend>& sharedBackend() const { return backend_; }
 
 private:
     std::shared_ptr<hid::EmulatedBackend> backend_;

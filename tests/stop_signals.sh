@@ -2,7 +2,8 @@
 # tests/stop_signals.sh <Consolo> <simhost> <test plug-in> [<Tolvane> <Calimar>]:
 # SIGTERM and SIGINT end each program as its quit does: exit code 0, the
 # quit's own words, and no mailbox block or lock file left in the
-# shared-memory folder (each run meets in a block of its own name).
+# shared-memory folder (each run meets in a block of its own name). Consolo
+# started with its standard input closed ends as at the end of its input.
 set -uo pipefail
 consolo=$1 simhost=$2 plugin=$3
 shift 3
@@ -64,6 +65,23 @@ for signal in TERM INT; do
   waitfor "Consolo" catches
   stopped Consolo "$signal" "Consolo exiting..."
 done
+
+# Consolo with its standard input closed (as a service manager may start
+# it): it leaves by itself, as at the end of the input.
+prefix="axo-stop-$$-consolo-closed"
+AXO_MAILBOX_PREFIX=$prefix AXO_HID=emulated AXO_DIR="$work/axo" "$consolo" 0<&- > "$work/out" 2>&1 &
+pid=$!
+start=$SECONDS
+while kill -0 "$pid" 2>/dev/null; do
+  [ $((SECONDS - start)) -lt $hang_bound ] || fail "Consolo with its input closed: still running after ${hang_bound} s"
+  sleep 0.05
+done
+wait "$pid"
+code=$?
+pid=
+[ "$code" = 0 ] || fail "Consolo with its input closed: exit code $code"
+said "Consolo exiting..." || fail "Consolo with its input closed: \"Consolo exiting...\" not said"
+! blockThere || fail "Consolo with its input closed: the block is left in /dev/shm"
 
 # simhost, in the middle of its steps (each would wait many frames; its
 # output is not seen before it ends).

@@ -698,6 +698,15 @@ TEST_F(CalimarOnTheDemoCockpit, APanelWithNothingToCalibrateAnswersSo) {
     EXPECT_NE(axo.read("Calimar.log").find("Successfully went into calibration mode."), std::string::npos);
 }
 
+// An all-pages group plugged in while the tool runs, identical panels among
+// them arriving together: every panel is opened and listed.
+TEST_F(CalimarOnTheDemoCockpit, AnAllPagesGroupPluggedInWhileItRunsIsListedWhole) {
+    ASSERT_TRUE(pumpUntil([&] { return window->listCount(IDC_DEVICE_LIST) == io.getDeviceCount(); }));
+    ASSERT_EQ(cockpit->plugAllPagesGroup(1), 36u);
+    EXPECT_TRUE(pumpUntil([&] { return io.getDeviceCount() == 50 && window->listCount(IDC_DEVICE_LIST) == 50; }))
+        << io.getDeviceCount() << " open, " << window->listCount(IDC_DEVICE_LIST) << " listed";
+}
+
 TEST(CalimarCommandLine, FactoryDefaultsOnlyForTheWholeOption) {
     const std::pair<const char*, const char*> cases[] = {
         {"-set_axo_factory_default_values", "Factory defaults mode."},

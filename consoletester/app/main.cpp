@@ -16,6 +16,8 @@
 int main(int argc, char** argv) {
     const axo::process::CommandLineForm form{"Consolo", "", axo::process::takesNoArguments};
     if (const auto exit = axo::process::checkCommandLine(form, argc, argv, std::cout, std::cerr)) return *exit;
+    // Taken first, while a closed standard input is still seen as closed.
+    const std::shared_ptr<axo::console::ConsoleInput> input = axo::console::standardInput();
     // SIGTERM and SIGINT end the input, so the tester leaves as its quit command does.
     axo::process::catchStopSignals();
     const std::unique_ptr<axo::demo::DemoCockpit> demo = axo::demo::plugInDemoCockpit();
@@ -27,6 +29,6 @@ int main(int argc, char** argv) {
     // Without a usable AXO folder the tester runs on, with no debug file.
     if (const std::string problem = axo::paths::axoFolderProblem(); !problem.empty())
         std::cerr << "Consolo: " << problem << ".\n";
-    axo::ConsoleTester tester(axo::console::standardInput(), std::cout);
+    axo::ConsoleTester tester(input, std::cout);
     return tester.run();
 }

@@ -430,33 +430,69 @@ void HidIOMgr::onRemoval(const HidDevicePath& path) {
     if (path.getOwner()) path.getOwner()->deviceRemovedFromSystem(path);
 }
 
+namespace {
+
+// The position of `path` in the table, else its first free position (its
+// count + 1 when it has none); with `record`, the path is written there.
+int positionFor(DevicePathTable& paths, const std::string& path, bool record) {
+    return paths.locked([&](std::list<std::string>& nodes) {
+        int position = 1;
+        int free = 0;
+        auto freeNode = nodes.end();
+        for (auto node = nodes.begin(); node != nodes.end(); ++node, ++position) {
+            if (samePath(*node, path)) return position;
+            if (free == 0 && node->empty()) {
+                free = position;
+                freeNode = node;
+            }
+        }
+        if (free == 0) free = position;
+        if (!record) return free;
+        try {
+            if (freeNode == nodes.end()) freeNode = nodes.emplace(nodes.end());
+            *freeNode = upperCased(path);
+        } catch (const std::bad_alloc&) {
+            // Numbered as an unrecorded arrival.
+        }
+        return free;
+    });
+}
+
+}  // namespace
+
+// Under mutex_: a requested arrival's path is recorded at its instance at
+// once, so that a panel of the same product arriving before this one is
+// opened takes the next number, and the add of this instance opens this
+// very panel. Others are numbered from their product's table, if any.
+int HidIOMgr::arrivalInstance(const HidDevicePath& path) {
+    const int productId = path.getProductId();
+    if (enumerationRequests_.contains({path.getVendorId(), productId})) {
+        if (const std::shared_ptr<PidPathList> table = pathTableOf(productId))
+            return positionFor(table->paths, path.getPath(), true);
+    }
+    for (int i = 0; i < capacity_; ++i) {
+        PidPathList& table = pathTables_[i];
+        if (table.productId != 0 && table.productId == productId)
+            return positionFor(table.paths, path.getPath(), false);
+    }
+    return 1;
+}
+
 void HidIOMgr::deviceArrived(const HidDevicePath& path) {
-    int instance = 1;
+    DeviceArrival arrival{path.getVendorId(), path.getProductId(), 1};
     bool opens = false;
     {
         AXOLock lock(mutex_);
         for (int slot = 0; slot < capacity_; ++slot) {
             if (slots_[slot].device && slots_[slot].device->getPath() == path.getPath()) return;
         }
-        for (int i = 0; i < capacity_; ++i) {
-            const PidPathList& table = pathTables_[i];
-            if (table.productId == 0 || table.productId != path.getProductId()) continue;
-            const int count = table.paths.count();
-            instance = count + 1;
-            for (int position = 1; position <= count; ++position) {
-                if (table.paths.getAt(position).empty()) {
-                    instance = position;
-                    break;
-                }
-            }
-            break;
-        }
+        arrival.instance = arrivalInstance(path);
         // Queued under the mutex, so that openArrivingDevices finds every
         // arrival that came before it.
         opens = opensArrivals_;
-        if (!opens) arrivals_.append(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
+        if (!opens) arrivals_.append(arrival);
     }
-    if (opens) openArrival(DeviceArrival{path.getVendorId(), path.getProductId(), instance});
+    if (opens) openArrival(arrival);
     inputSignal_->notify();
 }
 

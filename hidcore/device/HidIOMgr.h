@@ -285,6 +285,7 @@ private:
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
     void queueRemoval(int slot);
+    int arrivalInstance(const HidDevicePath& path);
     void openArrival(const DeviceArrival& arrival);
     // Runs operation(device, slot state) under the mutex on an occupied
     // slot; a device that answers kDeviceFailed is removed afterwards.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -606,6 +607,56 @@ TEST_F(HidIOMgrTest, PanelsOfOneProductArrivingAtOnceAreEachOpened) {
         EXPECT_EQ(arrival.instance, instance);
     }
     EXPECT_EQ(manager.getDeviceCount(), 3);
+}
+
+// Identical panels whose arrivals queue up before the program takes the
+// first (a hub with a pilot and a copilot unit) each open once, in a slot of
+// their own, after those present at the start; one unplugged leaves the
+// others open, and plugged again it gets its instance and slot back.
+TEST_F(HidIOMgrTest, IdenticalPanelsArrivingTogetherEachOpenInTheirOwnSlot) {
+    struct Case {
+        int present;
+        int arriving;
+    };
+    for (const Case& test : {Case{0, 2}, Case{0, 3}, Case{1, 2}}) {
+        SCOPED_TRACE(::testing::Message() << test.present << " present, " << test.arriving << " arriving");
+        std::vector<EmulatedPanel*> all;
+        for (int i = 0; i < test.present + test.arriving; ++i) all.push_back(&panels.add(0xD003));
+        ASSERT_EQ(open(5), 5);
+        std::vector<int> slots;
+        for (int i = 0; i < test.present; ++i) slots.push_back(manager.addDevice(kVormelVendorId, 0xD003, i + 1));
+        manager.addEnumerationRequest(kVormelVendorId, 0xD003);
+        for (int i = test.present; i < test.present + test.arriving; ++i) arrive(all[i]->path());
+        int vendor = 0, product = 0, instance = 0;
+        for (int i = test.present; i < test.present + test.arriving; ++i) {
+            ASSERT_TRUE(manager.checkForDeviceEnumeration(vendor, product, instance));
+            EXPECT_EQ(instance, i + 1);
+            slots.push_back(manager.addDevice(vendor, product, instance));
+        }
+        std::vector<int> eachOwn(all.size());
+        std::iota(eachOwn.begin(), eachOwn.end(), 0);
+        EXPECT_EQ(slots, eachOwn);
+        EXPECT_EQ(manager.getDeviceCount(), test.present + test.arriving);
+        for (EmulatedPanel* panel : all) EXPECT_TRUE(panel->isOpen());
+
+        EmulatedPanel& unplugged = *all[1];
+        unplugged.unplug();
+        ASSERT_TRUE(removalQueued(slots[1]));
+        EXPECT_EQ(manager.getDeviceCount(), test.present + test.arriving - 1);
+        EXPECT_TRUE(eventually([&] { return !unplugged.isOpen(); }));
+        for (EmulatedPanel* panel : all) {
+            if (panel != &unplugged) {
+                EXPECT_TRUE(panel->isOpen());
+            }
+        }
+        unplugged.plug();
+        ASSERT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance); }));
+        EXPECT_EQ(instance, 2);
+        EXPECT_EQ(manager.addDevice(vendor, product, instance), slots[1]);
+        EXPECT_EQ(manager.getDeviceCount(), test.present + test.arriving);
+        manager.close();
+        for (EmulatedPanel* panel : all) panels.remove(*panel);
+    }
 }
 
 // Commands queued in a batch go out once it ends, in order; a command of

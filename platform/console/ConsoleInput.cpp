@@ -1,5 +1,6 @@
 #include "platform/console/ConsoleInput.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,7 +17,10 @@ namespace {
 // one line at a time.
 class DescriptorInput final : public ConsoleInput {
 public:
-    explicit DescriptorInput(int fd) : fd_(fd) {}
+    // A descriptor that is not open now (a program started with its
+    // standard input closed) is never read: the next file opened would take
+    // its number. Its input has ended.
+    explicit DescriptorInput(int fd) : fd_(fd), ended_(::fcntl(fd, F_GETFD) < 0) {}
 
     bool readLine(std::string& line, std::size_t maxChars) override {
         std::lock_guard lock(mutex_);
@@ -84,7 +88,7 @@ private:
     int fd_;
     std::string pending_;
     std::size_t next_ = 0;
-    bool ended_ = false;
+    bool ended_;
     bool failed_ = false;
 };
 

@@ -19,7 +19,9 @@ public:
     virtual bool readLine(std::string& line, std::size_t maxChars) = 0;
 };
 
-// The process's standard input (descriptor 0); one object per process.
+// The process's standard input (descriptor 0); one object per process. A
+// program takes it before it opens any file: when descriptor 0 is closed
+// then, the input has ended from the start.
 std::shared_ptr<ConsoleInput> standardInput();
 
 // Lines from a descriptor that the caller keeps open for the object's life

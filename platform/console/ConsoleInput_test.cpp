@@ -34,5 +34,23 @@ TEST(ConsoleInput, AStopSignalEndsTheInputWhileAReadWaits) {
     ::close(ends[0]);
 }
 
+// A program started with its standard input closed: the number is free, and
+// the next file opened takes it; the input never reads that file, it has
+// ended as an empty input does.
+TEST(ConsoleInput, ADescriptorClosedWhenTheInputIsMadeIsNeverRead) {
+    int closed[2];
+    ASSERT_EQ(::pipe(closed), 0);
+    ::close(closed[0]);
+    const auto input = descriptorInput(closed[0]);
+    int other[2];
+    ASSERT_EQ(::pipe(other), 0);
+    ASSERT_EQ(other[0], closed[0]) << "the next file takes the free number";
+    ASSERT_EQ(::write(other[1], "not typed\n", 10), 10);
+    std::string line = "left";
+    EXPECT_FALSE(input->readLine(line, 100));
+    EXPECT_EQ(line, "");
+    for (const int fd : {closed[1], other[0], other[1]}) ::close(fd);
+}
+
 }  // namespace
 }  // namespace axo::console

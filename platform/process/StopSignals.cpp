@@ -17,25 +17,61 @@ std::atomic<int> writeEnd{-1};
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-// Only async-signal-safe calls: a store and a write.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+
+// Only async-signal-safe calls: an exchange, sigaction, raise and a write.
+// Both signals go back to their default action, so that a second one of
+// either kind ends a quit that hangs; one that another thread took before
+// that is raised again, to meet the default action once this handler
+// returns.
 void onStopSignal(int signal) {
     const int savedErrno = errno;
-    received.store(signal);
+    const int earlier = received.exchange(signal);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    for (const int stop : kStopSignals) ::sigaction(stop, &defaultAction, nullptr);
+    if (earlier != 0) {
+        ::raise(signal);
+        errno = savedErrno;
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(writeEnd.load(), &byte, 1);
     errno = savedErrno;
 }
 
+// A descriptor above the standard ones: with standard input closed, the
+// pipe would otherwise become it, and the console would read the pipe.
+int aboveStandardDescriptors(int fd) {
+    if (fd > STDERR_FILENO) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
 bool install() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    readEnd = ends[0];
-    writeEnd = ends[1];
+    const int reading = aboveStandardDescriptors(ends[0]);
+    const int writing = aboveStandardDescriptors(ends[1]);
+    if (reading < 0 || writing < 0) {
+        if (reading >= 0) ::close(reading);
+        if (writing >= 0) ::close(writing);
+        return false;
+    }
+    readEnd = reading;
+    writeEnd = writing;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
+    // Both held off while the handler runs, so that a second signal sent
+    // right after the first meets the default action, not the handler.
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
+    action.sa_flags = SA_RESTART;
+    for (const int stop : kStopSignals) {
+        if (::sigaction(stop, &action, nullptr) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -25,9 +25,11 @@ TEST(StopSignals, ASignalIsRecordedAndLeavesTheDescriptorReadableForEveryLoop) {
     EXPECT_EQ(stopSignal(), SIGTERM);
     EXPECT_TRUE(readable(fd));
     EXPECT_TRUE(readable(fd)) << "a second watcher sees it too";
-    struct sigaction now {};
-    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, SIG_DFL) << "a second signal ends the program";
+    for (const int second : {SIGTERM, SIGINT}) {
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(second, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "a second signal, of either kind, ends the program: " << second;
+    }
 }
 
 }  // namespace

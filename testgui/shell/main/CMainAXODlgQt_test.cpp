@@ -11,8 +11,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "democockpit/DemoCockpitControl.h"
 #include "hidlib/Vormel.h"
@@ -137,6 +139,47 @@ TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
         EXPECT_GT(alone, 0) << "every move was shown only with other news: its wake was lost";
         dialog.OnCancel();
     }
+    QCoreApplication::processEvents();
+    theLogger().close();
+}
+
+// The open devices that no page shows.
+std::vector<int> devicesWithoutAPage(CMainAXODlg& dialog, VormelApi& library) {
+    std::vector<int> missing;
+    for (int index = 0; index < kDeviceSlots; ++index) {
+        if (library.GetPid(index) == -1) continue;
+        const auto& pages = dialog.dialogMgr().pages();
+        const bool shown = std::ranges::any_of(pages, [index](const auto& page) {
+            return std::ranges::find(page->deviceIndices(), index) != page->deviceIndices().end();
+        });
+        if (!shown) missing.push_back(index);
+    }
+    return missing;
+}
+
+// An all-pages group plugged in while the program runs, identical panels
+// among them arriving together: all fifty devices open and each gets its
+// page.
+TEST(MainDialogQt, AnAllPagesGroupPluggedInWhileItRunsIsOpenedWholeWithItsPages) {
+    ASSERT_NE(demoCockpit, nullptr) << "AXO_HID must be emulated";
+    CTestConsoleDlg::resetFirstPoll();
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    ItemModelRoutines routines;
+    {
+        CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog.start());
+        const int atStart = library.GetDeviceCount();
+        ASSERT_TRUE(pumpUntil([&] { return devicesWithoutAPage(dialog, library).empty(); }));
+        ASSERT_EQ(demoCockpit->plugAllPagesGroup(demoCockpit->cockpit, 1), 36);
+        EXPECT_TRUE(pumpUntil([&] { return library.GetDeviceCount() == 50; }))
+            << atStart << " at the start, " << library.GetDeviceCount() << " now";
+        EXPECT_TRUE(pumpUntil([&] { return devicesWithoutAPage(dialog, library).empty(); }))
+            << ::testing::PrintToString(devicesWithoutAPage(dialog, library));
+        dialog.OnCancel();
+    }
+    demoCockpit->plugAllPagesGroup(demoCockpit->cockpit, 0);
     QCoreApplication::processEvents();
     theLogger().close();
 }
