@@ -255,7 +255,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
 }
 
 // An arrival's tick waits on no device: it asks for the full report, and
-// the trim settings once the report is in, each run elsewhere (held here),
+// the trim settings once the run of arrivals is over, each run elsewhere (held here),
 // and the pages come with the tick that takes the report's answer. A device
 // that leaves before its answer is taken gets no pages.
 TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
@@ -283,6 +283,9 @@ TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
     dialog->OnTimer(0);
     EXPECT_EQ(waits(vormel.calls()), 0);
     EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
+    vormel.clearCalls();
+    dialog->OnTimer(0);  // the first tick after the run of arrivals
+    EXPECT_EQ(waits(vormel.calls()), 0);
     EXPECT_THAT(runHeld(), ::testing::IsSupersetOf({StartsWith("SetElevatorTrimHandTurns("),
                                                    StartsWith("SetElevatorTrimTakeoffRange(")}));
 
