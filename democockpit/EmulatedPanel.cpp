@@ -10,7 +10,8 @@ namespace axo::demo {
 InputRecord itemRecord(const PanelItem& item) {
     switch (item.itemClass) {
         case CLASS_ANALOG_CONTROL:
-            return pack(AnalogControlRecord{.selector = item.selector, .item = item.item, .value = item.value});
+            return pack(AnalogControlRecord{
+                .selector = item.selector, .item = item.item, .value = item.value, .format = item.format});
         case CLASS_DIGITAL_CONTROL:
             return pack(DigitalControlRecord{
                 .selector = item.selector, .item = item.item, .value = static_cast<std::uint8_t>(item.value)});

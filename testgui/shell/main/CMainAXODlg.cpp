@@ -265,6 +265,7 @@ bool CMainAXODlg::OnInitDialog() {
 void CMainAXODlg::addStartupDevices() {
     currentLayoutId_ = 0;
     countJetMasterPanels();
+    manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
     for (int index = 0; index < kDeviceSlots; ++index) {
         const int productId = library_.GetPid(index);
         if (productId == -1 || library_.GetFullReportFromDevice(index) != 0) continue;
@@ -276,6 +277,7 @@ void CMainAXODlg::addStartupDevices() {
         if (library_.GetPid(index) != -1) manager_.addJoystickAndConsolePages(index);
     }
     manager_.addSlavePanels();
+    manager_.addHeldInputBoxes();
 }
 
 void CMainAXODlg::countJetMasterPanels() {
@@ -432,8 +434,10 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout)
         logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
     }
     if (reported) {
+        manager_.holdInputBoxes();  // until its fuel selector page is made too
         manager_.addDialogsForDevice(index, currentLayoutId_);
         manager_.addSlavePanels();
+        manager_.addHeldInputBoxes();
         manager_.addJoystickAndConsolePages(index);
     }
     applyDeviceSettings();
