@@ -87,8 +87,8 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD039),                                       // 199
     plain(0xD03B),                                       // 195
     plain(0xD03C),                                       // 197
+    plain(0xD040),                                       // 208, before 155: the Kodiak panel keeps PANEL LTS
     plain(0xD03D),                                       // 155
-    plain(0xD040),                                       // 208
     plain(0xD042),                                       // 200
     plain(0xD043),                                       // 202
     plain(0xD044),                                       // 204
@@ -264,33 +264,38 @@ std::vector<PanelItem> placeGridShare(const AllPagesPanelRow& row, std::size_t s
     return placed;
 }
 
+// The items the rows' pages' conditions ask for first, then each row's bound
+// inputs, then the grid panels' shares of what is left of the grid breakers.
 void addGroupInputs(std::span<const AllPagesPanelRow> group, std::vector<ReportedInputs>& made) {
     const std::span<const AllPagesPanelRow> rows = allPagesPanelRows();
+    const auto indexOf = [&](const AllPagesPanelRow& row) { return static_cast<std::size_t>(&row - rows.data()); };
     std::set<InputKey> taken = ownPanelsInputs();
-    const auto grids = static_cast<std::size_t>(
-        std::count_if(group.begin(), group.end(), [](const AllPagesPanelRow& row) { return row.breakerGrid.rows > 0; }));
     for (const AllPagesPanelRow& row : group) {
-        const auto index = static_cast<std::size_t>(&row - rows.data());
-        ReportedInputs& reported = made[index];
-        // Without them the panel would not get its pages.
         for (const SelectorItem& decides : row.selectorItems) {
-            reported.inputs.push_back({decides.itemClass, decides.selector, decides.item, 0});
-            taken.insert(keyOf(reported.inputs.back()));
+            made[indexOf(row)].inputs.push_back({decides.itemClass, decides.selector, decides.item, 0});
+            taken.insert(keyOf(made[indexOf(row)].inputs.back()));
         }
-        if (row.breakerGrid.rows > 0) {
-            reported.gridBreakers = placeGridShare(row, std::size(kGridBreakers) / grids, taken);
-            reported.inputs.insert(reported.inputs.end(), reported.gridBreakers.begin(), reported.gridBreakers.end());
-        }
+    }
+    for (const AllPagesPanelRow& row : group) {
+        ReportedInputs& reported = made[indexOf(row)];
         std::set<InputKey> own;  // what this row carries already, on another of its selectors too
         for (const PanelItem& item : reported.inputs) own.insert(keyOf(item));
         for (const BoundPanelItem& bound : allPagesBoundItems()) {
-            if (bound.row != index || !isInputClass(bound.itemClass)) continue;
+            if (bound.row != indexOf(row) || !isInputClass(bound.itemClass)) continue;
             const PanelItem item{bound.itemClass, bound.selector, bound.item, 0};
             if (!own.contains(keyOf(item)) && taken.contains(keyOf(item))) continue;
             own.insert(keyOf(item));
             taken.insert(keyOf(item));
             reported.inputs.push_back(item);
         }
+    }
+    const auto grids = static_cast<std::size_t>(
+        std::count_if(group.begin(), group.end(), [](const AllPagesPanelRow& row) { return row.breakerGrid.rows > 0; }));
+    for (const AllPagesPanelRow& row : group) {
+        if (row.breakerGrid.rows == 0) continue;
+        ReportedInputs& reported = made[indexOf(row)];
+        reported.gridBreakers = placeGridShare(row, std::size(kGridBreakers) / grids, taken);
+        reported.inputs.insert(reported.inputs.end(), reported.gridBreakers.begin(), reported.gridBreakers.end());
     }
 }
 

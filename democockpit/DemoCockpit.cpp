@@ -182,28 +182,26 @@ constexpr PanelOutput kAudioPanelOutputs[] = {
     blanks(9), tests(9),
 };
 
-// A 3 x 9 breaker panel, every breaker in; row by row as on the panel. None
-// that another panel carries: to the library that would be one breaker.
+// A 3 x 9 breaker panel, every breaker in; row by row as on the panel. The
+// places of the breakers other panels carry stay empty: to the library two
+// panels' breaker would be one.
 constexpr PanelItem kBreakerPanel[] = {
     breaker(CB_AVIONICS_MASTER, 1, 1), breaker(CB_COM_1, 1, 2),       breaker(CB_GPS_NAV_1, 1, 3),
-    breaker(CB_XPNDR, 1, 4),           breaker(CB_EBUS1, 1, 5),       breaker(CB_EBUS2, 1, 6),
-    breaker(CB_AUDIO_PANEL, 1, 7),     breaker(CB_EBUS3, 1, 8),       breaker(CB_AUDIO_MARKER, 1, 9),
-    breaker(CB_EBUS4, 2, 1),           breaker(CB_ELEC_GEN_CONTROL, 2, 2), breaker(CB_LDG_GEAR, 2, 3),
-    breaker(CB_LDG_GR_POS_LTS, 2, 4),  breaker(CB_PROP_TACH_L, 2, 5), breaker(CB_PROP_TACH_R, 2, 6),
-    breaker(CB_OIL_P, 2, 7),           breaker(CB_BUS_TIE_PWR_R, 2, 8), breaker(CB_PITOT_HEAT, 2, 9),
+    breaker(CB_XPNDR, 1, 4),           breaker(CB_AUDIO_PANEL, 1, 7), breaker(CB_AUDIO_MARKER, 1, 9),
+    breaker(CB_LDG_GEAR, 2, 3),        breaker(CB_LDG_GR_POS_LTS, 2, 4), breaker(CB_PITOT_HEAT, 2, 9),
     breaker(CB_NAV_LTS, 3, 1),         breaker(CB_TAXI_LTS, 3, 2),    breaker(CB_LDG_LTS, 3, 3),
-    breaker(CB_STROBE_LTS, 3, 4),      breaker(CB_PANEL_LTS, 3, 5),   breaker(CB_LDG_TAXI_LTS, 3, 6),
-    breaker(CB_ALT_1, 3, 7),           breaker(CB_ALT_2, 3, 8),       breaker(CB_BATT_1, 3, 9),
+    breaker(CB_STROBE_LTS, 3, 4),      breaker(CB_LDG_TAXI_LTS, 3, 6), breaker(CB_ALT_1, 3, 7),
+    breaker(CB_ALT_2, 3, 8),           breaker(CB_BATT_1, 3, 9),
 };
 
 // The twin-turboprop panel set: the breakers of its pilot and copilot
-// breaker pages, every one in.
+// breaker pages, every one in (torque 1 is the Bell 407's).
 constexpr PanelItem kTwinTurbopropPanel[] = {
     breaker(CB_FIREWALL_FUEL_CUTOFF_L, 1, 1), breaker(CB_FIREWALL_FUEL_CUTOFF_R, 1, 2),
     breaker(CB_FUEL_PUMP_L, 1, 3),            breaker(CB_FUEL_PUMP_R, 1, 4),
     breaker(CB_AUX_FUEL_PUMP_L, 1, 5),        breaker(CB_AUX_FUEL_PUMP_R, 1, 6),
     breaker(CB_ELEC_FLAP_MOTOR, 2, 1),        breaker(CB_ELEC_FLAP_CONTROL, 2, 2),
-    breaker(CB_INST_ENG_TORQUE, 2, 3),        breaker(CB_INST_ENG_TORQUE_R, 2, 4),
+    breaker(CB_INST_ENG_TORQUE_R, 2, 4),
     breaker(CB_N1, 2, 5),                     breaker(CB_N1_R, 2, 6),
     breaker(CB_CLOCK, 3, 1),                  breaker(CB_STALL_WARN, 3, 2),
     breaker(CB_WARNS_LANDING_GEAR_IND, 3, 3), breaker(CB_TRIM_ELV, 3, 4),
@@ -252,29 +250,28 @@ constexpr PanelOutput kFlapsConsoleOutputs[] = {
 };
 
 // The Bell 407's forward breaker panel, every breaker in: systems, engine
-// controls and fuel, engine and transmission instruments (the engine start
-// and torque breakers are the Kodiak's and the B200's).
+// controls and fuel, engine and transmission instruments.
 constexpr PanelItem kHelicopterBreakers[] = {
     breaker(CB_HYD_SYSTEM, 1, 1),       breaker(CB_INSTR_DAT_V, 1, 2),       breaker(CB_INSTR_AMPS, 1, 3),
     breaker(CB_GEN_RESET, 1, 4),        breaker(CB_GEN_FIELD, 1, 5),         breaker(CB_PEDAL_STOP, 1, 6),
-    breaker(CB_IBF, 2, 1),              breaker(CB_ANTI_ICE, 2, 2),
+    breaker(CB_IBF, 2, 1),              breaker(CB_ANTI_ICE, 2, 2),          breaker(CB_START_ENG, 2, 3),
     breaker(CB_ENG_IGNITOR, 2, 4),      breaker(CB_FADEC, 2, 5),             breaker(CB_FUEL_VALVE, 2, 6),
     breaker(CB_FUEL_INSTR_QTY, 2, 7),   breaker(CB_FUEL_INSTR_PRESS, 2, 8),  breaker(CB_TOT_IND, 3, 1),
-    breaker(CB_INST_ENG_NG, 3, 3),      breaker(CB_INST_ENG_NP, 3, 4),
+    breaker(CB_INST_ENG_TORQUE, 3, 2),  breaker(CB_INST_ENG_NG, 3, 3),       breaker(CB_INST_ENG_NP, 3, 4),
     breaker(CB_INST_ENG_NR, 3, 5),      breaker(CB_INST_ENG_OIL_TEMP, 3, 6), breaker(CB_INST_ENG_OIL_PRESS, 3, 7),
     breaker(CB_INST_XMSN_OIL_TEMP, 3, 8), breaker(CB_INST_XMSN_OIL_PRESS, 3, 9),
 };
 
 // The Kodiak's lower breaker row, every breaker in, in two rows of ten (the
-// avionics master and elevator trim breakers are the 3 x 9 panel's and the
-// B200's, so their places stay empty).
+// avionics master, elevator trim and engine start breakers are the 3 x 9
+// panel's, the B200's and the Bell 407's, so their places stay empty).
 constexpr PanelItem kKodiakLowerBreakers[] = {
     breaker(CB_PFD_2, 1, 1),          breaker(CB_MFD, 1, 2),          breaker(CB_GPS_NAV_2, 1, 3),
     breaker(CB_COM_2, 1, 4),          breaker(CB_AUDIO_2, 1, 5),      breaker(CB_ELT, 1, 6),
     breaker(CB_AUTO_PILOT, 1, 8),
     breaker(CB_TRIM_RDR, 1, 10),      breaker(CB_TRIM_AIL, 2, 1),     breaker(CB_FLAPS, 2, 2),
     breaker(CB_YAW_DAMP, 2, 3),       breaker(CB_LOW_FUEL_WARN, 2, 4), breaker(CB_OVERSPEED_GOV, 2, 5),
-    breaker(CB_IGN_ENG, 2, 6),        breaker(CB_START_ENG, 2, 7),    breaker(CB_FLAPS_POS_IND, 2, 8),
+    breaker(CB_IGN_ENG, 2, 6),        breaker(CB_FLAPS_POS_IND, 2, 8),
     breaker(CB_STBY_HORIZ, 2, 9),     breaker(CB_AUX_FUEL_PUMP, 2, 10),
 };
 
