@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/PanelRecords.h"
@@ -44,7 +46,7 @@ constexpr AllPagesPanelRow withGrid(std::uint16_t productId, std::uint8_t rows, 
 // pages in the comments.
 constexpr AllPagesPanelRow kRows[] = {
     {0xC201, std::nullopt, 0, kSwitch115And206, kStackSlaves, {}},  // 134, 137, 167, 129
-    carrying(0xD002, kSwitch206),                        // 135
+    plain(0xD067),                                       // 259
     plain(0xC202),                                       // 181
     plain(0xC203),                                       // 136
     plain(0xC206),                                       // 159
@@ -85,8 +87,8 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD039),                                       // 199
     plain(0xD03B),                                       // 195
     plain(0xD03C),                                       // 197
+    plain(0xD040),                                       // 208, before 155: the Kodiak panel keeps PANEL LTS
     plain(0xD03D),                                       // 155
-    plain(0xD040),                                       // 208
     plain(0xD042),                                       // 200
     plain(0xD043),                                       // 202
     plain(0xD044),                                       // 204
@@ -122,7 +124,9 @@ constexpr AllPagesPanelRow kRows[] = {
     plain(0xD061),                                       // 253
     withGrid(0xD064, 8, 17),                             // 244
     plain(0xD066),                                       // 261
-    plain(0xD067),                                       // 259
+    // In the last group: the 0xC201 stack of the first reports the same
+    // item, which decides both panels' pages.
+    carrying(0xD002, kSwitch206),                        // 135
 };
 
 // Led by a row that names no panel, so the table is never empty.
@@ -131,13 +135,11 @@ constexpr BoundPanelItem kBoundItems[] = {
 #include "democockpit/AllPagesBoundItems.inc"
 };
 
-// The breakers the grid panels report, in reading order of the largest grid
-// (17 columns): one breaker of the test GUI's breaker-cell table per cell,
-// none that the cockpit's own panels carry (a grid page shows only its own
-// panel's breakers, and two panels reporting one breaker would share it),
-// every one in. A panel reports those that fall inside its rows and columns;
-// the table holds 107, so the cells after them stay empty, as on a panel
-// with fewer breakers than places.
+// The breakers the grid panels report: one breaker of the test GUI's
+// breaker-cell table per cell, none that the cockpit's own panels carry (a
+// grid page shows only its own panel's breakers), every one in. The grid
+// panels of a group divide them; the table holds 107, so the cells after a
+// panel's share stay empty, as on a panel with fewer breakers than places.
 struct GridBreaker {
     std::uint16_t item;
     std::uint8_t selector;
@@ -145,7 +147,6 @@ struct GridBreaker {
 constexpr GridBreaker placed(std::uint16_t item) { return {item, 0}; }
 // A breaker the test GUI reads at selector 1 only.
 constexpr GridBreaker placedAt1(std::uint16_t item) { return {item, 1}; }
-constexpr int kGridFrameColumns = 17;
 constexpr GridBreaker kGridBreakers[] = {
     // row 1
     placed(CB_EBUS1), placed(CB_EBUS2), placed(CB_EBUS3), placed(CB_EBUS4), placed(CB_ELEC_GEN_CONTROL),
@@ -223,6 +224,91 @@ InputRecord outputRecord(const BoundPanelItem& bound) {
 
 constexpr FirmwareStamp kFirmware{2024, 6, 3, 1, 0};
 
+// An input is one item to the library on its selector, whichever panel
+// reports it: a change on one panel would show on the pages of every other
+// that carries it; and the test GUI's bound items read an item on each of
+// their selectors and paint one view for all. So a row leaves out the
+// inputs that the cockpit's own panels or an earlier row of its group carry
+// on any selector (but the items its pages' conditions ask for), and the
+// grid panels of a group divide the grid breakers among them, each placing
+// its share in reading order of its own grid.
+using InputKey = std::pair<std::uint8_t, std::uint16_t>;  // class, item
+
+struct ReportedInputs {
+    std::vector<PanelItem> inputs;  // the selector items, the grid breakers, the bound inputs
+    std::vector<PanelItem> gridBreakers;
+};
+
+InputKey keyOf(const PanelItem& item) { return {item.itemClass, item.item}; }
+
+std::set<InputKey> ownPanelsInputs() {
+    std::set<InputKey> taken;
+    for (const DemoPanelRow& own : demoPanelRows()) {
+        for (const PanelItem& item : own.items) taken.insert(keyOf(item));
+    }
+    return taken;
+}
+
+std::vector<PanelItem> placeGridShare(const AllPagesPanelRow& row, std::size_t share, std::set<InputKey>& taken) {
+    std::vector<PanelItem> placed;
+    const std::size_t cells = std::size_t{row.breakerGrid.rows} * row.breakerGrid.columns;
+    for (const GridBreaker& breaker : kGridBreakers) {
+        if (placed.size() == std::min(share, cells)) break;
+        const PanelItem item{CLASS_CIRCUIT_BREAKER, breaker.selector, breaker.item, 0};
+        if (!taken.insert(keyOf(item)).second) continue;
+        const auto at = placed.size();
+        placed.push_back({CLASS_CIRCUIT_BREAKER, breaker.selector, breaker.item, 0,
+                          static_cast<std::uint8_t>(at / row.breakerGrid.columns + 1),
+                          static_cast<std::uint8_t>(at % row.breakerGrid.columns + 1)});
+    }
+    return placed;
+}
+
+// The items the rows' pages' conditions ask for first, then each row's bound
+// inputs, then the grid panels' shares of what is left of the grid breakers.
+void addGroupInputs(std::span<const AllPagesPanelRow> group, std::vector<ReportedInputs>& made) {
+    const std::span<const AllPagesPanelRow> rows = allPagesPanelRows();
+    const auto indexOf = [&](const AllPagesPanelRow& row) { return static_cast<std::size_t>(&row - rows.data()); };
+    std::set<InputKey> taken = ownPanelsInputs();
+    for (const AllPagesPanelRow& row : group) {
+        for (const SelectorItem& decides : row.selectorItems) {
+            made[indexOf(row)].inputs.push_back({decides.itemClass, decides.selector, decides.item, 0});
+            taken.insert(keyOf(made[indexOf(row)].inputs.back()));
+        }
+    }
+    for (const AllPagesPanelRow& row : group) {
+        ReportedInputs& reported = made[indexOf(row)];
+        std::set<InputKey> own;  // what this row carries already, on another of its selectors too
+        for (const PanelItem& item : reported.inputs) own.insert(keyOf(item));
+        for (const BoundPanelItem& bound : allPagesBoundItems()) {
+            if (bound.row != indexOf(row) || !isInputClass(bound.itemClass)) continue;
+            const PanelItem item{bound.itemClass, bound.selector, bound.item, 0};
+            if (!own.contains(keyOf(item)) && taken.contains(keyOf(item))) continue;
+            own.insert(keyOf(item));
+            taken.insert(keyOf(item));
+            reported.inputs.push_back(item);
+        }
+    }
+    const auto grids = static_cast<std::size_t>(
+        std::count_if(group.begin(), group.end(), [](const AllPagesPanelRow& row) { return row.breakerGrid.rows > 0; }));
+    for (const AllPagesPanelRow& row : group) {
+        if (row.breakerGrid.rows == 0) continue;
+        ReportedInputs& reported = made[indexOf(row)];
+        reported.gridBreakers = placeGridShare(row, std::size(kGridBreakers) / grids, taken);
+        reported.inputs.insert(reported.inputs.end(), reported.gridBreakers.begin(), reported.gridBreakers.end());
+    }
+}
+
+const ReportedInputs& reportedOf(const AllPagesPanelRow& row) {
+    static const std::vector<ReportedInputs> made = [] {
+        std::vector<ReportedInputs> inputs(allPagesPanelRows().size());
+        const std::size_t room = DemoCockpit::kTestGuiDeviceSlots - demoPanelRows().size();
+        for (int group = 1; group <= allPagesGroupCount(); ++group) addGroupInputs(allPagesRowsOfGroup(group, room), inputs);
+        return inputs;
+    }();
+    return made.at(static_cast<std::size_t>(&row - allPagesPanelRows().data()));
+}
+
 }  // namespace
 
 std::span<const AllPagesPanelRow> allPagesPanelRows() { return kRows; }
@@ -269,35 +355,19 @@ std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t roo
     return rows.subspan(first, std::min(room, rows.size() - first));
 }
 
-std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row) {
-    std::vector<PanelItem> breakers;
-    for (std::size_t place = 0; place < std::size(kGridBreakers); ++place) {
-        const auto gridRow = static_cast<std::uint8_t>(place / kGridFrameColumns + 1);
-        const auto gridColumn = static_cast<std::uint8_t>(place % kGridFrameColumns + 1);
-        if (gridRow > row.breakerGrid.rows || gridColumn > row.breakerGrid.columns) continue;
-        const GridBreaker& breaker = kGridBreakers[place];
-        breakers.push_back({CLASS_CIRCUIT_BREAKER, breaker.selector, breaker.item, 0, gridRow, gridColumn});
-    }
-    return breakers;
-}
+std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row) { return reportedOf(row).gridBreakers; }
+
+std::vector<PanelItem> allPagesPanelInputs(const AllPagesPanelRow& row) { return reportedOf(row).inputs; }
 
 PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row) {
     PanelSpec spec;
     spec.productId = row.productId;
     spec.selector = row.deviceSelector;
-    for (const SelectorItem& decides : row.selectorItems)
-        spec.items.push_back({decides.itemClass, decides.selector, decides.item, 0});
-    const std::vector<PanelItem> breakers = allPagesGridBreakers(row);
-    spec.items.insert(spec.items.end(), breakers.begin(), breakers.end());
+    spec.items = allPagesPanelInputs(row);
     const std::size_t index = static_cast<std::size_t>(&row - allPagesPanelRows().data());
     std::vector<InputRecord> outputs;
     for (const BoundPanelItem& bound : allPagesBoundItems()) {
-        if (bound.row != index) continue;
-        if (isInputClass(bound.itemClass)) {
-            spec.items.push_back({bound.itemClass, bound.selector, bound.item, 0});
-        } else {
-            outputs.push_back(outputRecord(bound));
-        }
+        if (bound.row == index && !isInputClass(bound.itemClass)) outputs.push_back(outputRecord(bound));
     }
     announceItems(spec);
     spec.firmwareRecords.insert(spec.firmwareRecords.end(), outputs.begin(), outputs.end());

@@ -75,9 +75,15 @@ int allPagesGroupOfEnvironment();
 std::span<const AllPagesPanelRow> allPagesRowsOfGroup(int group, std::size_t room);
 
 // The breakers the panel of a row reports at rows and columns of its grid
-// (none without a grid), every one in; cells past the demo's breakers stay
-// empty.
+// (none without a grid), every one in: its share of the grid breakers, none
+// that another panel of its setting carries, in reading order of its grid.
 std::vector<PanelItem> allPagesGridBreakers(const AllPagesPanelRow& row);
+
+// Every input the panel of a row reports: the items its pages' conditions
+// ask for, its grid breakers and the bound inputs, less those the cockpit's
+// own panels or an earlier row of its group carry on the same selector (to
+// the library one item, whichever panel reports it).
+std::vector<PanelItem> allPagesPanelInputs(const AllPagesPanelRow& row);
 
 // The panel of a row, ready to plug in.
 PanelSpec allPagesPanelSpec(const AllPagesPanelRow& row);

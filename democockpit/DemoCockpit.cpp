@@ -61,10 +61,25 @@ constexpr PanelItem kYoke[] = {
     digital(BUTTON_AP_DISCONNECT, 0),
 };
 
-// A throttle and a flaps lever, calibratable.
+// A lever of a 10-bit converter (travel 0 to 1023) at its resting place:
+// reported so, the library reads it as a share of that travel, so that the
+// console's bars show where its levers rest, also outside calibration mode.
+constexpr std::uint8_t kLeverBits = 10;
+constexpr PanelItem lever(std::uint16_t item, std::uint16_t restsAt) {
+    return {CLASS_ANALOG_CONTROL, 0, item, restsAt, 0, 0, kLeverBits};
+}
+
+// A throttle, prop and mixture lever and a flaps lever; the throttle and
+// the flaps lever calibratable.
 constexpr PanelItem kFlapThrottleConsole[] = {
-    analog(CONTROLS_THROTTLES, 300),
-    analog(CONTROLS_FLAPS, 0),
+    lever(CONTROLS_THROTTLES, 300),
+    lever(CONTROLS_PROP_PITCH, 1023),
+    lever(CONTROLS_MIX, 1023),
+    lever(CONTROLS_FLAPS, 0),
+};
+// The flaps gauge its page drives ("Set Segment" and the flap slider).
+constexpr PanelOutput kFlapThrottleConsoleOutputs[] = {
+    {CLASS_ANALOG_DISPLAY, ANALOG_DISPLAY_FLAPS_GAUGE, 0, 0, 100},
 };
 
 // Kinds, types and formats of the calibration records.
@@ -94,7 +109,8 @@ constexpr PanelOutput blanks(std::uint8_t id) { return {CLASS_METADATA, METADATA
 constexpr PanelOutput tests(std::uint8_t id) { return {CLASS_METADATA, METADATA_TEST_DEVICE, id}; }
 
 // The avionics stack: COM2, NAV2, DME, ADF and transponder knobs and keys,
-// the altitude preselector and the autopilot keys.
+// the altitude preselector's arm key and the autopilot keys but engage and
+// heading (the avionics board carries those and the preselector's knob).
 constexpr PanelItem kAvionicsStack[] = {
     encoder(ENCODER_COM2_COARSE_FREQUENCY), encoder(ENCODER_COM2_FINE_FREQUENCY),
     encoder(ENCODER_NAV2_COARSE_FREQUENCY), encoder(ENCODER_NAV2_FINE_FREQUENCY),
@@ -102,12 +118,11 @@ constexpr PanelItem kAvionicsStack[] = {
     encoder(ENCODER_ADF_COARSE_FREQUENCY),  encoder(ENCODER_ADF_FINE_FREQUENCY),
     encoder(ENCODER_TRANSPONDER_DIGIT_1),   encoder(ENCODER_TRANSPONDER_DIGIT_2),
     encoder(ENCODER_TRANSPONDER_DIGIT_3),   encoder(ENCODER_TRANSPONDER_DIGIT_4),
-    encoder(ENCODER_ALT_PRESELECT_SET_ALT), button(BUTTON_COM2_ACTIVE_STANDBY),
+    button(BUTTON_COM2_ACTIVE_STANDBY),
     button(BUTTON_NAV2_ACTIVE_STANDBY),     button(BUTTON_ADF_BFO),
     button(BUTTON_ADF_ADF),                 button(BUTTON_ADF_ANTENNA_MODE),
     button(BUTTON_TRANSPONDER_IDENT),       button(BUTTON_ALT_PRESELECT_ARM),
-    button(BUTTON_AP_ENGAGE),               button(BUTTON_AP_FD),
-    button(BUTTON_AP_HDG),                  button(BUTTON_AP_NAV),
+    button(BUTTON_AP_FD),                   button(BUTTON_AP_NAV),
     button(BUTTON_AP_APR),                  button(BUTTON_AP_BC),
     button(BUTTON_AP_ALTITUDE),             button(BUTTON_AP_YAW_DAMPER),
 };
@@ -168,27 +183,26 @@ constexpr PanelOutput kAudioPanelOutputs[] = {
     blanks(9), tests(9),
 };
 
-// A 3 x 9 breaker panel, every breaker in; row by row as on the panel.
+// A 3 x 9 breaker panel, every breaker in; row by row as on the panel. The
+// places of the breakers other panels carry stay empty: to the library two
+// panels' breaker would be one.
 constexpr PanelItem kBreakerPanel[] = {
     breaker(CB_AVIONICS_MASTER, 1, 1), breaker(CB_COM_1, 1, 2),       breaker(CB_GPS_NAV_1, 1, 3),
-    breaker(CB_XPNDR, 1, 4),           breaker(CB_GPS_NAV_2, 1, 5),   breaker(CB_COM_2, 1, 6),
-    breaker(CB_AUDIO_PANEL, 1, 7),     breaker(CB_AUTO_PILOT, 1, 8),  breaker(CB_AUDIO_MARKER, 1, 9),
-    breaker(CB_FLAPS_POS_IND, 2, 1),   breaker(CB_FLAPS, 2, 2),       breaker(CB_LDG_GEAR, 2, 3),
-    breaker(CB_LDG_GR_POS_LTS, 2, 4),  breaker(CB_FUEL_PUMP_L, 2, 5), breaker(CB_FUEL_PUMP_R, 2, 6),
-    breaker(CB_ANTI_ICE, 2, 7),        breaker(CB_STALL_WARN, 2, 8),  breaker(CB_PITOT_HEAT, 2, 9),
+    breaker(CB_XPNDR, 1, 4),           breaker(CB_AUDIO_PANEL, 1, 7), breaker(CB_AUDIO_MARKER, 1, 9),
+    breaker(CB_LDG_GEAR, 2, 3),        breaker(CB_LDG_GR_POS_LTS, 2, 4), breaker(CB_PITOT_HEAT, 2, 9),
     breaker(CB_NAV_LTS, 3, 1),         breaker(CB_TAXI_LTS, 3, 2),    breaker(CB_LDG_LTS, 3, 3),
-    breaker(CB_STROBE_LTS, 3, 4),      breaker(CB_PANEL_LTS, 3, 5),   breaker(CB_LDG_TAXI_LTS, 3, 6),
-    breaker(CB_ALT_1, 3, 7),           breaker(CB_ALT_2, 3, 8),       breaker(CB_BATT_1, 3, 9),
+    breaker(CB_STROBE_LTS, 3, 4),      breaker(CB_LDG_TAXI_LTS, 3, 6), breaker(CB_ALT_1, 3, 7),
+    breaker(CB_ALT_2, 3, 8),           breaker(CB_BATT_1, 3, 9),
 };
 
 // The twin-turboprop panel set: the breakers of its pilot and copilot
-// breaker pages, every one in.
+// breaker pages, every one in (torque 1 is the Bell 407's).
 constexpr PanelItem kTwinTurbopropPanel[] = {
     breaker(CB_FIREWALL_FUEL_CUTOFF_L, 1, 1), breaker(CB_FIREWALL_FUEL_CUTOFF_R, 1, 2),
     breaker(CB_FUEL_PUMP_L, 1, 3),            breaker(CB_FUEL_PUMP_R, 1, 4),
     breaker(CB_AUX_FUEL_PUMP_L, 1, 5),        breaker(CB_AUX_FUEL_PUMP_R, 1, 6),
     breaker(CB_ELEC_FLAP_MOTOR, 2, 1),        breaker(CB_ELEC_FLAP_CONTROL, 2, 2),
-    breaker(CB_INST_ENG_TORQUE, 2, 3),        breaker(CB_INST_ENG_TORQUE_R, 2, 4),
+    breaker(CB_INST_ENG_TORQUE_R, 2, 4),
     breaker(CB_N1, 2, 5),                     breaker(CB_N1_R, 2, 6),
     breaker(CB_CLOCK, 3, 1),                  breaker(CB_STALL_WARN, 3, 2),
     breaker(CB_WARNS_LANDING_GEAR_IND, 3, 3), breaker(CB_TRIM_ELV, 3, 4),
@@ -249,14 +263,16 @@ constexpr PanelItem kHelicopterBreakers[] = {
     breaker(CB_INST_XMSN_OIL_TEMP, 3, 8), breaker(CB_INST_XMSN_OIL_PRESS, 3, 9),
 };
 
-// The Kodiak's lower breaker row, every breaker in, in two rows of ten.
+// The Kodiak's lower breaker row, every breaker in, in two rows of ten (the
+// avionics master, elevator trim and engine start breakers are the 3 x 9
+// panel's, the B200's and the Bell 407's, so their places stay empty).
 constexpr PanelItem kKodiakLowerBreakers[] = {
     breaker(CB_PFD_2, 1, 1),          breaker(CB_MFD, 1, 2),          breaker(CB_GPS_NAV_2, 1, 3),
     breaker(CB_COM_2, 1, 4),          breaker(CB_AUDIO_2, 1, 5),      breaker(CB_ELT, 1, 6),
-    breaker(CB_AVIONICS_MASTER, 1, 7), breaker(CB_AUTO_PILOT, 1, 8),  breaker(CB_TRIM_ELV, 1, 9),
+    breaker(CB_AUTO_PILOT, 1, 8),
     breaker(CB_TRIM_RDR, 1, 10),      breaker(CB_TRIM_AIL, 2, 1),     breaker(CB_FLAPS, 2, 2),
     breaker(CB_YAW_DAMP, 2, 3),       breaker(CB_LOW_FUEL_WARN, 2, 4), breaker(CB_OVERSPEED_GOV, 2, 5),
-    breaker(CB_IGN_ENG, 2, 6),        breaker(CB_START_ENG, 2, 7),    breaker(CB_FLAPS_POS_IND, 2, 8),
+    breaker(CB_IGN_ENG, 2, 6),        breaker(CB_FLAPS_POS_IND, 2, 8),
     breaker(CB_STBY_HORIZ, 2, 9),     breaker(CB_AUX_FUEL_PUMP, 2, 10),
 };
 
@@ -305,7 +321,7 @@ constexpr DemoPanelRow kRows[] = {
     {0xC200, kAvionicsBoard, {2024, 3, 18, 2, 7}, false, nullptr, kAvionicsBoardOutputs},  // Main Avionics Board
     {0xD001, kSwitchPanel, {2024, 3, 18, 1, 12}, false, nullptr, kSwitchPanelOutputs},  // Turbo Master Panel
     {0xD014, kYoke, {2024, 3, 18, 3, 1}, true, nullptr, kYokeOutputs},  // Joystick with Actuator Switches
-    {0xD02A, kFlapThrottleConsole, {2024, 5, 6, 1, 4}, false, flapThrottleCalibration, {}},  // Cessna Flap and Throttle
+    {0xD02A, kFlapThrottleConsole, {2024, 5, 6, 1, 4}, false, flapThrottleCalibration, kFlapThrottleConsoleOutputs},  // Cessna Flap and Throttle
     {0xD02F, kAvionicsStack, {2024, 4, 22, 1, 9}, false, nullptr, kAvionicsStackOutputs},    // Avionics Stack
     {0xD00C, kBreakerPanel, {2023, 11, 6, 1, 2}, false, nullptr, {}},   // Circuit Breaker Panel 3 x 9
     {0xD00F, kAudioPanel, {2024, 2, 12, 2, 3}, false, nullptr, kAudioPanelOutputs},  // G1000 Audio Panel

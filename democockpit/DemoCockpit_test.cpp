@@ -1,9 +1,13 @@
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
+#include "democockpit/AllPagesPanels.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <set>
 
 #include "hidcore/device/HidDevice.h"
@@ -156,6 +160,32 @@ TEST(DemoCockpitTest, TheConsolesLeversMoveOnceItIsInCalibrationMode) {
         if (report[0] == kItemReportId && record.itemClass() == CLASS_ANALOG_CONTROL &&
             record.itemId() == CONTROLS_THROTTLES)
             throttleRecords.emplace(record.bytes.begin(), record.bytes.end());
+    }
+}
+
+// To the library an input is one item on its selector, whichever panel
+// reports it: two panels that carry it would mirror each other (a breaker
+// pulled on one shows on the other's pages). In every setting of AXO_DEMO
+// (none, all, all:2, ...) no two panels carry one input on one selector.
+TEST(DemoCockpitTest, NoTwoPanelsOfASettingCarryOneInputOnOneSelector) {
+    auto backend = std::make_shared<hid::EmulatedBackend>();
+    DemoCockpit cockpit(backend);
+    for (int group = 0; group <= allPagesGroupCount(); ++group) {
+        SCOPED_TRACE(group);
+        cockpit.plugAllPagesGroup(group);
+        std::map<std::tuple<int, int, int>, std::vector<std::uint16_t>> carriers;  // class, selector, item
+        for (std::size_t i = 0; i < cockpit.panelCount(); ++i) {
+            for (const PanelItem& item : cockpit.panel(i).items())
+                carriers[{item.itemClass, item.selector, item.item}].push_back(cockpit.panel(i).productId());
+        }
+        std::string shared;
+        for (const auto& [key, panels] : carriers) {
+            if (panels.size() < 2) continue;
+            shared += " class " + std::to_string(std::get<0>(key)) + " selector " + std::to_string(std::get<1>(key)) +
+                      " item " + std::to_string(std::get<2>(key)) + " on";
+            for (std::uint16_t panel : panels) shared += " " + std::to_string(panel);
+        }
+        EXPECT_EQ(shared, "");
     }
 }
 

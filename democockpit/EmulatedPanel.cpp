@@ -10,7 +10,8 @@ namespace axo::demo {
 InputRecord itemRecord(const PanelItem& item) {
     switch (item.itemClass) {
         case CLASS_ANALOG_CONTROL:
-            return pack(AnalogControlRecord{.selector = item.selector, .item = item.item, .value = item.value});
+            return pack(AnalogControlRecord{
+                .selector = item.selector, .item = item.item, .value = item.value, .format = item.format});
         case CLASS_DIGITAL_CONTROL:
             return pack(DigitalControlRecord{
                 .selector = item.selector, .item = item.item, .value = static_cast<std::uint8_t>(item.value)});
@@ -74,8 +75,9 @@ PanelItem EmulatedPanel::setItem(const PanelItem& item) {
     // A control moved by a hand that names no place stays where it is on
     // the panel (a breaker keeps its row and column).
     const bool placeKept = item.row == 0 && item.column == 0;
-    const PanelItem kept{item.itemClass, item.selector, item.item, item.value, placeKept ? held->row : item.row,
-                         placeKept ? held->column : item.column};
+    // A lever keeps its converter's resolution.
+    const PanelItem kept{item.itemClass,  item.selector, item.item, item.value, placeKept ? held->row : item.row,
+                         placeKept ? held->column : item.column, held->format};
     *held = kept;
     return kept;
 }

@@ -39,6 +39,9 @@ struct PanelItem {
     // Where a breaker sits on its panel (1-based; 0 reports none).
     std::uint8_t row = 0;
     std::uint8_t column = 0;
+    // An analog item's format byte: the resolution of its converter in bits
+    // (0: 16), which the library takes as the item's travel.
+    std::uint8_t format = 0;
     bool operator==(const PanelItem&) const = default;
 };
 // The item record a device sends for the item.

@@ -38,6 +38,7 @@ bool InputPoll::pollInputs() {
     busTieRead_ = false;
     previousPainted_ = false;
     for (const PollSegment& segment : pollPass()) run(segment.entries, segment.selector, segment.quietPolls);
+    reported_.paint(library_, painter_, forced());
     if (state_.forcedRefreshCount > 0) --state_.forcedRefreshCount;
     return true;
 }

@@ -22,6 +22,7 @@
 #include "testgui/model/poll/PollPainter.h"
 #include "testgui/model/poll/PollTable.h"
 #include "testgui/model/poll/PolledItems.h"
+#include "testgui/model/poll/ReportedInputs.h"
 
 namespace axo::testgui {
 
@@ -167,6 +168,7 @@ private:
     int quietPasses_ = 0;           // passes skipped since the last one that ran
     std::map<int, Band> lastBands_;  // per range-bar control
     std::array<char, 32> captionBuffer_{};
+    ReportedInputPainter reported_;  // the boxes of inputs no row paints
 };
 
 }  // namespace axo::testgui

@@ -557,6 +557,7 @@ constexpr auto middleRows = std::to_array<PollEntry>({
     progress(1080, {{CONTROLS_PROP_PITCH, 1}, {CONTROLS_THROTTLE_QUADRANT, 3}}),
     progress(1081, {{CONTROLS_MIX, 0}, {CONTROLS_THROTTLE_QUADRANT, 4}}),
     progress(1082, {{CONTROLS_MIX, 1}, {CONTROLS_THROTTLE_QUADRANT, 5}}),
+    progress(1085, {{CONTROLS_FLAPS, 0}}),
     selectorGroup(0),
     selectorGroup(1),
     lamp(1679, BUTTON_ENG_FIRE_LEFT, 0, "L Engine Fire", O),

@@ -48,7 +48,7 @@ TEST(PollTable, RowsAreWellFormed) {
 TEST(PollTable, AQuietPassMakesItsSingleReads) {
     PollRig rig;
     rig.poll.pollInputs();
-    EXPECT_EQ(rig.library.reads(), 596);
+    EXPECT_EQ(rig.library.reads(), 597);
     EXPECT_TRUE(rig.painter.log.empty());
 }
 

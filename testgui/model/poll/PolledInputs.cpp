@@ -6,6 +6,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/poll/PollProbe.h"
+#include "testgui/model/poll/ReportedInputs.h"
 
 namespace axo::testgui {
 
@@ -35,8 +36,9 @@ private:
     static int strength(ControlKind kind) {
         return kind == ControlKind::Progress ? 2 : kind == ControlKind::Lamp ? 1 : 0;
     }
+    // A box of an input no row paints is not the poll's.
     void note(int controlId, ControlKind kind) {
-        if (controlId <= 0) return;
+        if (controlId <= 0 || controlId >= kFirstReportedInputBox) return;
         for (const PolledInput& input : scope_) {
             shown.insert(input);
             std::vector<PolledControl>& list = controls_[input];

@@ -27,7 +27,8 @@ TEST(PolledInputsTable, EachInputHoldsExactlyTheControlsItsRowsPaintForIt) {
     constexpr auto analog = CLASS_ANALOG_CONTROL;
     constexpr auto digital = CLASS_DIGITAL_CONTROL;
     const PolledInputCase cases[] = {
-        {"flaps lever, not the trim switch's lamp", {analog, CONTROLS_FLAPS, 0}, {{1042, ControlKind::Lamp}}},
+        {"flaps lever (its number and the flap and throttle page's bar), not the trim switch's lamp",
+         {analog, CONTROLS_FLAPS, 0}, {{1042, ControlKind::Lamp}, {1085, ControlKind::Progress}}},
         {"aileron trim switch beside the flaps lever", {digital, SWITCH_AILERON_TRIM, 0}, {{1092, ControlKind::Lamp}}},
         {"second link of the prop lever chain", {analog, CONTROLS_THROTTLE_QUADRANT, 2},
          {{1079, ControlKind::Progress}}},

@@ -272,6 +272,7 @@ bool CMainAXODlg::OnInitDialog() {
 void CMainAXODlg::addStartupDevices() {
     currentLayoutId_ = 0;
     countJetMasterPanels();
+    manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
     for (int index = 0; index < kDeviceSlots; ++index) {
         const int productId = library_.GetPid(index);
         if (productId == -1 || library_.GetFullReportFromDevice(index) != 0) continue;
@@ -283,6 +284,7 @@ void CMainAXODlg::addStartupDevices() {
         if (library_.GetPid(index) != -1) manager_.addJoystickAndConsolePages(index);
     }
     manager_.addSlavePanels();
+    manager_.addHeldInputBoxes();
 }
 
 void CMainAXODlg::countJetMasterPanels() {
@@ -443,6 +445,9 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout)
     }
     if (reported) {
         manager_.deviceReported(index);
+        // Boxed when the run settles, together with the other arrivals'
+        // pages and its fuel selector page.
+        manager_.holdInputBoxes();
         manager_.addDialogsForDevice(index, currentLayoutId_);
         manager_.addJoystickAndConsolePages(index);
         settle_.infoList = true;
@@ -458,6 +463,7 @@ void CMainAXODlg::settleHotPlug() {
     const Settle due = std::exchange(settle_, {});
     deviceUpdateInProgress_ = true;
     if (due.infoList) manager_.addSlavePanels();
+    manager_.addHeldInputBoxes();
     if (due.settings) applyDeviceSettings();
     deviceUpdateInProgress_ = false;
     OnPaint();

@@ -187,6 +187,7 @@ CAXODialog* AXODialogMgr::appendPage(std::unique_ptr<CAXODialog> page, std::stri
 }
 
 void AXODialogMgr::deletePage(CAXODialog* page) {
+    for (DeviceOfPages& device : awaitingBoxes_) std::erase(device.pages, page);
     if (const int tab = tabOf(page); tab >= 0) tabWindow()->removeTab(tabControlId_, tab);
     if (page == consolePage_) consolePage_ = nullptr;
     if (page == joystickPage_) joystickPage_ = nullptr;
@@ -232,7 +233,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
                             [this](const std::string& line) { logger_.log(line); });
     }
     page->addDeviceIndex(deviceIndex);
-    addInputBoxes(*page, library_, deviceIndex);
+    awaitBoxes(deviceIndex, page);
     page->setSelector(selector);
     page->setDialogId(dialogId);
     page->refreshFromDevices();
@@ -283,7 +284,33 @@ CAXODialog* AXODialogMgr::addAvionicsGroup(int deviceIndex, int productId, bool 
     return last;
 }
 
+void AXODialogMgr::awaitBoxes(int deviceIndex, CAXODialog* page) {
+    auto device = std::find_if(awaitingBoxes_.begin(), awaitingBoxes_.end(),
+                               [&](const DeviceOfPages& each) { return each.deviceIndex == deviceIndex; });
+    if (device == awaitingBoxes_.end()) device = awaitingBoxes_.insert(awaitingBoxes_.end(), {deviceIndex, {}});
+    if (std::find(device->pages.begin(), device->pages.end(), page) == device->pages.end())
+        device->pages.push_back(page);
+}
+
+void AXODialogMgr::addAwaitedBoxes() {
+    if (boxesHeld_ || awaitingBoxes_.empty()) return;
+    const std::vector<DeviceOfPages> devices = std::move(awaitingBoxes_);
+    awaitingBoxes_.clear();
+    addInputBoxes(devices, library_);
+}
+
+void AXODialogMgr::addHeldInputBoxes() {
+    boxesHeld_ = false;
+    addAwaitedBoxes();
+}
+
 int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
+    const int made = addDialogsOfRows(deviceIndex, layoutId);
+    addAwaitedBoxes();
+    return made;
+}
+
+int AXODialogMgr::addDialogsOfRows(int deviceIndex, int layoutId) {
     const int productId = library_.GetPid(deviceIndex);
     if (productId < 0) return productId;
     logger_.logf("Add Dialog:  PID = %4.3X   DevIndex = %d  LayoutID = %d", static_cast<unsigned>(productId),
@@ -355,6 +382,7 @@ void AXODialogMgr::addSlavePanels() {
             }
         }
     }
+    addAwaitedBoxes();
 }
 
 bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {
@@ -377,6 +405,7 @@ void AXODialogMgr::deviceReported(int deviceIndex) { forgetCarried(deviceIndex);
 
 int AXODialogMgr::removeDevice(int deviceIndex) {
     forgetCarried(deviceIndex);
+    std::erase_if(awaitingBoxes_, [&](const DeviceOfPages& each) { return each.deviceIndex == deviceIndex; });
     bool removedPage = false;
     std::vector<CAXODialog*> emptied;
     for (const auto& page : pages_) {

@@ -26,6 +26,7 @@
 #include "testgui/model/views/GuiControlView.h"
 #include "testgui/shell/log/Logger.h"
 #include "testgui/shell/manager/DevicePages.h"
+#include "testgui/shell/manager/PageInputs.h"
 #include "testgui/shell/pages/CAXODialog.h"
 
 namespace axo::testgui {
@@ -77,7 +78,13 @@ public:
     int registerView(int controlId, GuiControlView* view);  // 0, or -1 beyond the ids
     GuiControlView* viewOf(int controlId) const;
 
+    // Makes the device's pages; their boxes for inputs and lamps that no
+    // page shows follow at once, or when the hold below ends.
     int addDialogsForDevice(int deviceIndex, int layoutId);
+    // While held, the pages made wait for their boxes, so that the boxes of
+    // every device that arrives meanwhile stand in one group per kind.
+    void holdInputBoxes() { boxesHeld_ = true; }
+    void addHeldInputBoxes();
     CAXODialog* processDialogAddition(int deviceIndex, std::string_view caption, int dialogId, int selector);
     std::unique_ptr<CAXODialog> NewDialogWithID(int dialogId);
     void setTabbedDialog(CAXODialog* page, std::string_view caption);
@@ -202,6 +209,12 @@ private:
     // forgotten at its full report and its removal, so the library is asked
     // once per device report and never for a slot it emptied
     mutable std::map<std::tuple<int, int, int>, bool> carried_;
+    // The pages made for each device that wait for their boxes, in the order made.
+    std::vector<DeviceOfPages> awaitingBoxes_;
+    bool boxesHeld_ = false;
+    int addDialogsOfRows(int deviceIndex, int layoutId);
+    void awaitBoxes(int deviceIndex, CAXODialog* page);
+    void addAwaitedBoxes();
 };
 
 }  // namespace axo::testgui

@@ -112,16 +112,14 @@ inline std::vector<CockpitVormel::Panel> allPagesPanels(int group) {
         panel.deviceSelector = row.deviceSelector;
         panel.layout = row.layout.value_or(0);
         panel.slaveKinds.assign(row.slaveKinds.begin(), row.slaveKinds.end());
-        for (const demo::SelectorItem& decides : row.selectorItems)
-            carry(panel, decides.itemClass, decides.selector, decides.item);
+        for (const demo::PanelItem& input : demo::allPagesPanelInputs(row))
+            carry(panel, input.itemClass, input.selector, input.item);
         const auto index = static_cast<std::uint16_t>(&row - all.data());
         for (const demo::BoundPanelItem& bound : demo::allPagesBoundItems()) {
-            if (bound.row == index) carry(panel, bound.itemClass, bound.selector, bound.item);
+            if (bound.row == index && !isInputClass(bound.itemClass))
+                carry(panel, bound.itemClass, bound.selector, bound.item);
         }
-        for (const demo::PanelItem& breaker : demo::allPagesGridBreakers(row)) {
-            carry(panel, breaker.itemClass, breaker.selector, breaker.item);
-            panel.placedBreakers.push_back(breaker);
-        }
+        panel.placedBreakers = demo::allPagesGridBreakers(row);
         panels.push_back(std::move(panel));
     }
     return panels;

@@ -5,10 +5,12 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemNames.h"
 #include "testgui/model/bindings/BindingTable.h"
+#include "testgui/model/poll/ReportedInputs.h"
 
 namespace axo::testgui {
 
@@ -66,6 +68,27 @@ const ItemControls& boundLampControls() {
         return made;
     }();
     return controls;
+}
+
+constexpr std::array<std::uint8_t, 4> kInputClasses{CLASS_DIGITAL_CONTROL, CLASS_ENCODER, CLASS_ANALOG_CONTROL,
+                                                    CLASS_CIRCUIT_BREAKER};
+
+// Every input the device reports, at the first selector it carries it on:
+// every named id of the input classes is asked for.
+std::vector<PolledInput> reportedInputs(VormelApi& library, int deviceIndex) {
+    std::vector<PolledInput> reported;
+    for (std::uint8_t itemClass : kInputClasses) {
+        const ItemNameTable* names = itemNameTable(itemClass);
+        if (!names) continue;
+        for (std::size_t id = 0; id < names->names.size(); ++id) {
+            const auto item = static_cast<std::uint16_t>(id);
+            if (!names->find(item)) continue;
+            const int selector = library.GetSelectorForItem(deviceIndex, itemClass, item);
+            if (selector >= 0) reported.push_back({itemClass, item, static_cast<std::uint8_t>(selector)});
+        }
+    }
+    std::sort(reported.begin(), reported.end());
+    return reported;
 }
 
 std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, int deviceIndex) {
@@ -137,8 +160,20 @@ void paintLampBoxes(const std::vector<Box>& boxes) {
 
 }  // namespace
 
+// An input no poll row or bound item paints gets a box of its own, which
+// the poll paints from the input's getter.
 std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex) {
-    return carriedOf(polledInputControls(), library, deviceIndex);
+    const PolledInputControls& painted = polledInputControls();
+    std::vector<PageInput> carried;
+    for (const PolledInput& input : reportedInputs(library, deviceIndex)) {
+        auto found = painted.find(input);
+        if (found != painted.end() && !found->second.empty()) {
+            carried.push_back({input, found->second});
+        } else {
+            carried.push_back({input, {reportedInputBox(input)}});
+        }
+    }
+    return carried;
 }
 
 std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex) {
@@ -158,33 +193,53 @@ std::string inputCaption(const PolledInput& input) {
     return name;
 }
 
-// One box per item the page shows nowhere, at the first of the item's
-// controls that no other box took; an item whose every control another box
-// took shows on the first of them (one id is one control).
-void addInputBoxes(CAXODialog& page, VormelApi& library, int deviceIndex) {
-    std::vector<PageInput> carried = inputsOfDevice(library, deviceIndex);
-    for (PageInput& lamp : lampsOfDevice(library, deviceIndex)) carried.push_back(std::move(lamp));
-    std::map<int, std::vector<ShownItem>> itemsAt;
-    std::vector<Box> boxes;
-    for (const PageInput& each : carried) {
-        if (pageShows(page, each)) continue;
-        const ShownItem item{each.input.itemClass, each.input.item};
-        auto free = std::find_if(each.controls.begin(), each.controls.end(),
-                                 [&](const PolledControl& control) { return !itemsAt.contains(control.controlId); });
-        const PolledControl& at = free != each.controls.end() ? *free : each.controls.front();
-        std::vector<ShownItem>& items = itemsAt[at.controlId];
-        if (items.empty()) boxes.push_back({each.input, at});
-        if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+// A device's items that none of its pages shows go on its first page: one
+// box per item, at the first of the item's controls that no other box of
+// that page took; an item whose every control another box took shows on
+// the first of them (one id is one control). On each page the boxes of all
+// the devices given stand in one group per kind.
+void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
+    struct PageBoxes {
+        std::map<int, std::vector<ShownItem>> itemsAt;
+        std::vector<Box> boxes;
+    };
+    std::vector<std::pair<CAXODialog*, PageBoxes>> pages;  // in the order the devices first name them
+    const auto boxesOf = [&](CAXODialog* page) -> PageBoxes& {
+        for (auto& [held, boxes] : pages) {
+            if (held == page) return boxes;
+        }
+        return pages.emplace_back(page, PageBoxes{}).second;
+    };
+    for (const DeviceOfPages& device : devices) {
+        if (device.pages.empty()) continue;
+        std::vector<PageInput> carried = inputsOfDevice(library, device.deviceIndex);
+        for (PageInput& lamp : lampsOfDevice(library, device.deviceIndex)) carried.push_back(std::move(lamp));
+        PageBoxes& first = boxesOf(device.pages.front());
+        for (const PageInput& each : carried) {
+            if (std::any_of(device.pages.begin(), device.pages.end(),
+                            [&](const CAXODialog* page) { return pageShows(*page, each); }))
+                continue;
+            const ShownItem item{each.input.itemClass, each.input.item};
+            auto free = std::find_if(each.controls.begin(), each.controls.end(), [&](const PolledControl& control) {
+                return !first.itemsAt.contains(control.controlId);
+            });
+            const PolledControl& at = free != each.controls.end() ? *free : each.controls.front();
+            std::vector<ShownItem>& items = first.itemsAt[at.controlId];
+            if (items.empty()) first.boxes.push_back({each.input, at});
+            if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+        }
     }
-    GroupLayout layout;
-    for (const Group& group : kGroups) {
-        std::vector<Box> ofGroup;
-        std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(ofGroup),
-                     [&](const Box& box) { return group.holds(box.input.itemClass); });
-        if (!ofGroup.empty()) layOutGroup(layout, group, ofGroup, itemsAt);
+    for (auto& [page, made] : pages) {
+        GroupLayout layout;
+        for (const Group& group : kGroups) {
+            std::vector<Box> ofGroup;
+            std::copy_if(made.boxes.begin(), made.boxes.end(), std::back_inserter(ofGroup),
+                         [&](const Box& box) { return group.holds(box.input.itemClass); });
+            if (!ofGroup.empty()) layOutGroup(layout, group, ofGroup, made.itemsAt);
+        }
+        page->addControlsBelow(layout.controls, layout.rows);
+        paintLampBoxes(made.boxes);
     }
-    page.addControlsBelow(layout.controls, layout.rows);
-    paintLampBoxes(boxes);
 }
 
 }  // namespace axo::testgui

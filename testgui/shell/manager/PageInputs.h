@@ -1,11 +1,13 @@
 #pragma once
 // The items a page shows for its devices: every control the input poll and
-// the bound items paint for an input a device of the page carries, and the
+// the bound items paint for an input a device of the page carries (a box
+// the poll paints from the input's getter where neither paints it), and the
 // lamp boxes the bound views paint for an output lamp a device announced.
 // Where the page's resource lacks an item's controls, the page adds one
 // captioned box for it (the item's name above it), grouped as a tester looks
 // for them: switches, knobs and encoders, levers and axes, breakers, lamps.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,18 @@ const char* inputGroupCaption(std::uint8_t itemClass);
 // The caption of an item's box: the item's name, words apart.
 std::string inputCaption(const PolledInput& input);
 
-// Adds the boxes of the device's inputs and lamps that the page shows
-// nowhere: one per item, none for an item the page's resource, its breaker
-// grid or a box added before already shows.
-void addInputBoxes(CAXODialog& page, VormelApi& library, int deviceIndex);
+// A device and the pages made for it, in the order of its rows of the
+// device-to-pages table.
+struct DeviceOfPages {
+    int deviceIndex = -1;
+    std::vector<CAXODialog*> pages;
+};
+
+// Adds the boxes of each device's inputs and lamps that none of its pages
+// shows, on its first page only: one per item, none for an item a page's
+// resource, its breaker grid or a box added before already shows. The
+// boxes a page gets from all the devices given stand in one group per kind
+// (a device that joins the page later brings groups of its own).
+void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library);
 
 }  // namespace axo::testgui

@@ -1,7 +1,8 @@
-// Every input a panel of the demo cockpit carries and the input poll or a
-// bound item shows stands on one of the panel's pages and follows the
-// panel, in every AXO_DEMO group: where a page's resource lacks its control,
-// the page adds a box for it, captioned with the item's name.
+// Every input a panel of the demo cockpit reports stands on one of the
+// panel's pages and follows the panel, in every AXO_DEMO group: where a
+// page's resource lacks its control, the page adds a box for it, captioned
+// with the item's name (one the poll paints from the item's getter where no
+// poll row or bound item paints the input).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,12 @@
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/manager/CockpitVormel.h"
 #include "testgui/shell/manager/PageInputs.h"
+#include "testgui/model/poll/ReportedInputs.h"
 #include "testgui/shell/manager/WalkVormel.h"
+#include "testgui/shell/devicepages/b737/C737PanelPages.h"
+#include "testgui/shell/devicepages/base/PanelToggles.h"
+#include "testgui/shell/devicepages/helicopter/CBell206AnnunciatorDlg.h"
+#include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
 
 namespace axo::testgui {
 namespace {
@@ -50,35 +56,108 @@ protected:
     // whatever it started in), the poll running after each: one of its
     // controls on the device's pages is painted (the poll paints what changed).
     bool followsThePanel(int index, const PolledInput& input, const std::vector<PolledControl>& controls) {
-        const bool follows = paintsOnAStep(index, input, controls);
+        bool follows = false;
+        for (int step = 0; step < 3 && !follows; ++step) follows = paintsOnAStep(index, input, step, controls);
         // The items are the program's: the input goes back off, so that a
         // later test does not find a key of its page held.
-        move(input, 0);
-        model.pollInputs();
+        paintsOnAStep(index, input, -1, controls);
         return follows;
     }
-    bool paintsOnAStep(int index, const PolledInput& input, const std::vector<PolledControl>& controls) {
-        std::vector<gui::RecordingWindow*> windows;
-        for (const CAXODialog* page : devicePagesOf(manager(), index)) windows.push_back(windowOf(*page));
-        for (int step = 0; step < 3; ++step) {
-            for (gui::RecordingWindow* window : windows) window->clearRecords();
-            move(input, step);
-            model.pollInputs();
-            for (gui::RecordingWindow* window : windows) {
-                for (const std::string& call : window->calls()) {
-                    if (std::any_of(controls.begin(), controls.end(),
-                                    [&](const PolledControl& control) { return paints(call, control.controlId); }))
-                        return true;
+    bool paintsOnAStep(int index, const PolledInput& input, int step, const std::vector<PolledControl>& controls) {
+        move(input, std::max(step, 0));
+        model.pollInputs();
+        bool painted = false;
+        for (const CAXODialog* page : devicePagesOf(manager(), index)) {
+            const gui::RecordingWindow* window = windowOf(*page);
+            if (!window) continue;
+            for (const std::string& call : window->calls()) {
+                painted |= std::any_of(controls.begin(), controls.end(),
+                                       [&](const PolledControl& control) { return paints(call, control.controlId); });
+            }
+        }
+        noteStrayChanges(index, input);
+        return painted;
+    }
+    // A recorded operation reads "name id rest".
+    static int controlOf(const std::string& call) {
+        const std::size_t space = call.find(' ');
+        return space == std::string::npos ? 0 : std::atoi(call.c_str() + space + 1);
+    }
+    static bool paints(const std::string& call, int controlId) { return controlOf(call) == controlId; }
+
+    // How every control of every page looks, as last seen.
+    void seeEveryPage() {
+        seen_.clear();
+        strays_.clear();
+        for (const auto& held : manager().pages()) {
+            gui::RecordingWindow* window = windowOf(*held);
+            if (!window) continue;
+            window->clearRecords();
+            std::map<int, Look>& looks = seen_[held.get()];
+            for (const gui::ControlSpec& control : held->resource().controls) {
+                if (control.id > 0) looks[control.id] = lookOf(*window, control.id);
+            }
+            for (const auto& added : window->addedControls()) {
+                if (added.id > 0) looks[added.id] = lookOf(*window, added.id);
+            }
+        }
+    }
+    static Look lookOf(const gui::RecordingWindow& window, int id) {
+        const gui::ControlState* state = window.control(id);
+        return state ? Look(state->text, state->colour, state->position) : Look();
+    }
+    // A control that changed on a page none of whose devices is the panel
+    // that moved: one panel's input mirrored on another's page.
+    void noteStrayChanges(int index, const PolledInput& input) {
+        for (const auto& held : manager().pages()) {
+            gui::RecordingWindow* window = windowOf(*held);
+            if (!window) continue;
+            std::map<int, Look>& looks = seen_[held.get()];
+            for (const std::string& call : window->calls()) {
+                const int id = controlOf(call);
+                if (id <= 0) continue;
+                const Look now = lookOf(*window, id);
+                Look& was = looks[id];
+                if (now == was) continue;
+                was = now;
+                if (!held->hasDevice(index) && !held->deviceIndices().empty())
+                    strays_ += named(index, input) + " changed control " + std::to_string(id) + " of page " +
+                               std::to_string(held->getDialogId()) + ";";
+            }
+            window->clearRecords();
+        }
+    }
+    static std::string named(int index, const PolledInput& input) {
+        return " device " + std::to_string(index) + " " + inputCaption(input) + " (selector " +
+               std::to_string(input.selector) + ")";
+    }
+    std::map<const CAXODialog*, std::map<int, Look>> seen_;
+    std::string strays_;
+
+    struct Walk {
+        std::size_t inputs = 0;
+        std::string missing, still, strays;
+    };
+    Walk walkGroup(int group) {
+        openGroup(group);
+        model.pollInputs();
+        seeEveryPage();
+        Walk walk;
+        for (int index = 0; index < 50; ++index) {
+            if (devicePagesOf(manager(), index).empty()) continue;
+            for (const auto& [input, controls] : inputsOfPanel(index)) {
+                ++walk.inputs;
+                if (looksOf(index, controls).empty()) {
+                    walk.missing += named(index, input);
+                } else if (!followsThePanel(index, input, controls)) {
+                    walk.still += named(index, input);
                 }
             }
         }
-        return false;
+        walk.strays = strays_;
+        return walk;
     }
-    // A recorded operation reads "name id rest".
-    static bool paints(const std::string& call, int controlId) {
-        const std::size_t space = call.find(' ');
-        return space != std::string::npos && std::atoi(call.c_str() + space + 1) == controlId;
-    }
+
     void move(const PolledInput& input, int step) {
         switch (input.itemClass) {
         case CLASS_DIGITAL_CONTROL:
@@ -122,16 +201,22 @@ protected:
         }
         return shown;
     }
-    // The inputs the panel at the index carries, with their controls.
+    // The inputs the panel at the index reports (each at the first selector
+    // it carries it on), with the controls that may show them: those the
+    // poll or a bound item paints, else the box of its own the poll paints.
     std::vector<std::pair<PolledInput, std::vector<PolledControl>>> inputsOfPanel(int index) {
         std::vector<std::pair<PolledInput, std::vector<PolledControl>>> inputs;
         const CockpitVormel::Panel* panel = cockpit->panelOf(index);
         if (!panel) return inputs;
-        for (const auto& [input, controls] : polledInputControls()) {
-            auto found = panel->selectors.find({input.itemClass, input.item});
-            if (found == panel->selectors.end() || found->second != input.selector) continue;
+        for (const auto& [item, selector] : panel->selectors) {
+            const auto itemClass = static_cast<std::uint8_t>(item.first);
+            if (!isInputClass(itemClass)) continue;
+            const PolledInput input{itemClass, static_cast<std::uint16_t>(item.second), static_cast<std::uint8_t>(selector)};
+            auto painted = polledInputControls().find(input);
+            std::vector<PolledControl> shown;
+            if (painted != polledInputControls().end()) shown = painted->second;
+            if (shown.empty()) shown.push_back(reportedInputBox(input));
             // A page may show the item on a control of its own (a breaker box or grid lamp).
-            std::vector<PolledControl> shown = controls;
             for (const CAXODialog* page : devicePagesOf(manager(), index)) {
                 for (int id : page->controlsShowing({input.itemClass, input.item})) shown.push_back({id, gui::ControlKind::Lamp});
             }
@@ -141,32 +226,29 @@ protected:
     }
 };
 
-std::string named(int index, const PolledInput& input) {
-    return " device " + std::to_string(index) + " " + inputCaption(input) + " (selector " +
-           std::to_string(input.selector) + ")";
-}
-
+// The walk of every setting: each panel's inputs operated one at a time
+// and every page compared before and after each step. Each input shows on a
+// page of its own panel and follows it.
 TEST_F(PageInputsCheck, EveryInputAPanelCarriesStandsOnItsPagesAndFollowsThePanel) {
     std::size_t walked = 0;
     for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
         SCOPED_TRACE(group);
-        openGroup(group);
-        std::string missing, still;
-        for (int index = 0; index < 50; ++index) {
-            if (devicePagesOf(manager(), index).empty()) continue;
-            for (const auto& [input, controls] : inputsOfPanel(index)) {
-                ++walked;
-                if (looksOf(index, controls).empty()) {
-                    missing += named(index, input);
-                } else if (!followsThePanel(index, input, controls)) {
-                    still += named(index, input);
-                }
-            }
-        }
-        EXPECT_EQ(missing, "") << "inputs on none of their panel's pages";
-        EXPECT_EQ(still, "") << "inputs whose boxes do not follow the panel";
+        const Walk walk = walkGroup(group);
+        walked += walk.inputs;
+        EXPECT_EQ(walk.missing, "") << "inputs on none of their panel's pages";
+        EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
     }
     EXPECT_GT(walked, 100u);
+}
+
+// The same walk: no page of another panel changes while one panel's input
+// moves (a breaker two panels carried, a key whose view is bound with
+// another panel's lamp).
+TEST_F(PageInputsCheck, NoInputChangesAPageOfAnotherPanel) {
+    for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(walkGroup(group).strays, "") << "inputs that change a page of another panel";
+    }
 }
 
 // The demo cockpit's first tab, the Turbo Master Panel's page, shows its
@@ -279,6 +361,73 @@ TEST_F(PageInputsCheck, NoItemHasTwoBoxesAndNoBoxRepeatsWhatTheResourceShows) {
         }
     }
     EXPECT_GT(boxesSeen, 100u);
+}
+
+// The boxes a page adds: one group of each kind, however many of its
+// devices bring boxes ("G1000 Audio" repeated its captions per panel), and a
+// product's boxes on one of its pages only (the B200 set's breakers and
+// lamps stood on all eight of its tabs).
+TEST_F(PageInputsCheck, APageHasOneGroupOfEachKindAndADeviceBoxesOnOneOfItsPages) {
+    const std::set<std::string> groups{"Switches", "Knobs and encoders", "Levers and axes", "Breakers", "Lamps"};
+    for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
+        SCOPED_TRACE(group);
+        openGroup(group);
+        std::map<int, std::set<int>> boxedOn;  // device index -> the pages holding boxes of its inputs
+        for (const auto& held : manager().pages()) {
+            const gui::RecordingWindow* window = windowOf(*held);
+            if (!window) continue;
+            std::map<std::string, int> captions;
+            for (const auto& control : window->addedControls()) {
+                if (control.id == 0 && groups.contains(control.caption)) ++captions[control.caption];
+                const std::vector<ShownItem>* items = control.id > 0 ? held->itemsShownAt(control.id) : nullptr;
+                if (!items) continue;
+                for (int index : held->deviceIndices()) {
+                    const CockpitVormel::Panel* panel = cockpit->panelOf(index);
+                    for (ShownItem item : *items) {
+                        if (panel && isInputClass(item.itemClass) && panel->items.contains(item))
+                            boxedOn[index].insert(held->getDialogId());
+                    }
+                }
+            }
+            for (const auto& [caption, count] : captions)
+                EXPECT_EQ(count, 1) << "page " << held->getDialogId() << ": " << caption;
+        }
+        for (const auto& [index, pages] : boxedOn)
+            EXPECT_EQ(pages.size(), 1u) << "device " << index << " has boxes on " << pages.size() << " pages";
+    }
+}
+
+// Lamps that show their state as soon as their page is made, before any
+// general refresh or click: the 737 display-unit lamps, the Bell 206 and
+// Bell 407 main lamps, the Hobbs page's caption.
+TEST_F(PageInputsCheck, LampsShowTheirStateWhenThePageIsMade) {
+    const auto painted = [&](int dialogId, int controlId) {
+        const gui::RecordingWindow* window = toolkit.windowOf(dialogId);
+        const gui::ControlState* state = window ? window->control(controlId) : nullptr;
+        return state && state->painted;
+    };
+    openGroup(1);
+    for (int dialogId : {168, 169}) {
+        ASSERT_NE(toolkit.windowOf(dialogId), nullptr) << dialogId;
+        std::size_t checked = 0;
+        for (const DuLampKey& key : duLampKeys()) {
+            if (!(dialogId == 168 ? key.onSelector0 : key.onSelector1)) continue;
+            if (!toolkit.windowOf(dialogId)->control(key.controlId)) continue;
+            ++checked;
+            EXPECT_TRUE(painted(dialogId, key.controlId)) << "page " << dialogId << " lamp " << key.controlId;
+        }
+        EXPECT_GT(checked, 0u) << dialogId;
+    }
+    openGroup(2);
+    ASSERT_NE(toolkit.windowOf(191), nullptr);
+    for (const Bell206Lamp& lamp : bell206PageLamps()) EXPECT_TRUE(painted(191, lamp.controlId)) << lamp.caption;
+    for (int id : {IDC_BELL407_AUTO, IDC_BELL407_MAN, IDC_BELL407_FILTER, IDC_BELL407_BYPASS, IDC_BELL407_RPM,
+                   IDC_BELL407_CAUT, IDC_BELL407_WARN})
+        EXPECT_TRUE(painted(215, id)) << "Bell 407 lamp " << id;
+    const gui::RecordingWindow* hobbs = toolkit.windowOf(235);
+    ASSERT_NE(hobbs, nullptr);
+    EXPECT_EQ(hobbs->control(kHobbsCaption)->text, "OFF");
+    EXPECT_TRUE(painted(235, kHobbsCaption));
 }
 
 }  // namespace

@@ -97,28 +97,36 @@ void paintDuLamp(const ActionScope& scope, bool lit) {
 
 // The key's toggle on the page's selector; nothing on a selector it does
 // not name, nor where no device carries the item (its flag stays).
+bool keyActsOn(const DuLampKey& key, int selector) {
+    return (selector == 0 && key.onSelector0) || (selector == 1 && key.onSelector1);
+}
+
+// The flag a key toggles on the selector; null where the output state is not there yet.
+std::uint8_t* keyFlag(const DuLampKey& key, int selector, const ActionScope& scope) {
+    const int flag = selector == 0 ? key.flagSelector0 : key.flagSelector1;
+    if (!key.annunciator) return indicatorFlag(scope, flag);
+    OutputContext* context = scope.services.routines.outputContext();
+    return context ? context->state.ann737Flags.flagFor(flag) : nullptr;
+}
+
 void duLampAction(const CommandAction& action, const ActionScope& scope) {
     const DuLampKey& key = kDuKeys[action.value];
     const int selector = scope.page.getSelector();
-    if (!(selector == 0 && key.onSelector0) && !(selector == 1 && key.onSelector1)) return;
-    const int flag = selector == 0 ? key.flagSelector0 : key.flagSelector1;
+    if (!keyActsOn(key, selector)) return;
     VormelApi& library = scope.services.library;
     const auto onSelector = static_cast<std::uint8_t>(selector);
     const auto item = static_cast<std::uint8_t>(key.item);
     const bool carried = key.annunciator ? library.IsAnnunciatorSupported(onSelector, item) != 0
                                          : library.IsIndicatorSupported(onSelector, item) != 0;
     if (!carried) return;
-    std::uint8_t* on = nullptr;
+    std::uint8_t* on = keyFlag(key, selector, scope);
+    if (!on) return;
     if (key.annunciator) {
-        OutputContext* context = scope.services.routines.outputContext();
-        if (!context) return;
-        on = context->state.ann737Flags.flagFor(flag);
         toggleAnnunciatorIfSupported(library, onSelector, on, item);
     } else {
-        on = indicatorFlag(scope, flag);
         toggleIndicatorIfSupported(library, onSelector, on, item);
     }
-    if (on) paintDuLamp(scope, *on != 0);
+    paintDuLamp(scope, *on != 0);
 }
 
 void autoBrakeAction(const CommandAction& action, const ActionScope& scope) {
@@ -176,6 +184,17 @@ const gui::DialogSpec kGroundProximityDialog{170, "Ground Proximity", kGroundPro
 // 169 is the default resource.
 C737DUAndAnnunciatorsDialog::C737DUAndAnnunciatorsDialog(PageServices& services, int dialogId)
     : DevicePage(duResource(dialogId), services, kDuCommands) {}
+
+// Each lamp of a key that acts on the page's selector shows its flag from
+// the start, not only after a general refresh or its first click.
+void C737DUAndAnnunciatorsDialog::refreshFromDevices() {
+    const int selector = getSelector();
+    for (const DuLampKey& key : kDuKeys) {
+        if (!keyActsOn(key, selector) || !hasControl(key.controlId)) continue;
+        const ActionScope scope{services(), *this, key.controlId};
+        if (const std::uint8_t* on = keyFlag(key, selector, scope)) paintDuLamp(scope, *on != 0);
+    }
+}
 
 C737AutoBrakeDialog::C737AutoBrakeDialog(PageServices& services)
     : DevicePage(k737AutoBrakeDialog, services, kAutoBrakeCommands) {}

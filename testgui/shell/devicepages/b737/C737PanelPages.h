@@ -40,6 +40,7 @@ std::span<const DuLampKey> duLampKeys();
 class C737DUAndAnnunciatorsDialog : public DevicePage {
 public:
     C737DUAndAnnunciatorsDialog(PageServices& services, int dialogId);
+    void refreshFromDevices() override;
 };
 
 class C737AutoBrakeDialog : public DevicePage {

@@ -23,6 +23,8 @@ constexpr ControlSpec kControls[] = {
     {1079, ControlKind::Progress, "", 0, 1, 1},
     {0, ControlKind::Label, "Mixture", 0, 2, 0},
     {1081, ControlKind::Progress, "", 0, 2, 1},
+    {0, ControlKind::Label, "Flaps", 0, 3, 0},
+    {1085, ControlKind::Progress, "", 0, 3, 1},  // the flaps lever
     {2964, ControlKind::Lamp, "", 0, 0, 2},
     {1042, ControlKind::Lamp, "", 0, 0, 3},
     {1090, ControlKind::Lamp, "", 0, 1, 2},

@@ -121,4 +121,10 @@ std::span<const Bell206Lamp> bell206PageLamps() { return kLamps; }
 CBell206AnnunciatorDlg::CBell206AnnunciatorDlg(PageServices& services, int dialogId)
     : DevicePage(resourceOf(dialogId), services, kPanelCommands) {}
 
+// The lamps show their flags from the start, not only after a general
+// refresh or a first click.
+void CBell206AnnunciatorDlg::refreshFromDevices() {
+    if (OutputContext* context = services().routines.outputContext()) showBell206Annunciators(*context);
+}
+
 }  // namespace axo::testgui

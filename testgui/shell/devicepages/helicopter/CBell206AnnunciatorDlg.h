@@ -29,6 +29,7 @@ class CBell206AnnunciatorDlg : public DevicePage {
 public:
     static constexpr int kResource = 191;
     explicit CBell206AnnunciatorDlg(PageServices& services, int dialogId = kResource);
+    void refreshFromDevices() override;
 };
 
 }  // namespace axo::testgui

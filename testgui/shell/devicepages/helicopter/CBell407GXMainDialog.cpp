@@ -120,4 +120,21 @@ const gui::DialogSpec kMainDialog{CBell407GXMainDialog::kDialogId, "Bell 407 Mai
 
 CBell407GXMainDialog::CBell407GXMainDialog(PageServices& services) : DevicePage(kMainDialog, services, kCommands) {}
 
+// The lamps show their items and flags from the start, not only after a
+// general refresh or a first click.
+void CBell407GXMainDialog::refreshFromDevices() {
+    const auto show = [](const GuiItem& item, int controlId) {
+        GuiControlView* view = boundViewOf(item, controlId);
+        if (!view) return;
+        if (view->outputCurrent() < 0) view->selectOutput(item.getState());
+        view->refresh();
+    };
+    for (const LampPair* pair : {&kFadec, &kIbf}) {
+        show(*pair->first, pair->firstView);
+        show(*pair->second, pair->secondView);
+    }
+    show(indicatorRpm, IDC_BELL407_RPM);
+    if (OutputContext* context = services().routines.outputContext()) showCautionWarning(*context);
+}
+
 }  // namespace axo::testgui

@@ -22,6 +22,7 @@ class CBell407GXMainDialog : public DevicePage {
 public:
     static constexpr int kDialogId = 215;
     explicit CBell407GXMainDialog(PageServices& services);
+    void refreshFromDevices() override;
 };
 
 }  // namespace axo::testgui
