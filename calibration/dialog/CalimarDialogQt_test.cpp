@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
@@ -250,8 +251,9 @@ TEST(CalimarDialogQt, TheListsStayWhereTheyAreWhenThePromptWraps) {
     CalimarLog::instance().close();
 }
 
-// A selection item's choice, once taken, is no longer shown as one: the
-// radios go back to their disabled, unchecked state.
+// A selection item's choice (here "Selection 2" of the flaps style), once
+// taken, is no longer shown as one: the radios go back to their disabled,
+// unchecked state.
 TEST(CalimarDialogQt, ATakenChoiceLeavesNoRadioChecked) {
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
@@ -268,12 +270,19 @@ TEST(CalimarDialogQt, ATakenChoiceLeavesNoRadioChecked) {
         ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 1; }));
         clickEntry(window, IDC_ITEM_LIST, 0);
         const int second = IDC_SELECTION_FIRST + 1;
-        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(second) && window.isEnabled(IDC_CALIBRATE); }));
-        click(window, second);
-        ASSERT_TRUE(window.isChecked(second));
-        click(window, IDC_CALIBRATE);
-        ASSERT_TRUE(pumpUntil([&] { return window.text(IDC_PROMPT).starts_with("Calibration complete for this item."); }));
-        EXPECT_EQ(answers.itemRequests().front(), (demo::CalibrationRequest{0, CALIBRATE_FLAPS_INVERTED, 1}));
+        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(second); }));
+        // The choice is taken as it is clicked (a click on the radio's mark: the
+        // middle of its cell may lie beyond its caption).
+        auto* radio = dynamic_cast<QAbstractButton*>(window.controlWidget(second));
+        ASSERT_NE(radio, nullptr);
+        radio->click();
+        // Taken, the device is chosen again and its items listed anew.
+        const std::vector<demo::CalibrationRequest> taken = {{0, CALIBRATE_FLAPS_INVERTED, 1},
+                                                             {0, CALIBRATE_FLAPS_INVERTED, 0xFF}};
+        ASSERT_TRUE(pumpUntil([&] {
+            return answers.itemRequests() == taken &&
+                   window.text(IDC_PROMPT) == "Please highlight one of the Available Items to Calibrate.";
+        })) << window.text(IDC_PROMPT);
         for (int radio = IDC_SELECTION_FIRST; radio <= IDC_SELECTION_LAST; ++radio) {
             EXPECT_FALSE(window.isEnabled(radio)) << radio;
             EXPECT_FALSE(window.isChecked(radio)) << radio;
