@@ -312,6 +312,8 @@ TEST_F(CalibrationMgrTest, AModeOnLeftUnansweredIsTakenBackAtTheEnd) {
     };
     const auto isModeOn = [&](const HidCommand& c) { return isMode(c) && c.bytes[4] == 1; };
     answers->answer(Request::kModeOn, false);
+    // Nor the mode-off: its answer would reach the next case's manager as the answer to its mode-on.
+    answers->answer(Request::kModeOff, false);
     for (const bool abandoned : {false, true}) {
         SCOPED_TRACE(abandoned ? "abandoned by a newer choice" : "timed out");
         panel->clearCommands();

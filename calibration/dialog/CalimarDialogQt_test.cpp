@@ -57,6 +57,18 @@ void click(gui::QtWindow& window, int id) {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
+// The dialog on real widgets over the test's panels, shown.
+struct ShownDialog {
+    ShownDialog() {
+        dialog.initDialog();
+        window().show();
+    }
+    gui::QtWindow& window() { return dynamic_cast<gui::QtWindow&>(dialog.window()); }
+
+    HidIOMgr io;
+    CalimarDialog dialog{gui::offscreenToolkit(), io, "", version::ownExecutable()};
+};
+
 TEST(CalimarDialogQt, QtRunsInARuntimeFolderOfTheTestsOwn) {
     gui::offscreenToolkit();
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -215,16 +227,12 @@ TEST(CalimarDialogQt, EachDeviceLineNamesItsSlotAndProductIdInFull) {
 // A prompt that wraps to more lines than the first one moves neither list,
 // so a click aimed at a line lands on it.
 TEST(CalimarDialogQt, TheListsStayWhereTheyAreWhenThePromptWraps) {
-    gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
     panels.add(0xD02A);
     {
-        HidIOMgr io;
-        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
-        dialog.initDialog();
-        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
-        window.show();
+        ShownDialog shown;
+        gui::QtWindow& window = shown.window();
         QCoreApplication::processEvents();
         const auto places = [&] {
             QCoreApplication::processEvents();
@@ -255,17 +263,13 @@ TEST(CalimarDialogQt, TheListsStayWhereTheyAreWhenThePromptWraps) {
 // taken, is no longer shown as one: the radios go back to their disabled,
 // unchecked state.
 TEST(CalimarDialogQt, ATakenChoiceLeavesNoRadioChecked) {
-    gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
     testing::EmulatedPanel& console = panels.add(0xD02A);
     demo::PanelCalibrationAnswers answers(console, {selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
     {
-        HidIOMgr io;
-        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
-        dialog.initDialog();
-        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
-        window.show();
+        ShownDialog shown;
+        gui::QtWindow& window = shown.window();
         clickEntry(window, IDC_DEVICE_LIST, 0);
         ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 1; }));
         clickEntry(window, IDC_ITEM_LIST, 0);
