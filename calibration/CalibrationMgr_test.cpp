@@ -303,8 +303,8 @@ TEST_F(CalibrationMgrTest, TextRecordOfAnUnlistedItemNeverMakesItems) {
 }
 
 // A mode-on the device did not answer in time, or whose wait a newer device
-// choice ended, may still be taken by the device later (here its answer
-// comes after the wait): the manager's end sends the mode-off all the same,
+// choice ended, may still be taken by the device later (its answer comes
+// after the wait): the manager's end sends the mode-off all the same,
 // so the device leaves calibration mode whenever it answers.
 TEST_F(CalibrationMgrTest, AModeOnLeftUnansweredIsTakenBackAtTheEnd) {
     const auto isMode = [](const HidCommand& c) {
@@ -312,7 +312,9 @@ TEST_F(CalibrationMgrTest, AModeOnLeftUnansweredIsTakenBackAtTheEnd) {
     };
     const auto isModeOn = [&](const HidCommand& c) { return isMode(c) && c.bytes[4] == 1; };
     answers->answer(Request::kModeOn, false);
-    for (const bool abandoned : {true, false}) {
+    // Nor the mode-off: its answer would reach the next case's manager as the answer to its mode-on.
+    answers->answer(Request::kModeOff, false);
+    for (const bool abandoned : {false, true}) {
         SCOPED_TRACE(abandoned ? "abandoned by a newer choice" : "timed out");
         panel->clearCommands();
         manager = std::make_unique<CalibrationMgr>();
@@ -322,8 +324,12 @@ TEST_F(CalibrationMgrTest, AModeOnLeftUnansweredIsTakenBackAtTheEnd) {
         ASSERT_TRUE(panel->waitForCommands(isModeOn));
         if (abandoned) manager->abandonSetup();
         EXPECT_FALSE(modeOn.get());
-        panel->sendRecord(demo::calibrationModeRecord(1));  // the late answer
+        // The late answer (only in the last case: a new manager of the same
+        // slot would take it as its own).
+        if (abandoned) panel->sendRecord(demo::calibrationModeRecord(1));
         manager.reset();
+        const auto isModeOff = [&](const HidCommand& c) { return isMode(c) && c.bytes[4] == 0; };
+        ASSERT_TRUE(panel->waitForCommands(isModeOff));  // written by the device's own thread
         const std::vector<HidCommand> commands = panel->commands();
         const auto last = std::find_if(commands.rbegin(), commands.rend(), isMode);
         ASSERT_NE(last, commands.rend());

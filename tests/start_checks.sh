@@ -78,6 +78,10 @@ done
 # The refusal is in the log once the window is up; the box that also says
 # it is still open then, so the program is killed, not asked to quit.
 hang_bound=90
+# Qt's runtime folder is one of this run's own: without XDG_RUNTIME_DIR
+# Qt makes one in the temporary folder and leaves it there.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 refused="AXO_DEMO=al names no group of all-pages panels; accepted: all"
 logs=(AXO_Test_GUI_LOG.txt Calimar.log)
 for i in "${!guis[@]}"; do

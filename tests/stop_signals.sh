@@ -19,6 +19,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; tail -20 "$work/out" 2>/dev/null; exit 1; }
 hang_bound=90
+# Qt's runtime folder is one of this run's own: without XDG_RUNTIME_DIR
+# Qt makes one in the temporary folder and leaves it there.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # waitfor <what> <condition...>: until the condition holds, at most the hang bound.
 waitfor() {

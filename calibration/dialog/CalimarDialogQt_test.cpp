@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
@@ -55,6 +56,18 @@ void click(gui::QtWindow& window, int id) {
     QWidget* button = window.controlWidget(id);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
+
+// The dialog on real widgets over the test's panels, shown.
+struct ShownDialog {
+    ShownDialog() {
+        dialog.initDialog();
+        window().show();
+    }
+    gui::QtWindow& window() { return dynamic_cast<gui::QtWindow&>(dialog.window()); }
+
+    HidIOMgr io;
+    CalimarDialog dialog{gui::offscreenToolkit(), io, "", version::ownExecutable()};
+};
 
 TEST(CalimarDialogQt, QtRunsInARuntimeFolderOfTheTestsOwn) {
     gui::offscreenToolkit();
@@ -214,16 +227,12 @@ TEST(CalimarDialogQt, EachDeviceLineNamesItsSlotAndProductIdInFull) {
 // A prompt that wraps to more lines than the first one moves neither list,
 // so a click aimed at a line lands on it.
 TEST(CalimarDialogQt, TheListsStayWhereTheyAreWhenThePromptWraps) {
-    gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
     panels.add(0xD02A);
     {
-        HidIOMgr io;
-        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
-        dialog.initDialog();
-        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
-        window.show();
+        ShownDialog shown;
+        gui::QtWindow& window = shown.window();
         QCoreApplication::processEvents();
         const auto places = [&] {
             QCoreApplication::processEvents();
@@ -250,30 +259,34 @@ TEST(CalimarDialogQt, TheListsStayWhereTheyAreWhenThePromptWraps) {
     CalimarLog::instance().close();
 }
 
-// A selection item's choice, once taken, is no longer shown as one: the
-// radios go back to their disabled, unchecked state.
+// A selection item's choice (here "Selection 2" of the flaps style), once
+// taken, is no longer shown as one: the radios go back to their disabled,
+// unchecked state.
 TEST(CalimarDialogQt, ATakenChoiceLeavesNoRadioChecked) {
-    gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
     testing::EmulatedPanels panels;
     testing::EmulatedPanel& console = panels.add(0xD02A);
     demo::PanelCalibrationAnswers answers(console, {selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
     {
-        HidIOMgr io;
-        CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
-        dialog.initDialog();
-        auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
-        window.show();
+        ShownDialog shown;
+        gui::QtWindow& window = shown.window();
         clickEntry(window, IDC_DEVICE_LIST, 0);
         ASSERT_TRUE(pumpUntil([&] { return window.listCount(IDC_ITEM_LIST) == 1; }));
         clickEntry(window, IDC_ITEM_LIST, 0);
         const int second = IDC_SELECTION_FIRST + 1;
-        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(second) && window.isEnabled(IDC_CALIBRATE); }));
-        click(window, second);
-        ASSERT_TRUE(window.isChecked(second));
-        click(window, IDC_CALIBRATE);
-        ASSERT_TRUE(pumpUntil([&] { return window.text(IDC_PROMPT).starts_with("Calibration complete for this item."); }));
-        EXPECT_EQ(answers.itemRequests().front(), (demo::CalibrationRequest{0, CALIBRATE_FLAPS_INVERTED, 1}));
+        ASSERT_TRUE(pumpUntil([&] { return window.isEnabled(second); }));
+        // The choice is taken as it is clicked (a click on the radio's mark: the
+        // middle of its cell may lie beyond its caption).
+        auto* radio = dynamic_cast<QAbstractButton*>(window.controlWidget(second));
+        ASSERT_NE(radio, nullptr);
+        radio->click();
+        // Taken, the device is chosen again and its items listed anew.
+        const std::vector<demo::CalibrationRequest> taken = {{0, CALIBRATE_FLAPS_INVERTED, 1},
+                                                             {0, CALIBRATE_FLAPS_INVERTED, 0xFF}};
+        ASSERT_TRUE(pumpUntil([&] {
+            return answers.itemRequests() == taken &&
+                   window.text(IDC_PROMPT) == "Please highlight one of the Available Items to Calibrate.";
+        })) << window.text(IDC_PROMPT);
         for (int radio = IDC_SELECTION_FIRST; radio <= IDC_SELECTION_LAST; ++radio) {
             EXPECT_FALSE(window.isEnabled(radio)) << radio;
             EXPECT_FALSE(window.isChecked(radio)) << radio;

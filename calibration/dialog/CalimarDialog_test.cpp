@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "calibration/CalimarLog.h"
 #include "calibration/dialog/CalimarDialogSpec.h"
@@ -294,6 +295,10 @@ struct ClickCase {
     std::string last;
     std::vector<CalibrationRequest> requests;
 };
+
+// Printed as its name, so that the test's name as ctest lists it (which
+// carries the printed parameter) stays readable.
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
 class CalimarClickTest : public CalimarDialogTest, public ::testing::WithParamInterface<ClickCase> {};
 

@@ -107,7 +107,7 @@ TEST(SkelvinModule, TheProgramPrintsTheSystemsFilesOutcome) {
         ASSERT_NE(message, std::string::npos) << run.output;
         const std::string answer = run.output.substr(message, run.output.find("> frames") - message);
         for (std::string line : c.printed) {
-            line.replace(line.find('@'), 1, systems);
+            if (const std::size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, systems);
             EXPECT_THAT(answer, HasSubstr(line));
         }
     }

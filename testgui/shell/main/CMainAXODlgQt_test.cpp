@@ -103,7 +103,7 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
 // wake its record brings. The rest tick is off here; the only other news is
 // the yoke's sweep, once a second, which would show the lamp too when the
 // switch's wake were lost. So the device news is counted: the lamp must come
-// with the switch's record alone. A move starts just after a sweep, and one
+// with the switch's record's news alone. A move starts just after a sweep, and one
 // that still met a sweep (a slow machine) is tried again; a lost wake meets
 // one every time.
 TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
@@ -121,6 +121,9 @@ TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
         const auto newsCount = [&] { return library.WaitForDeviceNews(-1, 0); };
         ASSERT_TRUE(pumpUntil([&] { return dialog.pacer().resting(); }));
         EXPECT_EQ(captionOf(dialog, kFuelFlowLamp), "FF: Reset");
+        // A move's record counts twice: queued by the panel's device, then
+        // taken into the library's record list.
+        constexpr int kNewsOfAMove = 2;
         constexpr int kTries = 5;
         int alone = 0;
         for (int attempt = 0; attempt < kTries && alone == 0; ++attempt) {
@@ -133,7 +136,7 @@ TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
                                                SWITCH_FUEL_FLOW, static_cast<std::uint16_t>(position)),
                           1);
                 EXPECT_TRUE(pumpUntil([&] { return captionOf(dialog, kFuelFlowLamp) == caption; }));
-                if (newsCount() == seen + 1) ++alone;
+                if (newsCount() == seen + kNewsOfAMove) ++alone;
             }
         }
         EXPECT_GT(alone, 0) << "every move was shown only with other news: its wake was lost";
