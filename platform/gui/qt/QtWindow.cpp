@@ -329,10 +329,11 @@ bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
 
 // A list of uniform line sizes takes every line's size from one sample line
 // (the last): the newest line carries the widest width so far, so that no
-// line is cut and a wider one can be scrolled to. The style's room around a
-// line's text is measured once per list, and a line's text only when it has
-// characters enough to be wider than the widest so far: a stream of lines
-// then costs little per line.
+// line is cut and a wider one can be scrolled to. Laying a text out costs
+// microseconds, and a console streams lines by the hundred: the style's room
+// around a line's text is measured once per list, and a line's text only
+// when the sum of its characters' widths (the Latin-1 ones are kept per
+// list) says it may be wider than the widest so far.
 void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item) {
     const QFontMetrics metrics = list.fontMetrics();
     if (widths.lineHeight == 0) {
@@ -340,14 +341,31 @@ void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidget
         const QSize styled = styledLineSize(list, sample);
         widths.frame = styled.width() - metrics.horizontalAdvance(sample);
         widths.lineHeight = styled.height();
-        widths.widestCharacter = metrics.maxWidth();
+        for (int code = 0; code < static_cast<int>(widths.latin1.size()); ++code) {
+            widths.latin1[code] = metrics.horizontalAdvance(QChar(code));
+        }
     }
     if (list.count() == 0) widths.widest = 0;
     const QString& text = item.text();
-    const bool mayBeWider = text.contains(QLatin1Char('\t')) ||
-                            widths.frame + widths.widestCharacter * text.size() > widths.widest;
-    if (mayBeWider) widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
+    if (mayBeWider(widths, text)) {
+        widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
+    }
     item.setSizeHint(QSize(widths.widest, widths.lineHeight));
+}
+
+// False when the text is surely not wider than the widest line: the sum of
+// its characters' own widths, with room for kerning, is not. A tab or a
+// character beyond Latin-1 is always measured.
+bool QtWindow::mayBeWider(const LineWidths& widths, const QString& text) {
+    constexpr int kerningRoom = 2;
+    int sum = widths.frame + kerningRoom;
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code == u'\t' || code >= widths.latin1.size()) return true;
+        sum += widths.latin1[code];
+        if (sum > widths.widest) return true;
+    }
+    return false;
 }
 
 void QtWindow::setTitle(std::string_view title) {
