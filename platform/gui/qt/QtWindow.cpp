@@ -99,6 +99,19 @@ QSlider* makeSlider(Qt::Orientation orientation, QWidget* parent) {
     return slider;
 }
 
+// A list box asks for the height of a few lines, not Qt's 192 pixels: the
+// rows it spans then keep the height their other controls ask for, and a
+// page with room to spare still gives it all (a list expands).
+class ListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    QSize sizeHint() const override {
+        constexpr int lines = 5;
+        return {QListWidget::sizeHint().width(), lines * fontMetrics().lineSpacing() + 2 * frameWidth()};
+    }
+};
+
 // The room under a tab bar: it scrolls a page taller or wider than the room
 // has, so the window's minimum does not follow its pages. It asks for the
 // shown page's own size, so that the window opens as large as the page
@@ -221,7 +234,7 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
         return plain(edit);
     }
     case ControlKind::ListBox: {
-        auto* list = new QListWidget(parent);
+        auto* list = new ListBox(parent);
         // One line height for all: adding and scrolling to a line then costs
         // the same whatever the list's length.
         list->setUniformItemSizes(true);
