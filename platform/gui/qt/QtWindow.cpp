@@ -100,6 +100,19 @@ QSlider* makeSlider(Qt::Orientation orientation, QWidget* parent) {
     return slider;
 }
 
+// A list box asks for the height of a few lines, not Qt's 192 pixels: the
+// rows it spans then keep the height their other controls ask for, and a
+// page with room to spare still gives it all (a list expands).
+class ListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    QSize sizeHint() const override {
+        constexpr int lines = 5;
+        return {QListWidget::sizeHint().width(), lines * fontMetrics().lineSpacing() + 2 * frameWidth()};
+    }
+};
+
 // The room under a tab bar: it scrolls a page taller or wider than the room
 // has, so the window's minimum does not follow its pages. It asks for the
 // shown page's own size, so that the window opens as large as the page
@@ -222,7 +235,7 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
         return plain(edit);
     }
     case ControlKind::ListBox: {
-        auto* list = new QListWidget(parent);
+        auto* list = new ListBox(parent);
         // One line height for all: adding and scrolling to a line then costs
         // the same whatever the list's length.
         list->setUniformItemSizes(true);
@@ -335,10 +348,11 @@ bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
 
 // A list of uniform line sizes takes every line's size from one sample line
 // (the last): the newest line carries the widest width so far, so that no
-// line is cut and a wider one can be scrolled to. The style's room around a
-// line's text is measured once per list, and a line's text only when it has
-// characters enough to be wider than the widest so far: a stream of lines
-// then costs little per line.
+// line is cut and a wider one can be scrolled to. Laying a text out costs
+// microseconds, and a console streams lines by the hundred: the style's room
+// around a line's text is measured once per list, and a line's text only
+// when the sum of its characters' widths (the Latin-1 ones are kept per
+// list) says it may be wider than the widest so far.
 void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item) {
     const QFontMetrics metrics = list.fontMetrics();
     if (widths.lineHeight == 0) {
@@ -346,14 +360,31 @@ void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidget
         const QSize styled = styledLineSize(list, sample);
         widths.frame = styled.width() - metrics.horizontalAdvance(sample);
         widths.lineHeight = styled.height();
-        widths.widestCharacter = metrics.maxWidth();
+        for (int code = 0; code < static_cast<int>(widths.latin1.size()); ++code) {
+            widths.latin1[code] = metrics.horizontalAdvance(QChar(code));
+        }
     }
     if (list.count() == 0) widths.widest = 0;
     const QString& text = item.text();
-    const bool mayBeWider = text.contains(QLatin1Char('\t')) ||
-                            widths.frame + widths.widestCharacter * text.size() > widths.widest;
-    if (mayBeWider) widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
+    if (mayBeWider(widths, text)) {
+        widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
+    }
     item.setSizeHint(QSize(widths.widest, widths.lineHeight));
+}
+
+// False when the text is surely not wider than the widest line: the sum of
+// its characters' own widths, with room for kerning, is not. A tab or a
+// character beyond Latin-1 is always measured.
+bool QtWindow::mayBeWider(const LineWidths& widths, const QString& text) {
+    constexpr int kerningRoom = 2;
+    int sum = widths.frame + kerningRoom;
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code == u'\t' || code >= widths.latin1.size()) return true;
+        sum += widths.latin1[code];
+        if (sum > widths.widest) return true;
+    }
+    return false;
 }
 
 void QtWindow::setTitle(std::string_view title) {

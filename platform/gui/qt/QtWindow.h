@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -109,10 +110,11 @@ private:
     struct LineWidths {
         int frame = 0;       // the style's room around a line's text
         int lineHeight = 0;  // 0 until the list's first line
-        int widestCharacter = 0;
         int widest = 0;      // the widest line so far
+        std::array<int, 256> latin1{};  // each Latin-1 character's own width
     };
     static void keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item);
+    static bool mayBeWider(const LineWidths& widths, const QString& text);
     QButtonGroup* radioGroup(int group);
     const Control* find(int id) const;
     template <class W> W* as(int id) const;

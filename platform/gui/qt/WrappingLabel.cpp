@@ -8,6 +8,7 @@ WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text
 }
 
 void WrappingLabel::setCaption(const QString& text) {
+    if (text == this->text()) return;  // pages set their captions on every refresh
     setText(text);
     if (isVisible()) fitLines();  // a hidden one has no width of its own yet: it fits when shown
 }

@@ -127,9 +127,10 @@ void CTestConsoleDlg::addResponse(const std::string& text) { addBoundedLine(IDC_
 void CTestConsoleDlg::addDataLine(const std::string& text) { addBoundedLine(IDC_CONSOLE_DATA, text); }
 
 // A text of several lines takes a list line each, as a terminal shows it (a
-// final newline ends its last line). The oldest lines go, so a long run costs
-// no more per line than a short one. The newest line is selected once the
-// batch ends: selecting lays out the whole list, so once per batch, not per line.
+// final newline ends its last line). When the batch ends, the oldest lines
+// go, all in one step, so a long run costs no more per line than a short
+// one, and the newest line is selected: removing and selecting lay out the
+// whole list, so once per batch, not per line.
 void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
     const NewestLineSelection select(*this);  // a line alone is a batch of its own
     const std::string_view all = text;
@@ -140,8 +141,6 @@ void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
         if (next >= end) break;
         start = next + 1;
     }
-    const int over = window()->listCount(listId) - kMaxListLines;
-    if (over > 0) window()->removeListItems(listId, 0, over);
     if (std::find(unselectedLists_.begin(), unselectedLists_.end(), listId) == unselectedLists_.end()) {
         unselectedLists_.push_back(listId);
     }
@@ -149,8 +148,11 @@ void CTestConsoleDlg::addBoundedLine(int listId, const std::string& text) {
 
 CTestConsoleDlg::NewestLineSelection::~NewestLineSelection() {
     if (--console_.batchDepth_ > 0) return;
+    gui::Window& window = *console_.window();
     for (int listId : console_.unselectedLists_) {
-        console_.window()->setListSelection(listId, console_.window()->listCount(listId) - 1);
+        const int over = window.listCount(listId) - kMaxListLines;
+        if (over > 0) window.removeListItems(listId, 0, over);
+        window.setListSelection(listId, window.listCount(listId) - 1);
     }
     console_.unselectedLists_.clear();
 }

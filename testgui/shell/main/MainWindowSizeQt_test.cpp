@@ -83,8 +83,6 @@ TEST(MainWindowSize, TheWindowFitsALaptopScreenWithEveryGroupsPages) {
         QWidget* widget = window.widget();
         EXPECT_LE(widget->minimumSizeHint().width(), kLaptopRoom.width());
         EXPECT_LE(widget->minimumSizeHint().height(), kLaptopRoom.height());
-        std::printf("group %d: %d pages, minimum %d x %d\n", group, static_cast<int>(dialog.dialogMgr().pages().size()),
-                    widget->minimumSizeHint().width(), widget->minimumSizeHint().height());
 
         widget->resize(kLaptopRoom);
         expectEveryPageScrollsWhole(dialog, window);
