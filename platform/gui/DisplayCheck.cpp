@@ -1,6 +1,7 @@
 #include "platform/gui/DisplayCheck.h"
 
 #include <netdb.h>
+#include <xcb/xcb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -86,6 +87,28 @@ bool usesX11(const EnvironmentLookup& environment) {
     return chosen.substr(0, chosen.find_first_of(";:")) == "xcb";
 }
 
+// What an X server said when the connection was set up, as Qt's own
+// connection (libxcb) will meet it: empty when the display has the screen.
+std::string connectionProblem(std::string_view display) {
+    const std::string name(display);
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
+    std::string problem;
+    switch (xcb_connection_has_error(connection)) {
+        case 0: {
+            const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
+            if (screen >= screens) problem = "the X server has no screen " + std::to_string(screen);
+            break;
+        }
+        case XCB_CONN_CLOSED_PARSE_ERR: problem = "the display name cannot be read"; break;
+        case XCB_CONN_CLOSED_INVALID_SCREEN: problem = "the X server has no screen " + std::to_string(screen); break;
+        case XCB_CONN_CLOSED_MEM_INSUFFICIENT: problem = "no memory for the connection"; break;
+        default: problem = "the X server refused the connection"; break;
+    }
+    xcb_disconnect(connection);
+    return problem;
+}
+
 }  // namespace
 
 bool x11DisplayListens(std::string_view display) {
@@ -96,16 +119,25 @@ bool x11DisplayListens(std::string_view display) {
     return tcpListens(std::string(host), *number);
 }
 
-std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& listens) {
+std::string x11DisplayProblem(std::string_view display) {
+    // Listening first: its connect is bounded, so a host that does not
+    // answer cannot hold the start in the connection's setup.
+    if (!x11DisplayListens(display)) return "nothing listens there";
+    return connectionProblem(display);
+}
+
+std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& probe) {
     if (!displayCanBeHad(environment)) return kNoDisplayLine;
     if (!usesX11(environment)) return {};
     const std::string display = environment("DISPLAY");
-    if (listens(display)) return {};
-    return "cannot open display " + display + ": set DISPLAY to a running display, or run Consolo";
+    const std::string problem = probe(display);
+    if (problem.empty()) return {};
+    return "cannot open display " + display + " (" + problem +
+           "): set DISPLAY to a running display, or run Consolo";
 }
 
 std::string displayProblem() {
-    return displayProblem([](const char* name) { return std::getenv(name); }, x11DisplayListens);
+    return displayProblem([](const char* name) { return std::getenv(name); }, x11DisplayProblem);
 }
 
 bool displayCanBeHad(const EnvironmentLookup& environment) {
