@@ -29,7 +29,8 @@ bool x11DisplayListens(std::string_view display);
 // listens there, or the server refused the connection's setup (an
 // authorization it wants, a display number it does not serve), or it has no
 // such screen (":0.7"). The connection is opened as Qt opens it (libxcb), so
-// both meet the same server answer.
+// both meet the same server answer; one that found its screen stays open
+// (an X server whose last client leaves resets, and would drop Qt's).
 using DisplayProbe = std::function<std::string(std::string_view display)>;
 std::string x11DisplayProblem(std::string_view display);
 

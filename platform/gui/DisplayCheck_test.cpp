@@ -183,7 +183,6 @@ private:
         if (asked && answer != Answer::kClose) {
             const std::vector<unsigned char> bytes = answer == Answer::kRefuse ? refusal() : oneScreen();
             [[maybe_unused]] const ssize_t written = ::write(client, bytes.data(), bytes.size());
-            while (::read(client, request, sizeof request) > 0) {}  // until the client hangs up
         }
         ::close(client);
     }
