@@ -11,7 +11,10 @@ namespace axo::demo {
 namespace {
 
 constexpr int32_t kMaxWaitMs = 60000;
+constexpr int32_t kMaxDelayMs = 600000;
 constexpr std::size_t kValueByte = 4;  // a lamp or illuminator command's value
+
+std::chrono::milliseconds heldTo(int32_t ms, int32_t most) { return std::chrono::milliseconds(std::clamp(ms, 0, most)); }
 
 EmulatedPanel* panelOf(void* cockpit, uint16_t productId) {
     auto* demo = static_cast<DemoCockpit*>(cockpit);
@@ -32,15 +35,21 @@ int awaitCommand(void* cockpit, uint16_t productId, uint8_t itemClass, uint16_t 
     const auto matches = [=](const HidCommand& c) {
         return c.itemClass() == itemClass && c.itemId() == item && c.bytes[kValueByte] == value;
     };
-    const auto wait = std::chrono::milliseconds(std::clamp(timeoutMs, 0, kMaxWaitMs));
-    return panel->waitForCommands(matches, 1, wait) ? 1 : 0;
+    return panel->waitForCommands(matches, 1, heldTo(timeoutMs, kMaxWaitMs)) ? 1 : 0;
 }
 
 int plugAllPagesGroup(void* cockpit, int group) {
     return static_cast<int>(static_cast<DemoCockpit*>(cockpit)->plugAllPagesGroup(group));
 }
 
-AXODemoCockpitControl control{nullptr, operate, awaitCommand, plugAllPagesGroup};
+int delayAnswers(void* cockpit, uint16_t productId, int32_t fullReportMs, int32_t acknowledgementMs) {
+    EmulatedPanel* panel = panelOf(cockpit, productId);
+    if (!panel) return 0;
+    panel->delayAnswers(heldTo(fullReportMs, kMaxDelayMs), heldTo(acknowledgementMs, kMaxDelayMs));
+    return 1;
+}
+
+AXODemoCockpitControl control{nullptr, operate, awaitCommand, plugAllPagesGroup, delayAnswers};
 
 }  // namespace
 

@@ -25,6 +25,11 @@ struct AXODemoCockpitControl {
     // none), as AXO_DEMO=all:group does at start: the number plugged in.
     // Call it on the thread that calls the other hooks.
     int (*plugAllPagesGroup)(void* cockpit, int group);
+    // Makes the panel of the product id answer late, as a slow device does:
+    // its full report and its trim acknowledgements after these delays
+    // (held to 0..600000 ms; 0 at once; a delay under way takes the new
+    // value). 1 done, 0 no such panel.
+    int (*delayAnswers)(void* cockpit, uint16_t productId, int32_t fullReportMs, int32_t acknowledgementMs);
 };
 
 // Defined by the host program, if at all.

@@ -105,6 +105,28 @@ int EmulatedPanel::fullReportsAnswered() const {
     return fullReportsAnswered_;
 }
 
+void EmulatedPanel::delayAnswers(std::chrono::milliseconds fullReport, std::chrono::milliseconds acknowledgements) {
+    {
+        std::lock_guard lock(mutex_);
+        fullReportDelay_ = std::max(fullReport, std::chrono::milliseconds{0});
+        acknowledgementDelay_ = std::max(acknowledgements, std::chrono::milliseconds{0});
+    }
+    delayChanged_.notify_all();
+}
+
+// A delay changed meanwhile counts from the same start (0 answers at once).
+bool EmulatedPanel::waitOut(std::chrono::milliseconds EmulatedPanel::*delay, std::stop_token stop) {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex_);
+    while (!stop.stop_requested()) {
+        const auto held = this->*delay;
+        const auto end = start + held;
+        if (std::chrono::steady_clock::now() >= end) return true;
+        delayChanged_.wait_until(lock, stop, end, [&] { return this->*delay != held; });
+    }
+    return false;
+}
+
 std::vector<HidCommand> EmulatedPanel::commands() const {
     std::lock_guard lock(mutex_);
     return commands_;
@@ -156,7 +178,7 @@ void EmulatedPanel::answerLoop(std::stop_token stop) {
         if (!report || report->empty() || (*report)[0] != kCommandReportId) continue;
         HidCommand command;
         std::copy_n(report->begin() + 1, std::min(report->size() - 1, command.bytes.size()), command.bytes.begin());
-        answer(command);
+        answer(command, stop);
         {
             // Recorded after the answer, so that a test that waited for the
             // command also finds the answer sent.
@@ -167,12 +189,12 @@ void EmulatedPanel::answerLoop(std::stop_token stop) {
     }
 }
 
-void EmulatedPanel::answer(const HidCommand& command) {
+void EmulatedPanel::answer(const HidCommand& command, std::stop_token stop) {
     if (command.itemClass() == CLASS_CIRCUIT_BREAKER) moveBreaker(command);
     if (command.itemClass() != CLASS_METADATA) return;
     if (command.subCode() == METADATA_PING) sendRecord(metadataRecord(METADATA_PING));
-    if (command.subCode() == METADATA_FULL_REPORT) sendFullReport();
-    if (spec_.answersTrim) answerTrim(command);
+    if (command.subCode() == METADATA_FULL_REPORT) sendFullReport(stop);
+    if (spec_.answersTrim) answerTrim(command, stop);
 }
 
 namespace {
@@ -196,7 +218,7 @@ InputRecord reportOf(const HidCommand& command) {
 
 }  // namespace
 
-void EmulatedPanel::answerTrim(const HidCommand& command) {
+void EmulatedPanel::answerTrim(const HidCommand& command, std::stop_token stop) {
     std::uint8_t trimId = 0;
     switch (command.subCode()) {
         case METADATA_TRIM_CONTROL_SENSITIVITY: trimId = command.bytes[4]; break;
@@ -218,7 +240,7 @@ void EmulatedPanel::answerTrim(const HidCommand& command) {
                 held.min = takeoffMin_;
                 held.max = takeoffMax_;
             }
-            sendRecord(reportOf(pack(held)));
+            if (waitOut(&EmulatedPanel::acknowledgementDelay_, stop)) sendRecord(reportOf(pack(held)));
             return;
         }
         default: return;
@@ -232,7 +254,7 @@ void EmulatedPanel::answerTrim(const HidCommand& command) {
             if (item.itemClass == CLASS_ANALOG_CONTROL && item.item == control && control != 0) carried = true;
         limits = TrimLimits::make(trimMin_, trimMax_, takeoffMin_, takeoffMax_, trimId);
     }
-    if (carried) sendRecord(limits.report());
+    if (carried && waitOut(&EmulatedPanel::acknowledgementDelay_, stop)) sendRecord(limits.report());
 }
 
 void EmulatedPanel::moveBreaker(const HidCommand& command) {
@@ -257,7 +279,8 @@ void EmulatedPanel::moveBreaker(const HidCommand& command) {
     if (moved) sendRecord(itemRecord(*moved));
 }
 
-void EmulatedPanel::sendFullReport() {
+void EmulatedPanel::sendFullReport(std::stop_token stop) {
+    if (!waitOut(&EmulatedPanel::fullReportDelay_, stop)) return;
     std::vector<InputRecord> records;
     {
         std::lock_guard lock(mutex_);

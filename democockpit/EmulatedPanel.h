@@ -95,6 +95,11 @@ public:
     void answerFullReports(bool answer);
     // Full reports answered so far.
     int fullReportsAnswered() const;
+    // A panel that answers late: its full report and its trim
+    // acknowledgements go out only after these delays (0: at once), and
+    // every command after them waits its turn, as on a slow device. A delay
+    // under way takes the new value at once (0 releases it).
+    void delayAnswers(std::chrono::milliseconds fullReport, std::chrono::milliseconds acknowledgements);
 
     // Every command received so far, in order.
     std::vector<HidCommand> commands() const;
@@ -119,10 +124,12 @@ public:
 
 private:
     void answerLoop(std::stop_token stop);
-    void answer(const HidCommand& command);
+    void answer(const HidCommand& command, std::stop_token stop);
     void moveBreaker(const HidCommand& command);
-    void sendFullReport();
-    void answerTrim(const HidCommand& command);
+    void sendFullReport(std::stop_token stop);
+    void answerTrim(const HidCommand& command, std::stop_token stop);
+    // Waits out a delay of answers (false: stopped meanwhile).
+    bool waitOut(std::chrono::milliseconds EmulatedPanel::*delay, std::stop_token stop);
     std::size_t countMatching(const CommandMatch& match) const;
 
     hid::EmulatedBackend& backend_;
@@ -133,6 +140,9 @@ private:
     std::vector<HidCommand> commands_;
     bool answerFullReports_ = true;
     int fullReportsAnswered_ = 0;
+    std::chrono::milliseconds fullReportDelay_{0};
+    std::chrono::milliseconds acknowledgementDelay_{0};
+    std::condition_variable_any delayChanged_;
     // The trim state the panel reports: raw limits 0..1023, the takeoff
     // range in raw units (never 0, which would ask the host to resend it).
     std::uint16_t trimMin_ = 0, trimMax_ = 1023, takeoffMin_ = 511, takeoffMax_ = 562;

@@ -96,6 +96,22 @@ TEST(EmulatedPanelTest, AnUnansweringPanelOnlyRecordsTheRequest) {
     EXPECT_EQ(panel.fullReportsAnswered(), 0);
 }
 
+// A panel that answers late: the full report comes only when its delay is
+// let go (or over), and its answer is the whole report.
+TEST(EmulatedPanelTest, ALatePanelAnswersWhenItsDelayIsLetGo) {
+    EmulatedPanels panels;
+    EmulatedPanel& panel = panels.add(0xD012);
+    panel.delayAnswers(std::chrono::hours(1), 0ms);
+    HostSide host(panel);
+    ASSERT_TRUE(host.send(metadataCommand(METADATA_FULL_REPORT)));
+    ASSERT_TRUE(host.send(metadataCommand(METADATA_PING)));
+    EXPECT_FALSE(panel.waitForCommands(isMetadata(METADATA_FULL_REPORT), 1, 50ms));
+    EXPECT_EQ(panel.fullReportsAnswered(), 0);
+    panel.delayAnswers(0ms, 0ms);
+    ASSERT_TRUE(panel.waitForCommands(isMetadata(METADATA_PING)));  // behind the report, as on a slow device
+    EXPECT_EQ(panel.fullReportsAnswered(), 1);
+}
+
 // A breaker panel with breaker 7 at selector 0, in, at row 2, column 3.
 PanelSpec oneBreakerPanel() {
     PanelSpec spec;

@@ -67,7 +67,7 @@ for gui in "${guis[@]}"; do
     > "$work/out" 2> "$work/err"
   code=$?
   [ "$code" = 1 ] || fail "$gui on a stale display: exit code $code"
-  [ "$(cat "$work/err")" = "cannot open display :$stale: set DISPLAY to a running display, or run Consolo" ] \
+  [ "$(cat "$work/err")" = "cannot open display :$stale (nothing listens there): set DISPLAY to a running display, or run Consolo" ] \
     || fail "$gui on a stale display: not the one line"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM AXO_DIR="$work/axo" timeout 60 "$gui" \
     > "$work/out" 2> "$work/err"

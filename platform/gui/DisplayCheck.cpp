@@ -1,6 +1,7 @@
 #include "platform/gui/DisplayCheck.h"
 
 #include <netdb.h>
+#include <xcb/xcb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace axo::gui {
 
@@ -86,6 +88,51 @@ bool usesX11(const EnvironmentLookup& environment) {
     return chosen.substr(0, chosen.find_first_of(";:")) == "xcb";
 }
 
+constexpr std::chrono::milliseconds kResetPause{100};
+
+// A connection that found its screen stays open for the process's life: an
+// X server with no other client resets when its last one leaves (a bare
+// Xvfb), and the toolkit's own connection, made right after, would meet the
+// reset and be dropped.
+struct KeptConnection {
+    xcb_connection_t* connection = nullptr;
+    void keep(xcb_connection_t* opened) {
+        if (connection) xcb_disconnect(connection);
+        connection = opened;
+    }
+    ~KeptConnection() { keep(nullptr); }
+};
+
+// What an X server said when the connection was set up, as Qt's own
+// connection (libxcb) will meet it: empty when the display has the screen.
+std::string connectionProblem(std::string_view display) {
+    static KeptConnection kept;
+    const std::string name(display);
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
+    if (xcb_connection_has_error(connection) == XCB_CONN_ERROR) {
+        // Dropped: the server may be resetting after its last client left; once more after the reset.
+        xcb_disconnect(connection);
+        std::this_thread::sleep_for(kResetPause);
+        connection = xcb_connect(name.c_str(), &screen);
+    }
+    std::string problem;
+    switch (xcb_connection_has_error(connection)) {
+        case 0: {
+            const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
+            if (screen >= screens) problem = "the X server has no screen " + std::to_string(screen);
+            break;
+        }
+        case XCB_CONN_CLOSED_PARSE_ERR: problem = "the display name cannot be read"; break;
+        case XCB_CONN_CLOSED_INVALID_SCREEN: problem = "the X server has no screen " + std::to_string(screen); break;
+        case XCB_CONN_CLOSED_MEM_INSUFFICIENT: problem = "no memory for the connection"; break;
+        default: problem = "the X server refused the connection"; break;
+    }
+    if (problem.empty()) kept.keep(connection);
+    else xcb_disconnect(connection);
+    return problem;
+}
+
 }  // namespace
 
 bool x11DisplayListens(std::string_view display) {
@@ -96,16 +143,32 @@ bool x11DisplayListens(std::string_view display) {
     return tcpListens(std::string(host), *number);
 }
 
-std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& listens) {
+// A remote host is looked at first with the bounded connect, so one that
+// does not answer cannot hold the start in the connection's setup. A local
+// socket answers at once; it is looked at only when the connection failed,
+// to tell a socket nobody serves from a refusal.
+std::string x11DisplayProblem(std::string_view display) {
+    std::string_view host;
+    if (!displayNumber(display, host)) return "the display name cannot be read";
+    const bool local = host.empty() || host == "unix";
+    if (!local && !x11DisplayListens(display)) return "nothing listens there";
+    std::string problem = connectionProblem(display);
+    if (!problem.empty() && local && !x11DisplayListens(display)) problem = "nothing listens there";
+    return problem;
+}
+
+std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& probe) {
     if (!displayCanBeHad(environment)) return kNoDisplayLine;
     if (!usesX11(environment)) return {};
     const std::string display = environment("DISPLAY");
-    if (listens(display)) return {};
-    return "cannot open display " + display + ": set DISPLAY to a running display, or run Consolo";
+    const std::string problem = probe(display);
+    if (problem.empty()) return {};
+    return "cannot open display " + display + " (" + problem +
+           "): set DISPLAY to a running display, or run Consolo";
 }
 
 std::string displayProblem() {
-    return displayProblem([](const char* name) { return std::getenv(name); }, x11DisplayListens);
+    return displayProblem([](const char* name) { return std::getenv(name); }, x11DisplayProblem);
 }
 
 bool displayCanBeHad(const EnvironmentLookup& environment) {

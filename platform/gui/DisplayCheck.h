@@ -23,15 +23,23 @@ inline constexpr const char* kNoDisplayLine = "no display: set DISPLAY, or run C
 // "host:n", each with an optional ".screen"): its local socket
 // /tmp/.X11-unix/Xn (or the abstract one of that name), or TCP port 6000+n
 // of the host. False for a text that names no display.
-using DisplayProbe = std::function<bool(std::string_view display)>;
 bool x11DisplayListens(std::string_view display);
+
+// Why the X11 platform could not open the display (empty: it can): nothing
+// listens there, or the server refused the connection's setup (an
+// authorization it wants, a display number it does not serve), or it has no
+// such screen (":0.7"). The connection is opened as Qt opens it (libxcb), so
+// both meet the same server answer; one that found its screen stays open
+// (an X server whose last client leaves resets, and would drop Qt's).
+using DisplayProbe = std::function<std::string(std::string_view display)>;
+std::string x11DisplayProblem(std::string_view display);
 
 // Empty when the GUI can have its window platform; else the line to print
 // before leaving with exit code 1: kNoDisplayLine, or, when the X11 platform
-// will be used and nothing listens at DISPLAY (a stale DISPLAY, on which Qt
-// would abort), "cannot open display :99: set DISPLAY to a running display,
-// or run Consolo".
-std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& listens);
+// will be used and cannot open DISPLAY (where Qt would abort), "cannot open
+// display :99 (nothing listens there): set DISPLAY to a running display, or
+// run Consolo".
+std::string displayProblem(const EnvironmentLookup& environment, const DisplayProbe& probe);
 std::string displayProblem();
 
 }  // namespace axo::gui

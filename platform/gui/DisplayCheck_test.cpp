@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace axo::gui {
 namespace {
@@ -53,9 +55,12 @@ EnvironmentLookup lookupIn(const Environment& environment) {
     };
 }
 
-TEST(DisplayCheck, AnXDisplayThatNothingListensAtIsNamed) {
-    const auto onlyZeroListens = [](std::string_view display) { return display == ":0"; };
-    const std::string stale = "cannot open display :99: set DISPLAY to a running display, or run Consolo";
+TEST(DisplayCheck, AnXDisplayThatCannotBeOpenedIsNamed) {
+    const auto onlyZeroOpens = [](std::string_view display) {
+        return display == ":0" ? std::string() : std::string("nothing listens there");
+    };
+    const std::string stale =
+        "cannot open display :99 (nothing listens there): set DISPLAY to a running display, or run Consolo";
     const struct {
         const char* what;
         Environment environment;
@@ -70,7 +75,7 @@ TEST(DisplayCheck, AnXDisplayThatNothingListensAtIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(displayProblem(lookupIn(c.environment), onlyZeroListens), c.problem);
+        EXPECT_EQ(displayProblem(lookupIn(c.environment), onlyZeroOpens), c.problem);
     }
 }
 
@@ -107,6 +112,107 @@ TEST(DisplayCheck, TheProbeConnectsToTheDisplaysSocket) {
     EXPECT_FALSE(x11DisplayListens(remote));
 
     for (const char* malformed : {"", "99", ":", ":x", ":-1", ":1x"}) EXPECT_FALSE(x11DisplayListens(malformed)) << malformed;
+}
+
+// A local X server of our own, abstract socket "/tmp/.X11-unix/X<n>", that
+// answers each connection's setup as it is told: it closes the connection,
+// refuses the setup with a reason, or accepts it with one screen.
+class FakeXServer {
+public:
+    enum class Answer { kClose, kRefuse, kOneScreen };
+
+    explicit FakeXServer(Answer answer) : number_(41000 + static_cast<int>(::getpid() % 20000)) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number_);
+        std::memcpy(address.sun_path + 1, path.data(), path.size());
+        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address),
+                        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0 &&
+                 ::listen(fd_, 4) == 0;
+        if (bound_) thread_ = std::jthread([this, answer] { serve(answer); });
+    }
+    ~FakeXServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_ = {};
+        ::close(fd_);
+    }
+    bool bound() const { return bound_; }
+    std::string display(int screen) const { return ":" + std::to_string(number_) + "." + std::to_string(screen); }
+
+private:
+    static void put16(std::vector<unsigned char>& bytes, std::size_t at, unsigned value) {
+        bytes[at] = static_cast<unsigned char>(value);
+        bytes[at + 1] = static_cast<unsigned char>(value >> 8);
+    }
+    static std::vector<unsigned char> refusal() {
+        const std::string reason = "no such display";
+        std::vector<unsigned char> bytes(8 + (reason.size() + 3) / 4 * 4);
+        bytes[1] = static_cast<unsigned char>(reason.size());
+        put16(bytes, 2, 11);
+        put16(bytes, 6, static_cast<unsigned>((bytes.size() - 8) / 4));
+        std::memcpy(bytes.data() + 8, reason.data(), reason.size());
+        return bytes;
+    }
+    // The fixed part, no vendor text, no pixmap formats, one screen of no depths.
+    static std::vector<unsigned char> oneScreen() {
+        constexpr std::size_t kFixed = 32, kScreen = 40;
+        std::vector<unsigned char> bytes(8 + kFixed + kScreen);
+        bytes[0] = 1;
+        put16(bytes, 2, 11);
+        put16(bytes, 6, (kFixed + kScreen) / 4);
+        put16(bytes, 14, 0x20);         // resource id base 0x200000
+        put16(bytes, 16, 0xFFFF);       // resource id mask 0x1FFFFF
+        bytes[18] = 0x1F;
+        put16(bytes, 26, 0xFFFF);       // maximum request length
+        bytes[28] = 1;                  // screens
+        bytes[34] = 8;                  // minimum keycode
+        bytes[35] = 255;                // maximum keycode
+        put16(bytes, 8 + kFixed + 20, 640);  // width
+        put16(bytes, 8 + kFixed + 22, 480);  // height
+        return bytes;
+    }
+    // Until the listening socket is shut down; the probe's look whether it
+    // listens is a connection that says nothing.
+    void serve(Answer answer) {
+        for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) serveOne(client, answer);
+    }
+    static void serveOne(int client, Answer answer) {
+        unsigned char request[256];
+        const bool asked = ::read(client, request, sizeof request) >= 12 && request[0] == 'l';
+        if (asked && answer != Answer::kClose) {
+            const std::vector<unsigned char> bytes = answer == Answer::kRefuse ? refusal() : oneScreen();
+            [[maybe_unused]] const ssize_t written = ::write(client, bytes.data(), bytes.size());
+        }
+        ::close(client);
+    }
+
+    int number_;
+    int fd_ = -1;
+    bool bound_ = false;
+    std::jthread thread_;
+};
+
+TEST(DisplayCheck, TheProbeOpensTheConnectionAndFindsTheScreen) {
+    using Answer = FakeXServer::Answer;
+    const struct {
+        const char* what;
+        Answer answer;
+        int screen;
+        std::string problem;
+    } cases[] = {
+        {"a server that hangs up", Answer::kClose, 0, "the X server refused the connection"},
+        {"a server that refuses the setup", Answer::kRefuse, 0, "the X server refused the connection"},
+        {"a screen the server has", Answer::kOneScreen, 0, ""},
+        {"a screen the server has not", Answer::kOneScreen, 7, "the X server has no screen 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeXServer server(c.answer);
+        ASSERT_TRUE(server.bound());
+        EXPECT_EQ(x11DisplayProblem(server.display(c.screen)), c.problem);
+    }
+    EXPECT_EQ(x11DisplayProblem(":" + std::to_string(41000 + ::getpid() % 20000)), "nothing listens there");
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ public:
     virtual std::unique_ptr<Window> createWindow(const DialogSpec& spec, Window* parent = nullptr,
                                                  int tabBarId = 0) = 0;
 
-    // Runs the event loop until window closes; returns 0.
+    // Runs the event loop until window closes; returns 0. A window's close
+    // also closes the windows run inside its run and any message box open,
+    // so a box left open never holds the program's quit.
     virtual int run(Window& window) = 0;
 
     // From any thread: runs task on the GUI thread later.

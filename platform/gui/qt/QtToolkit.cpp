@@ -22,23 +22,11 @@ namespace axo::gui {
 
 namespace {
 
-// A stop signal (SIGTERM, SIGINT) closes the window as the user's close
-// does, so the dialog's own quit runs; a message box open at the time is
-// dismissed first, since its loop would hold the quit. Null while the
-// program does not catch stop signals.
-std::unique_ptr<QSocketNotifier> closeOnStopSignal(QtWindow& window) {
-    const int stop = process::stopDescriptor();
-    if (stop < 0) return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(stop, QSocketNotifier::Read);
-    QSocketNotifier* watching = notifier.get();
-    QObject::connect(watching, &QSocketNotifier::activated, [watching, &window] {
-        watching->setEnabled(false);  // the descriptor stays readable
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) box->reject();
-        }
-        window.userClose();
-    });
-    return notifier;
+// Ends every message box's own loop.
+void dismissMessageBoxes() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) box->reject();
+    }
 }
 
 }  // namespace
@@ -63,20 +51,54 @@ std::unique_ptr<Window> QtToolkit::createWindow(const DialogSpec& spec, Window* 
     return window;
 }
 
+// A run inside another (a box run from a dialog's handler) holds the outer
+// loop until it ends: so a window's close also closes the windows run on top
+// of it and the message boxes, and the program's quit is not held by a box
+// left open.
 int QtToolkit::run(Window& window) {
     auto* qtWindow = dynamic_cast<QtWindow*>(&window);
     if (!qtWindow || !qtWindow->widget()) return 0;
     QEventLoop loop;
+    const std::size_t depth = runs_.size();
+    runs_.push_back({qtWindow, false});
     auto previous = qtWindow->onClosed;
-    qtWindow->onClosed = [&loop, previous] {
+    qtWindow->onClosed = [this, &loop, previous, depth] {
         if (previous) previous();
+        runs_[depth].closed = true;
+        closeRunsAbove(depth);
         loop.quit();
     };
-    const auto stopWatch = closeOnStopSignal(*qtWindow);
+    const auto stopWatch = depth == 0 ? closeOnStopSignal() : nullptr;
     qtWindow->show();
     loop.exec();
     qtWindow->onClosed = previous;
+    runs_.pop_back();
     return 0;
+}
+
+void QtToolkit::closeRunsAbove(std::size_t depth) {
+    dismissMessageBoxes();
+    for (std::size_t run = runs_.size(); run-- > depth + 1;) {
+        if (!runs_[run].closed) runs_[run].window->close();
+    }
+}
+
+// A stop signal (SIGTERM, SIGINT) gives the outermost window the user's
+// close, so the dialog's own quit runs, whatever box is open; one watch for
+// all runs (the descriptor stays readable, and a second watch on it would
+// take the signal from the first). Null while the program does not catch
+// stop signals.
+std::unique_ptr<QSocketNotifier> QtToolkit::closeOnStopSignal() {
+    const int stop = process::stopDescriptor();
+    if (stop < 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(stop, QSocketNotifier::Read);
+    QSocketNotifier* watching = notifier.get();
+    QObject::connect(watching, &QSocketNotifier::activated, [this, watching] {
+        watching->setEnabled(false);
+        dismissMessageBoxes();  // their loops would hold the outermost one
+        if (!runs_.empty()) runs_.front().window->userClose();
+    });
+    return notifier;
 }
 
 void QtToolkit::post(std::function<void()> task) {

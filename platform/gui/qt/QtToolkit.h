@@ -7,12 +7,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/gui/Toolkit.h"
 
+class QSocketNotifier;
 class QTimer;
 
 namespace axo::gui {
+
+class QtWindow;
 
 class QtToolkit : public Toolkit {
 public:
@@ -38,6 +42,15 @@ private:
         bool alive = true;
     };
 
+    // The windows being run, outermost first; closed: its loop is ending.
+    struct Run {
+        QtWindow* window;
+        bool closed;
+    };
+    void closeRunsAbove(std::size_t depth);
+    std::unique_ptr<QSocketNotifier> closeOnStopSignal();
+
+    std::vector<Run> runs_;
     int argc_ = 1;
     char name_[8] = "axo-gui";
     char* argv_[2] = {name_, nullptr};

@@ -98,5 +98,49 @@ TEST(QtToolkitDeathTest, AStopSignalClosesTheWindowAsTheUsersCloseDoes) {
     EXPECT_EXIT(closeOnAStopSignal(), ::testing::ExitedWithCode(0), "");
 }
 
+// The quit of a program whose dialog has a box of its own open (an About
+// box run from a handler, which ignores its cancel, or a message box): the
+// stop signal or the dialog's close ends both runs.
+enum class Quit { kStopSignal, kDialogClose };
+enum class Box { kRunWindow, kMessageBox };
+
+void quitWithABoxOpen(Quit quit, Box box) {
+    QtToolkit& toolkit = offscreenToolkit();
+    static constexpr std::array<ControlSpec, 1> controls{{{2, ControlKind::Button, "QUIT"}}};
+    static constexpr DialogSpec dialog{102, "Dialog", controls};
+    static constexpr DialogSpec about{100, "About", controls};
+    auto window = toolkit.createWindow(dialog, nullptr, 0);
+    auto aboutBox = toolkit.createWindow(about, nullptr, 0);
+    window->setNotificationHandler([&](const Notification& n) {
+        if (n.controlId == 2 && n.event == ControlEvent::Clicked) window->close();
+    });
+    aboutBox->setNotificationHandler([](const Notification&) {});
+    if (quit == Quit::kStopSignal && !process::catchStopSignals()) std::exit(3);
+    bool boxEnded = false;
+    toolkit.post([&] {
+        toolkit.post([&] {
+            if (quit == Quit::kStopSignal) ::raise(SIGTERM);
+            else window->close();
+        });
+        if (box == Box::kRunWindow) toolkit.run(*aboutBox);
+        else toolkit.messageBox("open when the quit comes", "Box");
+        boxEnded = true;
+    });
+    toolkit.startTimer(std::chrono::duration_cast<std::chrono::milliseconds>(axo::testing::kHangBound / 2),
+                       [] { std::exit(5); });
+    toolkit.run(*window);
+    std::exit(boxEnded && !window->isShown() && !aboutBox->isShown() ? 0 : 4);
+}
+
+TEST(QtToolkitDeathTest, TheQuitIsNotHeldByABoxLeftOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Quit quit : {Quit::kStopSignal, Quit::kDialogClose}) {
+        for (const Box box : {Box::kRunWindow, Box::kMessageBox}) {
+            SCOPED_TRACE(::testing::Message() << "quit " << static_cast<int>(quit) << ", box " << static_cast<int>(box));
+            EXPECT_EXIT(quitWithABoxOpen(quit, box), ::testing::ExitedWithCode(0), "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace axo::gui

@@ -6,6 +6,7 @@
 #include "consoletester/TypedCommandChecks.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
+#include "testgui/shell/main/DeviceRequests.h"
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
 
@@ -279,26 +280,48 @@ void CTestConsoleDlg::reportsCommand(bool hasArgument, bool enable) {
     }
 }
 
-void CTestConsoleDlg::fullReportOf(int index) {
+// The reports of `f` run one after another in slot order, off the GUI
+// thread; each BEGIN line comes when the report before it has answered, so
+// the device's records follow its own line, and the GUI thread waits on none.
+void CTestConsoleDlg::fullReportCommand(bool hasArgument) {
+    std::vector<int> indices;
+    if (hasArgument) {
+        if (!hasDevice(argumentValue)) return invalidIndex(*this, argumentValue);
+        indices.push_back(argumentValue);
+    } else {
+        for (int index = 0; index < kDeviceSlots; ++index) {
+            if (hasDevice(index)) indices.push_back(index);
+        }
+    }
+    resetListBox(IDC_CONSOLE_DATA);
+    const int run = fullReports_.run + 1;
+    fullReports_ = {run, {indices.rbegin(), indices.rend()}, !hasArgument};
+    nextFullReport(run);
+}
+
+void CTestConsoleDlg::nextFullReport(int run) {
+    if (run != fullReports_.run) return;  // a later f took over
+    const NewestLineSelection select(*this);
+    while (!fullReports_.left.empty() && !hasDevice(fullReports_.left.back())) fullReports_.left.pop_back();
+    if (fullReports_.left.empty()) {
+        if (fullReports_.closingLine) addResponse("*** ALL full reports completed.");
+        return;
+    }
+    const int index = fullReports_.left.back();
+    fullReports_.left.pop_back();
     const std::string line = "BEGIN Full Report for " + deviceText(index);
     addResponse(line);
     addDataLine(line);
     setReports(index, true);
-    library_.GetFullReportFromDevice(index);
-}
-
-void CTestConsoleDlg::fullReportCommand(bool hasArgument) {
-    if (hasArgument) {
-        if (!hasDevice(argumentValue)) return invalidIndex(*this, argumentValue);
-        resetListBox(IDC_CONSOLE_DATA);
-        fullReportOf(argumentValue);
-        return;
-    }
-    resetListBox(IDC_CONSOLE_DATA);
-    for (int index = 0; index < kDeviceSlots; ++index) {
-        if (hasDevice(index)) fullReportOf(index);
-    }
-    addResponse("*** ALL full reports completed.");
+    std::function<void()> then = [this, run, alive = std::weak_ptr<char>(alive_)] {
+        if (alive.lock()) nextFullReport(run);
+    };
+    auto request = [&library = library_, index, then = std::move(then)] {
+        library.GetFullReportFromDevice(index);
+        return then;
+    };
+    if (DeviceRequests* requests = manager_.deviceRequests()) requests->ask(std::move(request), index);
+    else request()();  // no dialog's requests (a page made alone): at once
 }
 
 void CTestConsoleDlg::typeFilterCommand(bool hasArgument) {

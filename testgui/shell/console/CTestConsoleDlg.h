@@ -4,6 +4,7 @@
 // (the responses list). Commands switch reports, ask for full reports, list
 // devices, set the library's text filters and send raw 10-byte commands.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,8 @@ public:
 private:
     void reportsCommand(bool hasArgument, bool enable);
     void fullReportCommand(bool hasArgument);
-    void fullReportOf(int index);
+    // Prints the next report's line and asks for it; its answer calls again.
+    void nextFullReport(int run);
     void typeFilterCommand(bool hasArgument);
     void hidCommand();
     void printHelp();
@@ -84,6 +86,16 @@ private:
     int lastLineCount_ = 1;
     int batchDepth_ = 0;
     std::vector<int> unselectedLists_;  // lists with lines added in the batch that runs
+    // The reports of the latest f: its number, the slots still to ask (the
+    // next last), whether the closing line follows them.
+    struct FullReports {
+        int run = 0;
+        std::vector<int> left;
+        bool closingLine = false;
+    };
+    FullReports fullReports_;
+    // The answers of the reports under way hold it weakly: a page gone takes none.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace axo::testgui

@@ -130,11 +130,19 @@ TEST_F(ConsolePageTest, TypeFilterAnswersTheClassesTheLibraryAdmits) {
 
 TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     console->addListLine(IDC_CONSOLE_DATA, "old", -1);
-    const std::vector<std::string> answered = type("f");
+    const std::size_t before = responses().size();
+    type("f");
+    // Emptied, with the first report's line (the data list keeps only its newest lines later).
+    EXPECT_THAT(data(), ElementsAre("BEGIN Full Report for Index  0: Turbo Master Panel (0xD001)"));
+    // The reports are answered off the GUI thread; the lines come with the ticks.
+    ASSERT_TRUE(tickUntil([&] { return responses().back() == "*** ALL full reports completed."; }));
+    const std::vector<std::string> all = responses();
+    const std::vector<std::string> answered(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     ASSERT_GE(answered.size(), 3u);
     EXPECT_EQ(answered[0], "BEGIN Full Report for Index  0: Turbo Master Panel (0xD001)");
-    EXPECT_EQ(answered.back(), "*** ALL full reports completed.");
-    EXPECT_EQ(data().front(), answered[0]);
+    EXPECT_EQ(std::count_if(answered.begin(), answered.end(),
+                            [](const std::string& line) { return line.starts_with("BEGIN Full Report for "); }),
+              deviceCount());
     ASSERT_TRUE(tickUntil([&] {
         const std::vector<std::string> lines = data();
         return std::any_of(lines.begin(), lines.end(),

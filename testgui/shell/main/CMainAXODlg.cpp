@@ -132,6 +132,7 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
           [&library] { library.WakeDeviceNewsWaiters(); }),
       pageServices_{library, manager_, routines, settings_, elevatorTrimLimits_, pageState_, sleepPause} {
     if (!library.callableFromAnyThread()) requests_.setRunner(DeviceRequests::atOnce());
+    manager_.setDeviceRequests(&requests_);
     manager_.setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, pageServices_); },
                            [this] { return makeJoystickInfoPage(pageServices_); });
 }
@@ -139,6 +140,8 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
 CMainAXODlg::~CMainAXODlg() {
     pacer_.stop();
     requests_.stop();
+    requests_.join();
+    if (libraryCloseWaits_) library_.CloseVormel(1);
     routines_.detach();
     library_.setCommandLog({});
 }
@@ -326,10 +329,12 @@ void CMainAXODlg::applyDeviceSettings() {
 }
 
 void CMainAXODlg::requestTrimSettings() {
-    requests_.ask([this, settings = settings_] {
-        const TrimLimits limits = sendTrimSettings(library_, settings);
-        return [this, limits] { elevatorTrimLimits_ = limits; };
-    });
+    requests_.ask(
+        [this, settings = settings_] {
+            const TrimLimits limits = sendTrimSettings(library_, settings);
+            return [this, limits] { elevatorTrimLimits_ = limits; };
+        },
+        DeviceRequests::kEveryDevice);
 }
 
 void CMainAXODlg::showDeviceSettings() {
@@ -424,11 +429,13 @@ void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
 void CMainAXODlg::requestFullReport(int index) {
     const int ticket = ++lastTicket_;
     awaitedReports_[index] = ticket;
-    requests_.ask([this, index, ticket, productId = library_.GetPid(index)] {
-        const bool reported = library_.GetFullReportFromDevice(index) == 0;
-        const int layout = reported ? layoutOf(library_, productId) : 0;
-        return [this, index, ticket, reported, layout] { onFullReport(index, ticket, reported, layout); };
-    });
+    requests_.ask(
+        [this, index, ticket, productId = library_.GetPid(index)] {
+            const bool reported = library_.GetFullReportFromDevice(index) == 0;
+            const int layout = reported ? layoutOf(library_, productId) : 0;
+            return [this, index, ticket, reported, layout] { onFullReport(index, ticket, reported, layout); };
+        },
+        index);
 }
 
 // A device that left meanwhile (its ticket gone or replaced) gets nothing.
@@ -581,14 +588,17 @@ void CMainAXODlg::OnSysCommand(int command) {
     toolkit_.run(*about);
 }
 
-// Stops the tick's timer (no tick runs after it), then closes the library
-// for good and ends the dialog.
+// Stops the tick's timer (no tick runs after it), closes the library for
+// good and ends the dialog, all at once. Nothing may be inside the library
+// when it closes: while a request is under way (a panel that answers late)
+// the library closes when the dialog goes, after that request has ended.
 void CMainAXODlg::OnCancel() {
     if (closed_) return;
     closed_ = true;
     pacer_.stop();
-    requests_.stop();  // its request under way ends first: nothing may be inside the library when it closes
-    library_.CloseVormel(1);
+    requests_.stop();
+    if (requests_.idle()) library_.CloseVormel(1);
+    else libraryCloseWaits_ = true;
     if (window()) window()->close();
 }
 

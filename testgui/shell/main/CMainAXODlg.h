@@ -139,6 +139,8 @@ private:
     // The last tick took a hot-plug or a record: more may be queued.
     bool tickTookRecords_ = false;
     bool closed_ = false;
+    // Closed while a request was under way: the library closes with the dialog.
+    bool libraryCloseWaits_ = false;
     int currentLayoutId_ = 0;
     int jetMasterPanelCount_ = 0;
 };

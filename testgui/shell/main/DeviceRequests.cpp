@@ -2,20 +2,42 @@
 
 namespace axo::testgui {
 
-DeviceRequests::~DeviceRequests() { stop(); }
+DeviceRequests::~DeviceRequests() {
+    stop();
+    join();
+}
 
 DeviceRequests::Runner DeviceRequests::atOnce() {
     return [](std::function<void()> run) { run(); };
 }
 
 void DeviceRequests::stop() {
-    stopped_ = true;
-    if (!thread_.joinable()) return;
-    thread_.request_stop();
-    thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        for (auto& [number, lane] : lanes_) {
+            lane.queued.clear();
+            lane.thread.request_stop();
+        }
+        answers_.clear();
+    }
+    asked_.notify_all();
 }
 
-void DeviceRequests::ask(Request request) {
+bool DeviceRequests::idle() {
+    std::lock_guard lock(mutex_);
+    return underWay_ == 0;
+}
+
+// The lanes are added on the GUI thread only, so they can be walked here
+// without the lock while their threads end.
+void DeviceRequests::join() {
+    for (auto& [number, lane] : lanes_) {
+        if (lane.thread.joinable()) lane.thread.join();
+    }
+}
+
+void DeviceRequests::ask(Request request, int laneNumber) {
     if (stopped_ || !request) return;
     ++outstanding_;
     auto run = [this, request = std::move(request)] { answered(request()); };
@@ -25,17 +47,20 @@ void DeviceRequests::ask(Request request) {
     }
     {
         std::lock_guard lock(mutex_);
-        queued_.push_back(std::move(run));
+        Lane& lane = lanes_[laneNumber];
+        lane.queued.push_back(std::move(run));
+        if (!lane.thread.joinable()) {
+            lane.thread = std::jthread([this, &lane](std::stop_token stop) { this->run(lane, stop); });
+        }
     }
-    if (!thread_.joinable()) thread_ = std::jthread([this](std::stop_token stop) { this->run(stop); });
-    asked_.notify_one();
+    asked_.notify_all();
 }
 
 bool DeviceRequests::takeAnswer() {
     Answer answer;
     {
         std::lock_guard lock(mutex_);
-        if (answers_.empty()) return false;
+        if (stopped_ || answers_.empty()) return false;
         answer = std::move(answers_.front());
         answers_.pop_front();
     }
@@ -46,19 +71,20 @@ bool DeviceRequests::takeAnswer() {
 
 void DeviceRequests::answered(Answer answer) {
     std::lock_guard lock(mutex_);
-    answers_.push_back(std::move(answer));
+    if (!stopped_) answers_.push_back(std::move(answer));
 }
 
-void DeviceRequests::run(std::stop_token stop) {
+void DeviceRequests::run(Lane& lane, std::stop_token stop) {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::function<void()> next;
-        {
-            std::unique_lock lock(mutex_);
-            if (!asked_.wait(lock, stop, [this] { return !queued_.empty(); }) || stop.stop_requested()) return;
-            next = std::move(queued_.front());
-            queued_.pop_front();
-        }
+        if (!asked_.wait(lock, stop, [&lane] { return !lane.queued.empty(); })) return;
+        std::function<void()> next = std::move(lane.queued.front());
+        lane.queued.pop_front();
+        ++underWay_;
+        lock.unlock();
         next();
+        lock.lock();
+        --underWay_;
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The main dialog's requests that wait on a device (a full report, the trim
-// settings' acknowledgements): each runs off the GUI thread, one at a time
-// in the order asked, and what its answer does runs on the GUI thread when
-// the tick takes the answers. So no tick waits on a device, however long a
-// panel takes to answer.
+// The requests that wait on a device (a full report, the trim settings'
+// acknowledgements): each runs off the GUI thread and what its answer does
+// runs on the GUI thread when the tick takes the answers. So no tick waits on
+// a device, however long a panel takes to answer. Requests of one lane (a
+// device's) run one at a time in the order asked; lanes run side by side, so
+// a panel slow to answer holds only its own lane.
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -20,32 +22,44 @@ public:
     using Answer = std::function<void()>;
     // Runs off the GUI thread (it may wait) and gives the answer's step.
     using Request = std::function<Answer()>;
-    // Where a request's run goes: by default the requests' own thread; a
-    // library that belongs to one thread (the tests' scripted tables, which
-    // answer at once) runs them where they are asked.
+    // Where a request's run goes: by default its lane's thread; a library
+    // that belongs to one thread (the tests' scripted tables, which answer
+    // at once) runs them where they are asked.
     using Runner = std::function<void(std::function<void()>)>;
+    // The lane of the requests that address every device (the trim settings).
+    static constexpr int kEveryDevice = -1;
 
     DeviceRequests() = default;
-    // Joins the thread: the request under way ends, the rest are dropped.
+    // Stops, then waits for the requests under way to end.
     ~DeviceRequests();
     DeviceRequests(const DeviceRequests&) = delete;
     DeviceRequests& operator=(const DeviceRequests&) = delete;
 
-    // Before the first request; an empty runner means the own thread.
+    // Before the first request; an empty runner means the lanes' threads.
     void setRunner(Runner runner) { runner_ = std::move(runner); }
     static Runner atOnce();
-    // All on the GUI thread.
-    void ask(Request request);
+    // All on the GUI thread. The lane: a device index, or kEveryDevice.
+    void ask(Request request, int lane = kEveryDevice);
     // Runs the step of the oldest answer that came (one per call, so that a
     // tick makes one device's pages at most); true when one did.
     bool takeAnswer();
     // Asked, and not yet taken.
     int outstanding() const { return outstanding_; }
-    // As the destructor; later requests run nowhere.
+    // At once: the requests not begun are dropped, later ones run nowhere,
+    // no answer is taken any more; a request under way runs to its end.
     void stop();
+    // True when no request is under way (after stop: none will be).
+    bool idle();
+    // Waits until the requests under way have ended (at most their device's
+    // time-out); after stop.
+    void join();
 
 private:
-    void run(std::stop_token stop);
+    struct Lane {
+        std::deque<std::function<void()>> queued;
+        std::jthread thread;
+    };
+    void run(Lane& lane, std::stop_token stop);
     void answered(Answer answer);
 
     Runner runner_;
@@ -53,9 +67,9 @@ private:
     bool stopped_ = false;
     std::mutex mutex_;
     std::condition_variable_any asked_;
-    std::deque<std::function<void()>> queued_;
+    std::map<int, Lane> lanes_;  // node-stable: each thread holds its own
+    int underWay_ = 0;
     std::deque<Answer> answers_;
-    std::jthread thread_;  // last: stopped and joined first
 };
 
 }  // namespace axo::testgui

@@ -1,6 +1,7 @@
-// The requests on their own thread: each runs off the asking thread, in the
-// order asked, its answer's step on the asking thread when it takes them;
-// stopping waits for the request under way.
+// The requests on their lanes' threads: each runs off the asking thread, in
+// the order asked within its lane, its answer's step on the asking thread
+// when it takes them; a request that waits holds only its own lane; stopping
+// waits for nothing, joining for the request under way.
 
 #include "testgui/shell/main/DeviceRequests.h"
 
@@ -40,23 +41,68 @@ TEST(DeviceRequests, RunOffTheAskingThreadAndAnswerOnIt) {
     EXPECT_FALSE(requests.takeAnswer());
 }
 
-// The library is closed right after: no request may still be inside it.
-TEST(DeviceRequests, StoppingWaitsForTheRequestUnderWay) {
-    DeviceRequests requests;
-    std::promise<void> entered, release;
+// A request that a test holds until it lets it go (or the hang bound has
+// passed, so that a fault fails instead of hanging).
+struct HeldRequest {
+    std::promise<void> entered;
+    std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> firstEnded = false;
-    requests.ask([&] {
-        entered.set_value();
-        released.wait();
-        firstEnded = true;
-        return DeviceRequests::Answer{};
-    });
-    entered.get_future().wait();
-    std::thread releaser([&] { release.set_value(); });
+    std::atomic<bool> ended = false;
+    DeviceRequests::Request request() {
+        return [this] {
+            entered.set_value();
+            if (released.wait_for(testing::kHangBound) != std::future_status::ready) ADD_FAILURE() << "never let go";
+            ended = true;
+            return DeviceRequests::Answer{[] {}};
+        };
+    }
+};
+
+// A panel that answers late (its lane held) does not hold another's answer.
+TEST(DeviceRequests, AHeldLaneHoldsOnlyItsOwnRequests) {
+    DeviceRequests requests;
+    HeldRequest late;
+    std::vector<int> answered;
+    requests.ask(late.request(), 3);
+    requests.ask([&] { return [&] { answered.push_back(3); }; }, 3);  // behind the late one
+    requests.ask([&] { return [&] { answered.push_back(7); }; }, 7);
+    late.entered.get_future().wait();
+    ASSERT_TRUE(testing::eventually([&] {
+        requests.takeAnswer();
+        return !answered.empty();
+    }));
+    EXPECT_THAT(answered, ::testing::ElementsAre(7));
+    EXPECT_FALSE(late.ended);
+    late.release.set_value();
+    ASSERT_TRUE(testing::eventually([&] {
+        requests.takeAnswer();
+        return requests.outstanding() == 0;
+    }));
+    EXPECT_THAT(answered, ::testing::ElementsAre(7, 3));
+}
+
+// The dialog's close stops them at once, while a request still waits on its
+// device: the queued one never runs, and no answer is taken. The join (when
+// the dialog goes, before the library closes) waits for the one under way.
+TEST(DeviceRequests, StoppingWaitsForNothingAndJoiningForTheRequestUnderWay) {
+    DeviceRequests requests;
+    HeldRequest late;
+    std::atomic<bool> queuedRan = false;
+    requests.ask(late.request(), 1);
+    requests.ask([&] { return queuedRan = true, DeviceRequests::Answer{}; }, 1);
+    late.entered.get_future().wait();
     requests.stop();
-    releaser.join();
-    EXPECT_TRUE(firstEnded);
+    EXPECT_FALSE(late.ended);
+    EXPECT_FALSE(requests.idle());
+    late.release.set_value();
+    requests.join();
+    EXPECT_TRUE(late.ended);
+    EXPECT_TRUE(requests.idle());
+    EXPECT_FALSE(requests.takeAnswer());
+    EXPECT_FALSE(queuedRan);
+    requests.ask([&] { return queuedRan = true, DeviceRequests::Answer{}; }, 2);
+    EXPECT_FALSE(queuedRan);
+    EXPECT_EQ(requests.outstanding(), 2);  // asked before the stop, never taken
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 namespace axo::testgui {
 
 class CTestConsoleDlg;
+class DeviceRequests;
 
 // What the manager asks of the main dialog's device-info list.
 class DeviceInfoList {
@@ -156,6 +157,10 @@ public:
     CAXODialog* secondJoystickPage() const { return secondJoystickPage_; }
     CAXODialog* autoTestPage() const { return autoTestPage_; }
     VormelApi& library() { return library_; }
+    // Where the pages' calls that wait on a device run (the main dialog's;
+    // null before it sets them).
+    void setDeviceRequests(DeviceRequests* requests) { requests_ = requests; }
+    DeviceRequests* deviceRequests() const { return requests_; }
     Logger& logger() { return logger_; }
     gui::Toolkit& toolkit() { return toolkit_; }
     CAXODialog* mainDialog() const { return mainDialog_; }
@@ -195,6 +200,7 @@ private:
     int tabControlId_ = 0;
     std::span<const CbInfo> cbInfo_;
     CTestConsoleDlg* consolePage_ = nullptr;
+    DeviceRequests* requests_ = nullptr;
     CAXODialog* joystickPage_ = nullptr;
     CAXODialog* secondJoystickPage_ = nullptr;
     CAXODialog* autoTestPage_ = nullptr;

@@ -1,0 +1,192 @@
+// The main dialog on real widgets (offscreen) with a panel of the library's
+// demo cockpit that answers late, as a real panel may (up to the library's
+// 5 s for a full report): the GUI thread waits on it nowhere, the other
+// panels get their pages, and Close ends the dialog at once.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "democockpit/AllPagesPanels.h"
+#include "democockpit/DemoCockpit.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/version/OwnFile.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/LibraryDemoCockpit.h"
+#include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/main/QtEvents.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+namespace {
+
+// Far beyond any wait of the library: the panel answers only when let go.
+constexpr int kHeldMs = 600000;
+constexpr std::uint16_t kYoke = 0xD014;  // the cockpit's panel that acknowledges the trim settings
+
+// Holds a panel's answers for the test's life.
+class LatePanel {
+public:
+    LatePanel(std::uint16_t productId, int fullReportMs, int acknowledgementMs) : productId_(productId) {
+        control_ = libraryDemoCockpit();
+        held_ = control_ && control_->delayAnswers(control_->cockpit, productId, fullReportMs, acknowledgementMs) == 1;
+    }
+    ~LatePanel() {
+        if (held_) control_->delayAnswers(control_->cockpit, productId_, 0, 0);
+    }
+    LatePanel(const LatePanel&) = delete;
+    LatePanel& operator=(const LatePanel&) = delete;
+    bool held() const { return held_; }
+
+private:
+    const AXODemoCockpitControl* control_ = nullptr;
+    std::uint16_t productId_;
+    bool held_ = false;
+};
+
+class LatePanelQt : public ::testing::Test {
+protected:
+    void TearDown() override {
+        QCoreApplication::processEvents();
+        theLogger().close();
+    }
+    std::unique_ptr<CMainAXODlg> startDialog() {
+        auto dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines,
+                                                    ProgramFiles{version::ownExecutable(), {}});
+        if (!dialog->start()) return nullptr;
+        dialog->window()->show();
+        return dialog;
+    }
+
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    ItemModelRoutines routines;
+};
+
+std::vector<std::string> responsesOf(CTestConsoleDlg& console) {
+    auto& page = dynamic_cast<gui::QtWindow&>(*console.window());
+    std::vector<std::string> lines;
+    for (int line = 0; line < page.listCount(IDC_CONSOLE_RESPONSES); ++line)
+        lines.push_back(page.listItemText(IDC_CONSOLE_RESPONSES, line));
+    return lines;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// `f` asks every panel's report off the GUI thread: the command returns
+// while the first (late) panel has not answered, and the lines come with
+// the answers, one BEGIN line per panel in slot order, the closing line last.
+TEST_F(LatePanelQt, TheConsolesFullReportsWaitOffTheGuiThread) {
+    CTestConsoleDlg::resetFirstPoll();
+    ASSERT_NE(libraryDemoCockpit(), nullptr) << "AXO_HID must be emulated";
+    std::unique_ptr<CMainAXODlg> dialog = startDialog();
+    ASSERT_NE(dialog, nullptr);
+    CTestConsoleDlg* console = dialog->dialogMgr().consolePage();
+    ASSERT_NE(console, nullptr);
+    std::vector<int> slots;
+    for (int index = 0; index < CMainAXODlg::kMaxDevices; ++index)
+        if (library.GetPid(index) != -1) slots.push_back(index);
+    ASSERT_GE(slots.size(), 2u);
+    auto late = std::make_unique<LatePanel>(static_cast<std::uint16_t>(library.GetPid(slots.front())), kHeldMs, 0);
+    ASSERT_TRUE(late->held());
+
+    console->executeCommand("f");
+    const std::string completed = "*** ALL full reports completed.";
+    const std::vector<std::string> atOnce = responsesOf(*console);
+    EXPECT_FALSE(contains(atOnce, completed)) << "the GUI thread waited for the reports";
+    EXPECT_EQ(std::count_if(atOnce.begin(), atOnce.end(), [](const std::string& line) {
+                  return line.starts_with("BEGIN Full Report for ");
+              }),
+              1);
+    // The late panel's report ends with the library's time-out.
+    ASSERT_TRUE(pumpUntil([&] { return responsesOf(*console).back() == completed; }));
+    std::vector<int> begun;
+    for (const std::string& line : responsesOf(*console)) {
+        int index = -1;
+        if (std::sscanf(line.c_str(), "BEGIN Full Report for Index %d:", &index) == 1) begun.push_back(index);
+    }
+    EXPECT_EQ(begun, slots);
+    late.reset();
+    // The panel answers again: a report asked now comes whole.
+    console->executeCommand("f 0");
+    ASSERT_TRUE(pumpUntil([&] { return dialog->deviceRequests().outstanding() == 0; }));
+    dialog->OnCancel();
+}
+
+// The all-pages panels arrive while the first of them answers late and the
+// yoke acknowledges the trim settings late: every other panel gets its pages
+// meanwhile, and Close ends the dialog while the late report is under way;
+// the library closes when the dialog goes.
+TEST_F(LatePanelQt, ALatePanelHoldsOnlyItsOwnPagesAndTheCloseGoesAtOnce) {
+    const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
+    ASSERT_NE(cockpit, nullptr) << "AXO_HID must be emulated";
+    const std::size_t ownPanels = demo::demoPanelRows().size();
+    const auto group = demo::allPagesRowsOfGroup(1, demo::DemoCockpit::kTestGuiDeviceSlots - ownPanels);
+    ASSERT_GE(group.size(), 2u);
+    std::set<int> groupProducts;
+    for (const auto& row : group) groupProducts.insert(row.productId);
+    const std::uint16_t lateProduct = group.front().productId;
+    {
+        std::unique_ptr<CMainAXODlg> dialog = startDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Held before a tick can see them arrive.
+        ASSERT_EQ(cockpit->plugAllPagesGroup(cockpit->cockpit, 1), static_cast<int>(group.size()));
+        const LatePanel lateReport(lateProduct, kHeldMs, 0);
+        const LatePanel lateYoke(kYoke, 0, 1000);
+        ASSERT_TRUE(lateReport.held() && lateYoke.held());
+
+        const auto hasPages = [&](int index) {
+            const auto& pages = dialog->dialogMgr().pages();
+            return std::any_of(pages.begin(), pages.end(), [&](const auto& page) {
+                const std::vector<int>& devices = page->deviceIndices();
+                return std::find(devices.begin(), devices.end(), index) != devices.end();
+            });
+        };
+        int lateIndex = -1;
+        std::vector<int> waiting;  // the products still without pages
+        std::size_t arrivedCount = 0;
+        const auto othersHavePages = [&] {
+            std::size_t arrived = 0;
+            waiting.clear();
+            for (int index = 0; index < CMainAXODlg::kMaxDevices; ++index) {
+                const int product = library.GetPid(index);
+                if (!groupProducts.contains(product)) continue;
+                ++arrived;
+                if (product == lateProduct) lateIndex = index;
+                else if (!hasPages(index)) waiting.push_back(product);
+            }
+            arrivedCount = arrived;
+            // Not every panel of the group is one the library opens.
+            return arrived > group.size() / 2 && lateIndex >= 0 && waiting.empty();
+        };
+        const bool allCame = pumpUntil(othersHavePages);
+        if (!allCame) cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
+        ASSERT_TRUE(allCame) << arrivedCount << " of " << group.size() << " arrived, without pages "
+                             << ::testing::PrintToString(waiting);
+        EXPECT_FALSE(hasPages(lateIndex));
+
+        auto& window = dynamic_cast<gui::QtWindow&>(*dialog->window());
+        QWidget* close = window.controlWidget(IDC_MAIN_CLOSE);
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        EXPECT_FALSE(window.isShown());
+        EXPECT_FALSE(dialog->pacer().running());
+    }  // the late panel is let go, then the dialog joins its requests and closes the library
+    cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
+}
+
+}  // namespace
+}  // namespace axo::testgui
