@@ -330,7 +330,13 @@ TEST_F(SharedProcessesTest, OnlyClientsThatLiveKeepTheOwnerFromClosing) {
     ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
     EXPECT_EQ(api.deviceCount(0), kDeviceCount);
     EXPECT_EQ(api.close(0), VORMEL_OK);
-    EXPECT_EQ(owner->command('c'), VORMEL_OK);
+    // A killed process's hold on the block can outlast its reaping by a
+    // moment (its mapping's teardown): the owner's close succeeds once it went.
+    int tries = 0;
+    EXPECT_TRUE(eventually([&] {
+        ++tries;
+        return owner->command('c') == VORMEL_OK;
+    })) << tries;
     EXPECT_EQ(view().attachedCount, 0);
     EXPECT_EQ(view().mark, 0u);
 }

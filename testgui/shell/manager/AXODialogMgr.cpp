@@ -438,23 +438,36 @@ void AXODialogMgr::broadcastPolled(int controlId, Operation operation) {
     if (mainDialog_) operation(*mainDialog_);
     for (const auto& page : pages_) {
         if (!page->hasControl(controlId) || page->paintsItself(controlId)) continue;
-        if (std::any_of(pollScope_.begin(), pollScope_.end(), [&](ShownItem item) { return pageCarries(*page, item); }))
+        if (std::any_of(pollScope_.begin(), pollScope_.end(),
+                        [&](PolledInput input) { return pageMayCarry(*page, input); }))
             operation(*page);
     }
 }
 
-void AXODialogMgr::scopePaints(std::span<const PolledInput> inputs) {
-    pollScope_.clear();
-    for (const PolledInput& input : inputs) pollScope_.push_back({input.itemClass, input.item});
-}
+void AXODialogMgr::scopePaints(std::span<const PolledInput> inputs) { pollScope_.assign(inputs.begin(), inputs.end()); }
 
-bool AXODialogMgr::deviceCarries(int deviceIndex, ShownItem item) const {
+int AXODialogMgr::lowestSelectorOn(int deviceIndex, ShownItem item) const {
     const auto key = std::make_tuple(deviceIndex, int{item.itemClass}, int{item.item});
     auto found = carried_.find(key);
     if (found != carried_.end()) return found->second;
-    const bool carries = library_.selectorOnDevice(deviceIndex, item.itemClass, item.item) >= 0;
-    carried_.emplace(key, carries);
-    return carries;
+    const int selector = library_.selectorOnDevice(deviceIndex, item.itemClass, item.item);
+    carried_.emplace(key, selector);
+    return selector;
+}
+
+bool AXODialogMgr::deviceCarries(int deviceIndex, ShownItem item) const {
+    return lowestSelectorOn(deviceIndex, item) >= 0;
+}
+
+// A polled input is read on one selector: a device whose lowest selector for
+// the item lies above it cannot carry it there (another panel's switch of the
+// same item on another selector). The library names only the lowest, so a
+// device that carries the item on a lower one may carry it here as well.
+bool AXODialogMgr::pageMayCarry(const CAXODialog& page, PolledInput input) const {
+    return std::any_of(page.deviceIndices().begin(), page.deviceIndices().end(), [&](int index) {
+        const int lowest = lowestSelectorOn(index, {input.itemClass, input.item});
+        return lowest >= 0 && lowest <= input.selector;
+    });
 }
 
 bool AXODialogMgr::pageCarries(const CAXODialog& page, ShownItem item) const {

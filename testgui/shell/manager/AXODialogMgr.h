@@ -174,6 +174,9 @@ private:
     template <class Operation>
     void broadcastPolled(int controlId, Operation operation);
     bool deviceCarries(int deviceIndex, ShownItem item) const;
+    // The lowest selector under which the device carries the item; -1.
+    int lowestSelectorOn(int deviceIndex, ShownItem item) const;
+    bool pageMayCarry(const CAXODialog& page, PolledInput input) const;
     gui::Window* tabWindow() const;
     int tabOf(const CAXODialog* page) const;  // -1 without a tab
     void syncTabIndices();
@@ -209,12 +212,12 @@ private:
     JoystickPageMaker joystickPageMaker_;
     std::function<void(int)> annunciatorLayout_;
     std::map<int, SliderRange> sliderRanges_;
-    std::vector<ShownItem> pollScope_;
+    std::vector<PolledInput> pollScope_;
     void forgetCarried(int deviceIndex);
-    // device index, item class, item -> carried; a device's entries are
+    // device index, item class, item -> lowest selector; a device's entries are
     // forgotten at its full report and its removal, so the library is asked
     // once per device report and never for a slot it emptied
-    mutable std::map<std::tuple<int, int, int>, bool> carried_;
+    mutable std::map<std::tuple<int, int, int>, int> carried_;
     // The pages made for each device that wait for their boxes, in the order made.
     std::vector<DeviceOfPages> awaitingBoxes_;
     bool boxesHeld_ = false;
