@@ -212,6 +212,12 @@ protected:
         if (!me) me = std::make_unique<Client>(prefix);
         return me->api;
     }
+    // A killed process's hold on the block can outlast its reaping by a few
+    // milliseconds (its mapping's teardown); the owner's plain close
+    // succeeds once it has gone.
+    bool ownerClosesOnceTheKilledAreGone() {
+        return eventually([&] { return owner->command('c') == VORMEL_OK; });
+    }
     const MailboxBlock& view() {
         if (!raw.isMapped()) raw.map(block, kMailboxSize);
         return *static_cast<const MailboxBlock*>(raw.data());
@@ -317,7 +323,7 @@ TEST_F(SharedProcessesTest, AClientKilledWithRequestsInFlightLeavesTheOthersServ
     EXPECT_EQ(workload(api, 100, 0), 0);
     // The dead client's attachment ended with its process.
     EXPECT_EQ(api.close(0), VORMEL_OK);
-    EXPECT_EQ(owner->command('c'), VORMEL_OK);
+    EXPECT_TRUE(ownerClosesOnceTheKilledAreGone());
 }
 
 TEST_F(SharedProcessesTest, OnlyClientsThatLiveKeepTheOwnerFromClosing) {
@@ -330,13 +336,7 @@ TEST_F(SharedProcessesTest, OnlyClientsThatLiveKeepTheOwnerFromClosing) {
     ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
     EXPECT_EQ(api.deviceCount(0), kDeviceCount);
     EXPECT_EQ(api.close(0), VORMEL_OK);
-    // A killed process's hold on the block can outlast its reaping by a
-    // moment (its mapping's teardown): the owner's close succeeds once it went.
-    int tries = 0;
-    EXPECT_TRUE(eventually([&] {
-        ++tries;
-        return owner->command('c') == VORMEL_OK;
-    })) << tries;
+    EXPECT_TRUE(ownerClosesOnceTheKilledAreGone());
     EXPECT_EQ(view().attachedCount, 0);
     EXPECT_EQ(view().mark, 0u);
 }
