@@ -64,8 +64,9 @@ void measurePasses(benchmark::State& state, Prepare prepare) {
         state.PauseTiming();
         prepare(cockpit);
         state.ResumeTiming();
-        const double cpuBefore = threadCpuMicros();
-        micros.push_back(cockpit.passAfter(pauseMs));
+        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        const double cpuBefore = threadCpuMicros();  // the pass alone, not the pause
+        micros.push_back(cockpit.passAfter(0));
         cpuMicros.push_back(threadCpuMicros() - cpuBefore);
     }
     reportPassTimes(state, micros);
