@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,14 @@ inline void reportPassTimes(benchmark::State& state, std::vector<double>& micros
     state.counters[prefix + "median_us"] = micros[micros.size() / 2];
     state.counters[prefix + "p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters[prefix + "max_us"] = micros.back();
+}
+
+// The calling thread's own processor time in microseconds: a pass whose wall
+// time is far above it waited, preempted by other load.
+inline double threadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 // Arguments: panels, pause before each pass in milliseconds.
@@ -43,20 +52,25 @@ double passAfter(int pauseMs, Pass pass) {
 
 // Times one pass per iteration of a cockpit built with the first argument's
 // panels, each after the second argument's pause and after `prepare`
-// (outside the timing). Cockpit: constructed from the panel count, with
+// (outside the timing), with the thread's own processor time per pass as the
+// cpu_ counters. Cockpit: constructed from the panel count, with
 // passAfter(pauseMs) giving one pass's microseconds.
 template <typename Cockpit, typename Prepare>
 void measurePasses(benchmark::State& state, Prepare prepare) {
     Cockpit cockpit(static_cast<int>(state.range(0)));
     const int pauseMs = static_cast<int>(state.range(1));
-    std::vector<double> micros;
+    std::vector<double> micros, cpuMicros;
     for (auto _ : state) {
         state.PauseTiming();
         prepare(cockpit);
         state.ResumeTiming();
-        micros.push_back(cockpit.passAfter(pauseMs));
+        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        const double cpuBefore = threadCpuMicros();  // the pass alone, not the pause
+        micros.push_back(cockpit.passAfter(0));
+        cpuMicros.push_back(threadCpuMicros() - cpuBefore);
     }
     reportPassTimes(state, micros);
+    reportPassTimes(state, cpuMicros, "cpu_");
 }
 
 // The longest of the passes (`timedPass`, microseconds) while a new panel

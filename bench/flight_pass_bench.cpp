@@ -216,14 +216,17 @@ BENCHMARK(BM_PassNothingChanged)
 
 void BM_PassWith50Changes(benchmark::State& state) {
     Cockpit cockpit(static_cast<int>(state.range(1)));
-    std::vector<double> micros;
+    std::vector<double> micros, cpuMicros;
     for (auto _ : state) {
         state.PauseTiming();
         cockpit.queueChanges(50);
         state.ResumeTiming();
+        const double cpuBefore = axo::bench::threadCpuMicros();
         micros.push_back(timedPass(*cockpit.pass, state));
+        cpuMicros.push_back(axo::bench::threadCpuMicros() - cpuBefore);
     }
     axo::bench::reportPassTimes(state, micros);
+    axo::bench::reportPassTimes(state, cpuMicros, "cpu_");
 }
 BENCHMARK(BM_PassWith50Changes)
     ->Unit(benchmark::kMicrosecond)

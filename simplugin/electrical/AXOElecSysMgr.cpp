@@ -99,6 +99,29 @@ int AXOElecSysMgr::nextLoad(int node) {
     return next ? numberOf(next) : kElecWalkOver;
 }
 
+const std::vector<int>& AXOElecSysMgr::nodesBelow(int node) {
+    below_.clear();
+    if (!isNode(node)) return below_;
+    const std::uint64_t walk = ++belowQuery_;
+    try {
+        below_.push_back(node);
+        nodes_[node].reachedInWalk = walk;
+        // below_ is its own queue: every node reached is appended once.
+        for (std::size_t next = 0; next < below_.size(); ++next) {
+            const ElecNode& fed = nodes_[below_[next]];
+            for (int position = 1; position <= fed.loads.count(); ++position) {
+                ElecNode* load = fed.loads.getAt(position);
+                if (!load || load->reachedInWalk == walk) continue;
+                load->reachedInWalk = walk;
+                below_.push_back(numberOf(load));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        below_.clear();
+    }
+    return below_;
+}
+
 bool AXOElecSysMgr::powerChanged(int node, std::uint8_t& powered) {
     if (!isNode(node)) return false;
     powered = nodes_[node].isPowered(++poweredQuery_) ? 1 : 0;

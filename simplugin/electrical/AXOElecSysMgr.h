@@ -11,6 +11,7 @@
 #include "simplugin/electrical/BuiltInNetworks.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace axo {
 
@@ -45,6 +46,11 @@ public:
     // feeds, the node first; -3 when the walk is over (it then starts over)
     // and for a bad node. Run a walk to its end before starting another.
     int nextLoad(int node);
+    // The node and everything it feeds, each once however many paths reach
+    // it (the walk above repeats a shared node for every path, and a path's
+    // depth for every step); empty for a bad node or when no room could be
+    // had. Valid until the next call; leaves the walk cursors alone.
+    const std::vector<int>& nodesBelow(int node);
 
     // The node's powered state into `powered`; true when it differs from the
     // committed one (then kept as pending). False for a bad node, `powered`
@@ -74,6 +80,9 @@ private:
     bool hasItem(std::uint8_t selector, std::uint16_t item) const;
     int setSwitch(int node, std::uint8_t on);
     int setFailedFlag(int node, std::uint8_t failed);
+
+    std::uint64_t belowQuery_ = 0;  // numbers the nodesBelow walks
+    std::vector<int> below_;        // nodesBelow's answer, kept for its room
 };
 
 }  // namespace axo

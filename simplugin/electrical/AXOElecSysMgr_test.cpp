@@ -16,6 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 std::uint8_t answerArgument(void* argument) { return *static_cast<std::uint8_t*>(argument); }
 
@@ -247,6 +248,20 @@ TEST_F(ElecManagerTest, DownstreamWalk) {
             EXPECT_THAT(walk, ElementsAreArray(c.walk));
         }
     }
+}
+
+TEST_F(ElecManagerTest, NodesBelowListsEachFedNodeOnce) {
+    createBare();
+    link({{2, 1}, {3, 1}, {4, 2}, {4, 3}, {5, 4}});
+    EXPECT_THAT(manager.nodesBelow(1), UnorderedElementsAre(1, 2, 3, 4, 5));
+    EXPECT_THAT(manager.nodesBelow(3), UnorderedElementsAre(3, 4, 5));
+    EXPECT_THAT(manager.nodesBelow(9), ElementsAre(9));
+    EXPECT_THAT(manager.nodesBelow(-1), IsEmpty());
+    // A walk under way is not disturbed.
+    EXPECT_EQ(manager.nextLoad(1), 1);
+    EXPECT_EQ(manager.nextLoad(1), 2);
+    manager.nodesBelow(1);
+    EXPECT_EQ(manager.nextLoad(1), 4);
 }
 
 TEST_F(ElecManagerTest, BindingWalkAndAttachmentsSurviveRebuilds) {

@@ -26,6 +26,7 @@ struct ElecNode {
     std::uint8_t failed = 0;  // kept for the flight loop; not part of the powered rule
     int id = 0;
     std::uint64_t unpoweredInQuery = 0;  // the last check that found this node unpowered
+    std::uint64_t reachedInWalk = 0;     // the last nodesBelow walk that reached this node
 
     // The callback's answer when one is set, else the switch.
     std::uint8_t ownState() const;

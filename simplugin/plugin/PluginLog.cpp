@@ -5,11 +5,13 @@
 #include "platform/paths/PreviousLog.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <new>
 #include <system_error>
+#include <thread>
 
 namespace axo {
 
@@ -37,6 +39,90 @@ void writeAndFlush(const char* text, std::size_t length) {
     std::fflush(logFile());
 }
 
+// The lines of ended passes, written and flushed by the log's own thread so
+// that the simulator's thread never waits for the disk. Lock order: the log's
+// mutex, then this one.
+class QueuedPassLines {
+public:
+    ~QueuedPassLines() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        queued_.notify_one();
+        if (writer_.joinable()) writer_.join();  // it writes what is left first
+    }
+
+    // Under the log's mutex; false when no thread could be had.
+    bool startWriter() {
+        std::lock_guard lock(mutex_);
+        if (writer_.joinable()) return true;
+        try {
+            writer_ = std::thread([this] { writeUntilTheEnd(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Takes the pass's lines; false (the lines left as they are) without a writer.
+    bool queue(std::string& lines) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!writer_.joinable()) return false;
+            try {
+                if (text_.empty()) {
+                    text_.swap(lines);
+                } else {
+                    text_.append(lines);
+                }
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        queued_.notify_one();
+        return true;
+    }
+
+    // Under the log's mutex: what is queued, written and flushed, so that a
+    // line written directly follows the passes before it.
+    void writeQueued() {
+        std::string text;
+        {
+            std::lock_guard lock(mutex_);
+            text.swap(text_);
+        }
+        if (!text.empty()) writeAndFlush(text.data(), text.size());
+    }
+
+private:
+    void writeUntilTheEnd() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            queued_.wait(lock, [this] { return !text_.empty() || ending_; });
+            if (text_.empty()) return;
+            lock.unlock();
+            {
+                std::lock_guard file(logMutex());
+                writeQueued();
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::string text_;
+    bool ending_ = false;
+    std::thread writer_;
+};
+
+// Made after the log's mutex (openPluginLog takes it first), so ended before it.
+QueuedPassLines& queuedPassLines() {
+    static QueuedPassLines lines;
+    return lines;
+}
+
 // Keeps the line for the pass's end; false when it could not be kept.
 bool keepForThePass(const char* line) {
     if (!passLines) return false;
@@ -58,6 +144,7 @@ bool openPluginLog(const char* file) {
     std::filesystem::create_directories(path.parent_path(), error);
     paths::keepPreviousLog(path);
     logFile() = std::fopen(path.c_str(), "w");
+    if (logFile()) queuedPassLines().startWriter();
     return logFile() != nullptr;
 }
 
@@ -71,6 +158,7 @@ void writeDebugLog(const char* text) {
     const int length = std::snprintf(line, sizeof line, "%.1022s\n", text ? text : "");
     if (keepForThePass(line)) return;
     std::lock_guard lock(logMutex());
+    queuedPassLines().writeQueued();
     writeAndFlush(line, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1)));
 }
 
@@ -83,8 +171,9 @@ PassLogLines::PassLogLines() {
 PassLogLines::~PassLogLines() {
     if (!outermost_) return;
     passLines = nullptr;
-    if (lines_.empty()) return;
+    if (lines_.empty() || queuedPassLines().queue(lines_)) return;
     std::lock_guard lock(logMutex());
+    queuedPassLines().writeQueued();
     writeAndFlush(lines_.data(), lines_.size());
 }
 
@@ -98,6 +187,7 @@ void logRefusedStart(RefusedStart reason) {
 
 void closePluginLogForTest() {
     std::lock_guard lock(logMutex());
+    queuedPassLines().writeQueued();
     if (logFile()) std::fclose(logFile());
     logFile() = nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The plug-in's text log "C:\AXO\SkelvinDebug.txt" (platform/paths maps the
 // folder). Once open it stays open until the process ends. Every line is
-// written whole and flushed at once under one mutex, so the device core's
-// threads and the simulator's thread never mix their lines; the lines of a
-// pass are written together at its end (PassLogLines).
+// written whole and flushed under one mutex, so the device core's threads
+// and the simulator's thread never mix their lines; the lines of a pass are
+// handed over together at its end (PassLogLines) to the log's own thread,
+// which writes them at once; they are all written by the stop's next line,
+// a close and the process's normal end.
 
 #include <string>
 
@@ -27,10 +29,11 @@ enum class RefusedStart { NoDevices, MissingObjects };
 void logRefusedStart(RefusedStart reason);
 
 // While one lives on a thread (the simulator's, around one pass), that
-// thread's lines are collected and written with one write and one flush
-// when it ends: a pass that logs many lines flushes once, and a crash loses
-// at most the lines of the pass it interrupts. Other threads' lines are
-// written at once. An inner one on the same thread adds its lines to the
+// thread's lines are collected and, when it ends, handed to the log's thread
+// to be written with one write and one flush: the pass neither writes nor
+// flushes, and a crash loses at most the lines of the pass it interrupts and
+// of a pass whose lines are still being written. Other threads' lines are
+// written at once, after the passes' lines handed over before them. An inner one on the same thread adds its lines to the
 // outer one's.
 class PassLogLines {
 public:

@@ -2,6 +2,7 @@
 
 #include "simplugin/plugin/PluginLog.h"
 
+#include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +65,8 @@ TEST_F(PluginLogTest, LinesFromManyThreadsStayWholeAndLongTextsAreCut) {
     EXPECT_EQ(line, std::string(1022, 'y'));
 }
 
-// A pass's lines wait for its end and go out together; earlier lines and
-// other threads' lines are in the file at once.
+// A pass's lines wait for its end and go out together, without a later line
+// to push them; earlier lines and other threads' lines are in the file at once.
 TEST_F(PluginLogTest, APassesLinesReachTheFileTogetherAtItsEnd) {
     ASSERT_TRUE(openPluginLog());
     writeDebugLog("before");
@@ -79,9 +80,16 @@ TEST_F(PluginLogTest, APassesLinesReachTheFileTogetherAtItsEnd) {
         std::thread([] { writeDebugLog("other thread"); }).join();
         EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "before\nother thread\n");
     }
-    EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "before\nother thread\none\ntwo\n");
+    // Written by the log's thread; a line written directly comes after them
+    // whether or not that thread got to them yet.
     writeDebugLog("after");
     EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "before\nother thread\none\ntwo\nafter\n");
+    {
+        const PassLogLines pass;
+        writeDebugLog("three");
+    }
+    EXPECT_TRUE(testing::eventually(
+        [&] { return axoDir.read("SkelvinDebug.txt") == "before\nother thread\none\ntwo\nafter\nthree\n"; }));
 }
 
 }  // namespace

@@ -39,12 +39,21 @@ TEST_F(FlightPassThreadTest, APassesLogLinesReachTheFileTogetherAtItsEnd) {
     std::string duringThePass;
     pass->passEnded = [&](const FlightPass&) { duringThePass = axo.read("SkelvinDebug.txt"); };
     runPasses(1);  // the first pass logs the radios' start values
+    pass->passEnded = {};
+    // The log's own thread writes them, with no later line to push them out.
+    EXPECT_TRUE(eventually([&] {
+        return axo.read("SkelvinDebug.txt").find("NAV1 audio initially OFF.") != std::string::npos;
+    }));
+    runPasses(1);
+    writeDebugLog("after the passes");
     const std::string after = axo.read("SkelvinDebug.txt");
     closePluginLogForTest();
 
     EXPECT_EQ(duringThePass.rfind("before the pass\n", 0), 0u) << "an earlier line waits for nothing";
     EXPECT_EQ(duringThePass.find("NAV1 audio initially OFF."), std::string::npos);
-    EXPECT_NE(after.find("NAV1 audio initially OFF."), std::string::npos);
+    const std::size_t passLine = after.find("NAV1 audio initially OFF.");
+    ASSERT_NE(passLine, std::string::npos);
+    EXPECT_NE(after.find("after the passes", passLine), std::string::npos) << "a later line follows the passes' lines";
 }
 
 }  // namespace

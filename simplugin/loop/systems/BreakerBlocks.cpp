@@ -10,6 +10,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 namespace axo {
 
@@ -21,11 +22,22 @@ bool anyAttachedFailed(AXOElecSysMgr& electrical, int node) {
     return failed;
 }
 
+void restoreFailures(AXOElecSysMgr& electrical, int node) {
+    while (SimDataInt* info = electrical.nextInfo(node))
+        if (info->getInt() == kFailed) info->setInt(kWorking);
+}
+
+// A breaker or bus switched on restores the failures of everything below it.
+// Each node once: the battery's walk would otherwise repeat every node fed
+// along several paths, on every pass that moves the switch.
 void restoreFailuresBelow(AXOElecSysMgr& electrical, int node) {
-    for (int load = electrical.nextLoad(node); load >= 0; load = electrical.nextLoad(node)) {
-        while (SimDataInt* info = electrical.nextInfo(load))
-            if (info->getInt() == kFailed) info->setInt(kWorking);
+    const std::vector<int>& below = electrical.nodesBelow(node);
+    if (below.empty()) {  // no room for the list: the cursor walk needs none
+        for (int load = electrical.nextLoad(node); load >= 0; load = electrical.nextLoad(node))
+            restoreFailures(electrical, load);
+        return;
     }
+    for (int load : below) restoreFailures(electrical, load);
 }
 
 void failAttached(AXOElecSysMgr& electrical, int node) {
