@@ -35,6 +35,14 @@ void Logger::log(std::string_view text) {
     file_.flush();
 }
 
+void Logger::logLines(std::span<const std::string> lines) {
+    std::lock_guard guard(lock_);
+    if (!file_.is_open() || lines.empty()) return;
+    const std::string time = timestamp();
+    for (const std::string& line : lines) file_ << time << " - " << line << '\n';
+    file_.flush();
+}
+
 void Logger::logAt(Level level, std::string_view text) {
     constexpr const char* kWords[] = {"Fatal: ", "Error: ", "Warning: ", "Info: "};
     if (level < kFatal || level > kInfo || level > level_.load()) return;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ public:
     bool isOpen() const;
 
     void log(std::string_view text);
+    // Lines as log() writes each, flushed once: a page whose making logs
+    // hundreds of lines would otherwise write and flush each on its own.
+    void logLines(std::span<const std::string> lines);
     void logf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void vlogf(int size, const char* format, va_list arguments);
     // The level chosen (kNoOutput at start; any thread may log meanwhile).

@@ -2,6 +2,7 @@
 #include "testgui/shell/log/Logger.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -383,6 +384,7 @@ bool CMainAXODlg::addLegacyDevice(int productId, int vendorId) {
 // itself (a page or an error that spins the event loop cannot re-enter it).
 void CMainAXODlg::OnTimer(int id) {
     if (id != 0 || inTick_ || closed_ || !opened_) return;
+    const auto tickStart = std::chrono::steady_clock::now();
     inTick_ = true;
     tickTookRecords_ = false;
     int index = -1;
@@ -400,8 +402,10 @@ void CMainAXODlg::OnTimer(int id) {
     }
     hotPlug |= requests_.takeAnswer();
     hotPlug |= requests_.outstanding() > 0;  // an answer is on its way
-    if (!hotPlug) settleHotPlug();
-    tickTookRecords_ = hotPlug || settle_.pending();
+    const bool pageWork = manager_.pageWorkQueued();
+    if (pageWork) makeQueuedPages(tickStart);
+    else if (!hotPlug) settleHotPlug();
+    tickTookRecords_ = hotPlug || pageWork || settle_.pending();
     tickTookRecords_ |= manager_.pollTestConsole();
     routines_.pollInputs();
     tickTookRecords_ |= manager_.pollJoystickPages();
@@ -418,7 +422,7 @@ void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
         if (library_.GetPid(index) == kJetMasterPanel) routines_.setJetMasterPanelCount(++jetMasterPanelCount_);
         requestFullReport(index);
     } else {
-        onFullReport(index, 0, false, 0);
+        onFullReport(index, 0, false, 0, {});
     }
     routines_.sendSimPowerLights();
     routines_.sendPowerLights();
@@ -433,13 +437,18 @@ void CMainAXODlg::requestFullReport(int index) {
         [this, index, ticket, productId = library_.GetPid(index)] {
             const bool reported = library_.GetFullReportFromDevice(index) == 0;
             const int layout = reported ? layoutOf(library_, productId) : 0;
-            return [this, index, ticket, reported, layout] { onFullReport(index, ticket, reported, layout); };
+            // The items too: some thousand questions of the library, asked
+            // here rather than on the GUI thread when the boxes are made.
+            std::vector<PageInput> items = reported ? itemsOfDevice(library_, index) : std::vector<PageInput>{};
+            return [this, index, ticket, reported, layout, items = std::move(items)] {
+                onFullReport(index, ticket, reported, layout, items);
+            };
         },
         index);
 }
 
 // A device that left meanwhile (its ticket gone or replaced) gets nothing.
-void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout) {
+void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items) {
     if (index >= 0) {
         const auto awaited = awaitedReports_.find(index);
         if (awaited == awaitedReports_.end() || awaited->second != ticket) return;
@@ -455,26 +464,50 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout)
         // Boxed when the run settles, together with the other arrivals'
         // pages and its fuel selector page.
         manager_.holdInputBoxes();
-        manager_.addDialogsForDevice(index, currentLayoutId_);
-        manager_.addJoystickAndConsolePages(index);
-        settle_.infoList = true;
+        // Made over the next ticks, a few a tick, so that no tick holds the GUI thread long.
+        manager_.queueDialogsForDevice(index, currentLayoutId_, items);
+        settle_.infoList = settle_.boxes = true;
     }
-    settle_.settings = true;
+    settle_.settings = settle_.paint = true;
+    deviceUpdateInProgress_ = false;
+}
+
+void CMainAXODlg::makeQueuedPages(std::chrono::steady_clock::time_point tickStart) {
+    deviceUpdateInProgress_ = true;
+    manager_.makeQueuedPages(tickStart, pageBudget_);
     deviceUpdateInProgress_ = false;
 }
 
 // Once a run of hot-plug is over: the device-info list made once, the
-// settings sent once, every view painted once, however many panels came or went.
+// settings sent once, every view painted once, however many panels came or
+// went; one of these a tick, so that none holds the GUI thread long. The
+// boxes follow the list, whose fuel selector pages they box too, and are
+// added a page's at a time before the settings come.
 void CMainAXODlg::settleHotPlug() {
-    if (!settle_.pending()) return;
-    const Settle due = std::exchange(settle_, {});
-    deviceUpdateInProgress_ = true;
-    if (due.infoList) manager_.addSlavePanels();
-    manager_.addHeldInputBoxes();
-    if (due.settings) applyDeviceSettings();
-    deviceUpdateInProgress_ = false;
-    OnPaint();
+    struct Step {
+        bool Settle::*due;
+        void (CMainAXODlg::*run)();
+    };
+    static constexpr Step kSteps[] = {
+        {&Settle::infoList, &CMainAXODlg::rebuildDeviceInfo},
+        {&Settle::boxes, &CMainAXODlg::queueHeldInputBoxes},
+        {&Settle::settings, &CMainAXODlg::applyDeviceSettings},
+        {&Settle::paint, &CMainAXODlg::OnPaint},
+    };
+    for (const Step& step : kSteps) {
+        if (!std::exchange(settle_.*step.due, false)) continue;
+        (this->*step.run)();
+        return;
+    }
 }
+
+void CMainAXODlg::rebuildDeviceInfo() {
+    deviceUpdateInProgress_ = true;
+    manager_.addSlavePanels();
+    deviceUpdateInProgress_ = false;
+}
+
+void CMainAXODlg::queueHeldInputBoxes() { manager_.queueHeldInputBoxes(); }
 
 void CMainAXODlg::onDeviceRemoval(int index) {
     logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
@@ -482,8 +515,7 @@ void CMainAXODlg::onDeviceRemoval(int index) {
     manager_.removeDevice(index);
     library_.RemoveDevice(index);
     countJetMasterPanels();
-    settle_.infoList = true;
-    settle_.paint = true;
+    settle_.infoList = settle_.boxes = settle_.paint = true;
 }
 
 void CMainAXODlg::OnPaint() {

@@ -6,11 +6,13 @@
 // toggles, the backlight control, the library's debug level and the
 // clipboard copy.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "hidcore/device/HidRecords.h"
 #include "platform/gui/MessageMap.h"
@@ -88,14 +90,21 @@ public:
     DeviceRequests& deviceRequests() { return requests_; }
     // What the device pages work with (the pause of their timed keys and tests can be replaced).
     PageServices& pageServices() { return pageServices_; }
+    // How long of a tick hot-plug's pages may take (one page a tick at least;
+    // zero: exactly one).
+    void setPageBudget(std::chrono::steady_clock::duration budget) { pageBudget_ = budget; }
+    static constexpr std::chrono::steady_clock::duration kPageBudget = std::chrono::milliseconds(2);
 
 private:
     void buildMessageMap();
     std::string makeTitle() const;
     void addStartupDevices();
     void requestFullReport(int index);
-    void onFullReport(int index, int ticket, bool reported, int layout);
+    void onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items);
+    void makeQueuedPages(std::chrono::steady_clock::time_point tickStart);
     void settleHotPlug();
+    void rebuildDeviceInfo();
+    void queueHeldInputBoxes();
     void requestTrimSettings();
     void showDeviceSettings();
     void tellWhenNoDevice();
@@ -120,12 +129,14 @@ private:
     // What hot-plug left to do once its run is over.
     struct Settle {
         bool infoList = false;
+        bool boxes = false;
         bool settings = false;
         bool paint = false;
-        bool pending() const { return infoList || settings || paint; }
+        bool pending() const { return infoList || boxes || settings || paint; }
     };
     Settle settle_;
     int lastTicket_ = 0;
+    std::chrono::steady_clock::duration pageBudget_ = kPageBudget;
     std::set<std::string> noticesShown_;
     std::set<int> noticeKindsBoxed_;
     TestGuiSettings settings_;

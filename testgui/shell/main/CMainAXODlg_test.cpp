@@ -284,7 +284,7 @@ TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
     EXPECT_EQ(waits(vormel.calls()), 0);
     EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
     vormel.clearCalls();
-    dialog->OnTimer(0);  // the first tick after the run of arrivals
+    for (int tick = 0; tick < 4; ++tick) dialog->OnTimer(0);  // after the run: the list, the boxes, the settings
     EXPECT_EQ(waits(vormel.calls()), 0);
     EXPECT_THAT(runHeld(), ::testing::IsSupersetOf({StartsWith("SetElevatorTrimHandTurns("),
                                                    StartsWith("SetElevatorTrimTakeoffRange(")}));

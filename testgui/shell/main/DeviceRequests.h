@@ -41,7 +41,7 @@ public:
     // All on the GUI thread. The lane: a device index, or kEveryDevice.
     void ask(Request request, int lane = kEveryDevice);
     // Runs the step of the oldest answer that came (one per call, so that a
-    // tick makes one device's pages at most); true when one did.
+    // tick takes one device's answer at most); true when one did.
     bool takeAnswer();
     // Asked, and not yet taken.
     int outstanding() const { return outstanding_; }

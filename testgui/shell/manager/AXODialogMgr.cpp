@@ -188,6 +188,7 @@ CAXODialog* AXODialogMgr::appendPage(std::unique_ptr<CAXODialog> page, std::stri
 
 void AXODialogMgr::deletePage(CAXODialog* page) {
     for (DeviceOfPages& device : awaitingBoxes_) std::erase(device.pages, page);
+    std::erase_if(queuedBoxes_, [&](const PageBoxes& boxes) { return boxes.page == page; });
     if (const int tab = tabOf(page); tab >= 0) tabWindow()->removeTab(tabControlId_, tab);
     if (page == consolePage_) consolePage_ = nullptr;
     if (page == joystickPage_) joystickPage_ = nullptr;
@@ -229,8 +230,10 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
     }
     page->setDialogMgr(this);
     if (!cbInfo_.empty() && isGridDialog(dialogId)) {
+        std::vector<std::string> lines;  // some thousand: written at once
         addDeviceToGridPage(page->grid(), *page, dialogId, deviceIndex, library_, cbInfo_,
-                            [this](const std::string& line) { logger_.log(line); });
+                            [&lines](const std::string& line) { lines.push_back(line); });
+        logger_.logLines(lines);
     }
     page->addDeviceIndex(deviceIndex);
     awaitBoxes(deviceIndex, page);
@@ -265,29 +268,28 @@ bool AXODialogMgr::testHolds(const DevicePageRow& row, int deviceIndex, int layo
     return false;
 }
 
-CAXODialog* AXODialogMgr::addRowPage(const DevicePageRow& row, int deviceIndex, int productId) {
-    const std::string caption = row.caption ? std::string(row.caption)
-                                            : deviceModelName(static_cast<std::uint16_t>(productId));
-    return processDialogAddition(deviceIndex, caption, row.dialogId, selectorOf(row.selector, deviceIndex));
+void AXODialogMgr::addPlannedRow(QueuedDevice& device, const DevicePageRow& row, PageRole role) {
+    std::string caption = row.caption ? std::string(row.caption)
+                                      : deviceModelName(static_cast<std::uint16_t>(device.productId));
+    device.pages.push_back({role, row.dialogId, selectorOf(row.selector, device.deviceIndex), std::move(caption)});
 }
 
-CAXODialog* AXODialogMgr::addAvionicsGroup(int deviceIndex, int productId, bool autoTest) {
-    const bool has128 = hasSlaveOfKind(deviceIndex, 128);
-    const bool has144 = hasSlaveOfKind(deviceIndex, 144);
-    CAXODialog* last = nullptr;
+void AXODialogMgr::planAvionicsGroup(QueuedDevice& device, bool autoTest) {
+    const bool has128 = hasSlaveOfKind(device.deviceIndex, 128);
+    const bool has144 = hasSlaveOfKind(device.deviceIndex, 144);
+    const std::size_t before = device.pages.size();
     for (const DevicePageRow& row : avionicsGroupRows()) {
         if ((row.slaveKind == 128 && !has128) || (row.slaveKind == 144 && !has144)) continue;
-        if (!testHolds(row, deviceIndex, 0)) continue;
-        last = addRowPage(row, deviceIndex, productId);
-        if (autoTest && row.dialogId == 134) autoTestPage_ = last;
+        if (!testHolds(row, device.deviceIndex, 0)) continue;
+        addPlannedRow(device, row, autoTest && row.dialogId == 134 ? PageRole::AutoTestStack : PageRole::Page);
     }
-    return last;
+    device.lastRowEmpty = device.pages.size() == before;
 }
 
 void AXODialogMgr::awaitBoxes(int deviceIndex, CAXODialog* page) {
     auto device = std::find_if(awaitingBoxes_.begin(), awaitingBoxes_.end(),
                                [&](const DeviceOfPages& each) { return each.deviceIndex == deviceIndex; });
-    if (device == awaitingBoxes_.end()) device = awaitingBoxes_.insert(awaitingBoxes_.end(), {deviceIndex, {}});
+    if (device == awaitingBoxes_.end()) device = awaitingBoxes_.insert(awaitingBoxes_.end(), {deviceIndex, {}, {}});
     if (std::find(device->pages.begin(), device->pages.end(), page) == device->pages.end())
         device->pages.push_back(page);
 }
@@ -305,50 +307,123 @@ void AXODialogMgr::addHeldInputBoxes() {
 }
 
 int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
-    const int made = addDialogsOfRows(deviceIndex, layoutId);
-    addAwaitedBoxes();
-    return made;
+    QueuedDevice device = planDevicePages(deviceIndex, layoutId);
+    for (const PlannedPage& page : device.pages) device.last = makePlannedPage(device, page);
+    return finishDevice(device);
 }
 
-int AXODialogMgr::addDialogsOfRows(int deviceIndex, int layoutId) {
-    const int productId = library_.GetPid(deviceIndex);
-    if (productId < 0) return productId;
-    logger_.logf("Add Dialog:  PID = %4.3X   DevIndex = %d  LayoutID = %d", static_cast<unsigned>(productId),
+void AXODialogMgr::queueDialogsForDevice(int deviceIndex, int layoutId, std::optional<std::vector<PageInput>> items) {
+    QueuedDevice device = planDevicePages(deviceIndex, layoutId);
+    device.joystickAndConsole = true;
+    device.items = std::move(items);
+    queuedDevices_.push_back(std::move(device));
+}
+
+void AXODialogMgr::queueHeldInputBoxes() {
+    boxesHeld_ = false;
+    if (awaitingBoxes_.empty()) return;
+    const std::vector<DeviceOfPages> devices = std::move(awaitingBoxes_);
+    awaitingBoxes_.clear();
+    for (PageBoxes& boxes : layOutInputBoxes(devices, library_)) queuedBoxes_.push_back(std::move(boxes));
+}
+
+// Boxes are queued only while no page is, so they are the older work.
+bool AXODialogMgr::makeQueuedPages(std::chrono::steady_clock::time_point since,
+                                   std::chrono::steady_clock::duration budget) {
+    if (!pageWorkQueued()) return false;
+    do {
+        if (queuedBoxes_.empty()) {
+            makeNextQueuedPage();
+            continue;
+        }
+        const PageBoxes boxes = std::move(queuedBoxes_.front());
+        queuedBoxes_.pop_front();
+        addPageBoxes(boxes);
+    } while (pageWorkQueued() && std::chrono::steady_clock::now() - since < budget);
+    return pageWorkQueued();
+}
+
+// The front device's next page; with its last page (or none) the device is done.
+void AXODialogMgr::makeNextQueuedPage() {
+    QueuedDevice& front = queuedDevices_.front();
+    if (front.pages.size() > 1) {
+        const PlannedPage page = std::move(front.pages.front());
+        front.pages.pop_front();
+        front.last = makePlannedPage(front, page);
+        return;
+    }
+    QueuedDevice device = std::move(front);
+    queuedDevices_.pop_front();
+    if (!device.pages.empty()) device.last = makePlannedPage(device, device.pages.front());
+    finishDevice(device);
+}
+
+// Which of the product's rows hold, and the pages they give, in row order.
+AXODialogMgr::QueuedDevice AXODialogMgr::planDevicePages(int deviceIndex, int layoutId) {
+    QueuedDevice device;
+    device.deviceIndex = deviceIndex;
+    device.productId = library_.GetPid(deviceIndex);
+    device.layoutId = layoutId;
+    if (device.productId < 0) return device;
+    logger_.logf("Add Dialog:  PID = %4.3X   DevIndex = %d  LayoutID = %d", static_cast<unsigned>(device.productId),
                  deviceIndex, layoutId);
-    CAXODialog* last = nullptr;
-    bool known = false;
     for (const DevicePageRow& row : devicePageRows()) {
-        if (row.productId != productId) continue;
-        known = true;
+        if (row.productId != device.productId) continue;
+        device.known = true;
         if (!testHolds(row, deviceIndex, layoutId)) continue;
+        device.lastRowEmpty = false;
         switch (row.action) {
-        case PageAction::AvionicsGroup: last = addAvionicsGroup(deviceIndex, productId, row.autoTest); break;
-        case PageAction::AnnunciatorPanel:
-            if (annunciatorLayout_) annunciatorLayout_(layoutId);
-            last = addRowPage(row, deviceIndex, productId);
-            break;
-        case PageAction::SecondJoystick:
-            last = addRowPage(row, deviceIndex, productId);
-            secondJoystickPage_ = last;
-            if (last) {
-                last->addJoystickDevice(deviceIndex);
-                last->selectDevice(deviceIndex);
-            }
-            break;
-        case PageAction::AddPage: last = addRowPage(row, deviceIndex, productId); break;
+        case PageAction::AvionicsGroup: planAvionicsGroup(device, row.autoTest); break;
+        case PageAction::AnnunciatorPanel: addPlannedRow(device, row, PageRole::AnnunciatorPanel); break;
+        case PageAction::SecondJoystick: addPlannedRow(device, row, PageRole::SecondJoystick); break;
+        case PageAction::AddPage: addPlannedRow(device, row, PageRole::Page); break;
         }
     }
-    if (!known) {
-        reportPageError(formatText("Switch: Could not add dialog for device %X", static_cast<unsigned>(productId)),
-                        deviceIndex);
+    return device;
+}
+
+CAXODialog* AXODialogMgr::makePlannedPage(const QueuedDevice& device, const PlannedPage& planned) {
+    if (planned.role == PageRole::AnnunciatorPanel && annunciatorLayout_) annunciatorLayout_(device.layoutId);
+    CAXODialog* page = processDialogAddition(device.deviceIndex, planned.caption, planned.dialogId, planned.selector);
+    switch (planned.role) {
+    case PageRole::SecondJoystick:
+        secondJoystickPage_ = page;
+        if (page) {
+            page->addJoystickDevice(device.deviceIndex);
+            page->selectDevice(device.deviceIndex);
+        }
+        break;
+    case PageRole::AutoTestStack: autoTestPage_ = page; break;
+    case PageRole::Page:
+    case PageRole::AnnunciatorPanel: break;
     }
-    if (!last && !secondJoystickPage_ && !autoTestPage_) {
-        reportPageError(formatText("Could not add dialog for device %X %p", static_cast<unsigned>(productId),
-                                   static_cast<void*>(last)),
-                        deviceIndex);
-        return 1;
+    return page;
+}
+
+// The errors of a device that got no page, its boxes (unless held), and
+// the joystick and console pages where they were asked.
+int AXODialogMgr::finishDevice(const QueuedDevice& device) {
+    int result = device.productId < 0 ? device.productId : 0;
+    if (device.productId >= 0 && !device.known) {
+        reportPageError(
+            formatText("Switch: Could not add dialog for device %X", static_cast<unsigned>(device.productId)),
+            device.deviceIndex);
     }
-    return 0;
+    const CAXODialog* last = device.lastRowEmpty ? nullptr : device.last;
+    if (device.productId >= 0 && !last && !secondJoystickPage_ && !autoTestPage_) {
+        reportPageError(formatText("Could not add dialog for device %X %p", static_cast<unsigned>(device.productId),
+                                   static_cast<const void*>(last)),
+                        device.deviceIndex);
+        result = 1;
+    }
+    if (device.items) {
+        for (DeviceOfPages& awaiting : awaitingBoxes_) {
+            if (awaiting.deviceIndex == device.deviceIndex && !awaiting.items) awaiting.items = device.items;
+        }
+    }
+    addAwaitedBoxes();
+    if (device.joystickAndConsole) addJoystickAndConsolePages(device.deviceIndex);
+    return result;
 }
 
 void AXODialogMgr::addJoystickAndConsolePages(int deviceIndex) {
@@ -405,6 +480,7 @@ void AXODialogMgr::deviceReported(int deviceIndex) { forgetCarried(deviceIndex);
 
 int AXODialogMgr::removeDevice(int deviceIndex) {
     forgetCarried(deviceIndex);
+    std::erase_if(queuedDevices_, [&](const QueuedDevice& each) { return each.deviceIndex == deviceIndex; });
     std::erase_if(awaitingBoxes_, [&](const DeviceOfPages& each) { return each.deviceIndex == deviceIndex; });
     bool removedPage = false;
     std::vector<CAXODialog*> emptied;

@@ -8,6 +8,8 @@
 // from the tab bar, whichever tab moves or goes.
 
 #include <array>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +84,18 @@ public:
     // Makes the device's pages; their boxes for inputs and lamps that no
     // page shows follow at once, or when the hold below ends.
     int addDialogsForDevice(int deviceIndex, int layoutId);
+    // Decides the device's pages now and queues them, with its joystick and
+    // console pages after them; makeQueuedPages makes them, first in first
+    // out. The device's items (itemsOfDevice), when read ahead, spare its
+    // boxes the library's questions.
+    void queueDialogsForDevice(int deviceIndex, int layoutId,
+                               std::optional<std::vector<PageInput>> items = std::nullopt);
+    // Ends the hold and queues the held boxes, a page's at a time.
+    void queueHeldInputBoxes();
+    // Makes queued pages and boxes, the oldest first, while the time since
+    // `since` stays under `budget`, one at least; true while some are left.
+    bool makeQueuedPages(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::duration budget);
+    bool pageWorkQueued() const { return !queuedDevices_.empty() || !queuedBoxes_.empty(); }
     // While held, the pages made wait for their boxes, so that the boxes of
     // every device that arrives meanwhile stand in one group per kind.
     void holdInputBoxes() { boxesHeld_ = true; }
@@ -186,8 +200,6 @@ private:
     void deletePage(CAXODialog* page);
     bool testHolds(const DevicePageRow& row, int deviceIndex, int layoutId);
     int selectorOf(const SelectorRef& ref, int deviceIndex);
-    CAXODialog* addRowPage(const DevicePageRow& row, int deviceIndex, int productId);
-    CAXODialog* addAvionicsGroup(int deviceIndex, int productId, bool autoTest);
 
     struct SliderRange {
         int minimum = 0;
@@ -221,7 +233,34 @@ private:
     // The pages made for each device that wait for their boxes, in the order made.
     std::vector<DeviceOfPages> awaitingBoxes_;
     bool boxesHeld_ = false;
-    int addDialogsOfRows(int deviceIndex, int layoutId);
+    // A page a device is to get, as its row decided when the device reported.
+    enum class PageRole : std::uint8_t { Page, AnnunciatorPanel, SecondJoystick, AutoTestStack };
+    struct PlannedPage {
+        PageRole role = PageRole::Page;
+        int dialogId = 0;
+        int selector = -1;
+        std::string caption;
+    };
+    // A device's pages still to make, and what its last made page was.
+    struct QueuedDevice {
+        int deviceIndex = -1;
+        int productId = -1;
+        int layoutId = 0;
+        std::deque<PlannedPage> pages;
+        bool known = false;         // the product has rows
+        bool lastRowEmpty = false;  // its last row (an avionics group) gives no page
+        bool joystickAndConsole = false;
+        CAXODialog* last = nullptr;
+        std::optional<std::vector<PageInput>> items;
+    };
+    QueuedDevice planDevicePages(int deviceIndex, int layoutId);
+    void planAvionicsGroup(QueuedDevice& device, bool autoTest);
+    void addPlannedRow(QueuedDevice& device, const DevicePageRow& row, PageRole role);
+    CAXODialog* makePlannedPage(const QueuedDevice& device, const PlannedPage& page);
+    void makeNextQueuedPage();
+    int finishDevice(const QueuedDevice& device);
+    std::deque<QueuedDevice> queuedDevices_;
+    std::deque<PageBoxes> queuedBoxes_;
     void awaitBoxes(int deviceIndex, CAXODialog* page);
     void addAwaitedBoxes();
 };

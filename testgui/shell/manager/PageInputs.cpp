@@ -109,27 +109,14 @@ bool pageShows(const CAXODialog& page, const PageInput& each) {
            page.showsItem({each.input.itemClass, each.input.item});
 }
 
-struct Box {
-    PolledInput input;
-    PolledControl control;
-};
-
-// The specs' captions point into `captions` (a deque, so that adding one
-// moves none) until the window has copied them.
-struct GroupLayout {
-    std::vector<CAXODialog::AddedControl> controls;
-    std::deque<std::string> captions;
-    int rows = 0;
-};
-
-void layOutGroup(GroupLayout& layout, const Group& group, const std::vector<Box>& boxes,
+void layOutGroup(PageBoxes& layout, const Group& group, const std::vector<PageBox>& boxes,
                  const std::map<int, std::vector<ShownItem>>& itemsAt) {
     layout.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, group.caption, 0, layout.rows, 0, 1,
                                                 kColumns),
                                {}});
     ++layout.rows;
     int column = 0;
-    for (const Box& box : boxes) {
+    for (const PageBox& box : boxes) {
         if (column == kColumns) {
             column = 0;
             layout.rows += 2;
@@ -146,8 +133,8 @@ void layOutGroup(GroupLayout& layout, const Group& group, const std::vector<Box>
 
 // A lamp box shows its lamp's state from the start, not only once the lamp
 // is first commanded.
-void paintLampBoxes(const std::vector<Box>& boxes) {
-    for (const Box& box : boxes) {
+void paintLampBoxes(const std::vector<PageBox>& boxes) {
+    for (const PageBox& box : boxes) {
         if (!kGroups.back().holds(box.input.itemClass)) continue;
         for (const BoundItem& bound : itemsOfClass(box.input.itemClass, box.input.item)) {
             GuiControlView* view = boundViewOf(*bound.item, box.control.controlId);
@@ -180,6 +167,12 @@ std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex) {
     return carriedOf(boundLampControls(), library, deviceIndex);
 }
 
+std::vector<PageInput> itemsOfDevice(VormelApi& library, int deviceIndex) {
+    std::vector<PageInput> items = inputsOfDevice(library, deviceIndex);
+    for (PageInput& lamp : lampsOfDevice(library, deviceIndex)) items.push_back(std::move(lamp));
+    return items;
+}
+
 const char* inputGroupCaption(std::uint8_t itemClass) {
     for (const Group& group : kGroups) {
         if (group.holds(itemClass)) return group.caption;
@@ -199,22 +192,25 @@ std::string inputCaption(const PolledInput& input) {
 // the first of them (one id is one control). On each page the boxes of all
 // the devices given stand in one group per kind.
 void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
-    struct PageBoxes {
+    for (const PageBoxes& boxes : layOutInputBoxes(devices, library)) addPageBoxes(boxes);
+}
+
+std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
+    struct Chosen {
         std::map<int, std::vector<ShownItem>> itemsAt;
-        std::vector<Box> boxes;
+        std::vector<PageBox> boxes;
     };
-    std::vector<std::pair<CAXODialog*, PageBoxes>> pages;  // in the order the devices first name them
-    const auto boxesOf = [&](CAXODialog* page) -> PageBoxes& {
-        for (auto& [held, boxes] : pages) {
-            if (held == page) return boxes;
+    std::vector<std::pair<CAXODialog*, Chosen>> pages;  // in the order the devices first name them
+    const auto chosenOf = [&](CAXODialog* page) -> Chosen& {
+        for (auto& [held, chosen] : pages) {
+            if (held == page) return chosen;
         }
-        return pages.emplace_back(page, PageBoxes{}).second;
+        return pages.emplace_back(page, Chosen{}).second;
     };
     for (const DeviceOfPages& device : devices) {
         if (device.pages.empty()) continue;
-        std::vector<PageInput> carried = inputsOfDevice(library, device.deviceIndex);
-        for (PageInput& lamp : lampsOfDevice(library, device.deviceIndex)) carried.push_back(std::move(lamp));
-        PageBoxes& first = boxesOf(device.pages.front());
+        const std::vector<PageInput> carried = device.items ? *device.items : itemsOfDevice(library, device.deviceIndex);
+        Chosen& first = chosenOf(device.pages.front());
         for (const PageInput& each : carried) {
             if (std::any_of(device.pages.begin(), device.pages.end(),
                             [&](const CAXODialog* page) { return pageShows(*page, each); }))
@@ -229,17 +225,24 @@ void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
             if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
         }
     }
-    for (auto& [page, made] : pages) {
-        GroupLayout layout;
+    std::vector<PageBoxes> laidOut;
+    for (auto& [page, chosen] : pages) {
+        PageBoxes& layout = laidOut.emplace_back();
+        layout.page = page;
         for (const Group& group : kGroups) {
-            std::vector<Box> ofGroup;
-            std::copy_if(made.boxes.begin(), made.boxes.end(), std::back_inserter(ofGroup),
-                         [&](const Box& box) { return group.holds(box.input.itemClass); });
-            if (!ofGroup.empty()) layOutGroup(layout, group, ofGroup, made.itemsAt);
+            std::vector<PageBox> ofGroup;
+            std::copy_if(chosen.boxes.begin(), chosen.boxes.end(), std::back_inserter(ofGroup),
+                         [&](const PageBox& box) { return group.holds(box.input.itemClass); });
+            if (!ofGroup.empty()) layOutGroup(layout, group, ofGroup, chosen.itemsAt);
         }
-        page->addControlsBelow(layout.controls, layout.rows);
-        paintLampBoxes(made.boxes);
+        layout.boxes = std::move(chosen.boxes);
     }
+    return laidOut;
+}
+
+void addPageBoxes(const PageBoxes& boxes) {
+    boxes.page->addControlsBelow(boxes.controls, boxes.rows);
+    paintLampBoxes(boxes.boxes);
 }
 
 }  // namespace axo::testgui

@@ -7,6 +7,8 @@
 // captioned box for it (the item's name above it), grouped as a tester looks
 // for them: switches, knobs and encoders, levers and axes, breakers, lamps.
 
+#include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex);
 // Every output lamp (indicator or annunciator) the device announced that a
 // bound view shows, with the controls whose views show its states.
 std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex);
+// Both, the inputs first. Only the library is asked (one question per
+// named item), so any thread may read them once the device has reported.
+std::vector<PageInput> itemsOfDevice(VormelApi& library, int deviceIndex);
 
 // The group an item's class falls in, as captioned on the page ("Switches" ...).
 const char* inputGroupCaption(std::uint8_t itemClass);
@@ -40,6 +45,28 @@ std::string inputCaption(const PolledInput& input);
 struct DeviceOfPages {
     int deviceIndex = -1;
     std::vector<CAXODialog*> pages;
+    // The device's items when read ahead (itemsOfDevice); else read when boxed.
+    std::optional<std::vector<PageInput>> items;
+};
+
+struct PageBox {
+    PolledInput input;
+    PolledControl control;
+};
+
+// The boxes one page gets, laid out. The specs' captions point into
+// `captions` (a deque, so that adding one moves none) until the window has
+// copied them: moved, never copied, so they stay where they are.
+struct PageBoxes {
+    PageBoxes() = default;
+    PageBoxes(PageBoxes&&) = default;
+    PageBoxes& operator=(PageBoxes&&) = default;
+
+    CAXODialog* page = nullptr;
+    std::vector<CAXODialog::AddedControl> controls;
+    std::deque<std::string> captions;
+    int rows = 0;
+    std::vector<PageBox> boxes;
 };
 
 // Adds the boxes of each device's inputs and lamps that none of its pages
@@ -48,5 +75,8 @@ struct DeviceOfPages {
 // boxes a page gets from all the devices given stand in one group per kind
 // (a device that joins the page later brings groups of its own).
 void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library);
+// The same in two steps: what each page gets, then one page's boxes added.
+std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library);
+void addPageBoxes(const PageBoxes& boxes);
 
 }  // namespace axo::testgui
