@@ -17,11 +17,10 @@ void DeviceRequests::stop() {
         stopped_ = true;
         for (auto& [number, lane] : lanes_) {
             lane.queued.clear();
-            lane.thread.request_stop();
+            lane.thread.request_stop();  // wakes the lane
         }
         answers_.clear();
     }
-    asked_.notify_all();
 }
 
 bool DeviceRequests::idle() {
@@ -45,15 +44,18 @@ void DeviceRequests::ask(Request request, int laneNumber) {
         runner_(std::move(run));
         return;
     }
+    Lane* asked = nullptr;
     {
         std::lock_guard lock(mutex_);
-        Lane& lane = lanes_[laneNumber];
-        lane.queued.push_back(std::move(run));
-        if (!lane.thread.joinable()) {
-            lane.thread = std::jthread([this, &lane](std::stop_token stop) { this->run(lane, stop); });
+        asked = &lanes_[laneNumber];
+        asked->queued.push_back(std::move(run));
+        if (!asked->thread.joinable()) {
+            asked->thread = std::jthread([this, asked](std::stop_token stop) { this->run(*asked, stop); });
         }
     }
-    asked_.notify_all();
+    // Only the lane asked wakes: with a lane per panel, waking every lane
+    // for each request would have them all queue for the lock the tick takes.
+    asked->asked.notify_one();
 }
 
 bool DeviceRequests::takeAnswer() {
@@ -77,7 +79,7 @@ void DeviceRequests::answered(Answer answer) {
 void DeviceRequests::run(Lane& lane, std::stop_token stop) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!asked_.wait(lock, stop, [&lane] { return !lane.queued.empty(); })) return;
+        if (!lane.asked.wait(lock, stop, [&lane] { return !lane.queued.empty(); })) return;
         std::function<void()> next = std::move(lane.queued.front());
         lane.queued.pop_front();
         ++underWay_;

@@ -57,6 +57,7 @@ public:
 private:
     struct Lane {
         std::deque<std::function<void()>> queued;
+        std::condition_variable_any asked;  // with the lock: a request is queued
         std::jthread thread;
     };
     void run(Lane& lane, std::stop_token stop);
@@ -66,7 +67,6 @@ private:
     int outstanding_ = 0;
     bool stopped_ = false;
     std::mutex mutex_;
-    std::condition_variable_any asked_;
     std::map<int, Lane> lanes_;  // node-stable: each thread holds its own
     int underWay_ = 0;
     std::deque<Answer> answers_;
