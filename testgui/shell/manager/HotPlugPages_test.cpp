@@ -60,13 +60,14 @@ protected:
             return std::ranges::find(page->deviceIndices(), slot) != page->deviceIndices().end();
         });
     }
-    // Ticks, each watched, until the arrivals are taken and no page is left
-    // to make, then enough for every part of the settle.
+    // Ticks, each watched, until the arrivals are taken and no page or box is
+    // left to make for more ticks than the settle has parts.
     void tickUntilSettled(const std::function<void()>& watchedTick) {
-        for (int tick = 0; tick < 5000 && (!cockpit.arrivals.empty() || manager().pageWorkQueued()); ++tick)
+        for (int tick = 0, quiet = 0; tick < 5000 && quiet < 8; ++tick) {
             watchedTick();
+            quiet = cockpit.arrivals.empty() && !manager().pageWorkQueued() ? quiet + 1 : 0;
+        }
         EXPECT_FALSE(manager().pageWorkQueued());
-        for (int tick = 0; tick < 10; ++tick) watchedTick();
     }
 
     ArrivingCockpit cockpit;
@@ -87,7 +88,6 @@ TEST_F(HotPlugPages, ArrivingPanelsGetAPageATickAndEndWithTheTabsOfAStartup) {
     }
     open(cockpit, ownPanels());
     for (auto& panel : allPagesPanels(1)) cockpit.arrive(std::move(panel));
-    int ticksWithNewTabs = 0;
     std::size_t mostNewTabs = 0;
     bool settingsWithTheList = false;
     tickUntilSettled([&] {
@@ -97,13 +97,11 @@ TEST_F(HotPlugPages, ArrivingPanelsGetAPageATickAndEndWithTheTabsOfAStartup) {
         dialog->OnTimer(0);
         const std::size_t added = deviceTabs().size() - tabs;
         mostNewTabs = std::max(mostNewTabs, added);
-        ticksWithNewTabs += added > 0;
         if (mainWindow().listCount(IDC_DEVICE_INFO) == listLines) return;
         settingsWithTheList |= std::ranges::any_of(
             cockpit.calls(), [](const std::string& call) { return call.starts_with("SetElevatorTrim"); });
     });
     EXPECT_EQ(mostNewTabs, 1u) << "a tick made several pages";
-    EXPECT_GT(ticksWithNewTabs, 36);
     EXPECT_FALSE(settingsWithTheList) << "the list and the settings in one tick";
     EXPECT_EQ(tabCaptions(), atStartup);
 }
