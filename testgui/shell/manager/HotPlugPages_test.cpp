@@ -40,8 +40,10 @@ private:
 
 class HotPlugPages : public ShellTest {
 protected:
+    // The dialog calls the routines and the library up to its end, so it goes first.
     ~HotPlugPages() override {
         if (dialog) dialog->OnCancel();
+        dialog.reset();
     }
     void open(CockpitVormel& library, std::vector<CockpitVormel::Panel> panels) {
         for (auto& panel : panels) library.plugPanel(std::move(panel));
