@@ -230,7 +230,7 @@ void BM_PassWith50Changes(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWith50Changes)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200)
+    ->Iterations(1000)
     ->ArgsProduct({{0, 1}, {8, 32}});
 
 using axo::bench::cadences;
@@ -248,7 +248,7 @@ BENCHMARK(BM_PassAtCadenceNothingChanged)->Apply(cadences)->Unit(benchmark::kMic
 void BM_PassAtCadenceWith50Changes(benchmark::State& state) {
     measurePasses(state, [](Cockpit& cockpit) { cockpit.queueChanges(50); });
 }
-BENCHMARK(BM_PassAtCadenceWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_PassAtCadenceWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // A refresh pass re-applies everything and sends the trim settings, whose
 // takeoff range asks the trim unit (panel 1, silent) for an acknowledgement.

@@ -122,7 +122,7 @@ BENCHMARK(BM_PlovanePassNothingChanged)->Apply(cadences)->Unit(benchmark::kMicro
 void BM_PlovanePassWith50Changes(benchmark::State& state) {
     measurePasses(state, [](Cockpit& cockpit) { cockpit.queueChanges(50); });
 }
-BENCHMARK(BM_PlovanePassWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_PlovanePassWith50Changes)->Apply(cadences)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 void BM_PlovaneRefreshPass(benchmark::State& state) {
     measurePasses(state, [](Cockpit& cockpit) { cockpit.plugin.receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr); });

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/PassTimes.h"
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
@@ -257,14 +258,16 @@ void consoleLinesTick(benchmark::State& state, int allPagesGroup, int lines) {
             if (running.library.GetPid(index) != -1) running.library.GetFullReportFromDevice(index);
         }
     };
-    std::vector<double> micros;
+    std::vector<double> micros, cpuMicros;
     std::vector<double> addedPerTick;
     for (auto _ : state) {
         for (int tries = 0; tries < 100; ++tries) {
             added = 0;
+            const double cpuBefore = axo::bench::threadCpuMicros();
             const double micro = timedTick(running.dialog);
             if (added >= lines) {
                 micros.push_back(micro);
+                cpuMicros.push_back(axo::bench::threadCpuMicros() - cpuBefore);
                 addedPerTick.push_back(added);
                 break;
             }
@@ -276,6 +279,8 @@ void consoleLinesTick(benchmark::State& state, int allPagesGroup, int lines) {
     std::sort(addedPerTick.begin(), addedPerTick.end());
     if (!addedPerTick.empty()) state.counters["lines"] = addedPerTick[addedPerTick.size() / 2];
     report(state, micros);
+    // The GUI thread's own processor time per tick: a tick far above it was preempted.
+    axo::bench::reportPassTimes(state, cpuMicros, "cpu_");
 }
 
 void BM_TickAdds40LinesToAFullConsole(benchmark::State& state) { consoleLinesTick(state, 0, 40); }
@@ -305,7 +310,7 @@ BENCHMARK(BM_TickAllPagesNothingNew)->Arg(1)->Arg(2)->Iterations(1000)->Unit(ben
 BENCHMARK(BM_TickAllPagesOneControlMoved)->Arg(1)->Arg(2)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAllPagesForcedRefresh)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickPanelsArriving)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TickAdds40LinesToAFullConsole)->Iterations(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickAdds150LinesToAFullConsole)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAdds40LinesToAFullConsole)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAdds150LinesToAFullConsole)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
