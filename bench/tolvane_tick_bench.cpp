@@ -165,11 +165,15 @@ double timedTick(testgui::CMainAXODlg& dialog) {
 // Ticks at about the program's pace until the pages have stood still for
 // 300 ticks (over half a second); the ticks' times are added. When the
 // pages last changed.
-Clock::time_point tickUntilSettled(testgui::CMainAXODlg& dialog, std::vector<double>& micros) {
+// With `cpuMicros`, each tick's own processor time on the GUI thread too.
+Clock::time_point tickUntilSettled(testgui::CMainAXODlg& dialog, std::vector<double>& micros,
+                                   std::vector<double>* cpuMicros = nullptr) {
     std::size_t pages = dialog.dialogMgr().pages().size();
     Clock::time_point changed = Clock::now();
     for (int still = 0, ticks = 0; still < 300 && ticks < 20000; ++ticks) {
+        const double cpuBefore = axo::bench::threadCpuMicros();
         micros.push_back(timedTick(dialog));
+        if (cpuMicros) cpuMicros->push_back(axo::bench::threadCpuMicros() - cpuBefore);
         const std::size_t now = dialog.dialogMgr().pages().size();
         still = now == pages ? still + 1 : 0;
         if (now != pages) changed = Clock::now();
@@ -203,18 +207,23 @@ struct RunningDialog {
 void BM_TickPanelsArriving(benchmark::State& state) {
     if (!libraryCockpit) return state.SkipWithError("libVormel.so has no demo cockpit (AXO_HID must be emulated)");
     RunningDialog running(0);
-    std::vector<double> micros;
+    std::vector<double> micros, cpuMicros;
     double longest = 0;
+    double longestCpu = 0;
     double settled = 0;
     int plugged = 0;
     int taken = 0;
     const int before = running.library.GetDeviceCount();
     for (auto _ : state) {
         micros.clear();
+        cpuMicros.clear();
         const auto start = Clock::now();
         plugged = libraryCockpit->plugAllPagesGroup(libraryCockpit->cockpit, 1);
-        settled += std::chrono::duration<double, std::milli>(tickUntilSettled(running.dialog, micros) - start).count();
+        settled += std::chrono::duration<double, std::milli>(
+                       tickUntilSettled(running.dialog, micros, &cpuMicros) - start)
+                       .count();
         longest = std::max(longest, *std::max_element(micros.begin(), micros.end()));
+        longestCpu = std::max(longestCpu, *std::max_element(cpuMicros.begin(), cpuMicros.end()));
         state.PauseTiming();
         taken = running.library.GetDeviceCount() - before;
         std::vector<double> removals;
@@ -225,6 +234,9 @@ void BM_TickPanelsArriving(benchmark::State& state) {
     state.counters["plugged"] = plugged;
     state.counters["taken"] = taken;  // of those plugged, the panels the program opened
     state.counters["longest_tick_us"] = longest;
+    // The most processor time one tick took on the GUI thread: a longest tick
+    // far above it was preempted by the other load on its cores.
+    state.counters["longest_tick_cpu_us"] = longestCpu;
     state.counters["pages_done_ms"] = settled / static_cast<double>(state.iterations());
     report(state, micros);
 }

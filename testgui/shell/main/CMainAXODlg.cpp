@@ -412,12 +412,33 @@ void CMainAXODlg::OnTimer(int id) {
     inTick_ = false;
 }
 
+bool CMainAXODlg::hotPlugUnderWay() const {
+    return requests_.outstanding() > 0 || manager_.pageWorkQueued() || settle_.pending();
+}
+
+// Opening the device waits on it and on the library's own threads, so it
+// runs on the arrivals' lane: one arrival at a time, in the order they came.
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
-    const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
+    requests_.ask(
+        [this, vendorId, productId, instance] {
+            const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
+            return [this, vendorId, productId, instance, index] {
+                onDeviceAdded(vendorId, productId, instance, index);
+            };
+        },
+        DeviceRequests::kArrivals);
+}
+
+void CMainAXODlg::onDeviceAdded(int vendorId, int productId, int instance, int index) {
     showLibraryNotices();
     logger_.logAt(index >= 0 ? Logger::kInfo : Logger::kWarnings,
                   formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d", vendorId, productId,
                              instance, index));
+    // Unplugged again before this tick: its removal was taken already.
+    if (index >= 0 && library_.GetPid(index) != productId) {
+        logger_.logAt(Logger::kInfo, formatText("Device %d left before its pages were asked for", index));
+        return;
+    }
     if (index >= 0) {
         if (library_.GetPid(index) == kJetMasterPanel) routines_.setJetMasterPanelCount(++jetMasterPanelCount_);
         requestFullReport(index);

@@ -57,6 +57,8 @@ public:
 
     bool OnInitDialog() override;
     void OnTimer(int id);
+    // A run of hot-plug not settled yet: a device's answer awaited, pages to make or settle steps due.
+    bool hotPlugUnderWay() const;
     void OnPaint();
     void OnCancel();
     void OnSysCommand(int command);
@@ -69,6 +71,7 @@ public:
     // tick that takes the answer, the device-info list, the settings and the
     // general refresh with the first tick after a run of hot-plug.
     void onDeviceArrival(int vendorId, int productId, int instance);
+    void onDeviceAdded(int vendorId, int productId, int instance, int index);
     void onDeviceRemoval(int index);
     bool addLegacyDevice(int productId, int vendorId);
     void copyDeviceInfoToClipboard();

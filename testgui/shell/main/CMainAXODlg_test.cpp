@@ -241,8 +241,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     EXPECT_EQ(listLines(*manager().consolePage()->window(), IDC_CONSOLE_RESPONSES).back(),
               "Index  2: Cessna Flap and Throttle Console (0xD02A)");
 
-    vormel.queueArrival(0xD001);
-    dialog->OnTimer(0);
+    arriveAndTick(vormel, 0xD001);
     EXPECT_THAT(tabCaptions(), ElementsAre("Flap and Throttle", "Master Turbo", "Protocol Data"));
     EXPECT_EQ(vormel.GetPid(0), 0xD001);
 
@@ -254,10 +253,10 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     EXPECT_EQ(mainWindow().tabCount(IDC_TABS), 0);
 }
 
-// An arrival's tick waits on no device: it asks for the full report, and
-// the trim settings once the run of arrivals is over, each run elsewhere (held here),
-// and the pages come with the tick that takes the report's answer. A device
-// that leaves before its answer is taken gets no pages.
+// An arrival's tick waits on no device: the device is opened, its full
+// report read and, once the run of arrivals is over, the trim settings sent,
+// each elsewhere (held here), and the pages come with the tick that takes the
+// report's answer. A device that leaves before its answers are taken gets no pages.
 TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
     SlotVormel& vormel = slotVormel;
     start(false, &vormel);
@@ -277,6 +276,12 @@ TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
     vormel.clearCalls();
     dialog->OnTimer(0);
     EXPECT_EQ(waits(vormel.calls()), 0);
+    EXPECT_EQ(vormel.GetPid(0), -1) << "the device was opened on the tick";
+    runHeld();
+    EXPECT_EQ(vormel.GetPid(0), 0xD001);
+    vormel.clearCalls();
+    dialog->OnTimer(0);
+    EXPECT_EQ(waits(vormel.calls()), 0);
     EXPECT_TRUE(manager().pages().empty());
     EXPECT_THAT(runHeld(), ElementsAre("GetFullReportFromDevice(0)"));
     vormel.clearCalls();
@@ -289,13 +294,19 @@ TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
     EXPECT_THAT(runHeld(), ::testing::IsSupersetOf({StartsWith("SetElevatorTrimHandTurns("),
                                                    StartsWith("SetElevatorTrimTakeoffRange(")}));
 
-    vormel.queueArrival(0xD02A);
-    dialog->OnTimer(0);
-    vormel.queueRemoval(1);
-    dialog->OnTimer(0);
-    runHeld();
-    dialog->OnTimer(0);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
+    // Gone before the answer to its report is taken, and before the answer to its opening.
+    for (const bool opened : {true, false}) {
+        vormel.queueArrival(0xD02A);
+        dialog->OnTimer(0);
+        runHeld();
+        if (opened) dialog->OnTimer(0);  // its report asked
+        vormel.queueRemoval(1);
+        dialog->OnTimer(0);
+        runHeld();
+        dialog->OnTimer(0);
+        EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data")) << (opened ? "opened" : "opening");
+        EXPECT_EQ(vormel.GetPid(1), -1);
+    }
 }
 
 // A page's devices are a set: a device added twice stands once (also the
@@ -349,8 +360,7 @@ TEST_F(ShellTest, JoystickAndConsoleTabsStayLast) {
     start(true, &vormel);
     EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches", "Joystick Info",
                                            "Protocol Data"));
-    vormel.queueArrival(0xD001);
-    dialog->OnTimer(0);
+    arriveAndTick(vormel, 0xD001);
     EXPECT_THAT(tabCaptions(), ElementsAre("Joystick with Actuator Switches", "Master Turbo",
                                            "Joystick Info", "Protocol Data"));
     mainWindow().userSelect(IDC_TABS, 2);

@@ -28,6 +28,8 @@ public:
     using Runner = std::function<void(std::function<void()>)>;
     // The lane of the requests that address every device (the trim settings).
     static constexpr int kEveryDevice = -1;
+    // The lane that opens arriving devices.
+    static constexpr int kArrivals = -2;
 
     DeviceRequests() = default;
     // Stops, then waits for the requests under way to end.
@@ -38,7 +40,7 @@ public:
     // Before the first request; an empty runner means the lanes' threads.
     void setRunner(Runner runner) { runner_ = std::move(runner); }
     static Runner atOnce();
-    // All on the GUI thread. The lane: a device index, or kEveryDevice.
+    // All on the GUI thread. The lane: a device index, kEveryDevice or kArrivals.
     void ask(Request request, int lane = kEveryDevice);
     // Runs the step of the oldest answer that came (one per call, so that a
     // tick takes one device's answer at most); true when one did.

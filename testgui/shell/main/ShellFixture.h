@@ -115,6 +115,17 @@ protected:
             return condition();
         });
     }
+    // Queues a panel's arrival and ticks until its pages stand: the device is
+    // opened, its full report taken and its pages made, each on a later tick.
+    void arriveAndTick(SlotVormel& vormel, int productId) {
+        vormel.queueArrival(productId);
+        ASSERT_TRUE(tickUntil(
+            [&] { return dialog->deviceRequests().outstanding() == 0 && !manager().pageWorkQueued(); }));
+    }
+    // Ticks until the run of hot-plug has settled.
+    bool tickUntilSettled() {
+        return tickUntil([&] { return !dialog->hotPlugUnderWay(); });
+    }
 
     testing::TempAxoDir axo;
     gui::RecordingToolkit toolkit;

@@ -62,12 +62,11 @@ protected:
             return std::ranges::find(page->deviceIndices(), slot) != page->deviceIndices().end();
         });
     }
-    // Ticks, each watched, until the arrivals are taken and no page or box is
-    // left to make for more ticks than the settle has parts.
+    // Ticks, each watched, until the arrivals are taken and their run has settled.
     void tickUntilSettled(const std::function<void()>& watchedTick) {
-        for (int tick = 0, quiet = 0; tick < 5000 && quiet < 8; ++tick) {
+        for (int tick = 0, quiet = 0; tick < 5000 && quiet < 2; ++tick) {
             watchedTick();
-            quiet = cockpit.arrivals.empty() && !manager().pageWorkQueued() ? quiet + 1 : 0;
+            quiet = cockpit.arrivals.empty() && !dialog->hotPlugUnderWay() ? quiet + 1 : 0;
         }
         EXPECT_FALSE(manager().pageWorkQueued());
     }

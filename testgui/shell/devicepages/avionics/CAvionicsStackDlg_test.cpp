@@ -139,8 +139,7 @@ protected:
         dialog->pacer().stop();  // the test ticks itself; only the page's timers run
         manager().setPageMakers([this](int dialogId) { return makeDevicePage(dialogId, dialog->pageServices()); },
                                 nullptr);
-        vormel.queueArrival(0xD02F);
-        dialog->OnTimer(0);
+        arriveAndTick(vormel, 0xD02F);
         page = dynamic_cast<CAvionicsStackDlg*>(manager().pageAt(0));
         ASSERT_NE(page, nullptr);
         page->sequence().setClock([this] { return now; });

@@ -32,8 +32,7 @@ protected:
 TEST_F(JoystickPageTest, ModelPageShowsItsDeviceFromTheStart) {
     startWith({});
     vormel.setJoystick(0, {4, 2, 10});
-    vormel.queueArrival(0xD014);
-    tick();
+    arriveAndTick(vormel, 0xD014);
     EXPECT_THAT(tabCaptions(),
                 ElementsAre("Joystick with Actuator Switches", "Joystick Info", "Protocol Data"));
     // Each new joystick page switches both actuators off; the model page then shows its device.

@@ -116,10 +116,8 @@ TEST_F(MainDevicePageTest, TrimSettingsAreKeptAndSentAgainAfterAnArrival) {
     EXPECT_EQ(dialog->settings().trimTravelTime, 333);
 
     vormel.queueArrival(0xD00C);
-    // The arrival's tick, then the ticks after the run of arrivals (the list, the boxes, the settings).
-    const std::vector<std::string> calls = callsOf([&] {
-        for (int tick = 0; tick < 6; ++tick) dialog->OnTimer(0);
-    });
+    // The arrival's ticks, then the ticks after the run of arrivals (the list, the boxes, the settings).
+    const std::vector<std::string> calls = callsOf([&] { EXPECT_TRUE(tickUntilSettled()); });
     EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimHandTurns(1250)"));
     EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimTravelTime(333)"));
     EXPECT_THAT(calls, ::testing::Contains("SetElevatorTrimTakeoffRange(450, 550)"));
