@@ -207,18 +207,21 @@ void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
 }
 
 void ConsoleTester::runLine(const std::string& line) {
+    if (const std::string refusal = lineRefusal(line); !refusal.empty()) return out_.print(refusal + "\n");
     // An arrow key typed into the line is no part of the command.
     const std::vector<CommandToken> tokens = tokenizer_.tokenize(withoutTerminalEscapes(line));
     if (!tokens.empty()) runCommand(tokens);
 }
 
 void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
-    // A number too large for 32 bits makes the whole command invalid, so that
-    // it never runs on a wrapped value.
-    if (const CommandToken* overflowed = overflowedToken(tokens)) return invalidCommand(*overflowed);
-    // A byte, class or selector outside its range is refused by the number
-    // as typed, rather than run on its low bits.
+    // A number too large for 32 bits never runs on a wrapped value: as an
+    // index, a byte, a class or a selector it is out of range; anywhere else
+    // it makes the whole command invalid.
+    if (const CommandToken* index = overflowedIndex(tokens)) return refuseIndex(index->text);
+    // A byte, class or selector outside its range, or a byte that is no
+    // number, is refused by the token as typed, rather than run on its low bits.
     if (const std::string refusal = argumentRefusal(tokens); !refusal.empty()) return out_.print(refusal + "\n");
+    if (const CommandToken* overflowed = overflowedToken(tokens)) return invalidCommand(*overflowed);
     // Whatever its kind, the second token's value is the argument.
     const std::optional<long> argument =
         tokens.size() > 1 ? std::optional<long>(tokens[1].value) : std::nullopt;
@@ -266,9 +269,22 @@ void ConsoleTester::printDeviceList() {
 
 bool ConsoleTester::checkIndex(long index) {
     if (isValidIndex(index) && hasDevice(static_cast<int>(index))) return true;
-    out_.printf("Index %2ld is out of range (0 - %ld).\n", index, static_cast<long>(capacity_ - 1));
-    printDeviceList();
+    refuseIndex(std::to_string(index));
     return false;
+}
+
+// The range named is that of the devices open now (arrivals may have
+// widened it since the start), not the table's.
+void ConsoleTester::refuseIndex(const std::string& index) {
+    out_.print(indexRangeText(index, lastOpenIndex()) + "\n");
+    printDeviceList();
+}
+
+int ConsoleTester::lastOpenIndex() {
+    for (int index = capacity_ - 1; index >= 0; --index) {
+        if (hasDevice(index)) return index;
+    }
+    return -1;
 }
 
 int ConsoleTester::setReports(int index, bool enable, bool verbose) {

@@ -89,6 +89,9 @@ private:
     // False, after the out-of-range message and the device list, for an
     // index outside the table or of an empty slot.
     bool checkIndex(long index);
+    // The out-of-range message for the index as typed, and the device list.
+    void refuseIndex(const std::string& index);
+    int lastOpenIndex();  // -1: no device is open
     int setReports(int index, bool enable, bool verbose);
     void setJoystick(int index, bool enable);
 

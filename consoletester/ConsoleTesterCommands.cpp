@@ -168,14 +168,10 @@ void ConsoleTester::printHelp() {
 }
 
 // An empty slot is out of range as an index beyond the table is, so that
-// the command never passes without a word. The range named is that of the
-// devices open now, which arrivals may have widened since the start.
+// the command never passes without a word.
 void ConsoleTester::listDevices(std::optional<long> argument) {
     if (!argument) return printDeviceList();
-    if (isValidIndex(*argument) && hasDevice(static_cast<int>(*argument)))
-        return printDevice(static_cast<int>(*argument));
-    out_.printf("Index %2ld is out of range (0 - %ld).\n", *argument, static_cast<long>(devices_->getDeviceCount() - 1));
-    printDeviceList();
+    if (checkIndex(*argument)) printDevice(static_cast<int>(*argument));
 }
 
 void ConsoleTester::quit() {

@@ -343,21 +343,26 @@ TEST_F(ConsoleTesterTest, HelpAndInvalidCommands) {
     }
 }
 
-TEST_F(ConsoleTesterTest, ANumberBeyond32BitsMakesTheCommandInvalid) {
+// A number too large for 32 bits never runs on a wrapped value: as an index
+// or a byte it is out of range, elsewhere the command is invalid.
+TEST_F(ConsoleTesterTest, ANumberBeyond32BitsIsOutOfRangeOrMakesTheCommandInvalid) {
     addPanel();
     start();
+    const std::string list = "\n********** Current Device List: **********\nIndex  0: Turbo Master Panel (0xD001) \n\n>";
     const struct {
         const char* line;
-        const char* number;
+        std::string answer;
     } cases[] = {
-        {"l 4294967297", "4294967297"},
-        {"d 18446744073709551617", "18446744073709551617"},
-        {"cmd 0 1 0x100000000", "0X100000000"},
-        {"e -2147483649", "-2147483649"},
+        {"l 4294967297", "Index 4294967297 is out of range (0 - 0).\n" + list},
+        {"f 99999999999999999999", "Index 99999999999999999999 is out of range (0 - 0).\n" + list},
+        {"d 18446744073709551617", "Index 18446744073709551617 is out of range (0 - 0).\n" + list},
+        {"e -2147483649", "Index -2147483649 is out of range (0 - 0).\n" + list},
+        {"cmd 0 1 0x100000000", "Byte 0X100000000 is out of range (0 - 255).\n\n>"},
+        {"t 4294967297", " Invalid Command: 4294967297\n" + helpText() + "\n>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        command(c.line, std::string(" Invalid Command: ") + c.number + "\n" + helpText() + "\n>");
+        command(c.line, c.answer);
     }
 }
 
@@ -394,7 +399,7 @@ TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {
     const std::pair<const char*, long> cases[] = {{"e 3", 3}, {"d -1", -1}, {"f 50", 50}, {"enable x", -3}};
     for (const auto& [line, index] : cases) {
         SCOPED_TRACE(line);
-        command(line, formatText("Index %2ld is out of range (0 - 49).\n\n********** Current Device List", index));
+        command(line, formatText("Index %2ld is out of range (0 - 0).\n\n********** Current Device List", index));
     }
 }
 
@@ -553,12 +558,14 @@ TEST_F(ConsoleTesterTest, ACommandThatCannotBeCarriedOutSaysWhy) {
     EmulatedPanel& panel = addPanel();
     start();
     const std::string list = "\n********** Current Device List: **********\nIndex  0: Turbo Master Panel (0xD001) \n\n>";
-    command("cmd 99 8 0 1 0 128", "Index 99 is out of range (0 - 49).\n" + list);
-    command("cmd 3 1", "Index  3 is out of range (0 - 49).\n" + list);
+    command("cmd 99 8 0 1 0 128", "Index 99 is out of range (0 - 0).\n" + list);
+    command("cmd 3 1", "Index  3 is out of range (0 - 0).\n" + list);
     command("l 20", "Index 20 is out of range (0 - 0).\n" + list);
     panel.unplug();
-    expectOutput("\n********** Current Device List: **********\n\n>");
+    const std::string empty = "\n********** Current Device List: **********\n\n>";
+    expectOutput(empty);
     command("cmd 0x05 1 2", "No device to send 5 1 2 to\n\n>");
+    command("e 0", "Index  0 is out of range: no device is open.\n" + empty);
 }
 
 // An arrow key (Up recalls no line here) is no part of the command.
@@ -615,7 +622,7 @@ TEST_F(ConsoleTesterTest, ARemovedDeviceLeavesTheListAndComesBackInItsSlot) {
     second.unplug();
     expectOutput("\n********** Current Device List: **********\n"
                  "Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n\n>");
-    command("f 1", "Index  1 is out of range (0 - 49).\n");
+    command("f 1", "Index  1 is out of range (0 - 0).\n");
     second.plug();
     expectOutput("\nENABLE reports for Index  1: Lights Panel (0xD006) (Auto Enabled)\n");
     expectOutput("Index  1: Lights Panel (0xD006) (Auto Enabled)\n\n>");

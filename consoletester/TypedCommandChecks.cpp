@@ -12,17 +12,44 @@ namespace {
 
 constexpr long kByteMax = 0xFF;
 
-// "What N is out of range (0 - high).", or empty for a value inside.
-std::string rangeRefusal(const char* what, long value, long high) {
-    if (value >= 0 && value <= high) return {};
-    return formatText("%s %ld is out of range (0 - %ld).", what, value, high);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A sign or "0x" alone is spelt as a number but holds none.
+bool hasDigits(const CommandToken& token) {
+    if (token.kind == TOKEN_HEXADECIMAL) return token.text.size() > 2;
+    return std::any_of(token.text.begin(), token.text.end(), isDigit);
+}
+
+// Decimal digits, also beyond 32 bits: what a device index is written in.
+bool spelledDecimal(const CommandToken& token) {
+    if (token.overflowed) return !token.text.starts_with("0X");
+    return token.kind == TOKEN_DECIMAL && hasDigits(token);
+}
+
+std::string outOfRange(const char* what, const std::string& number, long high) {
+    return formatText("%s %s is out of range (0 - %ld).", what, number.c_str(), high);
 }
 
 // A filter's argument: the number as typed, or the value of a token that is no number.
 long argumentOf(const CommandToken& token) { return typedNumber(token).value_or(token.value); }
 
+// "What N is out of range (0 - high).", or empty for a value inside; a
+// number beyond 32 bits is named as typed.
+std::string rangeRefusal(const char* what, const CommandToken& token, long high) {
+    if (token.overflowed) return outOfRange(what, token.text, high);
+    const long value = argumentOf(token);
+    if (value >= 0 && value <= high) return {};
+    return outOfRange(what, std::to_string(value), high);
+}
+
 std::string filterRefusal(std::span<const CommandToken> tokens, const char* what, long high) {
-    return tokens.size() > 1 ? rangeRefusal(what, argumentOf(tokens[1]), high) : std::string();
+    return tokens.size() > 1 ? rangeRefusal(what, tokens[1], high) : std::string();
+}
+
+std::string byteRefusal(const CommandToken& token) {
+    if (!token.overflowed && !typedNumber(token))
+        return formatText("Byte %s is not a number (0 - %ld).", token.text.c_str(), kByteMax);
+    return rangeRefusal("Byte", token, kByteMax);
 }
 
 std::string bytesText(const TypedHidCommand& command) {
@@ -37,6 +64,33 @@ std::string bytesText(const TypedHidCommand& command) {
 
 }  // namespace
 
+std::string lineRefusal(std::string_view line) {
+    return line.find('\0') == std::string_view::npos ? std::string() : "Line refused: it holds a NUL character.";
+}
+
+const CommandToken* indexToken(std::span<const CommandToken> tokens) {
+    if (tokens.size() < 2) return nullptr;
+    switch (tokens.front().kind) {
+        case COMMAND_DISABLE_REPORTS:
+        case COMMAND_ENABLE_REPORTS:
+        case COMMAND_FULL_REPORT:
+        case COMMAND_LIST: return &tokens[1];
+        case COMMAND_HID_COMMAND: return spelledDecimal(tokens[1]) ? &tokens[1] : nullptr;
+        default: return nullptr;
+    }
+}
+
+const CommandToken* overflowedIndex(std::span<const CommandToken> tokens) {
+    const CommandToken* index = indexToken(tokens);
+    return index && index->overflowed ? index : nullptr;
+}
+
+std::string indexRangeText(std::string_view index, int lastIndex) {
+    const std::string number(index);
+    if (lastIndex < 0) return formatText("Index %2s is out of range: no device is open.", number.c_str());
+    return formatText("Index %2s is out of range (0 - %d).", number.c_str(), lastIndex);
+}
+
 const CommandToken* overflowedToken(std::span<const CommandToken> tokens) {
     const auto found = std::find_if(tokens.begin(), tokens.end(), [](const CommandToken& t) { return t.overflowed; });
     return found == tokens.end() ? nullptr : &*found;
@@ -45,6 +99,7 @@ const CommandToken* overflowedToken(std::span<const CommandToken> tokens) {
 std::string invalidCommandText(const CommandToken& token) { return " Invalid Command: " + token.text; }
 
 std::optional<long> typedNumber(const CommandToken& token) {
+    if (!hasDigits(token)) return std::nullopt;
     if (token.kind == TOKEN_DECIMAL) return token.value;
     // The tokenizer keeps a hexadecimal number's 32 bits in a signed value.
     if (token.kind == TOKEN_HEXADECIMAL) return static_cast<long>(static_cast<std::uint32_t>(token.value));
@@ -64,7 +119,7 @@ std::string argumentRefusal(std::span<const CommandToken> tokens) {
 TypedHidCommand parseHidCommand(std::span<const CommandToken> tokens) {
     TypedHidCommand command;
     std::size_t next = 1;
-    if (next < tokens.size() && tokens[next].kind == TOKEN_DECIMAL) command.slot = tokens[next++].value;
+    if (next < tokens.size() && spelledDecimal(tokens[next])) command.slot = tokens[next++].value;
     const std::size_t typed = tokens.size() > next ? tokens.size() - next : 0;
     if (typed > command.bytes.size()) {
         command.refusal = formatText("Too many bytes (%zu): a command has at most %zu.", typed, command.bytes.size());
@@ -72,10 +127,9 @@ TypedHidCommand parseHidCommand(std::span<const CommandToken> tokens) {
     }
     for (std::size_t byte = 0; byte < typed; ++byte) {
         const CommandToken& token = tokens[next + byte];
-        const std::optional<long> number = typedNumber(token);
-        if (number) command.refusal = rangeRefusal("Byte", *number, kByteMax);
+        command.refusal = byteRefusal(token);
         if (!command.refusal.empty()) return command;
-        command.bytes[byte] = static_cast<std::uint8_t>(number.value_or(token.value) & kByteMax);
+        command.bytes[byte] = static_cast<std::uint8_t>(*typedNumber(token));
     }
     command.typedBytes = typed;
     return command;

@@ -30,10 +30,14 @@ inline const std::vector<TypedCommandAnswer>& typedCommandAnswers() {
         {"s 999999", "Selector 999999 is out of range (0 - 19).", {}},
         {"selector 20", "Selector 20 is out of range (0 - 19).", {}},
         {"s 0xFFFFFFFF", "Selector 4294967295 is out of range (0 - 19).", {}},
-        // A command that went out says so; a token that is no number keeps
-        // the low byte of -3 (identifier) or -2, a sign alone is 0.
+        // A mistyped byte sends nothing, to one device or to every device;
+        // so does a line that a NUL would cut.
+        {"cmd 0 8 0 1 0 128 junk", "Byte JUNK is not a number (0 - 255).", {}},
+        {"cmd x 8", "Byte X is not a number (0 - 255).", {}},
+        {std::string("cmd 0 1 2 3\0 4", 14), "Line refused: it holds a NUL character.", {}},
+        // A command that went out says so.
         {"cmd 0 8 0 1 0 128", "Sent 8 0 1 0 128 to device 0", {8, 0, 1, 0, 128, 0, 0, 0, 0, 0}},
-        {"cmd 0 7 x - +255 0x0", "Sent 7 253 0 255 0 to device 0", {7, 253, 0, 255, 0, 0, 0, 0, 0, 0}},
+        {"cmd 0 7 +255 0x0", "Sent 7 255 0 to device 0", {7, 255, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"cmd 0 1 2 3 4 5 6 7 8 9 10", "Sent 1 2 3 4 5 6 7 8 9 10 to device 0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {"cmd 0", "Sent 0 0 0 0 0 0 0 0 0 0 to device 0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };

@@ -92,11 +92,13 @@ std::string lineOf(const std::string& text, int line) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
-// "Invalid device index: %d", then the device list.
-void invalidIndex(CTestConsoleDlg& page, int index) {
-    page.addResponse(formatText("Invalid device index: %d", index));
+// "Invalid device index: %d", then the device list; an index beyond 32
+// bits is named as typed.
+void invalidIndex(CTestConsoleDlg& page, const std::string& index) {
+    page.addResponse("Invalid device index: " + index);
     page.printDeviceList();
 }
+void invalidIndex(CTestConsoleDlg& page, int index) { invalidIndex(page, std::to_string(index)); }
 
 }  // namespace
 
@@ -213,19 +215,27 @@ void CTestConsoleDlg::onCommandChange() {
 
 void CTestConsoleDlg::executeCommand(std::string_view text) {
     const NewestLineSelection select(*this);
+    if (const std::string refusal = lineRefusal(text); !refusal.empty()) return addResponse(refusal);
     tokens_ = tokenizer_.tokenize(text);
     if (tokens_.empty()) return;
-    // A number beyond 32 bits would run the command on a wrapped value.
-    if (const CommandToken* overflowed = overflowedToken(tokens_)) {
-        addResponse(invalidCommandText(*overflowed));
-        printHelp();
+    // A number beyond 32 bits would run the command on a wrapped value: as
+    // an index it is invalid, as a byte, class or selector out of range,
+    // anywhere else it makes the command invalid.
+    if (const CommandToken* index = overflowedIndex(tokens_)) {
+        invalidIndex(*this, index->text);
         tokens_.clear();
         return;
     }
-    // A byte, class or selector outside its range is refused by the number
-    // as typed, in the console tester's words.
+    // A byte, class or selector outside its range, or a byte that is no
+    // number, is refused by the token as typed, in the console tester's words.
     if (const std::string refusal = argumentRefusal(tokens_); !refusal.empty()) {
         addResponse(refusal);
+        tokens_.clear();
+        return;
+    }
+    if (const CommandToken* overflowed = overflowedToken(tokens_)) {
+        addResponse(invalidCommandText(*overflowed));
+        printHelp();
         tokens_.clear();
         return;
     }

@@ -94,9 +94,13 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"5", {" Invalid Command: 5", "---------"}},
         {"trip", {" Invalid Command: TRIP", "---------"}},
         {"e +", {"ENABLE reports for Index  0: Turbo Master Panel (0xD001)"}},
-        // Beyond 32 bits a number would wrap (4294967297 to 1): the command is invalid.
-        {"l 4294967297", {" Invalid Command: 4294967297", "---------"}},
-        {"e 0x100000000", {" Invalid Command: 0X100000000", "---------"}},
+        // Beyond 32 bits a number would wrap (4294967297 to 1): no index
+        // has it, and any other argument makes the command invalid.
+        {"l 4294967297", {"Invalid device index: 4294967297", "", "********** Current Device List: **********"}},
+        {"f 99999999999999999999",
+         {"Invalid device index: 99999999999999999999", "", "********** Current Device List: **********"}},
+        {"e 0x100000000", {"Invalid device index: 0X100000000", "", "********** Current Device List: **********"}},
+        {"t 4294967297", {" Invalid Command: 4294967297", "---------"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> answered = type(c.line);
@@ -196,14 +200,15 @@ protected:
 using Bytes = std::vector<std::uint8_t>;
 
 // A decimal first argument is the device index; without one, every device
-// gets the command; a number token without digits gives byte 0 (never an
-// unset value); a token that is no number gives its value's low 8 bits.
+// gets the command; a token that is no number sends nothing.
 TEST_F(ConsoleOnSlots, RawCommandsGoToOneOrEveryDevice) {
     EXPECT_THAT(type("cmd 1 0xff 0x10"), ElementsAre("Sent 255 16 to device 1"));
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{1, Bytes{0xFF, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}}));
     vormel.sent.clear();
-    EXPECT_THAT(type("hidcmd 0x07 0x 0x2C x - 1 2 3 4 5"), ElementsAre("Sent 7 0 44 253 0 1 2 3 4 5 to 2 devices"));
-    const Bytes bytes{0x07, 0x00, 0x2C, 0xFD, 0x00, 1, 2, 3, 4, 5};
+    EXPECT_THAT(type("hidcmd 0x07 0x 0x2C x - 1 2 3 4 5"), ElementsAre("Byte 0X is not a number (0 - 255)."));
+    EXPECT_TRUE(vormel.sent.empty());
+    EXPECT_THAT(type("hidcmd 0x07 0x2C 1 2 3 4 5"), ElementsAre("Sent 7 44 1 2 3 4 5 to 2 devices"));
+    const Bytes bytes{0x07, 0x2C, 1, 2, 3, 4, 5, 0, 0, 0};
     EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, bytes}, std::pair{1, bytes}));
     vormel.sent.clear();
     EXPECT_THAT(type("cmd"), ElementsAre("Sent 0 0 0 0 0 0 0 0 0 0 to 2 devices"));
