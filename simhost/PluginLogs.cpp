@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kOutcomeStart = "Systems file \"";
 constexpr std::string_view kNotUsed = "not used (error";
+constexpr std::string_view kNoFile = "no systems file beside the aircraft";
 
 std::string lastLine(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -67,6 +68,7 @@ void SystemsFileOutcomes::printNewLines(const std::filesystem::path& log, Follow
     std::string line;
     while (in && std::getline(in, line) && !in.eof()) {
         followed.offset += line.size() + 1;
+        if (line.starts_with(kNoFile)) out << "plug-in log: " << line << "\n";
         if (line.starts_with(kOutcomeStart)) {
             if (line.find(kNotUsed) != std::string::npos && !followed.lastLine.empty()) {
                 out << "plug-in log: " << followed.lastLine << "\n";

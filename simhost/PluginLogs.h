@@ -22,9 +22,9 @@ LogState logsIn(const std::filesystem::path& folder);
 void explainRefusal(std::ostream& out, const std::filesystem::path& folder, const LogState& before);
 
 // Follows the logs of a folder and prints each systems-file outcome line
-// written there ("Systems file "..." loaded with N nodes." or "... not used
-// (error N).", with the line before it, which says why), as "plug-in log: "
-// lines. A log that changed since `before` is read from its beginning, any
+// written there ("Systems file "..." loaded with N nodes.", "... not used
+// (error N): ..." with the line before it, which says why, or "no systems
+// file beside the aircraft: ..."), as "plug-in log: " lines. A log that changed since `before` is read from its beginning, any
 // other from where it ended then.
 class SystemsFileOutcomes {
 public:

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -36,7 +37,7 @@ std::string_view sessionHelp() {
            "needs them refuses to start.\n"
            "Steps:\n"
            "  message:N            send message N (parameter 0) to the plug-in\n"
-           "  frames:N:SECONDS     run N frames of SECONDS each\n"
+           "  frames:N:SECONDS     run N frames (1 or more) of SECONDS each (above 0)\n"
            "  choose:MENU|ITEM...  choose a menu item by its path\n"
            "  menus                print the plug-ins menu\n"
            "  geti:NAME            print an integer dataref\n"
@@ -45,8 +46,8 @@ std::string_view sessionHelp() {
            "  setf:NAME:VALUE      set a float dataref\n"
            "  setfa:NAME:V,V,...   set the first elements of a float-array dataref\n"
            "  awaiti:NAME:VALUE:N  run frames of 0.1 s, one at a time, until the integer\n"
-           "                       dataref reads VALUE, at most N (1..10000); prints\n"
-           "                       after how many, or that it did not\n"
+           "                       dataref reads VALUE (a whole number), at most N\n"
+           "                       (1..10000); prints after how many, or that it did not\n"
            "  awaitf:NAME:VALUE:N  the same for a float dataref\n"
            "  operate:PID:CLASS:SELECTOR:ITEM:VALUE\n"
            "                       move an item of the loaded module's demo cockpit\n"
@@ -93,6 +94,16 @@ bool parseNumber(const std::string& text, Number& value) {
         return ec == std::errc() && ptr == end;
     }
     return parse(text, value);
+}
+
+// The value an await waits for: a whole number for an integer dataref
+// (0.5 would never be read), any number for a float one.
+bool parseWanted(const std::string& text, bool isFloat, float& wanted) {
+    if (isFloat) return parse(text, wanted);
+    int whole;
+    if (!parse(text, whole)) return false;
+    wanted = static_cast<float>(whole);
+    return true;
 }
 
 std::string formatSeconds(double seconds) {
@@ -162,11 +173,16 @@ private:
         return done([this, id] { plugin_->receiveMessage(id, nullptr); });
     }
 
+    // At least one frame, each of a time the simulator could take: a frame
+    // of no time, of negative time or of nan would hand the plug-in a clock
+    // that never runs.
     std::optional<StepAction> frames(const std::string& argument) {
         const auto parts = split(argument, ':');
         int count;
         float seconds;
-        if (parts.size() != 2 || !parse(parts[0], count) || !parse(parts[1], seconds)) return std::nullopt;
+        if (parts.size() != 2 || !parse(parts[0], count) || !parse(parts[1], seconds) || count < 1 ||
+            !std::isfinite(seconds) || seconds <= 0.0f)
+            return std::nullopt;
         return done([this, count, seconds] { simulator_.runFrames(count, seconds); });
     }
 
@@ -224,7 +240,7 @@ private:
         const auto parts = split(argument, ':');
         float wanted;
         int most;
-        if (parts.size() != 3 || !parse(parts[1], wanted) || !parse(parts[2], most) || most < 1 ||
+        if (parts.size() != 3 || !parseWanted(parts[1], isFloat, wanted) || !parse(parts[2], most) || most < 1 ||
             most > kMaxAwaitFrames)
             return std::nullopt;
         return [this, name = parts[0], wantedText = parts[1], wanted, most, isFloat] {

@@ -133,7 +133,8 @@ TEST(SimhostSession, WithoutADemoCockpitTheItemStepsSaySo) {
 TEST(SimhostSession, RefusesStepsOutsideTheirBounds) {
     for (const char* step : {"awaiti:simhost/own/int:1:0", "awaiti:simhost/own/int:1:10001", "awaitf:x:1",
                              "operate:0xD001:2:0:5", "operate:0xD001:256:0:5:1", "lamp:pid:8:2:1", "seti:x:one",
-                             "setfa:x:1,,2"}) {
+                             "setfa:x:1,,2", "frames:3:nan", "frames:3:-1", "frames:3:0", "frames:3:inf",
+                             "frames:-10:0.1", "frames:0:0.1", "awaiti:simhost/own/int:0.5:10"}) {
         const ProgramRun bad = session({step});
         EXPECT_EQ(bad.status, 2) << step;
         EXPECT_THAT(bad.output, HasSubstr(std::string("bad step: ") + step + "\n"));

@@ -405,9 +405,20 @@ TEST_F(PlovanePluginTest, APlaneLoadReadsItsSystemsFileAndFallsBackOnAnUnreadabl
                                                "sim/radios/stby_nav1_fine_up", "sim/radios/stby_nav1_fine_down"));
     EXPECT_TRUE(plugin->state().lastSystemsFile.empty());
     EXPECT_EQ(plugin->objects().network.node(CB_BATT_1)->sources.count(), 2);  // the Baron network again
+    EXPECT_EQ(logged("Systems file \"" + folder + "Baron_58_AXOSystems.xml\" not used (error -6): the built-in "
+                     "network is used."),
+              1);
     EXPECT_TRUE(loopRegistered());
     EXPECT_TRUE(loopScheduled());
     EXPECT_TRUE(sim.flightLoops.errors.empty());
+    // An aircraft without a file of its own is told apart from a broken file.
+    sim.aircraftFileName = "Baron_58G.acf";
+    sim.aircraftPath = folder + "Baron_58G.acf";
+    lifecycle->receiveMessage(0, 102, nullptr);
+    EXPECT_EQ(logged("no systems file beside the aircraft: the built-in network is used (\"" + folder +
+                     "Baron_58G_AXOSystems.xml\" is not there)."),
+              1);
+    EXPECT_EQ(logged("Could not load"), 0);
 }
 
 }  // namespace

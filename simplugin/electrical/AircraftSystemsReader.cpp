@@ -29,6 +29,14 @@ std::optional<std::string> readText(const char* path) {
     return text;
 }
 
+// False only when nothing is at the path (a dangling link included); a
+// path that cannot be looked at is there as far as the reader can tell, and
+// its read says why it fails.
+bool isThere(const char* path) {
+    std::error_code error;
+    return std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 // " at line L, column C" of a node of the file.
 std::string placeOf(const TiXmlNode& node) {
     return " at line " + std::to_string(node.Row()) + ", column " + std::to_string(node.Column());
@@ -165,13 +173,22 @@ int AircraftSystemsReader::refuseChild(const TiXmlElement& parent, const TiXmlNo
     return kSystemsFileUnknownName;
 }
 
+// An aircraft without a file of its own is the usual case, not a fault: it
+// is told apart from a file that is there and does not read.
 int AircraftSystemsReader::readFile(const char* path, AXOElecSysMgr& manager) {
+    if (!path) path = "";
+    if (!isThere(path)) {
+        discard();
+        debugMessage("no systems file beside the aircraft: the built-in network is used (\"%s\" is not there).",
+                     path);
+        return kSystemsFileNotLoaded;
+    }
     int result = load(path);
     if (result == kSystemsFileOk) result = readElectricalSystem(manager);
     if (result == kSystemsFileOk) {
-        debugMessage("Systems file \"%s\" loaded with %d nodes.", path ? path : "", static_cast<int>(nodesNamed_.size()));
+        debugMessage("Systems file \"%s\" loaded with %d nodes.", path, static_cast<int>(nodesNamed_.size()));
     } else {
-        debugMessage("Systems file \"%s\" not used (error %d).", path ? path : "", result);
+        debugMessage("Systems file \"%s\" not used (error %d): the built-in network is used.", path, result);
     }
     return result;
 }

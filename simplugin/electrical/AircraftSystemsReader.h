@@ -73,8 +73,10 @@ public:
     // the element's line and column.
     int readElectricalSystem(AXOElecSysMgr& manager);
 
-    // load, then readElectricalSystem; logs the file and its outcome (loaded
-    // with its node count, or not used with the first failing result).
+    // load, then readElectricalSystem; logs the file and its outcome: loaded
+    // with its node count, no file there (-1), or not used with the first
+    // failing result. Either plug-in flies its built-in network when the
+    // file is not used, and the log says so.
     int readFile(const char* path, AXOElecSysMgr& manager);
 
 private:

@@ -141,15 +141,15 @@ TEST_F(SystemsReaderTest, ReadFileLogsTheOutcomeAndWhatDroppedTheFile) {
     } cases[] = {
         {"an unknown name", "<CB_EBUS1><CB_NOTHING/></CB_EBUS1>", kSystemsFileUnknownName,
          {"Dropped the electrical system: the unknown element \"CB_NOTHING\" inside CB_EBUS1 at line 3, column 29.",
-          "not used (error -8)."}},
+          "not used (error -8): the built-in network is used."}},
         {"a comment", "<!--CB_EBUS1-->", kSystemsFileUnknownName,
          {"Dropped the electrical system: a comment \"CB_EBUS1\" inside ElectricalSystem at line 3, column 19.",
-          "not used (error -8)."}},
+          "not used (error -8): the built-in network is used."}},
         {"a switch word other than on or off", "<CB_EBUS1>\n  <CB_EBUS2 initially=\"yes\"/></CB_EBUS1>",
          kSystemsFileBadSwitch,
          {"Dropped the electrical system: CB_EBUS2 has initially=\"yes\" at line 4, column 3; only \"on\" or "
           "\"off\" is allowed.",
-          "not used (error -9)."}},
+          "not used (error -9): the built-in network is used."}},
         {"an empty electrical system", "", kSystemsFileOk, {"loaded with 0 nodes."}},
         {"two nodes, one named twice", "<CB_EBUS1><CB_EBUS2/></CB_EBUS1><CB_EBUS3><CB_EBUS2/></CB_EBUS3>",
          kSystemsFileOk, {"loaded with 3 nodes."}},
@@ -168,6 +168,12 @@ TEST_F(SystemsReaderTest, ReadFileLogsTheOutcomeAndWhatDroppedTheFile) {
     AircraftSystemsReader reader;
     EXPECT_EQ(reader.readFile(kExampleFile.c_str(), manager), kSystemsFileOk);
     EXPECT_THAT(loggedLines, ElementsAre("Systems file \"" + kExampleFile + "\" loaded with 13 nodes."));
+    // No file is no fault of one: one line, which says what is flown instead.
+    loggedLines.clear();
+    const std::string missing = write(systemsFile("")) + ".gone";
+    EXPECT_EQ(reader.readFile(missing.c_str(), manager), kSystemsFileNotLoaded);
+    EXPECT_THAT(loggedLines, ElementsAre("no systems file beside the aircraft: the built-in network is used (\"" +
+                                         missing + "\" is not there)."));
 }
 
 TEST_F(SystemsReaderTest, TwentyLevelsNestRightThrough) {

@@ -82,11 +82,11 @@ TEST(SkelvinModule, TheProgramPrintsTheSystemsFilesOutcome) {
     } cases[] = {
         {"the example", "", {"plug-in log: Systems file \"@\" loaded with 13 nodes.\n"}},
         {"no file", nullptr,
-         {"plug-in log: Could not load '@': ", "plug-in log: Systems file \"@\" not used (error "}},
+         {"plug-in log: no systems file beside the aircraft: the built-in network is used (\"@\" is not there).\n"}},
         {"an unknown element",
          "<AXOAircraftSystems><ElectricalSystem><Bogus/></ElectricalSystem></AXOAircraftSystems>\n",
          {"plug-in log: Dropped the electrical system: the unknown element \"Bogus\" inside ElectricalSystem",
-          "plug-in log: Systems file \"@\" not used (error "}},
+          "plug-in log: Systems file \"@\" not used (error -8): the built-in network is used.\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
