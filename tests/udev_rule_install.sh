@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # tests/udev_rule_install.sh <source-dir>: scripts/install-udev-rule writes
-# the plain and the group form, replaces a file it wrote, and leaves a file
-# changed by hand as it is unless told to replace it, keeping a copy then.
+# the plain and the group form, replaces a file it wrote (keeping its group
+# unless told otherwise), refuses a group the system does not know, and
+# leaves a file changed by hand as it is unless told to replace it, keeping
+# a copy then.
 set -uo pipefail
 source=$1
 dir=$(mktemp -d)
@@ -20,6 +22,20 @@ install || fail "plain install"
 install --group plugdev || fail "a file it wrote is replaced"
 [ "$(grep -c '^SUBSYSTEM==.*MODE="0660".*GROUP="plugdev"' "$rule")" = "$tree_lines" ] ||
   fail "group: not every device line gives the group"
+
+# Run again without an option, it keeps the group and says so; --no-group drops it.
+install || fail "a rerun without an option"
+[ "$(grep -c '^SUBSYSTEM==.*GROUP="plugdev"' "$rule")" = "$tree_lines" ] || fail "a rerun dropped the group"
+grep -q 'still giving the devices to the group plugdev' "$dir/out" || fail "no word of the group kept"
+install --no-group || fail "--no-group"
+! grep -q GROUP= "$rule" || fail "--no-group kept a group line"
+install --group plugdev || fail "the group again"
+
+# A group the system does not know is refused, and the rule stays as it was.
+before=$(cat "$rule")
+install --group nosuchgroup && fail "a group the system does not know"
+grep -q "no group 'nosuchgroup'" "$dir/out" || fail "no word of the unknown group"
+[ "$(cat "$rule")" = "$before" ] || fail "the rule changed on an unknown group"
 
 echo '# a line of the admin' >> "$rule"
 before=$(cat "$rule")
