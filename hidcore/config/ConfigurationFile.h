@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +45,8 @@ public:
     // template, a file there that could not be read is first moved aside as
     // "AXOConfiguration.xml.unreadable" (time-stamped when that name is
     // taken), with one log line; when it cannot be moved nothing is saved.
+    // Likewise, before the first save since the load that replaces a text
+    // the getters refused, the file is copied aside under such a name.
     bool save();
 
     bool getIntById(int id, int occurrence, int& value) const;
@@ -101,6 +103,10 @@ private:
     bool write(std::string_view element, std::string_view attribute, std::string_view text);
     void importOlderFile();
     bool keepUnreadableFile(const std::filesystem::path& path);
+    bool keepReplacedRefusedValues(const std::filesystem::path& path);
+    bool keepFile(const std::filesystem::path& path,
+                  bool (*keep)(const std::filesystem::path& from, const std::filesystem::path& to),
+                  std::string_view what, const std::string& reason, std::string_view tail);
     void refuseValue(std::string_view element, std::string_view attribute, const char* text, const char* expected,
                      std::string fallback) const;
 
@@ -110,8 +116,10 @@ private:
     bool loaded_ = false;
     bool loadedFromFile_ = false;
     bool lastWriteFailed_ = false;
+    bool refusedValuesKept_ = false;  // the file that held them is kept aside since the load
     std::function<void(const RefusedValue&)> refusedListener_;
-    mutable std::set<std::pair<std::string, std::string>> refusedSettings_;  // logged since the load
+    // Refused since the load, by element and attribute, with the text as it was.
+    mutable std::map<std::pair<std::string, std::string>, RefusedValue> refusedSettings_;
 };
 
 }  // namespace axo
