@@ -391,6 +391,16 @@ bool ConfigurationFile::getDouble(std::string_view element, std::string_view att
     return false;
 }
 
+bool ConfigurationFile::getHex(std::string_view element, std::string_view attribute, unsigned long& value) const {
+    const char* text = attributeText(element, attribute);
+    if (!text) return false;
+    if (std::sscanf(text, "%lx", &value) == 1) return true;
+    char fallback[24];
+    std::snprintf(fallback, sizeof fallback, "0x%04lX", value);
+    refuseValue(element, attribute, text, "a hexadecimal number", fallback);
+    return false;
+}
+
 bool ConfigurationFile::getString(std::string_view element, std::string_view attribute, std::string& text) const {
     const char* found = attributeText(element, attribute);
     if (!found) return false;

@@ -67,6 +67,9 @@ public:
                 const IdNameTable* valueNames = nullptr) const;
     bool getDouble(std::string_view element, std::string_view attribute, double& value) const;
     bool getString(std::string_view element, std::string_view attribute, std::string& text) const;
+    // Read as "%lx" (a product id, "0x" optional); other text is refused as
+    // by getInt, the value on entry being the default.
+    bool getHex(std::string_view element, std::string_view attribute, unsigned long& value) const;
 
     // Write "%d", the value's name, "%g" or the text; a missing attribute is
     // created, a missing element appended to the root. A value without a
@@ -82,7 +85,7 @@ public:
     // A setting whose text the getters refused, and the default used instead.
     struct RefusedValue {
         std::string element, attribute, text, fallback;
-        const char* expected;  // "a number" or "one of its names"
+        const char* expected;  // "a number", "a hexadecimal number" or "one of its names"
         // 'Backlighting ScaleFactor="bright" is not a number; 1000 is used in its place'
         std::string line() const;
     };

@@ -494,6 +494,14 @@ TEST_F(ConfigurationFileTest, ASaveThatReplacesARefusedTextKeepsTheFileFirst) {
              ASSERT_TRUE(config.setIntById(4000, 1, index));
          },
          "ElevatorTrim HandTurnIndex=\"3\" is not one of its names", "HandTurnIndex=\"TRIM_TURNS_"},
+        {"a word where a product id belongs", "<CypressDevices Range1LastPID=\"junk\" />",
+         [](ConfigurationFile& config) {
+             unsigned long last = 0xD072;
+             EXPECT_FALSE(config.getHex("CypressDevices", "Range1LastPID", last));
+             ASSERT_TRUE(config.setString("CypressDevices", "Range1LastPID", "0xD072"));
+         },
+         "CypressDevices Range1LastPID=\"junk\" is not a hexadecimal number; 0xD072 is used in its place",
+         "Range1LastPID=\"0xD072\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
