@@ -374,6 +374,26 @@ TEST_F(PlovanePluginTest, StopKeepsTheSettingsItDidNotChangeWhetherOrNotTheStart
     }
 }
 
+// The texts of the wrong type that the stop replaces are kept first: the
+// user's file lies beside the saved one, and the log names it.
+TEST_F(PlovanePluginTest, AValueOfTheWrongTypeThatTheStopReplacesIsKeptAside) {
+    config("<CabinAltitude Minimum=\"20000\" Maximum=\"high\" />\n<Backlighting ScaleFactor=\"bright\" />\n");
+    EmulatedPanel& board = panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    ASSERT_EQ(start(), 1);
+    ASSERT_TRUE(lifecycle->hardwareRunning());
+    stop();
+    panels.remove(board);
+    const std::string saved = axo.read("AXOConfiguration.xml");
+    EXPECT_THAT(saved, ::testing::HasSubstr("Minimum=\"20000\""));
+    EXPECT_THAT(saved, ::testing::Not(::testing::HasSubstr("\"bright\"")));
+    const std::string copy = "AXOConfiguration.xml.unreadable";
+    for (const char* written : {"Maximum=\"high\"", "ScaleFactor=\"bright\""}) {
+        EXPECT_THAT(axo.read(copy), ::testing::HasSubstr(written));
+    }
+    EXPECT_EQ(logged("; it is kept as " + axo.file(copy).string()), 1);
+}
+
 TEST_F(PlovanePluginTest, MessagesTouchTheIntervalOnlyWhileTheLoopIsRegistered) {
     preloadBaronSimulator(sim);
     ASSERT_EQ(start(), 1);  // no devices: the start fails

@@ -586,6 +586,27 @@ TEST_F(CalimarDialogTest, ARefusedPanelAndAKeptConfigurationAreToldOnceEach) {
     EXPECT_EQ(logged.find(kNoDeviceFound), std::string::npos);
 }
 
+// A setting of the wrong type that the start writes over (a family's range
+// count, a range's bound) is kept first: the box names the copy, which
+// holds what the user wrote.
+TEST_F(CalimarDialogTest, AWrongTypedSettingTheStartReplacesIsToldWithItsKeptCopy) {
+    takeKeptAsideFiles();
+    axo.write("AXOConfiguration.xml", "<?xml version=\"1.0\" ?>\n<AXOConfigData>\n<CypressDevices PIDRanges=\"lots\" "
+                                      "Range1FirstPID=\"0xD000\" Range1LastPID=\"junk\" />\n</AXOConfigData>\n");
+    start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
+    toolkit.runPending();
+    ASSERT_FALSE(toolkit.messageBoxes().empty());
+    const std::string told = toolkit.messageBoxes()[0].text;
+    const std::filesystem::path copy = axo.file("AXOConfiguration.xml.unreadable");
+    EXPECT_NE(told.find("it is kept as " + copy.string()), std::string::npos) << told;
+    for (const char* written : {"PIDRanges=\"lots\"", "Range1LastPID=\"junk\""}) {
+        EXPECT_NE(axo.read(copy.filename().string()).find(written), std::string::npos) << written;
+        EXPECT_NE(told.find(written), std::string::npos) << told;
+    }
+    EXPECT_EQ(axo.read("AXOConfiguration.xml").find("lots"), std::string::npos);
+    EXPECT_NE(log().find(told), std::string::npos) << log();
+}
+
 // With no panel at all the user is told, once, where to go on.
 TEST_F(CalimarDialogTest, NoDeviceAtAllIsToldOnceInThePromptAndTheLog) {
     const std::string noDevice =

@@ -106,41 +106,63 @@ std::string timeStamp() {
     return text;
 }
 
-// Moves a file that could not be read out of the way before anything is
-// written over it: "NAME.unreadable", or with a time stamp (and a number)
-// when an earlier copy has that name. The copy's path; empty when it could
-// not be moved.
-std::filesystem::path keepAside(const std::filesystem::path& path) {
+// Keeps `path` as "NAME.unreadable", or with a time stamp (and a number)
+// when an earlier copy has that name: `keep` moves or copies it and never
+// replaces an earlier file. The copy's path; empty when it could not be kept.
+using KeepFile = bool (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+std::filesystem::path keepAside(const std::filesystem::path& path, KeepFile keep) {
     std::filesystem::path copy = path;
     copy += ".unreadable";
-    if (moveWithoutReplacing(path, copy)) return copy;
+    if (keep(path, copy)) return copy;
     const std::string stamped = copy.string() + "-" + timeStamp();
     for (int number = 1; number <= 99; ++number) {
         copy = number == 1 ? stamped : stamped + "-" + std::to_string(number);
-        if (moveWithoutReplacing(path, copy)) return copy;
+        if (keep(path, copy)) return copy;
     }
     return {};
 }
 
-// What the user is told of a file kept aside, in what a notice holds. The
-// copy's path and the reason come whole (the reason quotes little of the
-// file); the file is named by its path while that fits, else by its name,
-// as the copy lies beside it. Only a reason that leaves the copy's path no
-// room is shortened.
-std::string keptAsideNotice(const std::filesystem::path& path, const std::string& reason,
-                            const std::filesystem::path& copy) {
-    const std::string kept = "; it is kept as " + copy.string();
-    const std::string tail = ", and the configuration starts again from the template";
-    const auto told = [&](const std::string& file, const std::string& why) {
-        return file + " could not be read (" + why + ")" + kept;
+// The file stays where it is (the save then replaces it whole); a partial
+// copy is removed, an earlier file of the copy's name never touched.
+bool copyWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return false;
+    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error)) return true;
+    if (error != std::errc::file_exists) std::filesystem::remove(to, error);
+    return false;
+}
+
+// What the user is told of a file kept aside, in what a notice holds:
+// "FILE<what> (REASON); it is kept as COPY<tail>". The reason comes whole
+// (it quotes little of the file); the file is named by its path while that
+// fits, else by its name, and so is the copy, as it lies beside the file.
+// Then the tail goes, and only a reason that leaves no room is shortened.
+std::string keptAsideNotice(const std::filesystem::path& path, std::string_view what, const std::string& reason,
+                            const std::filesystem::path& copy, std::string_view tail) {
+    const std::string full = path.string(), file = path.filename().string();
+    const std::string asPath = "; it is kept as " + copy.string();
+    const std::string asName = "; it is kept beside it as " + copy.filename().string();
+    const auto told = [what](const std::string& named, const std::string& why, const std::string& kept) {
+        return named + std::string(what) + " (" + why + ")" + kept;
     };
-    for (const std::string& file : {path.string(), path.filename().string()}) {
-        if (std::string text = told(file, reason) + tail; text.size() <= kKeptAsideTextLimit) return text;
+    const struct {
+        const std::string& named;
+        const std::string& kept;
+        bool withTail;
+    } forms[] = {{full, asPath, true},
+                 {file, asPath, true},
+                 {file, asPath, false},
+                 {file, asName, true},
+                 {file, asName, false}};
+    for (const auto& form : forms) {
+        std::string text = told(form.named, reason, form.kept);
+        if (form.withTail) text += tail;
+        if (text.size() <= kKeptAsideTextLimit) return text;
     }
-    const std::string file = path.filename().string();
-    const std::size_t fixed = told(file, "").size();
+    const std::size_t fixed = told(file, "", asName).size();
     const std::size_t room = fixed < kKeptAsideTextLimit ? kKeptAsideTextLimit - fixed : 0;
-    return shortenedText(told(file, shortenedText(reason, std::max<std::size_t>(room, 3))), kKeptAsideTextLimit);
+    return shortenedText(told(file, shortenedText(reason, std::max<std::size_t>(room, 3)), asName),
+                         kKeptAsideTextLimit);
 }
 
 // Every name and text of the document in UTF-8, whatever its source: bytes
@@ -178,7 +200,7 @@ ConfigurationFile::~ConfigurationFile() = default;
 int ConfigurationFile::load() {
     if (tables_.elements.count() == 0) return 1;
     if (tables_.attributes.count() == 0) return 2;
-    loaded_ = loadedFromFile_ = lastWriteFailed_ = false;
+    loaded_ = loadedFromFile_ = lastWriteFailed_ = refusedValuesKept_ = false;
     refusedSettings_.clear();
     root_ = nullptr;
     document_.reset();
@@ -215,7 +237,7 @@ void ConfigurationFile::importOlderFile() {
 bool ConfigurationFile::save() {
     if (!loaded_ || lastWriteFailed_) return false;
     const std::filesystem::path path = paths::nativePath(kFileName);
-    if (!loadedFromFile_ && !keepUnreadableFile(path)) return false;
+    if (!(loadedFromFile_ ? keepReplacedRefusedValues(path) : keepUnreadableFile(path))) return false;
     if (convertTextsToUtf8(*document_)) {
         debugMessage("ConfigurationFile::save: texts that were not UTF-8 are saved as Latin-1 converted to UTF-8");
     }
@@ -235,15 +257,42 @@ bool ConfigurationFile::save() {
 bool ConfigurationFile::keepUnreadableFile(const std::filesystem::path& path) {
     const std::string reason = unreadableReason(path);
     if (reason.empty()) return true;
-    const std::filesystem::path copy = keepAside(path);
+    return keepFile(path, moveWithoutReplacing, " could not be read", reason,
+                    ", and the configuration starts again from the template");
+}
+
+// A text the getters refused is the user's: before a save replaces one, the
+// file that holds it is copied aside, once per load.
+bool ConfigurationFile::keepReplacedRefusedValues(const std::filesystem::path& path) {
+    if (refusedValuesKept_) return true;
+    std::string replaced;
+    for (const auto& [setting, refused] : refusedSettings_) {
+        const char* now = attributeText(refused.element, refused.attribute);
+        if (now && refused.text == now) continue;
+        replaced += (replaced.empty() ? "" : "; ") + refused.line();
+    }
+    std::error_code error;
+    if (replaced.empty() || !std::filesystem::exists(path, error)) return true;  // nothing of the user's to keep
+    refusedValuesKept_ = keepFile(path, copyWithoutReplacing, " holds values that could not be read", replaced,
+                                  ", and the values used in their place are saved");
+    return refusedValuesKept_;
+}
+
+// One log line and one notice naming the copy; when the file cannot be kept
+// nothing is saved over it.
+bool ConfigurationFile::keepFile(const std::filesystem::path& path, bool (*keep)(const std::filesystem::path&,
+                                                                                const std::filesystem::path&),
+                                 std::string_view what, const std::string& reason, std::string_view tail) {
+    const std::filesystem::path copy = keepAside(path, keep);
     if (copy.empty()) {
-        debugMessage("ConfigurationFile::save: %s could not be read (%s) and could not be kept aside; not saved",
-                     path.c_str(), reason.c_str());
+        debugMessage("ConfigurationFile::save: %s%.*s (%s) and could not be kept aside; not saved", path.c_str(),
+                     static_cast<int>(what.size()), what.data(), reason.c_str());
         return false;
     }
-    const std::string said = path.string() + " could not be read (" + reason + "); it is kept as " + copy.string();
-    debugMessage("ConfigurationFile: %s", said.c_str());
-    noteKeptAsideFile(keptAsideNotice(path, reason, copy));
+    // The log line is the notice: in a deep folder it still names the copy.
+    std::string notice = keptAsideNotice(path, what, reason, copy, tail);
+    debugMessage("ConfigurationFile: %s", notice.c_str());
+    noteKeptAsideFile(std::move(notice));
     return true;
 }
 
@@ -308,8 +357,8 @@ std::string ConfigurationFile::RefusedValue::line() const {
 // does not repeat the line.
 void ConfigurationFile::refuseValue(std::string_view element, std::string_view attribute, const char* text,
                                     const char* expected, std::string fallback) const {
-    if (!refusedSettings_.emplace(element, attribute).second) return;
     const RefusedValue refused{std::string(element), std::string(attribute), text, std::move(fallback), expected};
+    if (!refusedSettings_.try_emplace({refused.element, refused.attribute}, refused).second) return;
     debugMessage("ConfigurationFile: %s", refused.line().c_str());
     if (refusedListener_) refusedListener_(refused);
 }
@@ -339,6 +388,16 @@ bool ConfigurationFile::getDouble(std::string_view element, std::string_view att
     if (!text) return false;
     if (parseLeadingNumber(text, value)) return true;
     refuseValue(element, attribute, text, "a number", formatDouble(value));
+    return false;
+}
+
+bool ConfigurationFile::getHex(std::string_view element, std::string_view attribute, unsigned long& value) const {
+    const char* text = attributeText(element, attribute);
+    if (!text) return false;
+    if (std::sscanf(text, "%lx", &value) == 1) return true;
+    char fallback[24];
+    std::snprintf(fallback, sizeof fallback, "0x%04lX", value);
+    refuseValue(element, attribute, text, "a hexadecimal number", fallback);
     return false;
 }
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +45,8 @@ public:
     // template, a file there that could not be read is first moved aside as
     // "AXOConfiguration.xml.unreadable" (time-stamped when that name is
     // taken), with one log line; when it cannot be moved nothing is saved.
+    // Likewise, before the first save since the load that replaces a text
+    // the getters refused, the file is copied aside under such a name.
     bool save();
 
     bool getIntById(int id, int occurrence, int& value) const;
@@ -65,6 +67,9 @@ public:
                 const IdNameTable* valueNames = nullptr) const;
     bool getDouble(std::string_view element, std::string_view attribute, double& value) const;
     bool getString(std::string_view element, std::string_view attribute, std::string& text) const;
+    // Read as "%lx" (a product id, "0x" optional); other text is refused as
+    // by getInt, the value on entry being the default.
+    bool getHex(std::string_view element, std::string_view attribute, unsigned long& value) const;
 
     // Write "%d", the value's name, "%g" or the text; a missing attribute is
     // created, a missing element appended to the root. A value without a
@@ -80,7 +85,7 @@ public:
     // A setting whose text the getters refused, and the default used instead.
     struct RefusedValue {
         std::string element, attribute, text, fallback;
-        const char* expected;  // "a number" or "one of its names"
+        const char* expected;  // "a number", "a hexadecimal number" or "one of its names"
         // 'Backlighting ScaleFactor="bright" is not a number; 1000 is used in its place'
         std::string line() const;
     };
@@ -101,6 +106,10 @@ private:
     bool write(std::string_view element, std::string_view attribute, std::string_view text);
     void importOlderFile();
     bool keepUnreadableFile(const std::filesystem::path& path);
+    bool keepReplacedRefusedValues(const std::filesystem::path& path);
+    bool keepFile(const std::filesystem::path& path,
+                  bool (*keep)(const std::filesystem::path& from, const std::filesystem::path& to),
+                  std::string_view what, const std::string& reason, std::string_view tail);
     void refuseValue(std::string_view element, std::string_view attribute, const char* text, const char* expected,
                      std::string fallback) const;
 
@@ -110,8 +119,10 @@ private:
     bool loaded_ = false;
     bool loadedFromFile_ = false;
     bool lastWriteFailed_ = false;
+    bool refusedValuesKept_ = false;  // the file that held them is kept aside since the load
     std::function<void(const RefusedValue&)> refusedListener_;
-    mutable std::set<std::pair<std::string, std::string>> refusedSettings_;  // logged since the load
+    // Refused since the load, by element and attribute, with the text as it was.
+    mutable std::map<std::pair<std::string, std::string>, RefusedValue> refusedSettings_;
 };
 
 }  // namespace axo

@@ -2,10 +2,13 @@
 #include "hidcore/config/KeptAsideFiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -451,6 +454,152 @@ TEST_F(ConfigurationFileTest, AnUnreadableFileIsKeptAsideBeforeTheTemplateIsSave
         EXPECT_TRUE(config.save());
         EXPECT_EQ(log.count("could not be read"), 1);
         EXPECT_TRUE(takeKeptAsideFiles().empty());
+    }
+}
+
+// The copies kept beside the configuration file, by name.
+std::vector<std::string> keptCopies(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("AXOConfiguration.xml.unreadable")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A text the program could not read is the user's: the first save that
+// replaces it copies the file aside (with a log line and a notice naming
+// the copy); a save that leaves it as it stood keeps no copy.
+TEST_F(ConfigurationFileTest, ASaveThatReplacesARefusedTextKeepsTheFileFirst) {
+    struct Case {
+        const char* what;
+        std::string element;
+        std::function<void(ConfigurationFile&)> readAndWrite;
+        const char* refusedLine;  // what the log and the notice quote
+        const char* saved;        // the replacing text
+    };
+    const Case cases[] = {
+        {"a word where a number belongs", "<Backlighting ScaleFactor=\"bright\" />",
+         [](ConfigurationFile& config) {
+             double scale = 1000;
+             EXPECT_FALSE(config.getDouble("Backlighting", "ScaleFactor", scale));
+             ASSERT_TRUE(config.setDouble("Backlighting", "ScaleFactor", scale));
+         },
+         "Backlighting ScaleFactor=\"bright\" is not a number; 1000 is used in its place", "ScaleFactor=\"1000\""},
+        {"a number where a name belongs", "<ElevatorTrim HandTurnIndex=\"3\" />",
+         [](ConfigurationFile& config) {
+             int index = 2;
+             EXPECT_FALSE(config.getIntById(4000, 1, index));
+             ASSERT_TRUE(config.setIntById(4000, 1, index));
+         },
+         "ElevatorTrim HandTurnIndex=\"3\" is not one of its names", "HandTurnIndex=\"TRIM_TURNS_"},
+        {"a word where a product id belongs", "<CypressDevices Range1LastPID=\"junk\" />",
+         [](ConfigurationFile& config) {
+             unsigned long last = 0xD072;
+             EXPECT_FALSE(config.getHex("CypressDevices", "Range1LastPID", last));
+             ASSERT_TRUE(config.setString("CypressDevices", "Range1LastPID", "0xD072"));
+         },
+         "CypressDevices Range1LastPID=\"junk\" is not a hexadecimal number; 0xD072 is used in its place",
+         "Range1LastPID=\"0xD072\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string contents = fileWith("<AudioPanel Status=\"4\" />\n" + c.element + "\n");
+        axo.write(kXml, contents);
+        takeKeptAsideFiles();
+        testing::CapturedDebugLog log;
+        ConfigurationFile& config = loaded();
+        c.readAndWrite(config);
+        ASSERT_TRUE(config.save());
+        ASSERT_EQ(keptCopies(axo.path()), std::vector<std::string>{"AXOConfiguration.xml.unreadable"});
+        const std::filesystem::path copy = axo.file("AXOConfiguration.xml.unreadable");
+        EXPECT_EQ(axo.read(copy.filename().string()), contents);
+        EXPECT_NE(axo.read(kXml).find(c.saved), std::string::npos) << axo.read(kXml);
+        ASSERT_EQ(log.count(c.refusedLine), 2);  // at the read, and at the save with the copy
+        EXPECT_EQ(log.count("it is kept as " + copy.string()), 1);
+        const std::vector<std::string> told = takeKeptAsideFiles();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind(axo.file(kXml).string() + " holds values that could not be read (", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find(c.refusedLine), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("; it is kept as " + copy.string()), std::string::npos) << told[0];
+        // Once kept, later saves of this load keep nothing more.
+        ASSERT_TRUE(config.setIntById(3000, 1, 5));
+        ASSERT_TRUE(config.save());
+        EXPECT_EQ(keptCopies(axo.path()).size(), 1u);
+        EXPECT_TRUE(takeKeptAsideFiles().empty());
+        std::filesystem::remove(copy);
+
+        // Read but left as it stood: saved back unchanged, no copy.
+        axo.write(kXml, contents);
+        ConfigurationFile& untouched = loaded();
+        double scale = 1000;
+        int index = 2;
+        untouched.getDouble("Backlighting", "ScaleFactor", scale);
+        untouched.getIntById(4000, 1, index);
+        ASSERT_TRUE(untouched.setIntById(3000, 1, 6));
+        ASSERT_TRUE(untouched.save());
+        EXPECT_NE(axo.read(kXml).find(c.element), std::string::npos) << axo.read(kXml);
+        EXPECT_TRUE(keptCopies(axo.path()).empty());
+        EXPECT_TRUE(takeKeptAsideFiles().empty());
+    }
+}
+
+// A copy that cannot be made leaves the file and its text as they were.
+TEST_F(ConfigurationFileTest, ARefusedTextIsNotReplacedWhenTheFileCannotBeKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+    const std::string contents = fileWith("<Backlighting ScaleFactor=\"bright\" />\n");
+    axo.write(kXml, contents);
+    ConfigurationFile& config = loaded();
+    double scale = 1000;
+    EXPECT_FALSE(config.getDouble("Backlighting", "ScaleFactor", scale));
+    ASSERT_TRUE(config.setDouble("Backlighting", "ScaleFactor", scale));
+    testing::CapturedDebugLog log;
+    const auto folderMode = std::filesystem::status(axo.path()).permissions();
+    std::filesystem::permissions(axo.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool saved = config.save();
+    std::filesystem::permissions(axo.path(), folderMode);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(axo.read(kXml), contents);
+    EXPECT_EQ(log.count("and could not be kept aside; not saved"), 1);
+}
+
+// In a folder so deep that the file's path and the copy's do not both fit
+// in a notice, the notice still says where the copy went: by its name, as
+// it lies beside the file.
+TEST_F(ConfigurationFileTest, AKeptAsideNoticeNamesTheCopyInAVeryDeepFolder) {
+    for (const std::size_t depth : {3900u, 4000u, 4060u}) {
+        SCOPED_TRACE(depth);
+        std::filesystem::path folder = axo.path() / "deep";
+        while (folder.string().size() < depth) {
+            const std::size_t left = depth - folder.string().size() - 1;
+            folder /= std::string(std::min<std::size_t>(left, 200), 'd');
+        }
+        ASSERT_EQ(folder.string().size(), depth);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / kXml;
+        {
+            std::ofstream out(file);
+            out << "<AXOConfigData><AudioPanel Status=\"3\"></AXOConfigData";
+        }
+        ::setenv("AXO_DIR", folder.c_str(), 1);
+        takeKeptAsideFiles();
+        testing::CapturedDebugLog log;
+        ConfigurationFile config;
+        ASSERT_EQ(config.load(), 0);
+        ASSERT_FALSE(config.isLoadedFromFile());
+        config.save();  // the temporary file's longer name may not fit: the copy is kept first
+        ::setenv("AXO_DIR", axo.path().c_str(), 1);
+        ASSERT_TRUE(std::filesystem::exists(folder / "AXOConfiguration.xml.unreadable"));
+        const std::vector<std::string> told = takeKeptAsideFiles();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_LE(told[0].size(), kKeptAsideTextLimit);
+        const bool byPath = told[0].find("; it is kept as " + file.string() + ".unreadable") != std::string::npos;
+        const bool byName = told[0].find("; it is kept beside it as AXOConfiguration.xml.unreadable") != std::string::npos;
+        EXPECT_TRUE(byPath || byName) << told[0].substr(told[0].size() - std::min<std::size_t>(told[0].size(), 200));
+        EXPECT_NE(told[0].find("could not be read (the file ends at line 1"), std::string::npos);
+        EXPECT_EQ(log.count("ConfigurationFile: " + told[0]), 1);  // the log names the copy as well
+        std::filesystem::remove_all(axo.path() / "deep");
     }
 }
 

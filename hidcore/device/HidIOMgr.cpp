@@ -125,11 +125,21 @@ bool HidIOMgr::readMaximum() {
     return false;
 }
 
-std::optional<int> HidIOMgr::readPid(const char* element, const char* attribute, int range) const {
-    std::string text;
-    if (!configuration_.getString(element, rangeAttribute(attribute, range), text)) return std::nullopt;
-    unsigned long value = 0;
-    if (std::sscanf(text.c_str(), "%lx", &value) != 1) return std::nullopt;
+// A bound that is not a number gives way to the built-in one (logged, and
+// the file kept before the bound is written over it); a further range
+// without one is only left out.
+std::optional<int> HidIOMgr::readPid(const char* element, const char* attribute, int range,
+                                     std::optional<int> builtIn) const {
+    const std::string name = rangeAttribute(attribute, range);
+    unsigned long value = static_cast<unsigned long>(builtIn.value_or(0));
+    if (builtIn) {
+        if (!configuration_.getHex(element, name, value)) return std::nullopt;
+    } else {
+        std::string text;
+        if (!configuration_.getString(element, name, text) || std::sscanf(text.c_str(), "%lx", &value) != 1) {
+            return std::nullopt;
+        }
+    }
     return static_cast<int>(std::min<unsigned long>(value, kMaxProductId + 1UL));
 }
 
@@ -149,7 +159,7 @@ bool HidIOMgr::loadFamilyRanges(const char* element, std::span<const PidRange> b
     constexpr const char* kLast = "Range%dLastPID";
     const int builtInCount = static_cast<int>(builtIn.size());
     bool changed = false;
-    int count = 0;
+    int count = builtInCount;  // also what a refused text is told to give way to
     if (!configuration_.getInt(element, "PIDRanges", count) || count < builtInCount) {
         configuration_.setInt(element, "PIDRanges", builtInCount);
         changed = true;
@@ -157,17 +167,17 @@ bool HidIOMgr::loadFamilyRanges(const char* element, std::span<const PidRange> b
     }
     count = std::min(count, kMaxPidRangesPerFamily);
     for (int i = 1; i <= count; ++i) {
-        std::optional<int> first = readPid(element, kFirst, i);
-        std::optional<int> last = readPid(element, kLast, i);
-        if (i <= builtInCount) {
-            const PidRange& minimum = builtIn[static_cast<std::size_t>(i - 1)];
-            if (!first || *first == 0 || *first > minimum.first) {
-                first = minimum.first;
+        const PidRange* minimum = i <= builtInCount ? &builtIn[static_cast<std::size_t>(i - 1)] : nullptr;
+        std::optional<int> first = readPid(element, kFirst, i, minimum ? std::optional(minimum->first) : std::nullopt);
+        std::optional<int> last = readPid(element, kLast, i, minimum ? std::optional(minimum->last) : std::nullopt);
+        if (minimum) {
+            if (!first || *first == 0 || *first > minimum->first) {
+                first = minimum->first;
                 writePid(element, kFirst, i, *first);
                 changed = true;
             }
-            if (!last || *last == 0 || *last < minimum.last) {
-                last = minimum.last;
+            if (!last || *last == 0 || *last < minimum->last) {
+                last = minimum->last;
                 writePid(element, kLast, i, *last);
                 changed = true;
             }

@@ -273,7 +273,8 @@ private:
     void loadConfiguration();
     bool readMaximum();
     bool loadFamilyRanges(const char* element, std::span<const PidRange> builtIn, std::vector<PidRange>& ranges);
-    std::optional<int> readPid(const char* element, const char* attribute, int range) const;
+    std::optional<int> readPid(const char* element, const char* attribute, int range,
+                               std::optional<int> builtIn) const;
     void writePid(const char* element, const char* attribute, int range, int pid);
     class PathTableHold;
     std::shared_ptr<PidPathList> pathTableOf(int productId);

@@ -427,6 +427,12 @@ TEST_F(SkelvinRunTest, AValueOfTheWrongTypeIsLoggedWithItsDefaultAndItsNeighbour
     EXPECT_EQ(text, "0");
     EXPECT_TRUE(saved.getString("CabinAltitude", "Maximum", text));
     EXPECT_EQ(text, "35000");
+    // What the user wrote is kept beside the saved file, and the log says where.
+    const std::string copy = "AXOConfiguration.xml.unreadable";
+    for (const char* written : {"ScaleFactor=\"bright\"", "Maximum=\"high\"", "StandardThrottleQuadrant=\"AXO_STD_TQ_NOPE\""}) {
+        EXPECT_THAT(axo.read(copy), ::testing::HasSubstr(written));
+    }
+    EXPECT_EQ(log->count("; it is kept as " + axo.file(copy).string()), 1);
 }
 
 // An engine fire lit by the flight loop is turned off by the stop.
