@@ -669,8 +669,8 @@ void HidIOMgr::logUnansweredFullReport(FullReportEnd end, const std::string& dev
     switch (end) {
         case FullReportEnd::kCompleted: return;
         case FullReportEnd::kTimedOut:
-            noteUnansweredFullReport(formatText("Device %s did not answer its full report within %d ms",
-                                                      device.c_str(), fullReportWaitMs_.load()));
+            noteUnansweredFullReport(formatText("Device %s did not answer its full report within %d ms", device.c_str(),
+                                                fullReportWaitMs_.load()));
             return;
         case FullReportEnd::kDeviceGone:
             return debugMessage("getFullReport: device %s left during its full report", device.c_str());
