@@ -486,6 +486,8 @@ struct UnansweredReport {
     const char* said;
 };
 
+void PrintTo(const UnansweredReport& c, std::ostream* out) { *out << c.name; }
+
 class ConsoleTesterUnansweredReport : public ConsoleTesterTest,
                                       public ::testing::WithParamInterface<UnansweredReport> {};
 
