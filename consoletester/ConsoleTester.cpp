@@ -36,6 +36,7 @@ ConsoleTester::ConsoleTester(std::shared_ptr<console::ConsoleInput> input, std::
     : out_(output), reader_(std::move(input)), programFile_(std::move(programFile)) {
     reportStop_.init(0);
     pingStop_.init(0);
+    pauseEnd_.init(0);
 }
 
 ConsoleTester::~ConsoleTester() { shutDown(); }
@@ -54,6 +55,7 @@ int ConsoleTester::run() {
             break;
         }
         runLine(*line);
+        if (stopping_) quit();
     }
     shutDown();
     return kExitSuccess;
@@ -88,7 +90,17 @@ bool ConsoleTester::start() {
 
     reader_.notifyOnReadEnd(devices_->inputSignal());
     reportThread_.start(reportOutputThread, this, &reportStop_);
+    stopWatch_ = std::make_unique<process::StopSignalWatch>([this] { onStopSignal(); });
     return true;
+}
+
+// The line reader sees the signal as the end of the input, but only once
+// the command under way has returned: a full report would hold it for up to
+// 5 s a device.
+void ConsoleTester::onStopSignal() {
+    stopping_ = true;
+    devices_->abandonFullReports();
+    pauseEnd_.set();
 }
 
 // The debug file is made (or emptied) for the user to find; nothing writes to it.
@@ -156,6 +168,7 @@ void ConsoleTester::printOpenRefusals() {
 
 // Also serves a start that failed half-way and a second call.
 void ConsoleTester::shutDown() {
+    stopWatch_.reset();  // before the devices go: it uses them
     pingThread_.stop();
     stopReports();
     if (devices_) {

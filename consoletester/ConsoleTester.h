@@ -29,6 +29,7 @@
 #include "hidcore/base/AXOThread.h"
 #include "hidcore/text/VormelText.h"
 #include "platform/console/ConsoleInput.h"
+#include "platform/process/StopSignals.h"
 #include "platform/version/OwnFile.h"
 
 namespace axo {
@@ -70,6 +71,9 @@ private:
     void addLegacyDevices(int productId);
     void printOpenRefusals();
     void shutDown();
+    // A stop signal: the full reports under way are abandoned and the
+    // command loop leaves as the quit command does (on the watch's thread).
+    void onStopSignal();
 
     // --- command loop --------------------------------------------------------
     // The next line; empty when the input has ended.
@@ -101,6 +105,7 @@ private:
     void enableReports(std::optional<long> argument);
     void fullReports(std::optional<long> argument);
     void fullReport(int slot);
+    void tellUnansweredFullReport(FullReportEnd end, const std::string& device);
     void toggleReportOutput();
     void printHelp();
     void toggleJoystickOutput();
@@ -132,6 +137,9 @@ private:
     int deviceCountAtStart_ = 0;
     std::set<std::string> refusedShown_;  // paths whose open refusal was printed
     bool quitting_ = false;
+    std::atomic<bool> stopping_{false};
+    AXOEvent pauseEnd_;  // set at a stop signal: a pause between reports ends
+    std::unique_ptr<process::StopSignalWatch> stopWatch_;
 
     std::atomic<bool> pingRunning_{false};
     std::atomic<int> pingCounter_{0};

@@ -126,22 +126,41 @@ void ConsoleTester::fullReports(std::optional<long> argument) {
         if (checkIndex(*argument)) fullReport(static_cast<int>(*argument));
         return;
     }
-    for (int index = 0; index < capacity_; ++index) {
+    for (int index = 0; index < capacity_ && !stopping_; ++index) {
         if (hasDevice(index)) fullReport(index);
     }
-    out_.print("*** ALL full reports completed.\n");
+    if (!stopping_) out_.print("*** ALL full reports completed.\n");
 }
 
 // The report thread prints the records while the slot's reports are on,
-// and during the pause those that came before they went off again.
+// and during the pause those that came before they went off again. The
+// device is named as it was when its report began: it may leave during it.
 void ConsoleTester::fullReport(int slot) {
-    out_.print("BEGIN Full Report for " + deviceLine(slot));
+    const std::string device = deviceLine(slot);
+    out_.print("BEGIN Full Report for " + device);
     setReports(slot, true, true);
-    devices_->getFullReport(slot);
+    FullReportEnd end{};
+    devices_->getFullReport(slot, end);
+    if (end == FullReportEnd::kAbandoned) return;
+    tellUnansweredFullReport(end, device);
+    if (end == FullReportEnd::kDeviceGone) return;
     setReports(slot, reportOutputOn_ && reportsEnabled_[slot] == 1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kFullReportPauseMs));
-    out_.print((reportsEnabled_[slot] == 1 ? "HID Reports ENABLED for " : "HID Reports DISABLED for ") +
-               deviceLine(slot));
+    pauseEnd_.wait(kFullReportPauseMs);
+    if (stopping_) return;
+    out_.print((reportsEnabled_[slot] == 1 ? "HID Reports ENABLED for " : "HID Reports DISABLED for ") + device);
+}
+
+void ConsoleTester::tellUnansweredFullReport(FullReportEnd end, const std::string& device) {
+    switch (end) {
+        case FullReportEnd::kTimedOut:
+            out_.printf("NO full report: no answer within %d ms from ", devices_->getFullReportWait());
+            return out_.print(device);
+        case FullReportEnd::kDeviceGone: return out_.print("NO full report: the device was removed: " + device);
+        case FullReportEnd::kUnwritten:
+            return out_.print("NO full report: the request could not be written to " + device);
+        case FullReportEnd::kCompleted:
+        case FullReportEnd::kAbandoned: return;
+    }
 }
 
 // Every slot of the table, so that devices that arrived after the start

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <streambuf>
@@ -480,6 +481,48 @@ TEST_F(ConsoleTesterTest, FullWithoutIndexAsksEveryDeviceInSlotOrder) {
     EXPECT_EQ(first.fullReportsAnswered(), 1);
     EXPECT_EQ(second.fullReportsAnswered(), 1);
 }
+
+// A report that ends without the panel's answer says so and names the
+// panel as it was when the report began, whatever became of it.
+struct UnansweredReport {
+    const char* name;
+    std::function<void(EmulatedPanel&)> beforeTheRequest;
+    std::function<void(EmulatedPanel&)> whileWaiting;
+    const char* said;
+};
+
+void PrintTo(const UnansweredReport& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleTesterUnansweredReport : public ConsoleTesterTest,
+                                      public ::testing::WithParamInterface<UnansweredReport> {};
+
+TEST_P(ConsoleTesterUnansweredReport, TheLineNamesThePanel) {
+    const UnansweredReport& c = GetParam();
+    EmulatedPanel& panel = addPanel();
+    panel.answerFullReports(false);
+    start();
+    if (c.beforeTheRequest) c.beforeTheRequest(panel);
+    type("f 0\n");
+    expectOutput("BEGIN Full Report for Index  0: Turbo Master Panel (0xD001) \n");
+    if (c.whileWaiting) {
+        ASSERT_TRUE(panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
+        c.whileWaiting(panel);
+    }
+    expectOutput(std::string(c.said) + "Index  0: Turbo Master Panel (0xD001) \n");
+    command("q", "Consolo exiting...");
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+    EXPECT_EQ(output_.count("HID Reports DISABLED for \n"), 0u) << output_.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ConsoleTesterUnansweredReport,
+    ::testing::Values(
+        UnansweredReport{"Unplugged", nullptr, [](EmulatedPanel& panel) { panel.unplug(); },
+                         "NO full report: the device was removed: "},
+        UnansweredReport{"WritesFail", [](EmulatedPanel& panel) { panel.device().failWrites(true); }, nullptr,
+                         "NO full report: the request could not be written to "},
+        UnansweredReport{"Silent", nullptr, nullptr, "NO full report: no answer within 5000 ms from "}),
+    [](const ::testing::TestParamInfo<UnansweredReport>& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTesterTest, ClassAndTypeFiltersNarrowTheReports) {
     addPanel();

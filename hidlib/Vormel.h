@@ -132,7 +132,9 @@ VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
 /* What the user should be told of this process's devices and configuration,
  * oldest first: a device that could not be opened (a permission refusal
  * names the udev rule that mends it), a configuration file that could not be
- * read and was kept aside before the template took its place. Takes one
+ * read and was kept aside before the template took its place, a device that
+ * did not answer its full report in time (GetFullReportFromDevice still
+ * returns VORMEL_OK then; the text names the device). Takes one
  * notice: its kind and its whole text with the terminator; returns the
  * text's length, 0 when there is none, VORMEL_FAILED for a null argument or
  * a size below 1. A text that does not fit size bytes is not taken:
@@ -143,6 +145,7 @@ VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
 enum {
     VORMEL_NOTICE_DEVICE_REFUSED = 1,
     VORMEL_NOTICE_CONFIGURATION_KEPT = 2,
+    VORMEL_NOTICE_NO_FULL_REPORT = 3,
     VORMEL_NOTICE_SIZE = 4096,
     VORMEL_NOTICE_TOO_LONG = -1200
 };

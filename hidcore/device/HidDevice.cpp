@@ -199,6 +199,16 @@ int HidDevice::send(std::span<const std::uint8_t> command, WriterWake wake) {
     return 0;
 }
 
+void HidDevice::watchWrites(WriteWatch watch) {
+    std::lock_guard lock(writeWatchLock_);
+    writeWatch_ = std::move(watch);
+}
+
+void HidDevice::tellWriteOutcome(const OutputReport& report, bool written) {
+    std::lock_guard lock(writeWatchLock_);
+    if (writeWatch_) writeWatch_(report, written);
+}
+
 int HidDevice::popInputRecord(std::span<std::uint8_t> out) {
     if (isFailed()) return kDeviceFailed;
     return popInto(itemQueue_, out);
@@ -326,10 +336,12 @@ void HidDevice::writeLoop() {
         switch (handle_->write(*current)) {
             case hid::IoStatus::ok:
                 failures = 0;
+                tellWriteOutcome(*current, true);
                 current.reset();
                 break;
             case hid::IoStatus::timeout: break;  // not taken yet (the write waited): again
             case hid::IoStatus::error:
+                tellWriteOutcome(*current, false);
                 countFailure(failures);
                 if (writerStop_.wait(kIoStepMs) != AXOEvent::kTimeout) return;
                 break;

@@ -17,7 +17,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,6 +85,11 @@ public:
     // outlives the device.
     const std::shared_ptr<AXOEvent>& writerWake() const { return outputQueued_; }
 
+    // Told of every write's outcome, on the writer's thread: the report and
+    // whether it went out (false: it failed and is tried again). Empty: none.
+    using WriteWatch = std::function<void(const OutputReport& report, bool written)>;
+    void watchWrites(WriteWatch watch);
+
     // The oldest record into out: 0 done; 1 none queued, joystick input not
     // queued, or out too small; kDeviceFailed.
     int popInputRecord(std::span<std::uint8_t> out);
@@ -112,6 +119,7 @@ private:
     static std::uint32_t runWriter(void* device);
     void readLoop();
     void writeLoop();
+    void tellWriteOutcome(const OutputReport& report, bool written);
 
     std::atomic<bool> discardItems_{false};
     std::atomic<bool> queueJoystick_{false};
@@ -123,6 +131,8 @@ private:
     JoystickLayout layout_;
 
     OutputReportQueue outputQueue_;
+    std::mutex writeWatchLock_;
+    WriteWatch writeWatch_;  // under writeWatchLock_
     LockedList<std::unique_ptr<InputRecord>> itemQueue_;
     LockedList<std::unique_ptr<JoystickRecord>> joystickQueue_;
     std::optional<JoystickRecord> lastJoystickRecord_;  // the reader's own

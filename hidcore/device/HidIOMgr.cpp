@@ -1,6 +1,8 @@
 #include "hidcore/device/HidIOMgr.h"
 
 #include "hidcore/base/AXODebug.h"
+#include "hidcore/base/TextFormat.h"
+#include "hidcore/device/UnansweredFullReports.h"
 #include "hidcore/device/LayerHidEnumerationMgr.h"
 #include "platform/hid/HidBackend.h"
 
@@ -64,9 +66,9 @@ bool HidIOMgr::allocateTables(int capacity) {
     }
     if (!slots) return false;
     for (int i = 0; i < capacity; ++i) {
-        slots[i].fullReportEvent = std::shared_ptr<AXOEvent>(new (std::nothrow) AXOEvent);
-        if (!slots[i].fullReportEvent) return false;
-        slots[i].fullReportEvent->init(0);
+        slots[i].fullReport = std::shared_ptr<FullReportWait>(new (std::nothrow) FullReportWait);
+        if (!slots[i].fullReport) return false;
+        if (fullReportsAbandoned_) slots[i].fullReport->abandon();
     }
     AXOLock lock(mutex_);
     slots_ = std::move(slots);
@@ -81,14 +83,17 @@ void HidIOMgr::close() {
     if (listener_) listener_->stop();
     listener_.reset();
     std::unique_ptr<DeviceSlot[]> slots;
+    int capacity = 0;
     std::shared_ptr<PidPathList[]> tables;  // an add that runs keeps them until it ends
     {
         AXOLock lock(mutex_);
         slots = std::move(slots_);
         tables = std::move(pathTables_);
+        capacity = capacity_;
         capacity_ = 0;
         openDeviceCount_ = 0;
         fullReportSlot_ = -1;
+        for (int slot = 0; slots && slot < capacity; ++slot) slots[slot].fullReport->deviceGone();
         openedArrivals_.clear();  // their slots went with the table
         pidRanges_.clear();
         rangesLoaded_ = false;
@@ -406,6 +411,7 @@ int HidIOMgr::removeSlot(int slot, const HidDevice* expected) {
         if (entry.instance == 0) return kSlotWithoutInstance;
         if (entry.openCount == 0 || (expected && entry.device.get() != expected)) return kDeviceNotOpened;
         queueRemoval(slot);
+        entry.fullReport->deviceGone();
         device = std::move(entry.device);
         entry.openCount = 0;
         entry.productId = 0;
@@ -625,7 +631,7 @@ int HidIOMgr::getHidControl(int slot, InputRecord& record) {
     return onDevice(slot, kNothing, [&](HidDevice& device, DeviceSlot& entry) {
         const int result = device.popInputRecord(record.bytes);
         if (result != 0 || record.itemClass() != CLASS_METADATA) return result;
-        if (record.subCode() == METADATA_FULL_REPORT) entry.fullReportEvent->set();
+        if (record.subCode() == METADATA_FULL_REPORT) entry.fullReport->complete();
         if (record.subCode() == METADATA_DEVICE_SELECTOR) entry.selector = record.bytes[2];
         return result;
     });
@@ -640,18 +646,56 @@ int HidIOMgr::setHidCommand(int slot, std::span<const std::uint8_t> command) {
 }
 
 int HidIOMgr::getFullReport(int slot) {
-    std::shared_ptr<AXOEvent> done;
-    const int result = onDevice(slot, kNothing, [&](HidDevice& device, DeviceSlot& entry) {
+    FullReportEnd end{};
+    return getFullReport(slot, end);
+}
+
+int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
+    std::shared_ptr<FullReportWait> wait;
+    std::string device;
+    const int result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
         fullReportSlot_ = slot;
-        done = entry.fullReportEvent;
-        done->reset();
-        return device.send(metadataCommand(METADATA_FULL_REPORT).bytes);
+        wait = entry.fullReport;
+        wait->begin();
+        held.watchWrites([wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
+        device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
+        return held.send(metadataCommand(METADATA_FULL_REPORT).bytes);
     });
-    if (result != kNothing && result != kDeviceFailed && done) done->wait(fullReportWaitMs_);
+    // A send refused (a full output queue) is a request not written; a
+    // failed device was removed by the send.
+    end = result == kNothing && wait ? FullReportEnd::kUnwritten : FullReportEnd::kDeviceGone;
+    if (result == 0) end = wait->await(fullReportWaitMs_);
     // Leave the mark alone when another full report has begun meanwhile.
     int awaited = slot;
     fullReportSlot_.compare_exchange_strong(awaited, -1);
-    return result;
+    if (result != 0) return result;
+    logUnansweredFullReport(end, device);
+    return end == FullReportEnd::kCompleted || end == FullReportEnd::kTimedOut ? 0 : kNothing;
+}
+
+// The log names the device as it was when the request was sent: it may
+// have left since.
+void HidIOMgr::logUnansweredFullReport(FullReportEnd end, const std::string& device) {
+    switch (end) {
+        case FullReportEnd::kCompleted: return;
+        case FullReportEnd::kTimedOut:
+            noteUnansweredFullReport(formatText("Device %s did not answer its full report within %d ms", device.c_str(),
+                                                fullReportWaitMs_.load()));
+            return;
+        case FullReportEnd::kDeviceGone:
+            return debugMessage("getFullReport: device %s left during its full report", device.c_str());
+        case FullReportEnd::kUnwritten:
+            return debugMessage("getFullReport: device %s: its full report request could not be written",
+                                device.c_str());
+        case FullReportEnd::kAbandoned:
+            return debugMessage("getFullReport: device %s: the full report was abandoned", device.c_str());
+    }
+}
+
+void HidIOMgr::abandonFullReports() {
+    fullReportsAbandoned_ = true;
+    AXOLock lock(mutex_);
+    for (int slot = 0; slot < capacity_; ++slot) slots_[slot].fullReport->abandon();
 }
 
 int HidIOMgr::requestFullReport(int slot) {

@@ -11,6 +11,7 @@
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOMutex.h"
 #include "hidcore/config/ConfigurationFile.h"
+#include "hidcore/device/FullReportWait.h"
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/device/HidEnumerationMgr.h"
 #include "hidcore/device/HidRecords.h"
@@ -183,8 +184,16 @@ public:
     int setHidCommand(int slot, const HidCommand& command) { return setHidCommand(slot, command.bytes); }
     // Asks for a full report and waits for its completion record (taken by
     // whichever thread reads the slot's records) up to the full-report
-    // wait. The send result: 0, kNothing (also bad slot), kDeviceFailed.
+    // wait. The send result: 0, kNothing (also bad slot), kDeviceFailed; a
+    // wait that ends because the device left, because the request could not
+    // be written or because waits were abandoned gives kNothing at once. A
+    // wait that runs out keeps the send result and is logged with the device.
     int getFullReport(int slot);
+    // The same, with how the wait ended (kDeviceGone also when nothing was sent).
+    int getFullReport(int slot, FullReportEnd& end);
+    // Every full-report wait under way, and every later one, ends at once:
+    // for a program that stops.
+    void abandonFullReports();
     // Asks for a full report without waiting: its records are decoded by the
     // polling thread when they arrive. The send result, as getFullReport's.
     int requestFullReport(int slot);
@@ -236,8 +245,9 @@ protected:
         int productId = 0;
         int instance = 0;
         int openCount = 0;
-        // Shared with a full-report wait, which runs without the mutex.
-        std::shared_ptr<AXOEvent> fullReportEvent;
+        // Shared with a full-report wait, which runs without the mutex, and
+        // with the device's writer.
+        std::shared_ptr<FullReportWait> fullReport;
     };
 
     // Under mutex_: true when slot is inside the table and holds a device.
@@ -285,6 +295,7 @@ private:
     int countOpenInstance(int productId, int instance);
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
+    void logUnansweredFullReport(FullReportEnd end, const std::string& device);
     void queueRemoval(int slot);
     int arrivalInstance(const HidDevicePath& path);
     void openArrival(const DeviceArrival& arrival);
@@ -311,6 +322,7 @@ private:
     LockedList<PidRange> pidRanges_;
     bool rangesLoaded_ = false;
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};
+    std::atomic<bool> fullReportsAbandoned_{false};
 };
 
 // Holds the writer wakes of the calling thread's commands for its life, as

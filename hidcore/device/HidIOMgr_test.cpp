@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hidcore/device/LayerHidEnumerationMgr.h"
+#include "hidcore/device/UnansweredFullReports.h"
 #include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/TempAxoDir.h"
@@ -881,15 +882,81 @@ TEST_F(HidIOMgrTest, AFullReportEndsWithTheCompletionRecordAndSetsTheSelector) {
     EXPECT_EQ(manager.getDeviceSelector(slot), 3);
 }
 
-TEST_F(HidIOMgrTest, AnUnansweredFullReportEndsAtItsTimeOut) {
+// The device is there but silent: the time-out is not reported, and the
+// log and the noted list name the device.
+TEST_F(HidIOMgrTest, AnUnansweredFullReportEndsAtItsTimeOutAndNamesTheDevice) {
+    testing::CapturedDebugLog log;
+    takeUnansweredFullReports();
     EmulatedPanel& panel = panels.add(0xD001);
     panel.answerFullReports(false);
     ASSERT_EQ(open(3), 3);
     const int slot = add(panel);
     manager.setFullReportWait(50);
-    EXPECT_EQ(manager.getFullReport(slot), 0);  // the time-out is not reported
+    FullReportEnd end{};
+    EXPECT_EQ(manager.getFullReport(slot, end), 0);
+    EXPECT_EQ(end, FullReportEnd::kTimedOut);
     EXPECT_TRUE(panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
     EXPECT_EQ(manager.getDeviceSelector(slot), -1);
+    const std::string named = "Device index 0, PID 0xD001, path " + upperCased(panel.path()) +
+                              " did not answer its full report within 50 ms";
+    EXPECT_EQ(log.count(named), 1);
+    EXPECT_EQ(takeUnansweredFullReports(), std::vector<std::string>{named});
+}
+
+// A wait that cannot end with an answer ends at once, with kNothing (the
+// library's -100): the panel leaves, its request cannot be written, or the
+// program abandons its full reports. Without a time-out only such an end
+// can end these waits.
+TEST_F(HidIOMgrTest, AFullReportThatCannotBeAnsweredEndsAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(EmulatedPanel&)> beforeTheRequest;
+        std::function<void(EmulatedPanel&, HidIOMgr&)> whileWaiting;
+        FullReportEnd end;
+    };
+    const auto nothing = [](auto&...) {};
+    const Case cases[] = {
+        {"unplugged", nothing, [](EmulatedPanel& panel, HidIOMgr&) { panel.unplug(); }, FullReportEnd::kDeviceGone},
+        {"closed", nothing, [](EmulatedPanel&, HidIOMgr& manager) { manager.close(); }, FullReportEnd::kDeviceGone},
+        {"writes fail", [](EmulatedPanel& panel) { panel.device().failWrites(true); }, nullptr,
+         FullReportEnd::kUnwritten},
+        {"abandoned", nothing, [](EmulatedPanel&, HidIOMgr& manager) { manager.abandonFullReports(); },
+         FullReportEnd::kAbandoned},
+    };
+    configure(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedPanel& panel = panels.add(0xD001);
+        panel.answerFullReports(false);
+        HidIOMgr waiting;
+        ASSERT_EQ(waiting.open(3), 3);
+        const int slot = waiting.addDevice(kVormelVendorId, 0xD001, 1);
+        ASSERT_GE(slot, 0);
+        waiting.setFullReportWait(-1);
+        c.beforeTheRequest(panel);
+        std::jthread during([&] {
+            if (c.whileWaiting && panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)))
+                c.whileWaiting(panel, waiting);
+        });
+        FullReportEnd end{};
+        EXPECT_EQ(waiting.getFullReport(slot, end), HidIOMgr::kNothing);
+        EXPECT_EQ(end, c.end);
+        during.join();
+        waiting.close();
+        panels.remove(panel);
+    }
+}
+
+TEST_F(HidIOMgrTest, AbandonedFullReportsEndAtOnceFromThenOn) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    panel.answerFullReports(false);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    manager.setFullReportWait(-1);
+    manager.abandonFullReports();
+    FullReportEnd end{};
+    EXPECT_EQ(manager.getFullReport(slot, end), HidIOMgr::kNothing);
+    EXPECT_EQ(end, FullReportEnd::kAbandoned);
 }
 
 TEST_F(HidIOMgrTest, ARequestedFullReportDoesNotWaitForTheAnswer) {

@@ -5,6 +5,7 @@
 #include "hidcore/config/KeptAsideFiles.h"
 #include "hidcore/config/Utf8Text.h"
 #include "hidcore/device/OpenRefusals.h"
+#include "hidcore/device/UnansweredFullReports.h"
 #include "hidlib/Vormel.h"
 
 namespace axo {
@@ -22,6 +23,7 @@ static_assert(kKeptAsideTextLimit <= kLongestText);
 void LibraryNotices::collect() {
     for (std::string& text : takeKeptAsideFiles()) add(VORMEL_NOTICE_CONFIGURATION_KEPT, std::move(text));
     for (OpenRefusal& refusal : takeOpenRefusals()) add(VORMEL_NOTICE_DEVICE_REFUSED, std::move(refusal.reason));
+    for (std::string& text : takeUnansweredFullReports()) add(VORMEL_NOTICE_NO_FULL_REPORT, std::move(text));
 }
 
 void LibraryNotices::add(int kind, std::string text) {

@@ -1,7 +1,8 @@
 #pragma once
 // What a program should tell its user about its devices and its
 // configuration, as the device core noted it in this process: devices that
-// could not be opened and configuration files kept aside. One at a time,
+// could not be opened, configuration files kept aside and devices that did
+// not answer a full report in time. One at a time,
 // oldest first, for the export TakeVormelNotice.
 
 #include <deque>

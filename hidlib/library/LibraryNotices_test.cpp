@@ -7,6 +7,7 @@
 
 #include "hidcore/config/KeptAsideFiles.h"
 #include "hidcore/device/OpenRefusals.h"
+#include "hidcore/device/UnansweredFullReports.h"
 #include "hidlib/Vormel.h"
 
 namespace axo {
@@ -20,6 +21,7 @@ const std::string kRefusal =
 TEST(LibraryNotices, EachNoteComesOnceWithItsKind) {
     takeOpenRefusals();
     takeKeptAsideFiles();
+    takeUnansweredFullReports();  // other tests' silent panels
     LibraryNotices notices;
     int kind = 0;
     char text[VORMEL_NOTICE_SIZE];

@@ -77,6 +77,10 @@ int ownerCommand(char letter) {
         case 'c': return theOwner->library.close(0);
         case 'f': return theOwner->library.close(1);
         case 'u': theOwner->panel[1]->unplug(); return 0;
+        case 'U':  // the silent device, once its full report was asked for
+            if (!theOwner->panel[kSilentDevice]->waitForCommands(testing::isMetadata(METADATA_FULL_REPORT))) return 1;
+            theOwner->panel[kSilentDevice]->unplug();
+            return 0;
         default: return ForkedChild::kNoAnswer;
     }
 }
@@ -296,6 +300,16 @@ TEST_F(SharedProcessesTest, AWaitingCallEndsWhenItsOwnerIsKilled) {
     ASSERT_EQ(call.wait_for(8s), std::future_status::ready);
     EXPECT_EQ(call.get(), VORMEL_NO_REPLY);
     EXPECT_EQ(api.deviceCount(0), VORMEL_NO_MAILBOX);
+}
+
+// The owner's wait for the silent device ends when the device is unplugged,
+// and the client's forwarded call with it: a failure, not the time-out's 0.
+TEST_F(SharedProcessesTest, AForwardedFullReportFailsWhenItsDeviceLeavesDuringIt) {
+    Exports& api = self();
+    ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
+    auto call = std::async(std::launch::async, [&] { return api.fullReport(kSilentDevice, 0); });
+    ASSERT_EQ(owner->command('U'), 0);
+    EXPECT_EQ(call.get(), VORMEL_FAILED);
 }
 
 TEST_F(SharedProcessesTest, RequestIdsGoOnAcrossOwners) {

@@ -16,6 +16,7 @@
 #include "hidcore/device/HidIOMgr.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidlib/calls/OutputCalls.h"
+#include "hidlib/library/LibraryNotices.h"
 #include "hidcore/text/VormelText.h"
 #include "platform/shm/SharedMemory.h"
 #include "testing/EmulatedPanel.h"
@@ -582,6 +583,51 @@ TEST_F(DeviceExportsTest, AFullReportEndsWithTheDevicesAnswer) {
     EXPECT_EQ(library.getFullReportFromDevice(0, 0), VORMEL_OK);
     EXPECT_EQ(library.getDeviceSelector(0, 0), 6);
     EXPECT_EQ(library.getFullReportFromDevice(5, 0), VORMEL_FAILED);
+}
+
+// A panel that is there but silent: the report's time-out still returns
+// success, and the notice names the panel.
+TEST_F(DeviceExportsTest, ASilentPanelsFullReportSucceedsAndIsNoticed) {
+    testing::EmulatedPanel& panel = panels.add(0xD001);
+    panel.answerFullReports(false);
+    VormelLibrary& library = open(kDevices);
+    ASSERT_EQ(library.addDevice(0xD001, 0), 0);
+    library.ioManager()->setFullReportWait(50);
+    LibraryNotices notices;
+    int kind = 0;
+    std::array<char, VORMEL_NOTICE_SIZE> text{};
+    while (notices.take(&kind, text.data(), VORMEL_NOTICE_SIZE) > 0) {}  // earlier tests' notices
+    EXPECT_EQ(library.getFullReportFromDevice(0, 0), VORMEL_OK);
+    ASSERT_GT(notices.take(&kind, text.data(), VORMEL_NOTICE_SIZE), 0);
+    EXPECT_EQ(kind, VORMEL_NOTICE_NO_FULL_REPORT);
+    EXPECT_EQ(std::string(text.data()), "Device index 0, PID 0xD001, path " + upperCased(panel.path()) +
+                                            " did not answer its full report within 50 ms");
+}
+
+// A panel that leaves during its report, or whose request cannot be written,
+// fails the report at once; only the device's answer or such an end can
+// end these waits.
+TEST_F(DeviceExportsTest, AFullReportFailsWhenItsPanelLeavesOrCannotBeWritten) {
+    struct Case {
+        const char* name;
+        bool writesFail;
+    };
+    for (const Case& c : {Case{"unplugged", false}, Case{"writes fail", true}}) {
+        SCOPED_TRACE(c.name);
+        testing::EmulatedPanel& panel = panels.add(0xD001);
+        panel.answerFullReports(false);
+        if (c.writesFail) panel.device().failWrites(true);
+        VormelLibrary& library = open(kDevices);
+        ASSERT_EQ(library.addDevice(0xD001, 0), 0);
+        library.ioManager()->setFullReportWait(-1);
+        std::jthread unplug([&] {
+            if (!c.writesFail && panel.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT))) panel.unplug();
+        });
+        EXPECT_EQ(library.getFullReportFromDevice(0, 0), VORMEL_FAILED);
+        unplug.join();
+        EXPECT_EQ(library.close(0), VORMEL_OK);
+        panels.remove(panel);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "platform/process/StopSignals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 namespace axo::process {
@@ -86,5 +89,32 @@ bool catchStopSignals() {
 int stopDescriptor() { return readEnd.load(); }
 
 int stopSignal() { return received.load(); }
+
+StopSignalWatch::StopSignalWatch(std::function<void()> onStop) {
+    if (stopDescriptor() < 0) return;
+    endWatch_ = ::eventfd(0, EFD_CLOEXEC);
+    if (endWatch_ < 0) return;
+    thread_ = std::thread([this, onStop = std::move(onStop)] { watch(onStop); });
+}
+
+StopSignalWatch::~StopSignalWatch() {
+    if (endWatch_ < 0) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(endWatch_, &one, sizeof one);
+    if (thread_.joinable()) thread_.join();
+    ::close(endWatch_);
+}
+
+void StopSignalWatch::watch(const std::function<void()>& onStop) const {
+    pollfd entries[2] = {{stopDescriptor(), POLLIN, 0}, {endWatch_, POLLIN, 0}};
+    for (;;) {
+        if (::poll(entries, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (entries[1].revents != 0) return;
+        if (entries[0].revents != 0) return onStop();
+    }
+}
 
 }  // namespace axo::process

@@ -6,6 +6,9 @@
 // such signal, of either kind, ends the program at once (the default
 // action), for a quit that hangs.
 
+#include <functional>
+#include <thread>
+
 namespace axo::process {
 
 // Installs the handlers, once per process; false when they could not be.
@@ -18,5 +21,24 @@ int stopDescriptor();
 
 // The number of the signal that asked to stop; 0 while none did.
 int stopSignal();
+
+// Runs `onStop` once on a thread of its own at the first stop signal (at
+// once when one came before), for a program whose own loop is held by a
+// long call that the signal should cut short. Nothing runs without
+// catchStopSignals, nor once the watch has gone (its end waits for an
+// onStop under way).
+class StopSignalWatch {
+public:
+    explicit StopSignalWatch(std::function<void()> onStop);
+    ~StopSignalWatch();
+    StopSignalWatch(const StopSignalWatch&) = delete;
+    StopSignalWatch& operator=(const StopSignalWatch&) = delete;
+
+private:
+    void watch(const std::function<void()>& onStop) const;
+
+    int endWatch_ = -1;  // an eventfd that the destructor makes readable
+    std::thread thread_;
+};
 
 }  // namespace axo::process

@@ -161,6 +161,11 @@ void CMainAXODlg::showLibraryNotices() {
     std::vector<char> text(VORMEL_NOTICE_SIZE);
     while (library_.TakeVormelNotice(&kind, text.data(), static_cast<int>(text.size())) > 0) {
         const std::string notice(text.data());
+        // A silent panel holds no start problem: no box, and told again each time.
+        if (kind == VORMEL_NOTICE_NO_FULL_REPORT) {
+            manager_.reportError(notice, "Tolvane");
+            continue;
+        }
         if (!noticesShown_.insert(notice).second) continue;  // a refused device tried again
         if (noticeKindsBoxed_.insert(kind).second) {
             showStartProblem(notice);
@@ -475,6 +480,7 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout,
         if (awaited == awaitedReports_.end() || awaited->second != ticket) return;
         awaitedReports_.erase(awaited);
     }
+    showLibraryNotices();  // a report that ran out names its panel
     deviceUpdateInProgress_ = true;
     currentLayoutId_ = reported ? layout : 0;
     if (!reported && index >= 0) {

@@ -52,7 +52,9 @@ public:
     void showStartProblem(const std::string& problem);
     // What the library noted for the user (a device it may not open, a
     // configuration kept aside): each text once to the log and the status
-    // line, the first of each kind also as a message box.
+    // line, the first of each kind also as a message box. A device that did
+    // not answer its full report goes to the log and the status line only,
+    // each time.
     void showLibraryNotices();
 
     bool OnInitDialog() override;

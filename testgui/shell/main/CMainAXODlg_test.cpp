@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 
@@ -441,6 +442,50 @@ TEST_F(ShellTest, TheLibrarysNoticesAreShownOnceEach) {
         EXPECT_NE(first, std::string::npos) << notice;
         EXPECT_EQ(log.find(notice, first + 1), std::string::npos) << "once: " << notice;
     }
+}
+
+// The library notes a panel whose full report ran out, as the real one
+// does: on the thread that asked for the report.
+class SilentPanelVormel : public SlotVormel {
+public:
+    explicit SilentPanelVormel(int silentProduct) : silentProduct_(silentProduct) {}
+    static std::string noticeFor(int index) {
+        return formatText("Device index %d, PID 0xD006, path /DEV/HIDRAW%d did not answer its full report within 5000 ms",
+                          index, index);
+    }
+    int GetFullReportFromDevice(int index) override {
+        if (GetPid(index) == silentProduct_) {
+            std::lock_guard lock(mutex_);
+            notices.push_back({VORMEL_NOTICE_NO_FULL_REPORT, noticeFor(index)});
+        }
+        return SlotVormel::GetFullReportFromDevice(index);
+    }
+    int TakeVormelNotice(int* kind, char* text, int size) override {
+        std::lock_guard lock(mutex_);
+        return SlotVormel::TakeVormelNotice(kind, text, size);
+    }
+
+private:
+    const int silentProduct_;
+    std::mutex mutex_;
+};
+
+// A panel that did not answer its full report is named in the status line
+// and the log, at start and as it arrives, each time, and boxed never.
+TEST_F(ShellTest, APanelThatDidNotAnswerItsFullReportIsNamed) {
+    SilentPanelVormel vormel(0xD006);
+    vormel.plug(0xD001);
+    vormel.plug(0xD006);
+    start(false, &vormel);
+    toolkit.runPending();
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), SilentPanelVormel::noticeFor(1));
+    arriveAndTick(vormel, 0xD006);
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), SilentPanelVormel::noticeFor(2));
+    toolkit.runPending();
+    EXPECT_TRUE(toolkit.messageBoxes().empty());
+    dialog->OnCancel();
+    const std::string log = fileText(axo.path() / "AXO_Test_GUI_LOG.txt");
+    for (int index : {1, 2}) EXPECT_THAT(log, HasSubstr("Tolvane: " + SilentPanelVormel::noticeFor(index)));
 }
 
 // With no panel at all the user is told, once, where to go on; a refused
