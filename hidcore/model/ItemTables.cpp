@@ -1,5 +1,7 @@
 #include "hidcore/model/ItemTables.h"
 
+#include "hidcore/model/SharedSwitch.h"
+
 namespace axo {
 
 void TrimState::setDefaults() {
@@ -66,6 +68,18 @@ void ItemTables::forgetSlot(int slot) {
 
 void ItemTables::forgetAllSlots() {
     forEachSlotList(*this, [](auto& lists) { lists.clear(); });
+}
+
+void ItemTables::forgetPositionsOf(int slot) {
+    digital.forEach([slot](DigitalItemState& item) { forgetDevicePosition(item, slot); });
+}
+
+void ItemTables::forgetAllPositions() {
+    digital.forEach([](DigitalItemState& item) {
+        item.heldBy.clear();
+        item.position = 0;
+        item.lastSlot = -1;
+    });
 }
 
 }  // namespace axo
