@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace axo::plovane {
 
@@ -30,7 +31,9 @@ std::vector<int> devicesOf(PlovanePass& pass, std::uint8_t selector, std::uint16
 
 void noteTrimDevices(PlovanePass& pass) {
     ControlsState& controls = pass.state.controls;
-    controls.trimWheelDevices = pass.devices().itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    std::vector<int> wheel = pass.devices().itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    if (gainsDevice(controls.trimWheelDevices, wheel, pass.state.frame.removedSlots)) controls.trimUnitArrived = 1;
+    controls.trimWheelDevices = std::move(wheel);
     const auto shares = [&](const std::vector<int>& devices) { return listsIntersect(devices, controls.trimWheelDevices); };
     controls.trimSwitchSharesWheelDevice[kObeyedSwitch] = shares(devicesOf(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED));
     for (std::uint8_t selector : {0, 1}) {
@@ -138,7 +141,8 @@ void noteTrimSource(PlovanePass& pass, const TrimSource& first) {
 // The sources and what they drive; true when an active source moves the trim.
 bool routeTrimSources(PlovanePass& pass) {
     endTrimOfRemovedSource(pass);
-    if (pass.refreshing()) noteTrimDevices(pass);
+    const bool listsChanged = controlDeviceListsChanged(pass.devices(), pass.state.controls.deviceListChangesSeen);
+    if (pass.refreshing() || listsChanged) noteTrimDevices(pass);
     const TrimSource published = publishedCommands(pass);
     const TrimSource sources[] = {obeyedSwitch(pass), yokeSwitch(pass, 0), yokeSwitch(pass, 1), published};
     const NodePower trimPower = nodePower(pass, CB_TRIM_ELV);
@@ -169,12 +173,15 @@ void sendTrimUnitSettings(PlovanePass& pass, const SimTrimRange& limits) {
     // The trim unit's acknowledgements of earlier settings are taken here,
     // never waited for: the simulator's thread goes on at once.
     devices.serviceTrimRequests();
+    // A trim unit plugged in flight gets what one present at the start got.
+    const bool unitArrived = std::exchange(controls.trimUnitArrived, std::uint8_t{0}) != 0;
+    if (unitArrived) controls.lastTrimTurnsChoice = -1;
     const std::int32_t turns = getChangedTrimHandTurns(pass.context.menus, controls.lastTrimTurnsChoice);
     if (turns >= 0) {
         debugMessage("Set hand turns.");
         devices.requestElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
     }
-    if (!pass.refreshing() && turns < 0) return;
+    if (!pass.refreshing() && !unitArrived && turns < 0) return;
     debugMessage("Set travel time");
     const float speedRatio = baronFloat<"sim/aircraft/controls/acf_elev_trim_speedrat">(pass).getFloat();
     // A ratio of 0 or less has no travel time: the unit keeps its own.

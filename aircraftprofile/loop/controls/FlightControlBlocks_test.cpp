@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -298,6 +299,36 @@ TEST_F(PlovaneControlsTest, AHeldCommandLastsWhilePanelsThatCarryItsSwitchComeAn
         runPasses(1);
         EXPECT_FALSE(held()) << "the last panel that held it let go";
         EXPECT_EQ(processed(c.command, XPLM_COMMAND_END), 1);
+    }
+}
+
+// A trim-unit yoke plugged in during flight is routed as one present at the
+// start: its trim switch runs its own unit (not the simulator's command) and
+// the unit gets the trim settings on the pass that takes its reports. Two
+// identical yokes plugged in at once both do.
+TEST_F(PlovaneControlsTest, ATrimUnitYokePluggedInFlightIsRoutedAndSetUpAsOnePresentAtTheStart) {
+    for (int yokes : {1, 2}) {
+        SCOPED_TRACE(yokes);
+        restartWithPanels([this] { addPanel(0xD02A); });
+        std::vector<EmulatedPanel*> arriving;
+        for (int i = 0; i < yokes; ++i)
+            arriving.push_back(&addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500), switchItem(SWITCH_PITCH_TRIM, 0)},
+                                         {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}}));
+        ASSERT_TRUE(hotPlug.arrived(arriving));
+        for (EmulatedPanel* yoke : arriving) {
+            // A unit that does not acknowledge holds the next one's settings
+            // for a while: the passes go on meanwhile.
+            EXPECT_TRUE(eventually([&] {
+                runPasses(1);
+                const auto commands = yoke->commands();
+                return std::any_of(commands.begin(), commands.end(), isMetadata(METADATA_ELEVATOR_TAKEOFF_RANGE));
+            }));
+            inject(*yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+            runPasses(1);
+            inject(*yoke, switchItem(SWITCH_PITCH_TRIM, 0));
+            runPasses(1);
+        }
+        EXPECT_EQ(processed("sim/flight_controls/pitch_trim_down", XPLM_COMMAND_BEGIN), 0);
     }
 }
 

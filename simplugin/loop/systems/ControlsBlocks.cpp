@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace axo {
 
@@ -211,6 +212,19 @@ bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b) {
     return false;
 }
 
+bool controlDeviceListsChanged(VormelDevices& devices, std::uint64_t& seen) {
+    const std::uint64_t now = devices.controlDeviceListChanges();
+    return std::exchange(seen, now) != now;
+}
+
+bool gainsDevice(const std::vector<int>& before, const std::vector<int>& after, const DeviceSlots& removed) {
+    return std::any_of(after.begin(), after.end(), [&](int slot) {
+        const bool replaced = slot >= 0 && static_cast<std::size_t>(slot) < removed.size() &&
+                              removed.test(static_cast<std::size_t>(slot));
+        return replaced || std::find(before.begin(), before.end(), slot) == before.end();
+    });
+}
+
 std::uint16_t trimHandTurnsOf(int choice) {
     constexpr std::uint16_t kTurns[] = {200, 250, 300, 400, 500, 750, 1000, 1500, 2000};
     return choice >= 0 && choice < static_cast<int>(std::size(kTurns)) ? kTurns[choice] : 250;
@@ -253,12 +267,15 @@ void sendTrimSettings(FlightPass& pass, const SimTrimRange& limits) {
     // never waited for: the simulator's thread goes on at once.
     devices.serviceTrimRequests();
     PluginBindings& b = pass.bindings();
+    // A trim unit plugged in flight gets what one present at the start got.
+    const bool unitArrived = std::exchange(state.pitchTrim.trimUnitArrived, std::uint8_t{0}) != 0;
+    if (unitArrived) state.lastTrimTurnsChoice = -1;
     const std::int32_t turns = getChangedTrimHandTurns(pass);
     if (turns >= 0) {
         debugMessage("Set hand turns.");
         devices.requestElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
     }
-    if (!pass.refreshing() && turns < 0) return;
+    if (!pass.refreshing() && !unitArrived && turns < 0) return;
     debugMessage("Set travel time");
     const float speedRatio = boundFloat<"sim/aircraft/controls/acf_elev_trim_speedrat">(b).getFloat();
     if (const auto travel = trimTravelTime(speedRatio)) {
@@ -322,7 +339,9 @@ struct TrimSource {
 void takeTrimDeviceLists(FlightPass& pass) {
     PitchTrimRouting& r = pass.state.controls.pitchTrim;
     VormelDevices& devices = pass.devices();
-    r.trimWheel = devices.itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    ItemDeviceList wheel = devices.itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    if (gainsDevice(r.trimWheel, wheel, pass.state.frame.removedSlots)) r.trimUnitArrived = 1;
+    r.trimWheel = std::move(wheel);
     r.priority = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
     for (std::uint8_t s = 0; s < 2; ++s) {
         r.yokeSwitch[s] = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, s, SWITCH_PITCH_TRIM);
@@ -453,7 +472,8 @@ PassFlow flightControlsAndTrim(FlightPass& pass) {
     state.autopilotMode = boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).getInt();
     yokeAxis(pass, CONTROLS_ELEVATORS, boundFloat<"sim/joystick/joystick_pitch_sensitivity">(b),
              boundFloat<"sim/cockpit2/controls/yoke_pitch_ratio">(b));
-    if (pass.refreshing()) takeTrimDeviceLists(pass);
+    const bool listsChanged = controlDeviceListsChanged(pass.devices(), state.pitchTrim.deviceListChangesSeen);
+    if (pass.refreshing() || listsChanged) takeTrimDeviceLists(pass);
     pitchTrimRouting(pass);
     elevatorTrim(pass);
     return PassFlow::kContinue;
