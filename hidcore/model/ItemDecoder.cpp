@@ -262,6 +262,7 @@ private:
                                                                     fields.value, fields.item);
         if (!answering_ && moved) queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         const bool firstRecord = listSlot(tables_.digitalDevices, CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
+        tables_.noteReported(fields.selector, fields.item);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
         // While another present device holds the switch, this record leaves
         // the item as it is: no release, no new baseline.

@@ -2,6 +2,8 @@
 
 #include "hidcore/model/SharedSwitch.h"
 
+#include <new>
+
 namespace axo {
 
 void TrimState::setDefaults() {
@@ -39,6 +41,8 @@ const DeviceListTable* ItemTables::devicesOf(std::uint8_t itemClass) const {
 void ItemTables::resetStates() {
     analog.reset();
     digital.reset();
+    reportedDigital.clear();
+    reportedDigital.reserve(itemCount(CLASS_DIGITAL_CONTROL));
     encoders.reset();
     breakers.reset();
     equipment = EquipmentState{};
@@ -70,16 +74,26 @@ void ItemTables::forgetAllSlots() {
     forEachSlotList(*this, [](auto& lists) { lists.clear(); });
 }
 
+void ItemTables::noteReported(std::uint8_t selector, std::uint16_t item) {
+    DigitalItemState& state = digital.at(selector, item);
+    if (state.reported) return;
+    try {
+        reportedDigital.push_back(itemIndex(CLASS_DIGITAL_CONTROL, selector, item));
+        state.reported = true;
+    } catch (const std::bad_alloc&) {}  // room is kept at reset; a later record tries again
+}
+
 void ItemTables::forgetPositionsOf(int slot) {
-    digital.forEach([slot](DigitalItemState& item) { forgetDevicePosition(item, slot); });
+    for (std::size_t index : reportedDigital) forgetDevicePosition(digital.atIndex(index), slot);
 }
 
 void ItemTables::forgetAllPositions() {
-    digital.forEach([](DigitalItemState& item) {
+    for (std::size_t index : reportedDigital) {
+        DigitalItemState& item = digital.atIndex(index);
         item.heldBy.clear();
         item.position = 0;
         item.lastSlot = -1;
-    });
+    }
 }
 
 }  // namespace axo

@@ -57,6 +57,7 @@ struct DigitalItemState {
     int owner = kNoOwner;
     int lastSlot = -1;  // the device whose record set the position last
     std::vector<HeldPosition> heldBy;  // the devices off rest, the one that counts last
+    bool reported = false;             // listed in ItemTables::reportedDigital
 };
 
 struct EncoderItemState {
@@ -101,10 +102,7 @@ public:
     State& at(int selector, int item) { return states_[itemIndex(Class, selector, item)]; }
     const State& at(int selector, int item) const { return states_[itemIndex(Class, selector, item)]; }
     void reset() { std::fill(states_.begin(), states_.end(), State{}); }
-    template <typename Visit>
-    void forEach(Visit visit) {
-        for (State& state : states_) visit(state);
-    }
+    State& atIndex(std::size_t index) { return states_[index]; }
 
 private:
     std::vector<State> states_;
@@ -170,6 +168,10 @@ struct ItemTables {
     ItemStateTable<BreakerItemState, CLASS_CIRCUIT_BREAKER> breakers;
     EquipmentState equipment;
     std::array<ChangeStatus, 4> changeStatus{};
+    // The digital items some device reported since the states were reset,
+    // so that a removal looks at those only (room for all is kept).
+    std::vector<std::size_t> reportedDigital;
+    void noteReported(std::uint8_t selector, std::uint16_t item);
 
     // Device lists of every class with item lists; class 11 keeps ranges.
     DeviceListTable analogDevices{itemCount(CLASS_ANALOG_CONTROL)};

@@ -45,6 +45,7 @@ bool takeDevicePosition(DigitalItemState& item, int slot, std::uint8_t value, bo
 }
 
 bool forgetDevicePosition(DigitalItemState& item, int slot) {
+    if (item.heldBy.empty() && item.lastSlot != slot) return false;
     const std::size_t before = item.heldBy.size();
     dropDevice(item, slot);
     if (item.heldBy.size() == before && item.lastSlot != slot) return false;
