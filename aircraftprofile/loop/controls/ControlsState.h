@@ -29,6 +29,7 @@ struct ControlsState {
     std::array<bool, kTrimSwitchSources> trimSwitchSharesWheelDevice{};
     std::uint64_t deviceListChangesSeen = 0;
     std::uint8_t trimUnitArrived = 0;  // the wheel's list gained a device: send it the settings
+    std::uint8_t trimListsTakenThisPass = 0;
     std::int32_t lastTrimWheelValue = 0;
     std::int32_t lastTrimTurnsChoice = -1;
     std::uint8_t trimSpeedLogged = 0;

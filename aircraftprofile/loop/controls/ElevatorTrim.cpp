@@ -44,9 +44,15 @@ void noteTrimDevices(PlovanePass& pass) {
     }
 }
 
+// On a pass that took new device lists a held source acts again, so that
+// it goes on by the path the lists give now (a trim unit that arrived).
+bool heldOnNewLists(const PlovanePass& pass, std::uint8_t direction) {
+    return pass.state.controls.trimListsTakenThisPass && direction != kTrimStop;
+}
+
 TrimSource obeyedSwitch(PlovanePass& pass) {
     const SwitchReading s = readSwitch(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
-    return {pass.acts(s.result), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch], 0,
+    return {pass.acts(s.result) || heldOnNewLists(pass, s.position), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch], 0,
             {SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED}};
 }
 
@@ -54,12 +60,14 @@ TrimSource yokeSwitch(PlovanePass& pass, std::uint8_t selector) {
     const bool motorDrives = !pass.state.controls.trimSwitchSharesWheelDevice[kYokeSelector0 + selector];
     const SwitchReading trim = readSwitch(pass, selector, SWITCH_PITCH_TRIM);
     if (trim.present())
-        return {pass.acts(trim.result), trim.position, motorDrives, selector, {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
+        return {pass.acts(trim.result) || heldOnNewLists(pass, trim.position), trim.position, motorDrives, selector,
+                {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     // Both or neither pressed: stop.
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? kTrimStop : up.position ? kTrimUp : kTrimDown;
-    const bool active = up.changed() || down.changed() || (pass.refreshing() && (up.present() || down.present()));
+    const bool active = up.changed() || down.changed() || (pass.refreshing() && (up.present() || down.present())) ||
+                        heldOnNewLists(pass, direction);
     return {active, direction, motorDrives, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
 
@@ -141,8 +149,10 @@ void noteTrimSource(PlovanePass& pass, const TrimSource& first) {
 // The sources and what they drive; true when an active source moves the trim.
 bool routeTrimSources(PlovanePass& pass) {
     endTrimOfRemovedSource(pass);
-    const bool listsChanged = controlDeviceListsChanged(pass.devices(), pass.state.controls.deviceListChangesSeen);
-    if (pass.refreshing() || listsChanged) noteTrimDevices(pass);
+    ControlsState& controls = pass.state.controls;
+    const bool listsChanged = controlDeviceListsChanged(pass.devices(), controls.deviceListChangesSeen);
+    controls.trimListsTakenThisPass = pass.refreshing() || listsChanged ? 1 : 0;
+    if (controls.trimListsTakenThisPass) noteTrimDevices(pass);
     const TrimSource published = publishedCommands(pass);
     const TrimSource sources[] = {obeyedSwitch(pass), yokeSwitch(pass, 0), yokeSwitch(pass, 1), published};
     const NodePower trimPower = nodePower(pass, CB_TRIM_ELV);

@@ -332,5 +332,24 @@ TEST_F(PlovaneControlsTest, ATrimUnitYokePluggedInFlightIsRoutedAndSetUpAsOnePre
     }
 }
 
+// A trim held through the simulator's command while a trim unit is plugged
+// in goes on by the unit's motor, as with the unit present at the start.
+TEST_F(PlovaneControlsTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor) {
+    const char* down = "sim/flight_controls/pitch_trim_down";
+    EmulatedPanel& yoke = startCase({switchItem(SWITCH_PITCH_TRIM, 0)});
+    inject(yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld(down));
+    EmulatedPanel& unit =
+        addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500)}, {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}});
+    ASSERT_TRUE(hotPlug.arrived({&unit}));
+    EXPECT_TRUE(eventually([&] {
+        runPasses(1);
+        const auto commands = receivedFor(unit, CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL);
+        return !commands.empty() && commands.back().bytes == actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes;
+    }));
+    EXPECT_FALSE(sim.commands.isHeld(down)) << "the unit's motor took over";
+}
+
 }  // namespace
 }  // namespace axo::testing

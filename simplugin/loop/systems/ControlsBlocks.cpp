@@ -350,10 +350,15 @@ void takeTrimDeviceLists(FlightPass& pass) {
     }
 }
 
+// On a pass that took new device lists a held source acts again, so that
+// it goes on by the path the lists give now (a trim unit that arrived).
+bool heldOnNewLists(const PitchTrimRouting& r, std::uint8_t direction) { return r.listsTakenThisPass && direction != 0; }
+
 TrimSource switchSource(FlightPass& pass, std::uint8_t selector, std::uint16_t item, const std::vector<int>& devices) {
     const SwitchReading s = readSwitch(pass, selector, item);
     const PitchTrimRouting& r = pass.state.controls.pitchTrim;
-    return {pass.acts(s.result), s.position, listsIntersect(devices, r.trimWheel), selector, {item, item}};
+    const bool active = pass.acts(s.result) || heldOnNewLists(r, s.position);
+    return {active, s.position, listsIntersect(devices, r.trimWheel), selector, {item, item}};
 }
 
 TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
@@ -363,8 +368,8 @@ TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     if (!up.present() || !down.present()) return {};
-    const bool active = pass.refreshing() || up.changed() || down.changed();
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? 0 : (up.position ? 2 : 1);
+    const bool active = pass.refreshing() || up.changed() || down.changed() || heldOnNewLists(r, direction);
     const bool onUnit = listsIntersect(r.buttonUp[selector], r.trimWheel) || listsIntersect(r.buttonDown[selector], r.trimWheel);
     return {active, direction, onUnit, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
@@ -473,7 +478,8 @@ PassFlow flightControlsAndTrim(FlightPass& pass) {
     yokeAxis(pass, CONTROLS_ELEVATORS, boundFloat<"sim/joystick/joystick_pitch_sensitivity">(b),
              boundFloat<"sim/cockpit2/controls/yoke_pitch_ratio">(b));
     const bool listsChanged = controlDeviceListsChanged(pass.devices(), state.pitchTrim.deviceListChangesSeen);
-    if (pass.refreshing() || listsChanged) takeTrimDeviceLists(pass);
+    state.pitchTrim.listsTakenThisPass = pass.refreshing() || listsChanged ? 1 : 0;
+    if (state.pitchTrim.listsTakenThisPass) takeTrimDeviceLists(pass);
     pitchTrimRouting(pass);
     elevatorTrim(pass);
     return PassFlow::kContinue;
