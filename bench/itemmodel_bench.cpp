@@ -1,8 +1,8 @@
 // The item model on emulated panels: latency from a record written by a
 // panel to its change returned by the change reader, decoding throughput,
 // the polling thread's CPU time while idle, a sustained load of eight busy
-// devices, and how long a pass waits for the model's lock while every
-// panel is pinged.
+// devices, how long a pass waits for the model's lock while every panel is
+// pinged, and a removal's scan of the shared switches' positions.
 
 #include "hidcore/model/ItemDecoder.h"
 #include "hidcore/model/VormelDevices.h"
@@ -126,6 +126,20 @@ void BM_DecodeBurst(benchmark::State& state) {
     state.SetItemsProcessed(changes);
 }
 BENCHMARK(BM_DecodeBurst)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A device removal's share under the item model's mutex: the positions the
+// removed device held are forgotten across the whole digital table, with
+// 36 devices holding a switch each (a hub that leaves).
+void BM_ForgetRemovedDevicePositions(benchmark::State& state) {
+    auto model = std::make_unique<axo::ItemModelState>();
+    model->tables.resetStates();
+    constexpr int kHeldSwitches = 36;
+    for (int slot = 0; slot < kHeldSwitches; ++slot)
+        axo::decodeRecord(*model, axo::pack(axo::DigitalControlRecord{.item = static_cast<std::uint16_t>(slot), .value = 1}),
+                          slot, false);
+    for (auto _ : state) model->tables.forgetPositionsOf(kHeldSwitches);  // a slot that holds none: every item is looked at
+}
+BENCHMARK(BM_ForgetRemovedDevicePositions)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The whole road: a panel writes 20000 records as fast as it can; time until
 // the last change entry has been read.

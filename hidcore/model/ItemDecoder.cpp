@@ -1,6 +1,7 @@
 #include "hidcore/model/ItemDecoder.h"
 
 #include "hidcore/base/LittleEndian.h"
+#include "hidcore/model/SharedSwitch.h"
 
 #include <algorithm>
 
@@ -254,16 +255,19 @@ private:
         if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
-        const bool moved = fields.value != item.position;
+        // Moved on this device; what the item shows is the devices' together.
+        const bool moved = fields.value != devicePosition(item, slot_);
         if (item.notifyOperated && (answering_ || moved))
             outcome_.operatedNotice = digitalControlOperatedCommand(fields.selector, MODE_DIGITAL_CONTROL_OPERATED,
                                                                     fields.value, fields.item);
         if (!answering_ && moved) queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
-        if (listSlot(tables_.digitalDevices, CLASS_DIGITAL_CONTROL, fields.selector, fields.item))
-            item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
+        const bool firstRecord = listSlot(tables_.digitalDevices, CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
+        tables_.noteReported(fields.selector, fields.item);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
-        item.position = fields.value;
-        item.lastSlot = slot_;
+        // While another present device holds the switch, this record leaves
+        // the item as it is: no release, no new baseline.
+        if (!takeDevicePosition(item, slot_, fields.value, answering_)) return;
+        if (firstRecord) item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
         item.extra = fields.extra;
         if (fields.hasRowColumn()) {
             item.row = fields.row;

@@ -126,6 +126,45 @@ TEST_F(ItemDecoderTest, FullReportRecordsSetTheBaseline) {
     EXPECT_EQ(sw.flags & kFromFullReport, 0);
 }
 
+// A switch that several devices carry is held while any of them holds it:
+// one device's arrival, full report, release or removal moves it only when
+// no other present device holds it, and the last slot goes with its device.
+TEST_F(ItemDecoderTest, ASwitchSeveralDevicesCarryIsHeldWhileAnyOfThemHoldsIt) {
+    constexpr int kA = 2, kB = 5;
+    constexpr std::uint16_t kTalk = 20, kMagneto = 21;
+    enum class Act { kMove, kFullReport, kRemove };
+    struct Step {
+        const char* what;
+        std::uint16_t item;
+        int slot;
+        Act act;
+        std::uint8_t value;
+        std::uint8_t position;
+        int lastSlot;
+    };
+    const Step steps[] = {
+        {"A presses", kTalk, kA, Act::kMove, 1, 1, kA},
+        {"B arrives at rest", kTalk, kB, Act::kFullReport, 0, 1, kA},
+        {"B presses too", kTalk, kB, Act::kMove, 1, 1, kB},
+        {"A lets go while B holds", kTalk, kA, Act::kMove, 0, 1, kB},
+        {"A presses again", kTalk, kA, Act::kMove, 1, 1, kA},
+        {"A is removed while B holds", kTalk, kA, Act::kRemove, 0, 1, kB},
+        {"B lets go", kTalk, kB, Act::kMove, 0, 0, kB},
+        {"B is removed", kTalk, kB, Act::kRemove, 0, 0, -1},
+        {"A starts", kMagneto, kA, Act::kMove, 4, 4, kA},
+        {"B arrives at both", kMagneto, kB, Act::kFullReport, 3, 4, kA},
+        {"A is removed", kMagneto, kA, Act::kRemove, 0, 3, kB},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.act == Act::kRemove) state_.tables.forgetPositionsOf(step.slot);
+        else decode(digital(step.item, step.value), step.act == Act::kFullReport, step.slot);
+        const DigitalItemState& sw = state_.tables.digital.at(0, step.item);
+        EXPECT_EQ(sw.position, step.position);
+        EXPECT_EQ(sw.lastSlot, step.lastSlot);
+    }
+}
+
 // --- class details ------------------------------------------------------------
 
 TEST_F(ItemDecoderTest, DigitalControlsCountPressesAndKeepRowAndColumn) {

@@ -9,6 +9,7 @@ DeviceListTable::DeviceListTable(std::size_t listCount) : lists_(listCount), occ
 
 void DeviceListTable::noteOccupancy(std::size_t index) {
     occupied_[index].store(!lists_[index].empty(), std::memory_order_release);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool DeviceListTable::addFront(std::size_t index, int slot) {

@@ -38,14 +38,19 @@ public:
     // Forgets the slot in every list.
     void removeSlot(int slot);
     void clear();
+    // Grows with every change of any list, so that a reader can tell that
+    // it has to take its lists again without taking them each time.
+    std::uint64_t changeCount() const { return changes_.load(std::memory_order_acquire); }
 
 private:
-    // Under mutex_: publishes whether the list at index holds a slot.
+    // Under mutex_: publishes whether the list at index holds a slot, and
+    // that a list changed.
     void noteOccupancy(std::size_t index);
 
     mutable AXOMutex mutex_;
     std::vector<ItemDeviceList> lists_;
     std::vector<std::atomic<bool>> occupied_;  // by list; written under mutex_
+    std::atomic<std::uint64_t> changes_{0};
 };
 
 struct AnalogDisplayLimit {

@@ -1,5 +1,9 @@
 #include "hidcore/model/ItemTables.h"
 
+#include "hidcore/model/SharedSwitch.h"
+
+#include <new>
+
 namespace axo {
 
 void TrimState::setDefaults() {
@@ -37,6 +41,8 @@ const DeviceListTable* ItemTables::devicesOf(std::uint8_t itemClass) const {
 void ItemTables::resetStates() {
     analog.reset();
     digital.reset();
+    reportedDigital.clear();
+    reportedDigital.reserve(itemCount(CLASS_DIGITAL_CONTROL));
     encoders.reset();
     breakers.reset();
     equipment = EquipmentState{};
@@ -66,6 +72,28 @@ void ItemTables::forgetSlot(int slot) {
 
 void ItemTables::forgetAllSlots() {
     forEachSlotList(*this, [](auto& lists) { lists.clear(); });
+}
+
+void ItemTables::noteReported(std::uint8_t selector, std::uint16_t item) {
+    DigitalItemState& state = digital.at(selector, item);
+    if (state.reported) return;
+    try {
+        reportedDigital.push_back(itemIndex(CLASS_DIGITAL_CONTROL, selector, item));
+        state.reported = true;
+    } catch (const std::bad_alloc&) {}  // room is kept at reset; a later record tries again
+}
+
+void ItemTables::forgetPositionsOf(int slot) {
+    for (std::size_t index : reportedDigital) forgetDevicePosition(digital.atIndex(index), slot);
+}
+
+void ItemTables::forgetAllPositions() {
+    for (std::size_t index : reportedDigital) {
+        DigitalItemState& item = digital.atIndex(index);
+        item.heldBy.clear();
+        item.position = 0;
+        item.lastSlot = -1;
+    }
 }
 
 }  // namespace axo

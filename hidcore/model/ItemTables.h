@@ -35,6 +35,16 @@ struct AnalogItemState {
 // flags bit 0: the last record came during a full report.
 inline constexpr std::uint8_t kFromFullReport = 0x01;
 
+// A device that reports a digital control off its rest position (not 0).
+struct HeldPosition {
+    int slot = -1;
+    std::uint8_t position = 0;
+};
+
+// Several panels may carry one switch: the position is theirs together. It
+// is that of the device that moved off rest last among those still off
+// rest (a full report's record counts as older than any move), and 0 once
+// every device that carries it is at rest.
 struct DigitalItemState {
     std::uint8_t position = 0;
     std::uint8_t extra = 0;
@@ -46,6 +56,8 @@ struct DigitalItemState {
     bool notifyOperated = false;
     int owner = kNoOwner;
     int lastSlot = -1;  // the device whose record set the position last
+    std::vector<HeldPosition> heldBy;  // the devices off rest, the one that counts last
+    bool reported = false;             // listed in ItemTables::reportedDigital
 };
 
 struct EncoderItemState {
@@ -90,6 +102,7 @@ public:
     State& at(int selector, int item) { return states_[itemIndex(Class, selector, item)]; }
     const State& at(int selector, int item) const { return states_[itemIndex(Class, selector, item)]; }
     void reset() { std::fill(states_.begin(), states_.end(), State{}); }
+    State& atIndex(std::size_t index) { return states_[index]; }
 
 private:
     std::vector<State> states_;
@@ -155,6 +168,10 @@ struct ItemTables {
     ItemStateTable<BreakerItemState, CLASS_CIRCUIT_BREAKER> breakers;
     EquipmentState equipment;
     std::array<ChangeStatus, 4> changeStatus{};
+    // The digital items some device reported since the states were reset,
+    // so that a removal looks at those only (room for all is kept).
+    std::vector<std::size_t> reportedDigital;
+    void noteReported(std::uint8_t selector, std::uint16_t item);
 
     // Device lists of every class with item lists; class 11 keeps ranges.
     DeviceListTable analogDevices{itemCount(CLASS_ANALOG_CONTROL)};
@@ -180,6 +197,10 @@ struct ItemTables {
     void resetStates();
     // Forgets a slot in every list (after a device removal).
     void forgetSlot(int slot);
+    // Under the item model's mutex: forgets the positions a removed device
+    // held, and every device's once the devices closed.
+    void forgetPositionsOf(int slot);
+    void forgetAllPositions();
     // Empties every list (after the devices closed).
     void forgetAllSlots();
 };

@@ -203,6 +203,7 @@ void VormelDevices::deviceRemoved(int slot) {
     {
         AXOLock lock(mutex_);  // Create may be replacing the lists
         state_.firmware.removeDevice(slot);
+        state_.tables.forgetPositionsOf(slot);
     }
     state_.tables.forgetSlot(slot);
 }
@@ -214,6 +215,7 @@ void VormelDevices::devicesClosed() {
         state_.trim.aileronCurve.reset();
         state_.trim.rudderCurve.reset();
         state_.deviceLayout = 0;
+        state_.tables.forgetAllPositions();
     }
     state_.tables.forgetAllSlots();
     for (const std::unique_ptr<RawRecordList>& list : rawRecordLists_) list->clear();

@@ -124,8 +124,16 @@ public:
                                 std::uint8_t& column);
     int getCircuitBreaker(std::uint8_t selector, std::uint16_t item, std::uint8_t& state);
     // The slot of the device whose record set the digital control's
-    // position last (of several that carry it); -1 before any or when absent.
+    // position last (of several that carry it, the one that holds it); -1
+    // before any, when absent, or once that device is removed and no other
+    // holds it.
     int getDigitalControlSlot(std::uint8_t selector, std::uint16_t item);
+    // The digital control's position as the devices that carry it show it
+    // together, without taking its change; -1 when no device carries it.
+    int digitalControlPosition(std::uint8_t selector, std::uint16_t item);
+    // Grows whenever a device list of an analog or digital control changes
+    // (an announcement or first record of a device, a removal).
+    std::uint64_t controlDeviceListChanges() const;
     // Equipment index 0 (the rudder pedals): 0 removed, 1 added.
     int getEquipmentStatus(std::uint8_t index, std::uint8_t& status);
     std::uint8_t getDeviceLayout() const;

@@ -148,6 +148,19 @@ int VormelDevices::getDigitalControlSlot(std::uint8_t selector, std::uint16_t it
     return slot;
 }
 
+int VormelDevices::digitalControlPosition(std::uint8_t selector, std::uint16_t item) {
+    int position = -1;
+    readItem(CLASS_DIGITAL_CONTROL, selector, item, [&] {
+        position = state_.tables.digital.at(selector, item).position;
+        return 0;
+    });
+    return position;
+}
+
+std::uint64_t VormelDevices::controlDeviceListChanges() const {
+    return state_.tables.analogDevices.changeCount() + state_.tables.digitalDevices.changeCount();
+}
+
 int VormelDevices::getDigitalEncoderRowCol(std::uint8_t selector, std::uint16_t item, std::int32_t& count1,
                                            std::int32_t& count2, std::uint8_t& row, std::uint8_t& column) {
     return readItem(CLASS_ENCODER, selector, item, [&] {

@@ -857,5 +857,30 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
     EXPECT_EQ(changes.back().slot, slots_[1]);
 }
 
+// The removed device's hold and its last slot go with it; the switch shows
+// what the devices still present report.
+TEST_F(VormelDevicesTest, ARemovedDevicesHoldOnASharedSwitchGoesWithIt) {
+    constexpr std::uint16_t kSwitch = 8;
+    EmulatedPanel& a = panel(panelSpec(0xD001, {item(CLASS_DIGITAL_CONTROL, kSwitch)}));
+    EmulatedPanel& b = panel(panelSpec(0xD002, {item(CLASS_DIGITAL_CONTROL, kSwitch)}));
+    start();
+    fullReport(0);
+    fullReport(1);
+    const auto shows = [&](int position, int slot) {
+        return eventually([&] {
+            return model_->digitalControlPosition(0, kSwitch) == position &&
+                   model_->getDigitalControlSlot(0, kSwitch) == slot;
+        });
+    };
+    a.operate(item(CLASS_DIGITAL_CONTROL, kSwitch, 1));
+    EXPECT_TRUE(shows(1, slots_[0]));
+    b.operate(item(CLASS_DIGITAL_CONTROL, kSwitch, 1));
+    EXPECT_TRUE(shows(1, slots_[1]));
+    b.unplug();
+    EXPECT_TRUE(shows(1, slots_[0])) << "a still holds it";
+    a.operate(item(CLASS_DIGITAL_CONTROL, kSwitch, 0));
+    EXPECT_TRUE(shows(0, slots_[0]));
+}
+
 }  // namespace
 }  // namespace axo

@@ -115,7 +115,9 @@ TEST_F(ItemCallsTest, ChangeReadersTakeTheOldestEntry) {
     auto turned = [&] { return getDigitalEncoder(library, 0, kEncoder, nullptr, nullptr) == 2; };
     ASSERT_TRUE(first.operate({CLASS_DIGITAL_CONTROL, 0, kButton, 1}));
     ASSERT_TRUE(eventually(pressed));
-    ASSERT_TRUE(second.operate({CLASS_DIGITAL_CONTROL, 0, kSwitch, 0}));
+    // The first panel holds its copy of the switch at 1, so the second's
+    // moves to 2 (a move to rest would leave the shared switch at 1).
+    ASSERT_TRUE(second.operate({CLASS_DIGITAL_CONTROL, 0, kSwitch, 2}));
     ASSERT_TRUE(eventually(switched));
     ASSERT_TRUE(second.operate({CLASS_ENCODER, 0, kEncoder, 1}));
     ASSERT_TRUE(eventually(turned));

@@ -23,9 +23,13 @@ struct ControlsState {
     std::array<std::int32_t, 4> toeBrakes{};
     SimTrimRange aileronTrimLimits, rudderTrimLimits, elevatorTrimLimits;
     std::uint8_t trimDirection = kTrimStop;
-    // The devices of the trim wheel and of each trim-switch source (refresh passes).
+    // The devices of the trim wheel and of each trim-switch source (refresh
+    // passes, and passes on which a control's device list changed).
     std::vector<int> trimWheelDevices;
     std::array<bool, kTrimSwitchSources> trimSwitchSharesWheelDevice{};
+    std::uint64_t deviceListChangesSeen = 0;
+    std::uint8_t trimUnitArrived = 0;  // the wheel's list gained a device: send it the settings
+    std::uint8_t trimListsTakenThisPass = 0;
     std::int32_t lastTrimWheelValue = 0;
     std::int32_t lastTrimTurnsChoice = -1;
     std::uint8_t trimSpeedLogged = 0;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace axo::plovane {
 
@@ -30,7 +31,9 @@ std::vector<int> devicesOf(PlovanePass& pass, std::uint8_t selector, std::uint16
 
 void noteTrimDevices(PlovanePass& pass) {
     ControlsState& controls = pass.state.controls;
-    controls.trimWheelDevices = pass.devices().itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    std::vector<int> wheel = pass.devices().itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    if (gainsDevice(controls.trimWheelDevices, wheel, pass.state.frame.removedSlots)) controls.trimUnitArrived = 1;
+    controls.trimWheelDevices = std::move(wheel);
     const auto shares = [&](const std::vector<int>& devices) { return listsIntersect(devices, controls.trimWheelDevices); };
     controls.trimSwitchSharesWheelDevice[kObeyedSwitch] = shares(devicesOf(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED));
     for (std::uint8_t selector : {0, 1}) {
@@ -41,9 +44,15 @@ void noteTrimDevices(PlovanePass& pass) {
     }
 }
 
+// On a pass that took new device lists a held source acts again, so that
+// it goes on by the path the lists give now (a trim unit that arrived).
+bool heldOnNewLists(const PlovanePass& pass, std::uint8_t direction) {
+    return pass.state.controls.trimListsTakenThisPass && direction != kTrimStop;
+}
+
 TrimSource obeyedSwitch(PlovanePass& pass) {
     const SwitchReading s = readSwitch(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
-    return {pass.acts(s.result), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch], 0,
+    return {pass.acts(s.result) || heldOnNewLists(pass, s.position), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch], 0,
             {SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED}};
 }
 
@@ -51,12 +60,14 @@ TrimSource yokeSwitch(PlovanePass& pass, std::uint8_t selector) {
     const bool motorDrives = !pass.state.controls.trimSwitchSharesWheelDevice[kYokeSelector0 + selector];
     const SwitchReading trim = readSwitch(pass, selector, SWITCH_PITCH_TRIM);
     if (trim.present())
-        return {pass.acts(trim.result), trim.position, motorDrives, selector, {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
+        return {pass.acts(trim.result) || heldOnNewLists(pass, trim.position), trim.position, motorDrives, selector,
+                {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     // Both or neither pressed: stop.
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? kTrimStop : up.position ? kTrimUp : kTrimDown;
-    const bool active = up.changed() || down.changed() || (pass.refreshing() && (up.present() || down.present()));
+    const bool active = up.changed() || down.changed() || (pass.refreshing() && (up.present() || down.present())) ||
+                        heldOnNewLists(pass, direction);
     return {active, direction, motorDrives, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
 
@@ -123,7 +134,7 @@ void endTrimOffItsPath(PlovanePass& pass, bool simulatorPath, bool powered) {
 // as the release it cannot report would end it.
 void endTrimOfRemovedSource(PlovanePass& pass) {
     ControlsState& controls = pass.state.controls;
-    if (!controls.trimSource.lostIn(pass.state.frame.removedSlots)) return;
+    if (!controls.trimSource.lostIn(pass.devices(), pass.state.frame.removedSlots)) return;
     endTrimOffItsPath(pass, false, false);
     controls.trimSource.clear();
 }
@@ -138,7 +149,10 @@ void noteTrimSource(PlovanePass& pass, const TrimSource& first) {
 // The sources and what they drive; true when an active source moves the trim.
 bool routeTrimSources(PlovanePass& pass) {
     endTrimOfRemovedSource(pass);
-    if (pass.refreshing()) noteTrimDevices(pass);
+    ControlsState& controls = pass.state.controls;
+    const bool listsChanged = controlDeviceListsChanged(pass.devices(), controls.deviceListChangesSeen);
+    controls.trimListsTakenThisPass = pass.refreshing() || listsChanged ? 1 : 0;
+    if (controls.trimListsTakenThisPass) noteTrimDevices(pass);
     const TrimSource published = publishedCommands(pass);
     const TrimSource sources[] = {obeyedSwitch(pass), yokeSwitch(pass, 0), yokeSwitch(pass, 1), published};
     const NodePower trimPower = nodePower(pass, CB_TRIM_ELV);
@@ -169,12 +183,15 @@ void sendTrimUnitSettings(PlovanePass& pass, const SimTrimRange& limits) {
     // The trim unit's acknowledgements of earlier settings are taken here,
     // never waited for: the simulator's thread goes on at once.
     devices.serviceTrimRequests();
+    // A trim unit plugged in flight gets what one present at the start got.
+    const bool unitArrived = std::exchange(controls.trimUnitArrived, std::uint8_t{0}) != 0;
+    if (unitArrived) controls.lastTrimTurnsChoice = -1;
     const std::int32_t turns = getChangedTrimHandTurns(pass.context.menus, controls.lastTrimTurnsChoice);
     if (turns >= 0) {
         debugMessage("Set hand turns.");
         devices.requestElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
     }
-    if (!pass.refreshing() && turns < 0) return;
+    if (!pass.refreshing() && !unitArrived && turns < 0) return;
     debugMessage("Set travel time");
     const float speedRatio = baronFloat<"sim/aircraft/controls/acf_elev_trim_speedrat">(pass).getFloat();
     // A ratio of 0 or less has no travel time: the unit keeps its own.

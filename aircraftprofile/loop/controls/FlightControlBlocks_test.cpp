@@ -2,12 +2,15 @@
 // test simulator with emulated panels.
 
 #include "aircraftprofile/testsupport/PlovanePassScenario.h"
+#include "simplugin/testsupport/HotPlugPasses.h"
 #include "testing/Eventually.h"
 #include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace axo::testing {
 namespace {
@@ -17,6 +20,20 @@ protected:
     EmulatedPanel& startCase(std::vector<PanelItem> items, int version = 12000, const std::function<void()>& prepare = {}) {
         return restartWithPanel(0xC200, std::move(items), {}, prepare, version);
     }
+    // A table row of several panels from scratch: the last row's go first.
+    void restartWithPanels(const std::function<void()>& addPanels) {
+        if (plugin) {
+            TearDown();
+            for (EmulatedPanel* panel : panels.all()) panels.remove(*panel);
+            casePanel = nullptr;
+            log.clear();
+            SetUp();
+        }
+        addPanels();
+        start();
+        runPasses(2);
+    }
+    HotPlugPasses hotPlug{log, [this]() -> VormelDevices& { return devices(); }, [this] { runPasses(1); }};
 };
 
 TEST_F(PlovaneControlsTest, BothPitchTrimButtonsStopTheTrim) {
@@ -225,6 +242,113 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirPanelIsUnplu
         EXPECT_FALSE(sim.commands.isHeld(test.command));
         log.clear();
     }
+}
+
+// A command held from a switch that several panels carry: another panel's
+// arrival, full report, release or removal ends nothing while a present
+// panel still holds the switch.
+TEST_F(PlovaneControlsTest, AHeldCommandLastsWhilePanelsThatCarryItsSwitchComeAndGo) {
+    struct Case {
+        const char* command;
+        PanelItem rest;
+    };
+    const Case cases[] = {
+        {"sim/operation/contact_atc", switchItem(BUTTON_PUSH_TO_TALK, 0)},
+        {"sim/flight_controls/pitch_trim_down", switchItem(SWITCH_PITCH_TRIM, 0)},
+    };
+    constexpr std::uint16_t kHolder = 0xD02A, kCarrier = 0xD001, kHubPanel = 0xD00C;
+    constexpr int kHubPanels = 36;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const PanelItem pressed = withValue(c.rest, 1);
+        EmulatedPanel* holder = nullptr;
+        EmulatedPanel* carrier = nullptr;
+        restartWithPanels([&] {
+            holder = &addPanel(kHolder, {c.rest});
+            carrier = &addPanel(kCarrier, {c.rest});
+        });
+        const auto held = [&] { return sim.commands.isHeld(c.command); };
+        inject(*holder, pressed);
+        runPasses(1);
+        ASSERT_TRUE(held());
+
+        ASSERT_TRUE(hotPlug.unplugged(*carrier, c.rest));
+        runPasses(5);
+        carrier->plug();
+        ASSERT_TRUE(hotPlug.arrived({carrier}));
+        runPasses(14);  // past the presence check that follows a device change
+        EXPECT_TRUE(held()) << "the carrier plugged back at rest";
+
+        std::vector<EmulatedPanel*> hub;
+        for (int i = 0; i < kHubPanels; ++i) hub.push_back(&addPanel(kHubPanel, {c.rest}));
+        ASSERT_TRUE(hotPlug.arrived(hub));
+        runPasses(14);
+        EXPECT_TRUE(held()) << "a hub of panels that carry it at rest arrived";
+
+        inject(*carrier, pressed);
+        inject(*holder, c.rest);
+        runPasses(2);
+        EXPECT_TRUE(held()) << "the first panel let go while the second holds";
+        inject(*holder, pressed);
+        runPasses(1);
+        ASSERT_TRUE(hotPlug.unplugged(*holder, c.rest));
+        runPasses(2);
+        EXPECT_TRUE(held()) << "the first panel unplugged while the second holds";
+        EXPECT_EQ(processed(c.command, XPLM_COMMAND_BEGIN), 1);
+        inject(*carrier, c.rest);
+        runPasses(1);
+        EXPECT_FALSE(held()) << "the last panel that held it let go";
+        EXPECT_EQ(processed(c.command, XPLM_COMMAND_END), 1);
+    }
+}
+
+// A trim-unit yoke plugged in during flight is routed as one present at the
+// start: its trim switch runs its own unit (not the simulator's command) and
+// the unit gets the trim settings on the pass that takes its reports. Two
+// identical yokes plugged in at once both do.
+TEST_F(PlovaneControlsTest, ATrimUnitYokePluggedInFlightIsRoutedAndSetUpAsOnePresentAtTheStart) {
+    for (int yokes : {1, 2}) {
+        SCOPED_TRACE(yokes);
+        restartWithPanels([this] { addPanel(0xD02A); });
+        std::vector<EmulatedPanel*> arriving;
+        for (int i = 0; i < yokes; ++i)
+            arriving.push_back(&addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500), switchItem(SWITCH_PITCH_TRIM, 0)},
+                                         {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}}));
+        ASSERT_TRUE(hotPlug.arrived(arriving));
+        for (EmulatedPanel* yoke : arriving) {
+            // A unit that does not acknowledge holds the next one's settings
+            // for a while: the passes go on meanwhile.
+            EXPECT_TRUE(eventually([&] {
+                runPasses(1);
+                const auto commands = yoke->commands();
+                return std::any_of(commands.begin(), commands.end(), isMetadata(METADATA_ELEVATOR_TAKEOFF_RANGE));
+            }));
+            inject(*yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+            runPasses(1);
+            inject(*yoke, switchItem(SWITCH_PITCH_TRIM, 0));
+            runPasses(1);
+        }
+        EXPECT_EQ(processed("sim/flight_controls/pitch_trim_down", XPLM_COMMAND_BEGIN), 0);
+    }
+}
+
+// A trim held through the simulator's command while a trim unit is plugged
+// in goes on by the unit's motor, as with the unit present at the start.
+TEST_F(PlovaneControlsTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor) {
+    const char* down = "sim/flight_controls/pitch_trim_down";
+    EmulatedPanel& yoke = startCase({switchItem(SWITCH_PITCH_TRIM, 0)});
+    inject(yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld(down));
+    EmulatedPanel& unit =
+        addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500)}, {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}});
+    ASSERT_TRUE(hotPlug.arrived({&unit}));
+    EXPECT_TRUE(eventually([&] {
+        runPasses(1);
+        const auto commands = receivedFor(unit, CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL);
+        return !commands.empty() && commands.back().bytes == actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes;
+    }));
+    EXPECT_FALSE(sim.commands.isHeld(down)) << "the unit's motor took over";
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #pragma once
 // Where a held simulator command came from. A command begun from a switch
-// is ended by the switch's release, but a removed panel reports nothing:
-// the command remembers the device whose record set each item it was begun
-// from, and a pass that sees one of them removed ends it as a release would.
-// Another panel that merely carries the same switch may come and go.
+// is ended by the switch's release, but a switch whose every panel is gone
+// reports nothing: the command remembers the switches held when it began,
+// and a pass that sees removals ends it once one of them is on no present
+// panel, as a release would. While a present panel still carries the
+// switch, the item model shows its release (or that another panel holds it).
 
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace axo {
 
@@ -22,14 +24,20 @@ void addSlot(DeviceSlots& slots, int slot);
 
 class HeldCommandSource {
 public:
-    // Adds the device whose record set the digital control's position.
+    // Adds the digital control when a present panel holds it off rest.
     void add(VormelDevices& devices, std::uint8_t selector, std::uint16_t item);
-    void clear() { carriers_.reset(); }
-    // True when a device it came from is among the removed ones.
-    bool lostIn(const DeviceSlots& removed) const { return (carriers_ & removed).any(); }
+    void clear() { held_.clear(); }
+    // True when, with these slots removed, a switch it came from is carried
+    // by no other panel. The removed slots are left out even while the item
+    // model has not forgotten them yet.
+    bool lostIn(VormelDevices& devices, const DeviceSlots& removed) const;
 
 private:
-    DeviceSlots carriers_;
+    struct HeldItem {
+        std::uint8_t selector = 0;
+        std::uint16_t item = 0;
+    };
+    std::vector<HeldItem> held_;
 };
 
 }  // namespace axo

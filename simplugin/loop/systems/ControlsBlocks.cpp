@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace axo {
 
@@ -211,6 +212,19 @@ bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b) {
     return false;
 }
 
+bool controlDeviceListsChanged(VormelDevices& devices, std::uint64_t& seen) {
+    const std::uint64_t now = devices.controlDeviceListChanges();
+    return std::exchange(seen, now) != now;
+}
+
+bool gainsDevice(const std::vector<int>& before, const std::vector<int>& after, const DeviceSlots& removed) {
+    return std::any_of(after.begin(), after.end(), [&](int slot) {
+        const bool replaced = slot >= 0 && static_cast<std::size_t>(slot) < removed.size() &&
+                              removed.test(static_cast<std::size_t>(slot));
+        return replaced || std::find(before.begin(), before.end(), slot) == before.end();
+    });
+}
+
 std::uint16_t trimHandTurnsOf(int choice) {
     constexpr std::uint16_t kTurns[] = {200, 250, 300, 400, 500, 750, 1000, 1500, 2000};
     return choice >= 0 && choice < static_cast<int>(std::size(kTurns)) ? kTurns[choice] : 250;
@@ -253,12 +267,15 @@ void sendTrimSettings(FlightPass& pass, const SimTrimRange& limits) {
     // never waited for: the simulator's thread goes on at once.
     devices.serviceTrimRequests();
     PluginBindings& b = pass.bindings();
+    // A trim unit plugged in flight gets what one present at the start got.
+    const bool unitArrived = std::exchange(state.pitchTrim.trimUnitArrived, std::uint8_t{0}) != 0;
+    if (unitArrived) state.lastTrimTurnsChoice = -1;
     const std::int32_t turns = getChangedTrimHandTurns(pass);
     if (turns >= 0) {
         debugMessage("Set hand turns.");
         devices.requestElevatorTrimHandTurns(static_cast<std::uint16_t>(turns));
     }
-    if (!pass.refreshing() && turns < 0) return;
+    if (!pass.refreshing() && !unitArrived && turns < 0) return;
     debugMessage("Set travel time");
     const float speedRatio = boundFloat<"sim/aircraft/controls/acf_elev_trim_speedrat">(b).getFloat();
     if (const auto travel = trimTravelTime(speedRatio)) {
@@ -322,7 +339,9 @@ struct TrimSource {
 void takeTrimDeviceLists(FlightPass& pass) {
     PitchTrimRouting& r = pass.state.controls.pitchTrim;
     VormelDevices& devices = pass.devices();
-    r.trimWheel = devices.itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    ItemDeviceList wheel = devices.itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
+    if (gainsDevice(r.trimWheel, wheel, pass.state.frame.removedSlots)) r.trimUnitArrived = 1;
+    r.trimWheel = std::move(wheel);
     r.priority = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
     for (std::uint8_t s = 0; s < 2; ++s) {
         r.yokeSwitch[s] = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, s, SWITCH_PITCH_TRIM);
@@ -331,10 +350,15 @@ void takeTrimDeviceLists(FlightPass& pass) {
     }
 }
 
+// On a pass that took new device lists a held source acts again, so that
+// it goes on by the path the lists give now (a trim unit that arrived).
+bool heldOnNewLists(const PitchTrimRouting& r, std::uint8_t direction) { return r.listsTakenThisPass && direction != 0; }
+
 TrimSource switchSource(FlightPass& pass, std::uint8_t selector, std::uint16_t item, const std::vector<int>& devices) {
     const SwitchReading s = readSwitch(pass, selector, item);
     const PitchTrimRouting& r = pass.state.controls.pitchTrim;
-    return {pass.acts(s.result), s.position, listsIntersect(devices, r.trimWheel), selector, {item, item}};
+    const bool active = pass.acts(s.result) || heldOnNewLists(r, s.position);
+    return {active, s.position, listsIntersect(devices, r.trimWheel), selector, {item, item}};
 }
 
 TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
@@ -344,8 +368,8 @@ TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     if (!up.present() || !down.present()) return {};
-    const bool active = pass.refreshing() || up.changed() || down.changed();
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? 0 : (up.position ? 2 : 1);
+    const bool active = pass.refreshing() || up.changed() || down.changed() || heldOnNewLists(r, direction);
     const bool onUnit = listsIntersect(r.buttonUp[selector], r.trimWheel) || listsIntersect(r.buttonDown[selector], r.trimWheel);
     return {active, direction, onUnit, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
@@ -388,7 +412,7 @@ void noteTrimSource(FlightPass& pass, const TrimSource* active, std::uint8_t dir
 
 void stopTrimOfRemovedSource(FlightPass& pass) {
     PitchTrimRouting& r = pass.state.controls.pitchTrim;
-    if (!r.source.lostIn(pass.state.frame.removedSlots)) return;
+    if (!r.source.lostIn(pass.devices(), pass.state.frame.removedSlots)) return;
     stopClosedPaths(pass, false, false);
     r.lastDirection = 0;
     r.source.clear();
@@ -453,7 +477,9 @@ PassFlow flightControlsAndTrim(FlightPass& pass) {
     state.autopilotMode = boundInt<"sim/cockpit/autopilot/autopilot_mode">(b).getInt();
     yokeAxis(pass, CONTROLS_ELEVATORS, boundFloat<"sim/joystick/joystick_pitch_sensitivity">(b),
              boundFloat<"sim/cockpit2/controls/yoke_pitch_ratio">(b));
-    if (pass.refreshing()) takeTrimDeviceLists(pass);
+    const bool listsChanged = controlDeviceListsChanged(pass.devices(), state.pitchTrim.deviceListChangesSeen);
+    state.pitchTrim.listsTakenThisPass = pass.refreshing() || listsChanged ? 1 : 0;
+    if (state.pitchTrim.listsTakenThisPass) takeTrimDeviceLists(pass);
     pitchTrimRouting(pass);
     elevatorTrim(pass);
     return PassFlow::kContinue;

@@ -21,6 +21,13 @@ std::int32_t getChangedTrimHandTurns(FlightPass& pass);
 std::uint16_t trimHandTurnsOf(int choice);
 // The two device lists share a slot that is not -1.
 bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b);
+// True when a control's device list changed since `seen` (an arrival's
+// reports came in, a device left), which then takes the new count: the
+// lists a pass keeps are taken again on that pass, not on the next refresh.
+bool controlDeviceListsChanged(VormelDevices& devices, std::uint64_t& seen);
+// The list now holds a device it did not hold: a slot that is new to it, or
+// one whose device was removed this pass (another panel took its place).
+bool gainsDevice(const std::vector<int>& before, const std::vector<int>& after, const DeviceSlots& removed);
 // The simulator's trim limits: 1.0 each for a fixed range, else read on a
 // refresh pass and while not known yet.
 void readTrimRange(SimTrimRange& limits, SimDataFloat& minimum, SimDataFloat& maximum, bool fixedRange, bool refreshing);

@@ -3,10 +3,12 @@
 #include "simplugin/loop/systems/ControlsBlocks.h"
 
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/HotPlugPasses.h"
 #include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +26,7 @@ constexpr std::uint16_t kConsole = 0xD02A;
 class ControlsBlocksTest : public FlightPassScenario {
 protected:
     EmulatedPanel& startWith(std::vector<testing::PanelItem> items) { return startWithPanel(kConsole, std::move(items)); }
+    testing::HotPlugPasses hotPlug{log, [this]() -> VormelDevices& { return *devices; }, [this] { runPasses(1); }};
 };
 
 TEST(TrimTravelTime, ARatioOfZeroOrLessLeavesTheUnitsTravelTime) {
@@ -165,6 +168,59 @@ TEST_F(ControlsBlocksTest, AYokeTrimSwitchDrivesAnOpenTrimUnitsMotor) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back().bytes, actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes);
     EXPECT_EQ(processed("sim/flight_controls/pitch_trim_down", XPLM_COMMAND_BEGIN), 0);
+}
+
+// A trim-unit yoke plugged in during flight is routed as one present at the
+// start: its trim switch runs its own unit (not the simulator's command) and
+// the unit gets the trim settings on the pass that takes its reports. Two
+// identical yokes plugged in at once both do.
+TEST_F(ControlsBlocksTest, ATrimUnitYokePluggedInFlightIsRoutedAndSetUpAsOnePresentAtTheStart) {
+    for (int yokes : {1, 2}) {
+        SCOPED_TRACE(yokes);
+        startWith({});
+        std::vector<EmulatedPanel*> arriving;
+        for (int i = 0; i < yokes; ++i)
+            arriving.push_back(&addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500), switchItem(SWITCH_PITCH_TRIM, 0)},
+                                         {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}}));
+        ASSERT_TRUE(hotPlug.arrived(arriving));
+        for (EmulatedPanel* yoke : arriving) {
+            // A unit that does not acknowledge holds the next one's settings
+            // for a while: the passes go on meanwhile.
+            EXPECT_TRUE(testing::eventually([&] {
+                runPasses(1);
+                const auto commands = yoke->commands();
+                return std::any_of(commands.begin(), commands.end(), testing::isMetadata(METADATA_ELEVATOR_TAKEOFF_RANGE));
+            }));
+            inject(*yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+            runPasses(1);
+            inject(*yoke, switchItem(SWITCH_PITCH_TRIM, 0));
+            runPasses(1);
+        }
+        EXPECT_EQ(processed("sim/flight_controls/pitch_trim_down", XPLM_COMMAND_BEGIN), 0);
+        TearDown();
+        for (EmulatedPanel* panel : panels.all()) panels.remove(*panel);
+        log.clear();
+        SetUp();
+    }
+}
+
+// A trim held through the simulator's command while a trim unit is plugged
+// in goes on by the unit's motor, as with the unit present at the start.
+TEST_F(ControlsBlocksTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor) {
+    const char* down = "sim/flight_controls/pitch_trim_down";
+    EmulatedPanel& yoke = startWith({switchItem(SWITCH_PITCH_TRIM, 0)});
+    inject(yoke, switchItem(SWITCH_PITCH_TRIM, 1));
+    runPasses(1);
+    ASSERT_TRUE(sim.commands.isHeld(down));
+    EmulatedPanel& unit =
+        addPanel(0xD014, {analogItem(CONTROLS_ELEVATOR_TRIM, 500)}, {{CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL}});
+    ASSERT_TRUE(hotPlug.arrived({&unit}));
+    EXPECT_TRUE(testing::eventually([&] {
+        runPasses(1);
+        const auto commands = receivedFor(unit, CLASS_ACTUATOR, ACTUATOR_PITCH_TRIM_CONTROL);
+        return !commands.empty() && commands.back().bytes == actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes;
+    }));
+    EXPECT_FALSE(sim.commands.isHeld(down)) << "the unit's motor took over";
 }
 
 }  // namespace

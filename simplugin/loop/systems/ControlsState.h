@@ -28,6 +28,9 @@ struct PitchTrimRouting {
     std::uint8_t motorDirection = 0;      // the direction last sent to the trim motor
     HeldCommandSource source;             // the devices of the switch that moves it
     std::uint8_t actedThisPass = 0;  // a source or the published commands acted
+    std::uint64_t deviceListChangesSeen = 0;  // the lists above are taken again when it moves
+    std::uint8_t trimUnitArrived = 0;  // the trim wheel's list gained a device: send it the settings
+    std::uint8_t listsTakenThisPass = 0;
 };
 
 struct ControlsState {
