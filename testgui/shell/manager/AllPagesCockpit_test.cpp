@@ -50,9 +50,14 @@ constexpr int kGearLampControls[] = {1067, 1083, 1084};
 class UsedItemsVormel : public WalkVormel {
 public:
     std::set<std::tuple<int, int, int>> used;  // item class, selector, item
-    // While walking a page's commands every item is supported, so that the
-    // commands guarded by a query go out; while pages are given, none.
+    // While walking a page's commands every item is supported and every
+    // breaker carried, so that the commands guarded by a query or sent to
+    // the page's own breakers go out; while pages are given, none.
     bool walking = false;
+    int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
+        if (walking && itemClass == CLASS_CIRCUIT_BREAKER) return 0;
+        return WalkVormel::GetSelectorForItem(index, itemClass, item);
+    }
 
     int IsIndicatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_INDICATOR, s, i); }
     int IsAnnunciatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_ANNUNCIATOR, s, i); }
@@ -248,6 +253,9 @@ protected:
         device->used.clear();
         device->gearSent = false;
         device->walking = true;
+        for (const CAXODialog* shown : pages) {
+            for (int index : shown->deviceIndices()) manager().deviceReported(index);  // what it carries now
+        }
         for (const CAXODialog* shown : pages) {
             lightEveryLamp();
             CAXODialog& page = mutablePage(shown);

@@ -145,6 +145,38 @@ void paintLampBoxes(const std::vector<PageBox>& boxes) {
     }
 }
 
+bool getsNothing(const CAXODialog& page, const std::vector<PageBoxes>& laidOut) {
+    return page.holdsNothing() && std::none_of(laidOut.begin(), laidOut.end(), [&](const PageBoxes& boxes) {
+               return boxes.page == &page && !boxes.controls.empty();
+           });
+}
+
+std::string blankPageNote(const CAXODialog* shown, const PageCaption& captionOf) {
+    if (!shown) return "This page holds nothing of its own, and the panel reports no inputs or lamps.";
+    const std::string caption = captionOf ? captionOf(*shown) : std::string(shown->resource().title);
+    return "This page holds nothing of its own: the panel's inputs and lamps stand on its page \"" + caption + "\".";
+}
+
+// Each page that would open blank gets one line, the width of a group of boxes.
+void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const DeviceOfPages> devices,
+                          const PageCaption& captionOf) {
+    std::vector<PageBoxes> notes;
+    for (const DeviceOfPages& device : devices) {
+        const auto shown = std::find_if(device.pages.begin(), device.pages.end(),
+                                        [&](const CAXODialog* page) { return !getsNothing(*page, laidOut); });
+        for (CAXODialog* page : device.pages) {
+            if (!getsNothing(*page, laidOut) || !getsNothing(*page, notes)) continue;
+            PageBoxes& note = notes.emplace_back();
+            note.page = page;
+            const std::string& text =
+                note.captions.emplace_back(blankPageNote(shown == device.pages.end() ? nullptr : *shown, captionOf));
+            note.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, text, 0, 0, 0, 1, kColumns), {}});
+            note.rows = 1;
+        }
+    }
+    for (PageBoxes& note : notes) laidOut.push_back(std::move(note));
+}
+
 }  // namespace
 
 // An input no poll row or bound item paints gets a box of its own, which
@@ -191,11 +223,12 @@ std::string inputCaption(const PolledInput& input) {
 // that page took; an item whose every control another box took shows on
 // the first of them (one id is one control). On each page the boxes of all
 // the devices given stand in one group per kind.
-void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
-    for (const PageBoxes& boxes : layOutInputBoxes(devices, library)) addPageBoxes(boxes);
+void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library, const PageCaption& captionOf) {
+    for (const PageBoxes& boxes : layOutInputBoxes(devices, library, captionOf)) addPageBoxes(boxes);
 }
 
-std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
+std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library,
+                                        const PageCaption& captionOf) {
     struct Chosen {
         std::map<int, std::vector<ShownItem>> itemsAt;
         std::vector<PageBox> boxes;
@@ -237,6 +270,7 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
         }
         layout.boxes = std::move(chosen.boxes);
     }
+    addNotesOnBlankPages(laidOut, devices, captionOf);
     return laidOut;
 }
 

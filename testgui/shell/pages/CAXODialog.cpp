@@ -19,7 +19,9 @@ bool CAXODialog::hasDevice(int index) const {
 }
 
 void CAXODialog::addDeviceIndex(int index) {
-    if (!hasDevice(index)) deviceIndices_.insert(deviceIndices_.begin(), index);
+    if (hasDevice(index)) return;
+    deviceIndices_.insert(deviceIndices_.begin(), index);
+    devicesChanged();
 }
 
 bool CAXODialog::removeDeviceIndex(int index) { return std::erase(deviceIndices_, index) > 0; }

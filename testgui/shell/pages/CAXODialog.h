@@ -99,6 +99,8 @@ public:
     void addControlsBelow(const std::vector<AddedControl>& controls, int rowCount);
     // Whether the control is one the page added (a box that only shows).
     bool addedControl(int controlId) const { return addedIds_.contains(controlId); }
+    // No control at all: none of its resource, none added below it.
+    bool holdsNothing() const { return resource_.controls.empty() && firstFreeRow_ < 0; }
     // The controls the page holds and names the item at.
     std::vector<int> controlsShowing(ShownItem item) const;
     bool showsItem(ShownItem item) const { return !controlsShowing(item).empty(); }
@@ -123,6 +125,10 @@ public:
 
 protected:
     void paintItself(int controlId) { ownControls_.insert(controlId); }
+    // A device joined the page. (Nothing is asked when one leaves: another
+    // page's panel may have left its slot empty meanwhile, and asking about
+    // an emptied slot costs the library's log a failure line.)
+    virtual void devicesChanged() {}
 
 private:
     const gui::DialogSpec resource_;
