@@ -1,6 +1,8 @@
 // The pages the program opens on the library's own demo cockpit (real
 // panels behind the emulated HID layer), in every setting, on real widgets
-// offscreen: no tab opens blank.
+// offscreen: no tab opens blank, and the outside-air panel's encoder stands
+// on its page and follows a turn there, beside buttons that keep their
+// captions.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +10,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "democockpit/AllPagesPanels.h"
@@ -83,6 +88,71 @@ TEST(DemoCockpitPages, NoTabOpensBlankInAnySetting) {
             }
         });
     }
+}
+
+// The group that brings the product, and its row there.
+const demo::AllPagesPanelRow* allPagesRowOf(int productId, int& group) {
+    for (group = 1; group <= demo::allPagesGroupCount(); ++group) {
+        for (const demo::AllPagesPanelRow& row : demo::allPagesRowsOfGroup(group, allPagesRoom())) {
+            if (row.productId == productId) return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const CAXODialog*> pagesOfProduct(CMainAXODlg& dialog, LinkedVormel& library, int productId) {
+    std::vector<const CAXODialog*> pages;
+    for (const auto& page : dialog.dialogMgr().pages()) {
+        for (int index : page->deviceIndices()) {
+            if (library.GetPid(index) == productId) pages.push_back(page.get());
+        }
+    }
+    return pages;
+}
+
+TEST(DemoCockpitPages, TheOutsideAirPanelsEncoderStandsOnItsPageAndFollowsATurn) {
+    constexpr int kOutsideAirPanel = 0xD066;
+    int group = 0;
+    const demo::AllPagesPanelRow* row = allPagesRowOf(kOutsideAirPanel, group);
+    ASSERT_NE(row, nullptr);
+    // Each encoder on its lowest selector: the one the library names for the panel.
+    std::map<std::uint16_t, demo::PanelItem> lowest;
+    for (const demo::PanelItem& input : demo::allPagesPanelInputs(*row)) {
+        if (input.itemClass != CLASS_ENCODER) continue;
+        auto [at, added] = lowest.try_emplace(input.item, input);
+        if (!added && input.selector < at->second.selector) at->second = input;
+    }
+    std::vector<demo::PanelItem> encoders;
+    for (const auto& [item, input] : lowest) encoders.push_back(input);
+    ASSERT_FALSE(encoders.empty()) << "the panel reports no encoder";
+    onSetting(group, [&](CMainAXODlg& dialog, LinkedVormel& library) {
+        const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
+        const std::vector<const CAXODialog*> pages = pagesOfProduct(dialog, library, kOutsideAirPanel);
+        ASSERT_FALSE(pages.empty());
+        for (const demo::PanelItem& encoder : encoders) {
+            SCOPED_TRACE("encoder " + std::to_string(encoder.item) + " selector " + std::to_string(encoder.selector));
+            const CAXODialog* shown = nullptr;
+            int control = 0;
+            for (const CAXODialog* page : pages) {
+                const std::vector<int> controls = page->controlsShowing({CLASS_ENCODER, encoder.item});
+                if (!controls.empty()) std::tie(shown, control) = std::pair{page, controls.front()};
+            }
+            ASSERT_NE(shown, nullptr) << "no page of the panel shows the encoder";
+            const std::string before = shown->window()->text(control);
+            std::map<int, std::string> buttons;  // the page's own, which keep their captions
+            for (const gui::ControlSpec& spec : shown->resource().controls) {
+                if (spec.kind == gui::ControlKind::Button) buttons[spec.id] = shown->window()->text(spec.id);
+            }
+            for (std::uint16_t count : {1, 2, 3}) {
+                ASSERT_EQ(cockpit->operate(cockpit->cockpit, kOutsideAirPanel, CLASS_ENCODER, encoder.selector,
+                                           encoder.item, count),
+                          1);
+            }
+            EXPECT_TRUE(pumpUntil([&] { return shown->window()->text(control) != before; }))
+                << "control " << control << " still reads \"" << before << "\"";
+            for (const auto& [id, caption] : buttons) EXPECT_EQ(shown->window()->text(id), caption) << "button " << id;
+        }
+    });
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // names the items a control stands for, only those: another panel's item
 // bound to the same id is not this panel's) and every item its pages'
 // command rows and gauges address when their controls are clicked and they
-// refresh. The last list is data of the demo cockpit, written from here:
+// refresh, and the few others listed below with their reasons. The last list
+// is data of the demo cockpit, written from here:
 //
 //   AXO_HID=emulated AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
 //   build/testgui/shell/testgui_shell_tests --gtest_filter='AllPagesCockpit.*'
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 
@@ -41,6 +43,34 @@ using BoundKey = std::tuple<int, int, int, int>;  // row, item class, selector, 
 // The items whose selector decides a device's pages: a panel carries them
 // only where its row says so, whatever its pages bind.
 const std::set<std::pair<int, int>> kDecidingItems = {{2, 115}, {2, 206}, {2, 12}, {3, 47}, {3, 5}};
+
+// Items a panel carries beyond those its pages show and drive, each with
+// its reason.
+struct KnownExtraItem {
+    int productId;
+    int itemClass;
+    int selector;
+    int item;
+    const char* reason;
+};
+constexpr const char* kOutsideAirEncoder =
+    "the outside-air page holds the encoder's bound control id as a preset button of its own, so the "
+    "encoder stands in a box of its own there, which the library's cockpit tries";
+const KnownExtraItem kKnownExtraItems[] = {
+    {0xD066, CLASS_ENCODER, 0, 78, kOutsideAirEncoder},
+    {0xD066, CLASS_ENCODER, 1, 78, kOutsideAirEncoder},
+};
+
+std::set<BoundKey> knownExtraItems(std::span<const AllPagesPanelRow> rows) {
+    std::set<BoundKey> items;
+    for (const KnownExtraItem& extra : kKnownExtraItems) {
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index].productId == extra.productId)
+                items.insert({static_cast<int>(index), extra.itemClass, extra.selector, extra.item});
+        }
+    }
+    return items;
+}
 
 // The nose, left and right gear lamps, which show the gear word.
 constexpr int kGearLampControls[] = {1067, 1083, 1084};
@@ -340,6 +370,7 @@ TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsPagesShowAndDr
         expected.merge(boundItemsOf(static_cast<int>(index), pages));
         expected.merge(usedItemsOf(static_cast<int>(index), pages));
     }
+    expected.merge(knownExtraItems(rows));
     std::set<BoundKey> carried;
     for (const demo::BoundPanelItem& item : demo::allPagesBoundItems())
         carried.insert({item.row, item.itemClass, item.selector, item.item});

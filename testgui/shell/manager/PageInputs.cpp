@@ -101,12 +101,31 @@ std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, 
     return carried;
 }
 
-// The page shows the item already: on one of the item's controls, or where
-// it names the item (a breaker box, a command row, a lamp of its breaker grid).
+// The page shows the item already: on one of the item's controls (not one
+// the page paints itself: that id is another control of its own there), or
+// where it names the item (a breaker box, a command row, a lamp of its
+// breaker grid).
 bool pageShows(const CAXODialog& page, const PageInput& each) {
     return std::any_of(each.controls.begin(), each.controls.end(),
-                       [&](const PolledControl& control) { return page.hasControl(control.controlId); }) ||
+                       [&](const PolledControl& control) {
+                           return page.hasControl(control.controlId) && !page.paintsItself(control.controlId);
+                       }) ||
            page.showsItem({each.input.itemClass, each.input.item});
+}
+
+// Where the item's box goes on the page: the first of its controls that no
+// other box took, else the first one; a control the page holds already is
+// another of its own, so where the page holds them all the box is the one
+// the poll paints from the item's getter.
+PolledControl boxControlOf(const CAXODialog& page, const PageInput& each,
+                           const std::map<int, std::vector<ShownItem>>& taken) {
+    std::vector<PolledControl> free;
+    std::copy_if(each.controls.begin(), each.controls.end(), std::back_inserter(free),
+                 [&](const PolledControl& control) { return !page.hasControl(control.controlId); });
+    if (free.empty()) return reportedInputBox(each.input);
+    auto untaken = std::find_if(free.begin(), free.end(),
+                                [&](const PolledControl& control) { return !taken.contains(control.controlId); });
+    return untaken != free.end() ? *untaken : free.front();
 }
 
 void layOutGroup(PageBoxes& layout, const Group& group, const std::vector<PageBox>& boxes,
@@ -249,10 +268,7 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
                             [&](const CAXODialog* page) { return pageShows(*page, each); }))
                 continue;
             const ShownItem item{each.input.itemClass, each.input.item};
-            auto free = std::find_if(each.controls.begin(), each.controls.end(), [&](const PolledControl& control) {
-                return !first.itemsAt.contains(control.controlId);
-            });
-            const PolledControl& at = free != each.controls.end() ? *free : each.controls.front();
+            const PolledControl at = boxControlOf(*device.pages.front(), each, first.itemsAt);
             std::vector<ShownItem>& items = first.itemsAt[at.controlId];
             if (items.empty()) first.boxes.push_back({each.input, at});
             if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
