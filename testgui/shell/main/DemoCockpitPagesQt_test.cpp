@@ -1,8 +1,8 @@
 // The pages the program opens on the library's own demo cockpit (real
 // panels behind the emulated HID layer), in every setting, on real widgets
-// offscreen: no tab opens blank, and the outside-air panel's encoder stands
-// on its page and follows a turn there, beside buttons that keep their
-// captions.
+// offscreen: no tab opens blank, a lamp's caption of two lines shows both,
+// and the outside-air panel's encoder stands on its page and follows a turn
+// there, beside buttons that keep their captions.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
+#include "platform/gui/qt/LampWidget.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "platform/version/OwnFile.h"
@@ -28,6 +29,7 @@
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/main/LibraryDemoCockpit.h"
 #include "testgui/shell/main/QtEvents.h"
 #include "testing/TempAxoDir.h"
@@ -86,6 +88,42 @@ TEST(DemoCockpitPages, NoTabOpensBlankInAnySetting) {
                 EXPECT_FALSE(widgets.isEmpty()) << "page " << page->getDialogId() << " of panel 0x" << std::hex
                                                 << library.GetPid(page->deviceIndices().empty() ? -1 : page->deviceIndices().front());
             }
+        });
+    }
+}
+
+// Whether the lamp's caption takes two lines or more: a line break, or a
+// line wider than the lamp.
+bool captionWraps(const gui::LampWidget& lamp) {
+    const QString& caption = lamp.caption();
+    return caption.contains(QLatin1Char('\n')) || lamp.fontMetrics().horizontalAdvance(caption) > lamp.width() - 2;
+}
+
+TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
+    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
+            auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+            window.show();
+            window.widget()->resize(1366, 768);
+            int wrapped = 0;
+            for (int tab = 0; CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+                window.setCurrentTab(IDC_TABS, tab);
+                dialog.dialogMgr().onTabChange();
+                QCoreApplication::processEvents();
+                auto* pageWindow = dynamic_cast<gui::QtWindow*>(page->window());
+                ASSERT_NE(pageWindow, nullptr);
+                // (LampWidget has no meta-object of its own: findChildren cannot pick it out.)
+                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) {
+                    const auto* lamp = dynamic_cast<const gui::LampWidget*>(child);
+                    if (!lamp || !captionWraps(*lamp)) continue;
+                    ++wrapped;
+                    EXPECT_GE(lamp->height(), 2 * lamp->fontMetrics().lineSpacing())
+                        << "page " << page->getDialogId() << ": \"" << lamp->caption().toStdString() << "\" in "
+                        << lamp->width() << " x " << lamp->height();
+                }
+            }
+            EXPECT_GT(wrapped, 0);
         });
     }
 }
