@@ -113,19 +113,36 @@ bool pageShows(const CAXODialog& page, const PageInput& each) {
            page.showsItem({each.input.itemClass, each.input.item});
 }
 
+// A view of the input's bound item on one of its controls, which a box of
+// the page's own can copy; none where no bound item shows the input.
+std::pair<GuiItem*, const GuiControlView*> boundViewShowing(const PageInput& each) {
+    for (const BoundItem& bound : itemsOfClass(each.input.itemClass, each.input.item)) {
+        const std::vector<int>& selectors = bound.item->selectors();
+        if (std::find(selectors.begin(), selectors.end(), each.input.selector) == selectors.end()) continue;
+        for (const PolledControl& control : each.controls) {
+            if (const GuiControlView* view = boundViewOf(*bound.item, control.controlId)) return {bound.item, view};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
 // Where the item's box goes on the page: the first of its controls that no
-// other box took, else the first one; a control the page holds already is
-// another of its own, so where the page holds them all the box is the one
-// the poll paints from the item's getter.
-PolledControl boxControlOf(const CAXODialog& page, const PageInput& each,
-                           const std::map<int, std::vector<ShownItem>>& taken) {
+// other box took, else the first one. A control the page holds already is
+// another of its own: where the page holds them all, the box takes an id of
+// its own, painted by a view of the page's own for the input's bound item
+// (whose polls take the input's changes), else by the poll from the item's getter.
+PageBox boxOf(const CAXODialog& page, const PageInput& each, const std::map<int, std::vector<ShownItem>>& taken) {
     std::vector<PolledControl> free;
     std::copy_if(each.controls.begin(), each.controls.end(), std::back_inserter(free),
                  [&](const PolledControl& control) { return !page.hasControl(control.controlId); });
-    if (free.empty()) return reportedInputBox(each.input);
+    if (free.empty()) {
+        const auto [item, like] = boundViewShowing(each);
+        if (!item) return {each.input, reportedInputBox(each.input)};
+        return {each.input, {boundInputBox(each.input), each.controls.front().kind}, item, like};
+    }
     auto untaken = std::find_if(free.begin(), free.end(),
                                 [&](const PolledControl& control) { return !taken.contains(control.controlId); });
-    return untaken != free.end() ? *untaken : free.front();
+    return {each.input, untaken != free.end() ? *untaken : free.front()};
 }
 
 void layOutGroup(PageBoxes& layout, const Group& group, const std::vector<PageBox>& boxes,
@@ -268,9 +285,9 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
                             [&](const CAXODialog* page) { return pageShows(*page, each); }))
                 continue;
             const ShownItem item{each.input.itemClass, each.input.item};
-            const PolledControl at = boxControlOf(*device.pages.front(), each, first.itemsAt);
-            std::vector<ShownItem>& items = first.itemsAt[at.controlId];
-            if (items.empty()) first.boxes.push_back({each.input, at});
+            const PageBox box = boxOf(*device.pages.front(), each, first.itemsAt);
+            std::vector<ShownItem>& items = first.itemsAt[box.control.controlId];
+            if (items.empty()) first.boxes.push_back(box);
             if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
         }
     }
@@ -292,6 +309,9 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
 
 void addPageBoxes(const PageBoxes& boxes) {
     boxes.page->addControlsBelow(boxes.controls, boxes.rows);
+    for (const PageBox& box : boxes.boxes) {
+        if (box.item) boxes.page->addOwnView(*box.item, *box.like, box.control.controlId);
+    }
     paintLampBoxes(boxes.boxes);
 }
 

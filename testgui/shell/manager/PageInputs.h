@@ -53,6 +53,10 @@ struct DeviceOfPages {
 struct PageBox {
     PolledInput input;
     PolledControl control;
+    // For a box that a view of the page's own paints (CAXODialog::addOwnView):
+    // the input's bound item and the view whose tables it takes.
+    GuiItem* item = nullptr;
+    const GuiControlView* like = nullptr;
 };
 
 // The boxes one page gets, laid out. The specs' captions point into

@@ -101,6 +101,11 @@ public:
     bool addedControl(int controlId) const { return addedIds_.contains(controlId); }
     // No control at all: none of its resource, none added below it.
     bool holdsNothing() const { return resource_.controls.empty() && firstFreeRow_ < 0; }
+    // A view of the page's own for the item on one of its controls, with the
+    // tables of the item's view `like` (whose control the page holds as
+    // another of its own): the item's polls paint it, and the page drops it
+    // when it goes.
+    void addOwnView(GuiItem& item, const GuiControlView& like, int controlId);
     // The controls the page holds and names the item at.
     std::vector<int> controlsShowing(ShownItem item) const;
     bool showsItem(ShownItem item) const { return !controlsShowing(item).empty(); }
@@ -139,6 +144,11 @@ private:
     std::unique_ptr<gui::Window> window_;
     std::vector<int> deviceIndices_;
     std::unique_ptr<ResourceCluster> grid_;
+    struct OwnView {
+        std::unique_ptr<GuiControlView> view;
+        GuiItem* item;
+    };
+    std::vector<OwnView> ownViews_;
     std::vector<int> progressEntries_;
     int dialogId_ = -1;
     int selector_ = -1;
