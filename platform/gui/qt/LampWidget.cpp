@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/gui/qt/QtColour.h"
 
 namespace axo::gui {
@@ -20,21 +22,45 @@ LampWidget::LampWidget(QWidget* parent) : QWidget(parent), colour_(rgb(235, 235,
     setMinimumSize(40, 24);
 }
 
+namespace {
+
+constexpr int kPadWidth = 12;
+constexpr int kPadHeight = 8;
+constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+}  // namespace
+
 void LampWidget::paint(ColourRef colour, const QString& text) {
     colour_ = colour;
-    text_ = text;
     filled_ = true;
+    setText(text);
     repaint();
 }
 
 void LampWidget::setCaption(const QString& text) {
-    text_ = text;
+    setText(text);
     repaint();
+}
+
+// Pages paint their lamps on every refresh: the layout is asked again only
+// when the caption changes, since only then can its lines change.
+void LampWidget::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    updateGeometry();
 }
 
 QSize LampWidget::sizeHint() const {
     QSize textSize = fontMetrics().size(0, text_.isEmpty() ? QStringLiteral("MMMMMM") : text_);
-    return textSize + QSize(12, 8);
+    return textSize + QSize(kPadWidth, kPadHeight);
+}
+
+// The caption is drawn in the whole box (the widget less its right and
+// bottom border line), wrapped there.
+int LampWidget::heightForWidth(int width) const {
+    if (text_.isEmpty()) return sizeHint().height();
+    const QRect box(0, 0, std::max(1, width - 1), QWIDGETSIZE_MAX);
+    return fontMetrics().boundingRect(box, kCaptionFlags, text_).height() + kPadHeight;
 }
 
 void LampWidget::paintEvent(QPaintEvent*) {
@@ -45,7 +71,7 @@ void LampWidget::paintEvent(QPaintEvent*) {
     painter.drawRect(box);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text_);
+    painter.drawText(box, kCaptionFlags, text_);
 }
 
 void LampWidget::mousePressEvent(QMouseEvent* event) {

@@ -24,6 +24,10 @@ public:
     std::function<void()> onDoubleClicked;
 
     QSize sizeHint() const override;
+    // A caption wraps at the width the lamp is given: a narrow column needs
+    // the height of every line it takes.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +36,8 @@ protected:
 
 private:
     ColourRef colour_;
+    void setText(const QString& text);
+
     QString text_;
     bool filled_ = false;
 };

@@ -1,6 +1,7 @@
 #include "testgui/model/items/GuiItem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <thread>
 
@@ -261,11 +262,26 @@ void GuiCircuitBreakerItem::showCommand(int entry) {
     });
 }
 
-void GuiCircuitBreakerItem::toggle(VormelApi& library) {
+std::vector<int> GuiCircuitBreakerItem::selectorsAmong(std::span<const int> onSelectors) const {
+    std::vector<int> chosen;
+    std::copy_if(selectors().begin(), selectors().end(), std::back_inserter(chosen), [&](int selector) {
+        return std::find(onSelectors.begin(), onSelectors.end(), selector) != onSelectors.end();
+    });
+    return chosen;
+}
+
+void GuiCircuitBreakerItem::toggle(VormelApi& library) { toggleOn(library, selectors()); }
+
+void GuiCircuitBreakerItem::toggle(VormelApi& library, std::span<const int> onSelectors) {
+    const std::vector<int> chosen = selectorsAmong(onSelectors);
+    if (!chosen.empty()) toggleOn(library, chosen);
+}
+
+void GuiCircuitBreakerItem::toggleOn(VormelApi& library, const std::vector<int>& chosen) {
     cbCurrent_ = static_cast<std::uint8_t>(cbCurrent_ + 1);
     if (cbCurrent_ == cbStateValues_.size()) cbCurrent_ = 0;
     std::uint8_t code = kCleared;
-    for (int selector : selectors()) {
+    for (int selector : chosen) {
         std::uint8_t state = 0, row = 0, column = 0;
         int result = library.GetCircuitBreakerRowCol(low8(selector), itemId(), state, row, column);
         if (result != 1 && result != 2) continue;
@@ -286,10 +302,10 @@ void GuiCircuitBreakerItem::toggle(VormelApi& library) {
 // A breaker that every selector already reports in the commanded state
 // does not move, so no report will follow: its views keep showing that
 // reported state (a pulled breaker stays "Tripped" after a second trip).
-void GuiCircuitBreakerItem::commandAll(VormelApi& library, std::uint8_t code) {
+void GuiCircuitBreakerItem::commandAll(VormelApi& library, std::uint8_t code, const std::vector<int>& chosen) {
     const std::uint8_t target = code == kTripped ? 1 : 0;
     int reported = -1;  // the state every reporting selector agrees on, -2 for none
-    for (int selector : selectors()) {
+    for (int selector : chosen) {
         std::uint8_t state = 0, row = 0, column = 0;
         int result = library.GetCircuitBreakerRowCol(low8(selector), itemId(), state, row, column);
         if (result == 1 || result == 2) {
@@ -314,9 +330,19 @@ void GuiCircuitBreakerItem::commandAll(VormelApi& library, std::uint8_t code) {
     showCommand(entry);
 }
 
-void GuiCircuitBreakerItem::tripAll(VormelApi& library) { commandAll(library, kTripped); }
+void GuiCircuitBreakerItem::tripAll(VormelApi& library) { commandAll(library, kTripped, selectors()); }
 
-void GuiCircuitBreakerItem::clearAll(VormelApi& library) { commandAll(library, kCleared); }
+void GuiCircuitBreakerItem::clearAll(VormelApi& library) { commandAll(library, kCleared, selectors()); }
+
+void GuiCircuitBreakerItem::tripAll(VormelApi& library, std::span<const int> onSelectors) {
+    const std::vector<int> chosen = selectorsAmong(onSelectors);
+    if (!chosen.empty()) commandAll(library, kTripped, chosen);
+}
+
+void GuiCircuitBreakerItem::clearAll(VormelApi& library, std::span<const int> onSelectors) {
+    const std::vector<int> chosen = selectorsAmong(onSelectors);
+    if (!chosen.empty()) commandAll(library, kCleared, chosen);
+}
 
 int GuiCircuitBreakerItem::collectLocations(VormelApi& library, CbLocation* locations, int capacity,
                                             int onlySelector) {

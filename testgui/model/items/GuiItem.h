@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,12 @@ public:
     void toggle(VormelApi& library);
     void tripAll(VormelApi& library);
     void clearAll(VormelApi& library);
+    // The same on those of its selectors that `onSelectors` names (the ones a
+    // page's own panels carry it under): where it names none, nothing is sent
+    // and nothing changes, so a page never moves another panel's breaker.
+    void toggle(VormelApi& library, std::span<const int> onSelectors);
+    void tripAll(VormelApi& library, std::span<const int> onSelectors);
+    void clearAll(VormelApi& library, std::span<const int> onSelectors);
     // Where the breaker sits on each of its selectors, or on `onlySelector`
     // alone (the one a given device carries it under).
     static constexpr int kEverySelector = -1;
@@ -161,7 +168,9 @@ private:
 
     int codeIndexOf(std::uint8_t code) const;  // -1 when not in the table
     void showCommand(int entry);
-    void commandAll(VormelApi& library, std::uint8_t code);
+    std::vector<int> selectorsAmong(std::span<const int> onSelectors) const;
+    void toggleOn(VormelApi& library, const std::vector<int>& selectors);
+    void commandAll(VormelApi& library, std::uint8_t code, const std::vector<int>& selectors);
 
     std::uint8_t forceRefresh_ = 1;
     std::vector<std::uint8_t> cbStateValues_;

@@ -25,13 +25,30 @@ constexpr int kBreakerIn = 0;
 
 }  // namespace
 
+namespace {
+
+// The two kinds of box share the range, one id each.
+int nextBoxId() {
+    static int next = kFirstReportedInputBox;
+    return next++;
+}
+
+}  // namespace
+
 PolledControl reportedInputBox(const PolledInput& input) {
     std::map<PolledInput, PolledControl>& made = boxes();
     auto found = made.find(input);
     if (found != made.end()) return found->second;
-    const PolledControl box{kFirstReportedInputBox + static_cast<int>(made.size()), boxKind(input.itemClass)};
+    const PolledControl box{nextBoxId(), boxKind(input.itemClass)};
     made.emplace(input, box);
     return box;
+}
+
+int boundInputBox(const PolledInput& input) {
+    static std::map<PolledInput, int> made;
+    auto found = made.find(input);
+    if (found == made.end()) found = made.emplace(input, nextBoxId()).first;
+    return found->second;
 }
 
 const std::map<PolledInput, PolledControl>& reportedInputBoxes() { return boxes(); }

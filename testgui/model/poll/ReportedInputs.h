@@ -21,6 +21,10 @@ inline constexpr int kFirstReportedInputBox = 60000;
 PolledControl reportedInputBox(const PolledInput& input);
 // Every input given a box so far.
 const std::map<PolledInput, PolledControl>& reportedInputBoxes();
+// An id of the same range that the poll does not paint: for a box a view
+// of the input's bound item paints, one per input, kept for the program's
+// life. GUI thread only.
+int boundInputBox(const PolledInput& input);
 
 // Paints the boxes through the poll's painter, each scoped to its input: a
 // box whose reading differs from what it shows, and every box under a

@@ -55,6 +55,11 @@ int GuiControlView::setInputTable(int count, const ColourRef* colours, const cha
     return setTable(input_, count, colours, texts);
 }
 
+void GuiControlView::copyTablesOf(const GuiControlView& other) {
+    input_ = {other.input_.colours, other.input_.texts, -1};
+    output_ = {other.output_.colours, other.output_.texts, -1};
+}
+
 int GuiControlView::setOutputTable(int count, const ColourRef* colours, const char* const* texts) {
     return setTable(output_, count, colours, texts);
 }

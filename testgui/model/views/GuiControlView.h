@@ -42,6 +42,8 @@ public:
     int set(int controlId, ViewPainter* manager);
     int setInputTable(int count, const ColourRef* colours, const char* const* texts);
     int setOutputTable(int count, const ColourRef* colours, const char* const* texts);
+    // Both tables of another view (nothing selected), for a second view of its item on another control.
+    void copyTablesOf(const GuiControlView& other);
     int selectInput(int index);
     int selectOutput(int index);
     int refresh();

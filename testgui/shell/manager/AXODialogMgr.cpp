@@ -298,7 +298,12 @@ void AXODialogMgr::addAwaitedBoxes() {
     if (boxesHeld_ || awaitingBoxes_.empty()) return;
     const std::vector<DeviceOfPages> devices = std::move(awaitingBoxes_);
     awaitingBoxes_.clear();
-    addInputBoxes(devices, library_);
+    addInputBoxes(devices, library_, [this](const CAXODialog& page) { return tabCaptionOf(page); });
+}
+
+std::string AXODialogMgr::tabCaptionOf(const CAXODialog& page) const {
+    const int tab = tabOf(&page);
+    return tab >= 0 ? tabWindow()->listItemText(tabControlId_, tab) : std::string(page.resource().title);
 }
 
 void AXODialogMgr::addHeldInputBoxes() {
@@ -324,7 +329,8 @@ void AXODialogMgr::queueHeldInputBoxes() {
     if (awaitingBoxes_.empty()) return;
     const std::vector<DeviceOfPages> devices = std::move(awaitingBoxes_);
     awaitingBoxes_.clear();
-    for (PageBoxes& boxes : layOutInputBoxes(devices, library_)) queuedBoxes_.push_back(std::move(boxes));
+    const auto captionOf = [this](const CAXODialog& page) { return tabCaptionOf(page); };
+    for (PageBoxes& boxes : layOutInputBoxes(devices, library_, captionOf)) queuedBoxes_.push_back(std::move(boxes));
 }
 
 // Boxes are queued only while no page is, so they are the older work.
@@ -549,6 +555,40 @@ bool AXODialogMgr::pageMayCarry(const CAXODialog& page, PolledInput input) const
 bool AXODialogMgr::pageCarries(const CAXODialog& page, ShownItem item) const {
     return std::any_of(page.deviceIndices().begin(), page.deviceIndices().end(),
                        [&](int index) { return deviceCarries(index, item); });
+}
+
+std::set<int> AXODialogMgr::lowestSelectorsOf(std::span<const int> devices, ShownItem item) const {
+    std::set<int> lowest;
+    for (int index : devices) {
+        if (const int selector = lowestSelectorOn(index, item); selector >= 0) lowest.insert(selector);
+    }
+    return lowest;
+}
+
+std::vector<int> AXODialogMgr::selectorsOnPage(const CAXODialog& page, ShownItem item,
+                                               std::span<const int> selectors) const {
+    const std::set<int> own = lowestSelectorsOf(page.deviceIndices(), item);
+    std::vector<int> carried;
+    std::copy_if(selectors.begin(), selectors.end(), std::back_inserter(carried), [&](int selector) {
+        return own.contains(selector) || (!own.empty() && *own.begin() < selector);
+    });
+    return carried;
+}
+
+std::vector<int> AXODialogMgr::selectorsOwnedByPage(const CAXODialog& page, ShownItem item,
+                                                    std::span<const int> selectors) const {
+    std::vector<int> owned = selectorsOnPage(page, item, selectors);
+    const std::set<int> own = lowestSelectorsOf(page.deviceIndices(), item);
+    if (std::all_of(owned.begin(), owned.end(), [&](int selector) { return own.contains(selector); })) return owned;
+    std::vector<int> others;
+    for (const auto& held : pages_) {
+        for (int index : held->deviceIndices()) {
+            if (!page.hasDevice(index)) others.push_back(index);
+        }
+    }
+    const std::set<int> otherLowest = lowestSelectorsOf(others, item);
+    std::erase_if(owned, [&](int selector) { return !own.contains(selector) && otherLowest.contains(selector); });
+    return owned;
 }
 
 // An input's state comes from the panel that carries it: a page none of

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -152,6 +153,16 @@ public:
     // Whether a device of the page carries the item: an input it reports or
     // an output it announced.
     bool pageCarries(const CAXODialog& page, ShownItem item) const;
+    // Those of the selectors under which the page's devices carry the item,
+    // as far as the library tells (it names a device's lowest selector
+    // only): each device's lowest, and a higher one where a device of the
+    // page carries the item lower down. Only the page's devices are asked.
+    std::vector<int> selectorsOnPage(const CAXODialog& page, ShownItem item, std::span<const int> selectors) const;
+    // Those of them that no device of another page names as its lowest:
+    // where the page's commands for the item go, so that they reach its own
+    // panels alone.
+    std::vector<int> selectorsOwnedByPage(const CAXODialog& page, ShownItem item,
+                                          std::span<const int> selectors) const;
     // The view's items the page shows at its control; the view lands there when there are some.
     std::vector<ShownItem> itemsShownOn(const CAXODialog& page, const GuiControlView& view) const;
     bool viewLandsOn(const CAXODialog& page, const GuiControlView& view) const;
@@ -188,11 +199,13 @@ private:
     template <class Operation>
     void broadcastPolled(int controlId, Operation operation);
     bool deviceCarries(int deviceIndex, ShownItem item) const;
+    std::set<int> lowestSelectorsOf(std::span<const int> devices, ShownItem item) const;
     // The lowest selector under which the device carries the item; -1.
     int lowestSelectorOn(int deviceIndex, ShownItem item) const;
     bool pageMayCarry(const CAXODialog& page, PolledInput input) const;
     gui::Window* tabWindow() const;
     int tabOf(const CAXODialog* page) const;  // -1 without a tab
+    std::string tabCaptionOf(const CAXODialog& page) const;
     void syncTabIndices();
     void showSelectedPage();
     CAXODialog* appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId);

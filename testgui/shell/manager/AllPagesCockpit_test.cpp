@@ -5,7 +5,8 @@
 // names the items a control stands for, only those: another panel's item
 // bound to the same id is not this panel's) and every item its pages'
 // command rows and gauges address when their controls are clicked and they
-// refresh. The last list is data of the demo cockpit, written from here:
+// refresh, and the few others listed below with their reasons. The last list
+// is data of the demo cockpit, written from here:
 //
 //   AXO_HID=emulated AXO_WRITE_ALL_PAGES_ITEMS=$PWD/democockpit/AllPagesBoundItems.inc
 //   build/testgui/shell/testgui_shell_tests --gtest_filter='AllPagesCockpit.*'
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 
@@ -42,6 +44,34 @@ using BoundKey = std::tuple<int, int, int, int>;  // row, item class, selector, 
 // only where its row says so, whatever its pages bind.
 const std::set<std::pair<int, int>> kDecidingItems = {{2, 115}, {2, 206}, {2, 12}, {3, 47}, {3, 5}};
 
+// Items a panel carries beyond those its pages show and drive, each with
+// its reason.
+struct KnownExtraItem {
+    int productId;
+    int itemClass;
+    int selector;
+    int item;
+    const char* reason;
+};
+constexpr const char* kOutsideAirEncoder =
+    "the outside-air page holds the encoder's bound control id as a preset button of its own, so the "
+    "encoder stands in a box of its own there, which the library's cockpit tries";
+const KnownExtraItem kKnownExtraItems[] = {
+    {0xD066, CLASS_ENCODER, 0, 78, kOutsideAirEncoder},
+    {0xD066, CLASS_ENCODER, 1, 78, kOutsideAirEncoder},
+};
+
+std::set<BoundKey> knownExtraItems(std::span<const AllPagesPanelRow> rows) {
+    std::set<BoundKey> items;
+    for (const KnownExtraItem& extra : kKnownExtraItems) {
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index].productId == extra.productId)
+                items.insert({static_cast<int>(index), extra.itemClass, extra.selector, extra.item});
+        }
+    }
+    return items;
+}
+
 // The nose, left and right gear lamps, which show the gear word.
 constexpr int kGearLampControls[] = {1067, 1083, 1084};
 
@@ -50,9 +80,14 @@ constexpr int kGearLampControls[] = {1067, 1083, 1084};
 class UsedItemsVormel : public WalkVormel {
 public:
     std::set<std::tuple<int, int, int>> used;  // item class, selector, item
-    // While walking a page's commands every item is supported, so that the
-    // commands guarded by a query go out; while pages are given, none.
+    // While walking a page's commands every item is supported and every
+    // breaker carried, so that the commands guarded by a query or sent to
+    // the page's own breakers go out; while pages are given, none.
     bool walking = false;
+    int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
+        if (walking && itemClass == CLASS_CIRCUIT_BREAKER) return 0;
+        return WalkVormel::GetSelectorForItem(index, itemClass, item);
+    }
 
     int IsIndicatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_INDICATOR, s, i); }
     int IsAnnunciatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_ANNUNCIATOR, s, i); }
@@ -249,6 +284,9 @@ protected:
         device->gearSent = false;
         device->walking = true;
         for (const CAXODialog* shown : pages) {
+            for (int index : shown->deviceIndices()) manager().deviceReported(index);  // what it carries now
+        }
+        for (const CAXODialog* shown : pages) {
             lightEveryLamp();
             CAXODialog& page = mutablePage(shown);
             page.refreshFromDevices();
@@ -332,6 +370,7 @@ TEST_F(AllPagesCockpit, ThePanelsBringEveryPageAndCarryTheItemsItsPagesShowAndDr
         expected.merge(boundItemsOf(static_cast<int>(index), pages));
         expected.merge(usedItemsOf(static_cast<int>(index), pages));
     }
+    expected.merge(knownExtraItems(rows));
     std::set<BoundKey> carried;
     for (const demo::BoundPanelItem& item : demo::allPagesBoundItems())
         carried.insert({item.row, item.itemClass, item.selector, item.item});

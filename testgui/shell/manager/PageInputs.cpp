@@ -101,12 +101,48 @@ std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, 
     return carried;
 }
 
-// The page shows the item already: on one of the item's controls, or where
-// it names the item (a breaker box, a command row, a lamp of its breaker grid).
+// The page shows the item already: on one of the item's controls (not one
+// the page paints itself: that id is another control of its own there), or
+// where it names the item (a breaker box, a command row, a lamp of its
+// breaker grid).
 bool pageShows(const CAXODialog& page, const PageInput& each) {
     return std::any_of(each.controls.begin(), each.controls.end(),
-                       [&](const PolledControl& control) { return page.hasControl(control.controlId); }) ||
+                       [&](const PolledControl& control) {
+                           return page.hasControl(control.controlId) && !page.paintsItself(control.controlId);
+                       }) ||
            page.showsItem({each.input.itemClass, each.input.item});
+}
+
+// A view of the input's bound item on one of its controls, which a box of
+// the page's own can copy; none where no bound item shows the input.
+std::pair<GuiItem*, const GuiControlView*> boundViewShowing(const PageInput& each) {
+    for (const BoundItem& bound : itemsOfClass(each.input.itemClass, each.input.item)) {
+        const std::vector<int>& selectors = bound.item->selectors();
+        if (std::find(selectors.begin(), selectors.end(), each.input.selector) == selectors.end()) continue;
+        for (const PolledControl& control : each.controls) {
+            if (const GuiControlView* view = boundViewOf(*bound.item, control.controlId)) return {bound.item, view};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+// Where the item's box goes on the page: the first of its controls that no
+// other box took, else the first one. A control the page holds already is
+// another of its own: where the page holds them all, the box takes an id of
+// its own, painted by a view of the page's own for the input's bound item
+// (whose polls take the input's changes), else by the poll from the item's getter.
+PageBox boxOf(const CAXODialog& page, const PageInput& each, const std::map<int, std::vector<ShownItem>>& taken) {
+    std::vector<PolledControl> free;
+    std::copy_if(each.controls.begin(), each.controls.end(), std::back_inserter(free),
+                 [&](const PolledControl& control) { return !page.hasControl(control.controlId); });
+    if (free.empty()) {
+        const auto [item, like] = boundViewShowing(each);
+        if (!item) return {each.input, reportedInputBox(each.input)};
+        return {each.input, {boundInputBox(each.input), each.controls.front().kind}, item, like};
+    }
+    auto untaken = std::find_if(free.begin(), free.end(),
+                                [&](const PolledControl& control) { return !taken.contains(control.controlId); });
+    return {each.input, untaken != free.end() ? *untaken : free.front()};
 }
 
 void layOutGroup(PageBoxes& layout, const Group& group, const std::vector<PageBox>& boxes,
@@ -143,6 +179,38 @@ void paintLampBoxes(const std::vector<PageBox>& boxes) {
             view->refresh();
         }
     }
+}
+
+bool getsNothing(const CAXODialog& page, const std::vector<PageBoxes>& laidOut) {
+    return page.holdsNothing() && std::none_of(laidOut.begin(), laidOut.end(), [&](const PageBoxes& boxes) {
+               return boxes.page == &page && !boxes.controls.empty();
+           });
+}
+
+std::string blankPageNote(const CAXODialog* shown, const PageCaption& captionOf) {
+    if (!shown) return "This page holds nothing of its own, and the panel reports no inputs or lamps.";
+    const std::string caption = captionOf ? captionOf(*shown) : std::string(shown->resource().title);
+    return "This page holds nothing of its own: the panel's inputs and lamps stand on its page \"" + caption + "\".";
+}
+
+// Each page that would open blank gets one line, the width of a group of boxes.
+void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const DeviceOfPages> devices,
+                          const PageCaption& captionOf) {
+    std::vector<PageBoxes> notes;
+    for (const DeviceOfPages& device : devices) {
+        const auto shown = std::find_if(device.pages.begin(), device.pages.end(),
+                                        [&](const CAXODialog* page) { return !getsNothing(*page, laidOut); });
+        for (CAXODialog* page : device.pages) {
+            if (!getsNothing(*page, laidOut) || !getsNothing(*page, notes)) continue;
+            PageBoxes& note = notes.emplace_back();
+            note.page = page;
+            const std::string& text =
+                note.captions.emplace_back(blankPageNote(shown == device.pages.end() ? nullptr : *shown, captionOf));
+            note.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, text, 0, 0, 0, 1, kColumns), {}});
+            note.rows = 1;
+        }
+    }
+    for (PageBoxes& note : notes) laidOut.push_back(std::move(note));
 }
 
 }  // namespace
@@ -191,11 +259,12 @@ std::string inputCaption(const PolledInput& input) {
 // that page took; an item whose every control another box took shows on
 // the first of them (one id is one control). On each page the boxes of all
 // the devices given stand in one group per kind.
-void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
-    for (const PageBoxes& boxes : layOutInputBoxes(devices, library)) addPageBoxes(boxes);
+void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library, const PageCaption& captionOf) {
+    for (const PageBoxes& boxes : layOutInputBoxes(devices, library, captionOf)) addPageBoxes(boxes);
 }
 
-std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library) {
+std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library,
+                                        const PageCaption& captionOf) {
     struct Chosen {
         std::map<int, std::vector<ShownItem>> itemsAt;
         std::vector<PageBox> boxes;
@@ -216,12 +285,9 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
                             [&](const CAXODialog* page) { return pageShows(*page, each); }))
                 continue;
             const ShownItem item{each.input.itemClass, each.input.item};
-            auto free = std::find_if(each.controls.begin(), each.controls.end(), [&](const PolledControl& control) {
-                return !first.itemsAt.contains(control.controlId);
-            });
-            const PolledControl& at = free != each.controls.end() ? *free : each.controls.front();
-            std::vector<ShownItem>& items = first.itemsAt[at.controlId];
-            if (items.empty()) first.boxes.push_back({each.input, at});
+            const PageBox box = boxOf(*device.pages.front(), each, first.itemsAt);
+            std::vector<ShownItem>& items = first.itemsAt[box.control.controlId];
+            if (items.empty()) first.boxes.push_back(box);
             if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
         }
     }
@@ -237,11 +303,15 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
         }
         layout.boxes = std::move(chosen.boxes);
     }
+    addNotesOnBlankPages(laidOut, devices, captionOf);
     return laidOut;
 }
 
 void addPageBoxes(const PageBoxes& boxes) {
     boxes.page->addControlsBelow(boxes.controls, boxes.rows);
+    for (const PageBox& box : boxes.boxes) {
+        if (box.item) boxes.page->addOwnView(*box.item, *box.like, box.control.controlId);
+    }
     paintLampBoxes(boxes.boxes);
 }
 

@@ -8,6 +8,7 @@
 // for them: switches, knobs and encoders, levers and axes, breakers, lamps.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,6 +53,10 @@ struct DeviceOfPages {
 struct PageBox {
     PolledInput input;
     PolledControl control;
+    // For a box that a view of the page's own paints (CAXODialog::addOwnView):
+    // the input's bound item and the view whose tables it takes.
+    GuiItem* item = nullptr;
+    const GuiControlView* like = nullptr;
 };
 
 // The boxes one page gets, laid out. The specs' captions point into
@@ -74,9 +79,15 @@ struct PageBoxes {
 // resource, its breaker grid or a box added before already shows. The
 // boxes a page gets from all the devices given stand in one group per kind
 // (a device that joins the page later brings groups of its own).
-void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library);
+// A page of a device that holds nothing at all (no control of its own, no
+// box, no note) gets a note instead, so that no tab opens blank: it names
+// the device's page that does hold something (its tab caption, from
+// captionOf; the page's title without it), or says the panel reports nothing.
+using PageCaption = std::function<std::string(const CAXODialog&)>;
+void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library, const PageCaption& captionOf = {});
 // The same in two steps: what each page gets, then one page's boxes added.
-std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library);
+std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library,
+                                        const PageCaption& captionOf = {});
 void addPageBoxes(const PageBoxes& boxes);
 
 }  // namespace axo::testgui

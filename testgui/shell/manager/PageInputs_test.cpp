@@ -180,7 +180,7 @@ protected:
         std::set<int> ids;
         std::set<ShownItem> shown;
         for (const gui::ControlSpec& control : page.resource().controls) {
-            if (control.id <= 0) continue;
+            if (control.id <= 0 || page.paintsItself(control.id)) continue;  // a control of its own shows no view
             ids.insert(control.id);
             if (const std::vector<ShownItem>* named = page.itemsShownAt(control.id)) shown.insert(named->begin(), named->end());
         }

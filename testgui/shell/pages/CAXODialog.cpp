@@ -7,7 +7,18 @@
 namespace axo::testgui {
 CAXODialog::CAXODialog(const gui::DialogSpec& resource) : resource_(resource) {}
 
-CAXODialog::~CAXODialog() = default;
+CAXODialog::~CAXODialog() {
+    for (const OwnView& own : ownViews_) own.item->removeView(own.view.get());
+}
+
+void CAXODialog::addOwnView(GuiItem& item, const GuiControlView& like, int controlId) {
+    auto view = std::make_unique<GuiControlView>();
+    view->set(controlId, like.manager());
+    view->copyTablesOf(like);
+    item.addView(view.get());
+    view->refresh();
+    ownViews_.push_back({std::move(view), &item});
+}
 
 bool CAXODialog::create(gui::Toolkit& toolkit, gui::Window* parent, int tabBarId) {
     window_ = toolkit.createWindow(resource_, parent, tabBarId);
@@ -19,7 +30,9 @@ bool CAXODialog::hasDevice(int index) const {
 }
 
 void CAXODialog::addDeviceIndex(int index) {
-    if (!hasDevice(index)) deviceIndices_.insert(deviceIndices_.begin(), index);
+    if (hasDevice(index)) return;
+    deviceIndices_.insert(deviceIndices_.begin(), index);
+    devicesChanged();
 }
 
 bool CAXODialog::removeDeviceIndex(int index) { return std::erase(deviceIndices_, index) > 0; }

@@ -99,6 +99,13 @@ public:
     void addControlsBelow(const std::vector<AddedControl>& controls, int rowCount);
     // Whether the control is one the page added (a box that only shows).
     bool addedControl(int controlId) const { return addedIds_.contains(controlId); }
+    // No control at all: none of its resource, none added below it.
+    bool holdsNothing() const { return resource_.controls.empty() && firstFreeRow_ < 0; }
+    // A view of the page's own for the item on one of its controls, with the
+    // tables of the item's view `like` (whose control the page holds as
+    // another of its own): the item's polls paint it, and the page drops it
+    // when it goes.
+    void addOwnView(GuiItem& item, const GuiControlView& like, int controlId);
     // The controls the page holds and names the item at.
     std::vector<int> controlsShowing(ShownItem item) const;
     bool showsItem(ShownItem item) const { return !controlsShowing(item).empty(); }
@@ -123,6 +130,10 @@ public:
 
 protected:
     void paintItself(int controlId) { ownControls_.insert(controlId); }
+    // A device joined the page. (Nothing is asked when one leaves: another
+    // page's panel may have left its slot empty meanwhile, and asking about
+    // an emptied slot costs the library's log a failure line.)
+    virtual void devicesChanged() {}
 
 private:
     const gui::DialogSpec resource_;
@@ -133,6 +144,11 @@ private:
     std::unique_ptr<gui::Window> window_;
     std::vector<int> deviceIndices_;
     std::unique_ptr<ResourceCluster> grid_;
+    struct OwnView {
+        std::unique_ptr<GuiControlView> view;
+        GuiItem* item;
+    };
+    std::vector<OwnView> ownViews_;
     std::vector<int> progressEntries_;
     int dialogId_ = -1;
     int selector_ = -1;

@@ -97,10 +97,11 @@ void BreakerTablePage::showBoxesOwnBreakers(std::span<const BreakerBox> boxes) {
 void BreakerTablePage::actOnAll(AllBreakers how) {
     VormelApi& library = services().library;
     for (const ListedBreaker& listed : breakers_) {
+        const std::vector<int> own = ownBreakerSelectors(*this, *listed.item, services().manager);
         switch (how) {
-        case AllBreakers::Trip: listed.item->tripAll(library); break;
-        case AllBreakers::Toggle: listed.item->toggle(library); break;
-        case AllBreakers::Clear: listed.item->clearAll(library); break;
+        case AllBreakers::Trip: listed.item->tripAll(library, own); break;
+        case AllBreakers::Toggle: listed.item->toggle(library, own); break;
+        case AllBreakers::Clear: listed.item->clearAll(library, own); break;
         }
     }
     repaintList();

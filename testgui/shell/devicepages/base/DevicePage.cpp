@@ -53,6 +53,14 @@ void DevicePage::showCommandedItems() {
     }
 }
 
+void DevicePage::devicesChanged() {
+    for (const PageCommand& command : commands_) {
+        if (!command.action.breaker) continue;
+        const bool idle = breakerRowIdle(command, *this, services_.manager);
+        for (int id = command.firstId; id <= command.lastId; ++id) idle ? disableControl(id) : enableControl(id);
+    }
+}
+
 bool DevicePage::OnInitDialog() {
     bindPageCommands(messages_, commands_, services_, *this);
     addHandlers(messages_);

@@ -22,6 +22,9 @@ public:
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}
+    // A breaker box none of the page's own panels carries is disabled: its
+    // click would go to another page's panel.
+    void devicesChanged() override;
 
 private:
     void showCommandedItems();

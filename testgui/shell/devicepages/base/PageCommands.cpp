@@ -58,6 +58,21 @@ void bindPageCommands(gui::MessageMap& map, std::span<const PageCommand> command
     }
 }
 
+std::vector<int> ownBreakerSelectors(const CAXODialog& page, const GuiCircuitBreakerItem& breaker,
+                                     const AXODialogMgr& manager) {
+    return manager.selectorsOwnedByPage(page, {CLASS_CIRCUIT_BREAKER, breaker.itemId()}, breaker.selectors());
+}
+
+bool breakerRowIdle(const PageCommand& command, const CAXODialog& page, const AXODialogMgr& manager) {
+    const CommandAction& action = command.action;
+    if (!action.breaker) return false;
+    for (const GuiCircuitBreakerItem* item : {action.breaker, action.secondBreaker}) {
+        if (item && !manager.selectorsOnPage(page, {CLASS_CIRCUIT_BREAKER, item->itemId()}, item->selectors()).empty())
+            return false;
+    }
+    return true;
+}
+
 namespace shapes {
 
 void gearLegCycle(const CommandAction& action, const ActionScope& scope) {
@@ -106,9 +121,14 @@ void indicatorCycle(const CommandAction& action, const ActionScope& scope) {
 }
 
 void breakerToggle(const CommandAction& action, const ActionScope& scope) {
+    bool sent = false;
     for (GuiCircuitBreakerItem* item : {action.breaker, action.secondBreaker}) {
-        if (item) item->toggle(scope.services.library);
+        if (!item) continue;
+        const std::vector<int> own = ownBreakerSelectors(scope.page, *item, scope.services.manager);
+        item->toggle(scope.services.library, own);
+        sent |= !own.empty();
     }
+    if (!sent) return;
     const int viewId = action.viewId == kViewOfControl ? scope.controlId : action.viewId;
     if (viewId == kNoView || !action.breaker) return;
     // The breaker's own view of that control, else one a grid registered.

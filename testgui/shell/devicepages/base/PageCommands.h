@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/gui/Colour.h"
 #include "platform/gui/MessageMap.h"
@@ -15,6 +16,7 @@
 
 namespace axo::testgui {
 
+class AXODialogMgr;
 class CAXODialog;
 
 // What a running action sees: the services, the page that was clicked and
@@ -73,6 +75,15 @@ struct PageCommand {
 void bindPageCommands(gui::MessageMap& map, std::span<const PageCommand> commands, PageServices& services,
                       CAXODialog& page);
 void runPageAction(const CommandAction& action, const ActionScope& scope);
+
+// The selectors of the breaker's own that the page's panels, and no other
+// page's, carry it under: a page's breaker commands go there alone (none:
+// the page sends nothing).
+std::vector<int> ownBreakerSelectors(const CAXODialog& page, const GuiCircuitBreakerItem& breaker,
+                                     const AXODialogMgr& manager);
+// Whether a row acts on breakers (a toggle, or a page's action around one)
+// none of the page's own panels carries: its box is shown as not there.
+bool breakerRowIdle(const PageCommand& command, const CAXODialog& page, const AXODialogMgr& manager);
 
 // ---- the handler shapes
 

@@ -13,8 +13,14 @@ GuiCircuitBreakerItem* gridItemOf(const ActionScope& scope) {
     return grid ? grid->getItemForControl(scope.controlId) : nullptr;
 }
 
+// A cell's breaker may stand for other panels' breakers of that id as well:
+// only the page's own are commanded.
+void toggleOwn(GuiCircuitBreakerItem& item, const ActionScope& scope) {
+    item.toggle(scope.services.library, ownBreakerSelectors(scope.page, item, scope.services.manager));
+}
+
 void gridLampClick(const CommandAction&, const ActionScope& scope) {
-    if (GuiCircuitBreakerItem* item = gridItemOf(scope)) item->toggle(scope.services.library);
+    if (GuiCircuitBreakerItem* item = gridItemOf(scope)) toggleOwn(*item, scope);
 }
 
 // The 8 x 17 grids log every click, bound cell or not.
@@ -22,7 +28,7 @@ void loggedGridLampClick(const CommandAction&, const ActionScope& scope) {
     GuiCircuitBreakerItem* item = gridItemOf(scope);
     scope.services.manager.logger().logf("CMfdCbPanelDlg::On8x17CBButtonClicked:  *cb = %p",
                                          static_cast<void*>(item));
-    if (item) item->toggle(scope.services.library);
+    if (item) toggleOwn(*item, scope);
 }
 
 // value: 1 trips every bound cell, 0 resets them; in cell order, which is
@@ -33,8 +39,9 @@ void allBreakers(const CommandAction& action, const ActionScope& scope) {
     for (int index = 0; index < grid->count(); ++index) {
         GuiCircuitBreakerItem* item = grid->cell(index);
         if (!item) continue;
-        if (action.value) item->tripAll(scope.services.library);
-        else item->clearAll(scope.services.library);
+        const std::vector<int> own = ownBreakerSelectors(scope.page, *item, scope.services.manager);
+        if (action.value) item->tripAll(scope.services.library, own);
+        else item->clearAll(scope.services.library, own);
     }
 }
 

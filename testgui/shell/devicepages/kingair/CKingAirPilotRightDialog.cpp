@@ -54,7 +54,8 @@ constexpr ControlSpec kControls[] = {
 Page& pageOf(const ActionScope& scope) { return static_cast<Page&>(scope.page); }
 
 void tripAction(const CommandAction&, const ActionScope& scope) {
-    cbLdgGearRelay.tripAll(scope.services.library);
+    cbLdgGearRelay.tripAll(scope.services.library,
+                           ownBreakerSelectors(scope.page, cbLdgGearRelay, scope.services.manager));
     refreshViewsOf(cbLdgGearRelay, {kBreakerLamp});
     scope.services.routines.refreshAllControlViews();
 }

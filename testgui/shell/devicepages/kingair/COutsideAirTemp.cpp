@@ -68,7 +68,11 @@ std::span<const TemperaturePreset> temperaturePresets() { return kPresets; }
 
 const gui::DialogSpec kOutsideAirTempDialog{261, "Outside Air Temperature", kControls};
 
-COutsideAirTemp::COutsideAirTemp(PageServices& services) : ConstructedPage(kOutsideAirTempDialog, services, kCommands) {}
+// The preset buttons keep their captions: other panels' pages bind views at
+// their ids (a head's knob and keys).
+COutsideAirTemp::COutsideAirTemp(PageServices& services) : ConstructedPage(kOutsideAirTempDialog, services, kCommands) {
+    for (const TemperaturePreset& preset : kPresets) paintItself(preset.controlId);
+}
 
 bool COutsideAirTemp::OnInitDialog() {
     if (!ConstructedPage::OnInitDialog()) return false;
