@@ -528,6 +528,10 @@ int AXODialogMgr::lowestSelectorOn(int deviceIndex, ShownItem item) const {
     const auto key = std::make_tuple(deviceIndex, int{item.itemClass}, int{item.item});
     auto found = carried_.find(key);
     if (found != carried_.end()) return found->second;
+    // The library empties a slot when its panel leaves, some ticks before
+    // the removal is taken; a question about the empty slot would only
+    // fill its log.
+    if (library_.GetPid(deviceIndex) == -1) return -1;
     const int selector = library_.selectorOnDevice(deviceIndex, item.itemClass, item.item);
     carried_.emplace(key, selector);
     return selector;
