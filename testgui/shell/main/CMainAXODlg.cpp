@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -284,6 +287,7 @@ void CMainAXODlg::addStartupDevices() {
     manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
     for (int index = 0; index < kDeviceSlots; ++index) {
         const int productId = library_.GetPid(index);
+        if (productId != -1) takenSlots_.insert(index);
         if (productId == -1 || library_.GetFullReportFromDevice(index) != 0) continue;
         currentLayoutId_ = layoutOf(library_, productId);
         logger_.logf("GetFullReport PID: %d   Layout: %d", productId, currentLayoutId_);
@@ -392,20 +396,17 @@ void CMainAXODlg::OnTimer(int id) {
     const auto tickStart = std::chrono::steady_clock::now();
     inTick_ = true;
     tickTookRecords_ = false;
-    int index = -1;
-    bool hotPlug = false;
-    if (library_.CheckForDeviceRemoval(&index) == 0) {
-        hotPlug = true;
-        deviceUpdateInProgress_ = true;
-        onDeviceRemoval(index);
-        deviceUpdateInProgress_ = false;
-    }
+    bool hotPlug = takeRemoval();
     int vendor = 0, product = 0, instance = 0;
     if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
         hotPlug = true;
         onDeviceArrival(vendor, product, instance);
     }
     hotPlug |= requests_.takeAnswer();
+    if (!openedArrivals_.empty()) {
+        hotPlug = true;
+        takeOpenedArrivals();
+    }
     hotPlug |= requests_.outstanding() > 0;  // an answer is on its way
     const bool pageWork = manager_.pageWorkQueued();
     if (pageWork) makeQueuedPages(tickStart);
@@ -417,8 +418,17 @@ void CMainAXODlg::OnTimer(int id) {
     inTick_ = false;
 }
 
+bool CMainAXODlg::takeRemoval() {
+    int index = -1;
+    if (library_.CheckForDeviceRemoval(&index) != 0) return false;
+    deviceUpdateInProgress_ = true;
+    onDeviceRemoval(index);
+    deviceUpdateInProgress_ = false;
+    return true;
+}
+
 bool CMainAXODlg::hotPlugUnderWay() const {
-    return requests_.outstanding() > 0 || manager_.pageWorkQueued() || settle_.pending();
+    return requests_.outstanding() > 0 || !openedArrivals_.empty() || manager_.pageWorkQueued() || settle_.pending();
 }
 
 // Opening the device waits on it and on the library's own threads, so it
@@ -439,20 +449,40 @@ void CMainAXODlg::onDeviceAdded(int vendorId, int productId, int instance, int i
     logger_.logAt(index >= 0 ? Logger::kInfo : Logger::kWarnings,
                   formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d", vendorId, productId,
                              instance, index));
-    // Unplugged again before this tick: its removal was taken already.
-    if (index >= 0 && library_.GetPid(index) != productId) {
-        logger_.logAt(Logger::kInfo, formatText("Device %d left before its pages were asked for", index));
-        return;
-    }
-    if (index >= 0) {
-        if (library_.GetPid(index) == kJetMasterPanel) routines_.setJetMasterPanelCount(++jetMasterPanelCount_);
-        requestFullReport(index);
-    } else {
-        onFullReport(index, 0, false, 0, {});
-    }
+    if (index >= 0) openedArrivals_.push_back({productId, index});
+    else onFullReport(index, 0, false, 0, {});
     routines_.sendSimPowerLights();
     routines_.sendPowerLights();
     routines_.sendAvionicsLights();
+}
+
+// The slot's number is all a removal names, and the library gives a freed
+// slot to the next arrival at once: an opened panel's slot is taken only
+// once a look at the removals after its opening found none, so that a
+// removal of the panel that had the slot before closes that panel's pages,
+// not this one's.
+void CMainAXODlg::takeOpenedArrivals() {
+    if (takeRemoval()) return;  // they wait for a later look
+    for (; !openedArrivals_.empty(); openedArrivals_.pop_front()) {
+        const auto [productId, index] = openedArrivals_.front();
+        if (!takesArrivingSlot(index, productId)) continue;
+        if (productId == kJetMasterPanel) routines_.setJetMasterPanelCount(++jetMasterPanelCount_);
+        requestFullReport(index);
+    }
+}
+
+bool CMainAXODlg::takesArrivingSlot(int index, int productId) {
+    // Unplugged again, or another product's panel took the slot since.
+    if (library_.GetPid(index) != productId) {
+        logger_.logAt(Logger::kInfo, formatText("Device %d left before its pages were asked for", index));
+        return false;
+    }
+    // Left and came back into the slot: the slot's panel came with an earlier answer.
+    if (!takenSlots_.insert(index).second) {
+        logger_.logAt(Logger::kInfo, formatText("Device %d has its pages already", index));
+        return false;
+    }
+    return true;
 }
 
 // The layout is read right after the device's own report, on the same thread.
@@ -461,8 +491,9 @@ void CMainAXODlg::requestFullReport(int index) {
     awaitedReports_[index] = ticket;
     requests_.ask(
         [this, index, ticket, productId = library_.GetPid(index)] {
-            const bool reported = library_.GetFullReportFromDevice(index) == 0;
-            const int layout = reported ? layoutOf(library_, productId) : 0;
+            const std::optional<int> reportedLayout = fullReportLayout(index, productId);
+            const bool reported = reportedLayout.has_value();
+            const int layout = reportedLayout.value_or(0);
             // The items too: some thousand questions of the library, asked
             // here rather than on the GUI thread when the boxes are made.
             std::vector<PageInput> items = reported ? itemsOfDevice(library_, index) : std::vector<PageInput>{};
@@ -471,6 +502,16 @@ void CMainAXODlg::requestFullReport(int index) {
             };
         },
         index);
+}
+
+// The library keeps one layout, the one a panel reported last, and each
+// device's report runs on its own lane: a panel with layouts reports and
+// reads its layout while no other such panel reports. Null: no report.
+std::optional<int> CMainAXODlg::fullReportLayout(int index, int productId) {
+    std::unique_lock hold(layoutReports_, std::defer_lock);
+    if (std::ranges::find(kLayoutProducts, productId) != std::end(kLayoutProducts)) hold.lock();
+    if (library_.GetFullReportFromDevice(index) != 0) return std::nullopt;
+    return layoutOf(library_, productId);
 }
 
 // A device that left meanwhile (its ticket gone or replaced) gets nothing.
@@ -536,11 +577,13 @@ void CMainAXODlg::rebuildDeviceInfo() {
 
 void CMainAXODlg::queueHeldInputBoxes() { manager_.queueHeldInputBoxes(); }
 
+// The library closed the device when it left; a RemoveDevice of the number
+// now could close a panel that took the slot since.
 void CMainAXODlg::onDeviceRemoval(int index) {
     logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
     awaitedReports_.erase(index);
+    takenSlots_.erase(index);
     manager_.removeDevice(index);
-    library_.RemoveDevice(index);
     countJetMasterPanels();
     settle_.infoList = settle_.boxes = settle_.paint = true;
 }

@@ -7,9 +7,12 @@
 // clipboard copy.
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,7 +107,13 @@ private:
     void buildMessageMap();
     std::string makeTitle() const;
     void addStartupDevices();
+    // Takes one queued removal; false when none was queued.
+    bool takeRemoval();
+    void takeOpenedArrivals();
+    // Whether an opened arrival's slot is its own to make pages for.
+    bool takesArrivingSlot(int index, int productId);
     void requestFullReport(int index);
+    std::optional<int> fullReportLayout(int index, int productId);
     void onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items);
     void makeQueuedPages(std::chrono::steady_clock::time_point tickStart);
     void settleHotPlug();
@@ -131,6 +140,16 @@ private:
     DeviceRequests requests_;
     // The arrivals whose full report is asked for, by index: the ticket of the request.
     std::map<int, int> awaitedReports_;
+    // The slots whose present panel was taken (at start or at its arrival), until their removal.
+    std::set<int> takenSlots_;
+    // The opened arrivals whose slots are not taken yet: product id and slot.
+    struct OpenedArrival {
+        int productId;
+        int index;
+    };
+    std::deque<OpenedArrival> openedArrivals_;
+    // Held by a full report of a panel with layouts and the read of its layout.
+    std::mutex layoutReports_;
     // What hot-plug left to do once its run is over.
     struct Settle {
         bool infoList = false;

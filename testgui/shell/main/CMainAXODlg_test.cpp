@@ -254,6 +254,24 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     EXPECT_EQ(mainWindow().tabCount(IDC_TABS), 0);
 }
 
+// Two panels leave and another arrives before the removals are taken: the
+// library gives the arrival the lower freed slot while that slot's removal
+// still waits behind the other. The new panel keeps its slot and gets its
+// pages; the old ones' pages go.
+TEST_F(ShellTest, ARemovalTakenAfterAnArrivalInItsSlotLeavesTheNewPanel) {
+    SlotVormel& vormel = slotVormel;
+    vormel.plug(0xC200);
+    vormel.plug(0xD02A);
+    start(false, &vormel);
+    ASSERT_THAT(tabCaptions(), ElementsAre("Main Avionics Board", "Flap and Throttle", "Protocol Data"));
+    vormel.queueRemoval(1);
+    vormel.queueRemoval(0);
+    vormel.queueArrival(0xD001);
+    ASSERT_TRUE(tickUntilSettled());
+    EXPECT_EQ(vormel.GetPid(0), 0xD001);
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
+}
+
 // An arrival's tick waits on no device: the device is opened, its full
 // report read and, once the run of arrivals is over, the trim settings sent,
 // each elsewhere (held here), and the pages come with the tick that takes the

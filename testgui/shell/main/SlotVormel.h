@@ -1,7 +1,7 @@
 #pragma once
 // For the shell's hot-plug tests: the scripted library with a device table
-// of slots (product ids, -1 for a free slot), a queue of removals and
-// arrivals that the tick takes one at a time, the notices for the user
+// of slots (product ids, -1 for a free slot), a queue of removals (of
+// slots already freed) and arrivals that the tick takes one at a time, the notices for the user
 // and the raw commands sent.
 
 #include <array>
@@ -27,7 +27,11 @@ public:
         }
         return -1;
     }
-    void queueRemoval(int index) { removals.push_back(index); }
+    // As the library: the slot is freed when its device leaves, and the removal queued.
+    void queueRemoval(int index) {
+        if (index >= 0 && index < static_cast<int>(slots.size())) slots[static_cast<std::size_t>(index)] = -1;
+        removals.push_back(index);
+    }
     void queueArrival(int productId) { arrivals.push_back(productId); }
 
     int GetPid(int index) override {

@@ -230,10 +230,12 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
     }
     page->setDialogMgr(this);
     if (!cbInfo_.empty() && isGridDialog(dialogId)) {
-        std::vector<std::string> lines;  // some thousand: written at once
+        // The grid keeps the hook for the page's later devices, so it writes
+        // to the manager's own buffer; the lines (some thousand) go at once.
         addDeviceToGridPage(page->grid(), *page, dialogId, deviceIndex, library_, cbInfo_,
-                            [&lines](const std::string& line) { lines.push_back(line); });
-        logger_.logLines(lines);
+                            [this](const std::string& line) { gridLogLines_.push_back(line); });
+        logger_.logLines(gridLogLines_);
+        gridLogLines_.clear();
     }
     page->addDeviceIndex(deviceIndex);
     awaitBoxes(deviceIndex, page);
@@ -532,6 +534,10 @@ int AXODialogMgr::lowestSelectorOn(int deviceIndex, ShownItem item) const {
     const auto key = std::make_tuple(deviceIndex, int{item.itemClass}, int{item.item});
     auto found = carried_.find(key);
     if (found != carried_.end()) return found->second;
+    // The library empties a slot when its panel leaves, some ticks before
+    // the removal is taken; a question about the empty slot would only
+    // fill its log.
+    if (library_.GetPid(deviceIndex) == -1) return -1;
     const int selector = library_.selectorOnDevice(deviceIndex, item.itemClass, item.item);
     carried_.emplace(key, selector);
     return selector;

@@ -238,6 +238,9 @@ private:
     std::function<void(int)> annunciatorLayout_;
     std::map<int, SliderRange> sliderRanges_;
     std::vector<PolledInput> pollScope_;
+    // What a grid's walk logs, until it is written; the grids keep the hook
+    // that fills it, so it lives as long as the pages.
+    std::vector<std::string> gridLogLines_;
     void forgetCarried(int deviceIndex);
     // device index, item class, item -> lowest selector; a device's entries are
     // forgotten at its full report and its removal, so the library is asked

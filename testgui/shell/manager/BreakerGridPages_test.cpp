@@ -12,6 +12,7 @@
 
 #include "platform/gui/fake/RecordingWindow.h"
 #include "testgui/model/instances/Palette.h"
+#include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/manager/CockpitVormel.h"
 #include "testgui/shell/manager/GridCellsCheck.h"
 
@@ -65,6 +66,38 @@ TEST_F(BreakerGridPagesCheck, EachBreakerOfThePanelStandsInItsCellAndNothingElse
         }
     }
     for (int dialogId : kDemoGridDialogs) EXPECT_TRUE(seen.contains(dialogId)) << dialogId;
+}
+
+// A second and a third panel of the cockpit's 3 x 9 breaker panel join its
+// grid page: each fills the page's one grid, and the lines of each fill
+// reach the log.
+TEST_F(BreakerGridPagesCheck, FurtherPanelsOfAGridPageFillItsGridAndLogIt) {
+    constexpr int kBreakerPanel = 0xD00C;
+    constexpr int kGrid3x9 = 186;
+    openGroup(0);
+    const auto countGridLines = [this] {
+        const std::string log = axo.read("AXO_Test_GUI_LOG.txt");
+        int lines = 0;
+        for (auto at = log.find("Resource Cluster Index:"); at != std::string::npos;
+             at = log.find("Resource Cluster Index:", at + 1))
+            ++lines;
+        return lines;
+    };
+    int first = -1;
+    for (int slot = 0; slot < kDeviceSlots && first < 0; ++slot)
+        if (cockpit->GetPid(slot) == kBreakerPanel) first = slot;
+    ASSERT_GE(first, 0);
+    const int perPanel = countGridLines();
+    ASSERT_GT(perPanel, 0);
+    for (int added = 2; added <= 3; ++added) {
+        const int slot = cockpit->plugPanel(*cockpit->panelOf(first));
+        manager().addDialogsForDevice(slot, 0);
+        EXPECT_EQ(countGridLines(), added * perPanel) << "panel " << added;
+    }
+    const auto grids = std::ranges::count_if(manager().pages(), [](const auto& page) {
+        return page->getDialogId() == kGrid3x9;
+    });
+    EXPECT_EQ(grids, 1);
 }
 
 }  // namespace

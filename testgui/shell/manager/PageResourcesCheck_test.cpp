@@ -537,8 +537,9 @@ TEST_F(DemoCockpitPaints, HobbsCaptionAndAudioVolumeValueKeepToTheirPages) {
     });
     ASSERT_NE(leaving, manager().pages().end());
     const int slot = (*leaving)->deviceIndices().front();
+    const int productId = cockpit->GetPid(slot);
     cockpit->queueRemoval(slot);
-    cockpit->queueArrival(cockpit->GetPid(slot));
+    cockpit->queueArrival(productId);
     for (int tick = 0; tick < 5; ++tick) dialog->OnTimer(0);
     ASSERT_EQ(manager().pages().size(), pagesBefore) << "the arrival's pages";
     EXPECT_EQ(text(window(235), 2952), running) << "after an arrival";
