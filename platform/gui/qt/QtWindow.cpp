@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -115,18 +117,77 @@ public:
 
 // The room under a tab bar: it scrolls a page taller or wider than the room
 // has, so the window's minimum does not follow its pages. It asks for the
-// shown page's own size, so that the window opens as large as the page
-// wants (within what the screen gives a new window).
+// size its largest page wants, shown or hidden, so that the window opens
+// as large as its largest page wants (within its screen's room), whichever
+// page the first tab shows.
 class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
     QSize sizeHint() const override {
-        if (!widget()) return QScrollArea::sizeHint();
+        if (!widget() || !widget()->layout()) return QScrollArea::sizeHint();
+        QSize largest(0, 0);
+        for (QWidget* page : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            largest = largest.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
+        }
+        const QMargins margins = widget()->layout()->contentsMargins();
         const int frame = 2 * frameWidth();
-        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+        return largest + QSize(margins.left() + margins.right() + frame + verticalScrollBar()->sizeHint().width(),
+                               margins.top() + margins.bottom() + frame);
     }
 };
+
+// A tab bar asks for no more width than its scroll arrows need: beyond
+// that its tabs scroll, and the pages, not the sum of every tab's caption,
+// decide how wide the window opens.
+class PageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    QSize sizeHint() const override {
+        const QSize whole = QTabBar::sizeHint();
+        if (measuring_) return whole;  // Qt's minimum asks for the hint's height
+        measuring_ = true;
+        const int least = minimumSizeHint().width();
+        measuring_ = false;
+        return {least, whole.height()};
+    }
+
+private:
+    mutable bool measuring_ = false;
+};
+
+// Switches to the next or previous tab, round the ends, as Qt's tab widgets
+// do on Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp; disabled
+// tabs are passed over.
+void stepTab(QTabBar& tabs, int step) {
+    const int count = tabs.count();
+    for (int index = tabs.currentIndex(), tried = 0; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (tabs.isTabEnabled(index)) {
+            tabs.setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void addTabKeys(QWidget& box, QTabBar& tabs) {
+    const struct {
+        QList<QKeySequence> keys;
+        int step;
+    } moves[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
+    };
+    for (const auto& move : moves) {
+        auto* shortcut = new QShortcut(&box);
+        shortcut->setKeys(move.keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &tabs, [&tabs, step = move.step] { stepTab(tabs, step); });
+    }
+}
 
 // The tab bar with the area under it where its pages lie on top of each other.
 QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
@@ -134,7 +195,7 @@ QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tabs = new QTabBar(box);
+    tabs = new PageTabBar(box);
     tabs->setExpanding(false);
     auto* room = new PageScrollArea(box);
     room->setFrameShape(QFrame::NoFrame);
@@ -145,6 +206,7 @@ QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
     room->setWidget(pageArea);
     layout->addWidget(tabs);
     layout->addWidget(room, 1);
+    addTabKeys(*box, *tabs);
     return box;
 }
 
@@ -394,7 +456,39 @@ void QtWindow::setTitle(std::string_view title) {
 std::string QtWindow::title() const { return widget_ ? stdText(widget_->windowTitle()) : std::string(); }
 
 void QtWindow::show() {
-    if (widget_) widget_->show();
+    if (!widget_) return;
+    const bool opening = !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
+    if (opening) openAtWantedSize();
+    widget_->show();
+    // A window manager's frame is known only once the window is up.
+    if (opening) {
+        QMetaObject::invokeMethod(widget_, [widget = widget_] { if (widget) fitFrameIntoScreen(*widget); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+// Qt opens a window no larger than two thirds of its screen, which leaves a
+// laptop's screen mostly empty; a window opens at the size it wants, within
+// its screen's available area less its frame.
+void QtWindow::openAtWantedSize() {
+    widget_->winId();  // the platform's window, whose frame a platform may know before it is shown
+    const QSize wanted = widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
+    widget_->resize(wanted);
+    fitFrameIntoScreen(*widget_);
+}
+
+void QtWindow::fitFrameIntoScreen(QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QSize frame = widget.frameGeometry().size() - widget.size();
+    const QSize fitting = widget.size().boundedTo(room.size() - frame).expandedTo(widget.minimumSizeHint());
+    if (fitting != widget.size()) widget.resize(fitting);
+    const QRect placed = widget.frameGeometry();
+    if (!room.contains(placed)) {
+        widget.move(std::clamp(placed.x(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())),
+                    std::clamp(placed.y(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
 }
 
 void QtWindow::hide() {

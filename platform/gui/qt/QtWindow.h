@@ -106,6 +106,8 @@ private:
     Control makeControl(const ControlSpec& spec);
     void connectNotifications(int id, const Control& control);
     void keepSpareRoomBelow(QGridLayout& grid);
+    void openAtWantedSize();
+    static void fitFrameIntoScreen(QWidget& widget);
     // What a list of uniform line sizes knows of its lines' widths.
     struct LineWidths {
         int frame = 0;       // the style's room around a line's text
