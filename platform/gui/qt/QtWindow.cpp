@@ -24,9 +24,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/gui/qt/BandedProgressBar.h"
 #include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/PlainLineDelegate.h"
 #include "platform/gui/qt/WholeLineList.h"
 #include "platform/gui/qt/WrappingLabel.h"
 #include "platform/gui/qt/SpinArrows.h"
@@ -301,11 +304,13 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
         // One line height for all: adding and scrolling to a line then costs
         // the same whatever the list's length.
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new PlainLineDelegate(list));
         return plain(list);
     }
     case ControlKind::WholeLineListBox: {
         auto* list = new WholeLineList(parent);
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new PlainLineDelegate(list));
         return plain(list);
     }
     case ControlKind::ComboBox: return plain(new QComboBox(parent));
@@ -412,9 +417,10 @@ bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
 // (the last): the newest line carries the widest width so far, so that no
 // line is cut and a wider one can be scrolled to. Laying a text out costs
 // microseconds, and a console streams lines by the hundred: the style's room
-// around a line's text is measured once per list, and a line's text only
-// when the sum of its characters' widths (the Latin-1 ones are kept per
-// list) says it may be wider than the widest so far.
+// around a line's text is measured once per list, and a line of Latin-1
+// characters is as wide as the sum of its characters' widths (kept per
+// list, in fractions of a pixel) with room for kerning; a line with a tab or
+// another character is measured.
 void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item) {
     const QFontMetrics metrics = list.fontMetrics();
     if (widths.lineHeight == 0) {
@@ -422,31 +428,28 @@ void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidget
         const QSize styled = styledLineSize(list, sample);
         widths.frame = styled.width() - metrics.horizontalAdvance(sample);
         widths.lineHeight = styled.height();
+        const QFontMetricsF exact(list.font(), &list);
         for (int code = 0; code < static_cast<int>(widths.latin1.size()); ++code) {
-            widths.latin1[code] = metrics.horizontalAdvance(QChar(code));
+            widths.latin1[code] = exact.horizontalAdvance(QChar(code));
         }
     }
     if (list.count() == 0) widths.widest = 0;
     const QString& text = item.text();
-    if (mayBeWider(widths, text)) {
-        widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
-    }
+    const std::optional<int> estimate = latin1Width(widths, text);
+    widths.widest = std::max(widths.widest, widths.frame + (estimate ? *estimate : metrics.horizontalAdvance(text)));
     item.setSizeHint(QSize(widths.widest, widths.lineHeight));
 }
 
-// False when the text is surely not wider than the widest line: the sum of
-// its characters' own widths, with room for kerning, is not. A tab or a
-// character beyond Latin-1 is always measured.
-bool QtWindow::mayBeWider(const LineWidths& widths, const QString& text) {
+// Nothing for a text with a tab or a character beyond Latin-1.
+std::optional<int> QtWindow::latin1Width(const LineWidths& widths, const QString& text) {
     constexpr int kerningRoom = 2;
-    int sum = widths.frame + kerningRoom;
+    qreal sum = 0;
     for (const QChar character : text) {
         const char16_t code = character.unicode();
-        if (code == u'\t' || code >= widths.latin1.size()) return true;
+        if (code == u'\t' || code >= widths.latin1.size()) return std::nullopt;
         sum += widths.latin1[code];
-        if (sum > widths.widest) return true;
     }
-    return false;
+    return static_cast<int>(std::ceil(sum)) + kerningRoom + static_cast<int>(text.size() / 32);
 }
 
 void QtWindow::setTitle(std::string_view title) {
@@ -605,7 +608,7 @@ int QtWindow::addListItem(int id, std::string_view text, std::intptr_t data) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
         auto* item = new QListWidgetItem(qText(text));
-        item->setData(Qt::UserRole, value);
+        if (data != 0) item->setData(Qt::UserRole, value);  // none reads as 0 (a console's lines carry none)
         keepWidestLine(*list, lineWidths_[id], *item);
         list->addItem(item);
         return list->count() - 1;
@@ -658,7 +661,12 @@ int QtWindow::listSelection(int id) const {
 void QtWindow::setListSelection(int id, int index) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
+        // Qt scrolls to a new current row at once, which lays the whole
+        // list out; the scroll waits for the event loop instead.
+        const bool autoScroll = list->hasAutoScroll();
+        list->setAutoScroll(false);
         list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+        list->setAutoScroll(autoScroll);
         if (list->currentItem()) scrollToCurrentSoon(list);
         else list->clearSelection();
     } else if (auto* combo = as<QComboBox>(id)) {

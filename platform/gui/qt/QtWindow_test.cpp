@@ -537,5 +537,34 @@ TEST(QtWindowOpening, AWindowOpensAtItsLargestPagesSizeWithinItsScreen) {
     }
 }
 
+// A list draws each line's text, the selected line on the style's highlight.
+TEST_F(QtWindowTest, AListDrawsItsLinesWithTheSelectedOneHighlighted) {
+    auto* list = widget<QListWidget>(1105);
+    window.widget()->resize(600, 500);
+    for (const char* text : {"Index  0: Turbo Master Panel (0xD001)", "Index  1: Avionics Stack (0xD02F)"}) {
+        window.addListItem(1105, text, 0);
+    }
+    window.setListSelection(1105, 1);
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const double scale = image.width() / double(list->viewport()->width());
+    const auto inImage = [scale](QRect rect) {
+        return QRect(int(rect.x() * scale), int(rect.y() * scale), int(rect.width() * scale), int(rect.height() * scale));
+    };
+    const QRect plain = inImage(list->visualItemRect(list->item(0)));
+    const QRect selected = inImage(list->visualItemRect(list->item(1)));
+    const QColor highlight = list->palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QColor activeHighlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor corner = image.pixelColor(selected.topLeft() + QPoint(1, 1));
+    EXPECT_TRUE(corner == highlight || corner == activeHighlight) << corner.name().toStdString();
+    EXPECT_NE(image.pixelColor(plain.topLeft() + QPoint(1, 1)), corner);
+    EXPECT_GT(textPixels(image, plain), 20) << "the line's text is not drawn";
+    int drawnOnHighlight = 0;
+    for (int y = selected.top(); y <= selected.bottom(); ++y) {
+        for (int x = selected.left(); x <= selected.right(); ++x) drawnOnHighlight += image.pixelColor(x, y) != corner;
+    }
+    EXPECT_GT(drawnOnHighlight, 20) << "the selected line's text is not drawn";
+}
+
 }  // namespace
 }  // namespace axo::gui
