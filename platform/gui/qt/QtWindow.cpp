@@ -460,6 +460,7 @@ std::string QtWindow::title() const { return widget_ ? stdText(widget_->windowTi
 
 void QtWindow::show() {
     if (!widget_) return;
+    // A top-level window's first show; one the program sized keeps its size.
     const bool opening = !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
     if (opening) openAtWantedSize();
     widget_->show();
