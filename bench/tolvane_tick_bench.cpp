@@ -15,7 +15,8 @@
 // first group plugged in beside the fourteen (every tick timed until their
 // pages stand, the longest counts; how many of them the program took), and ticks that add 40 and 150 lines to a
 // full console (the panels' records after a full report of each: three lines
-// per device and tick, fourteen and fifty devices), the console's page shown.
+// per device and tick, fourteen and fifty devices), the console's page shown,
+// at the program's 10 ms pace.
 // The 10 ms pace holds while a tick stays well below 10 ms.
 
 #include <benchmark/benchmark.h>
@@ -272,8 +273,14 @@ void consoleLinesTick(benchmark::State& state, int allPagesGroup, int lines) {
     };
     std::vector<double> micros, cpuMicros;
     std::vector<double> addedPerTick;
+    // The program's own pace: a tick every 10 ms, the event loop idle between.
+    auto nextTick = Clock::now();
     for (auto _ : state) {
         for (int tries = 0; tries < 100; ++tries) {
+            state.PauseTiming();
+            nextTick += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(nextTick);
+            state.ResumeTiming();
             added = 0;
             const double cpuBefore = axo::bench::threadCpuMicros();
             const double micro = timedTick(running.dialog);

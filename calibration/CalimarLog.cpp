@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/paths/Paths.h"
-#include "platform/paths/PreviousLog.h"
 
 namespace axo {
 
@@ -19,8 +18,13 @@ bool CalimarLog::open() {
     if (file_) return true;
     std::error_code ignored;  // an existing folder is fine
     std::filesystem::create_directories(path().parent_path(), ignored);
-    paths::keepPreviousLog(path());
-    file_ = std::fopen(path().c_str(), "w");
+    if (!held_.take(path())) return false;
+    file_ = std::fopen(held_.path().c_str(), "w");
+    if (file_ && held_.besideAnother()) {
+        std::fprintf(file_, "Another Calimar runs beside this one and writes %s; this one logs to %s\n",
+                     path().c_str(), held_.path().c_str());
+        std::fflush(file_);
+    }
     return file_ != nullptr;
 }
 
@@ -33,6 +37,7 @@ void CalimarLog::close() {
     std::lock_guard lock(mutex_);
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    held_.release();
 }
 
 void CalimarLog::line(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/paths/HeldLog.h"
+
 namespace axo {
 
 class CalimarLog {
@@ -17,7 +19,9 @@ public:
     static CalimarLog& instance();
 
     // Creates the AXO folder and opens the log, emptied; true when open.
-    // Nothing happens while it is open already.
+    // Nothing happens while it is open already. While another running
+    // Calimar writes the log, it is left alone: this one writes
+    // "Calimar.2.log" (or the next free name) and says so first.
     bool open();
     bool isOpen() const;
     void close();
@@ -32,6 +36,7 @@ private:
     CalimarLog() = default;
     mutable std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    paths::HeldLog held_;
 };
 
 inline void calimarLog(std::string_view text) { CalimarLog::instance().line(text); }

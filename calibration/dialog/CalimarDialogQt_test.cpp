@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 
@@ -26,6 +27,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
+#include "platform/gui/qt/WindowSystemClose.h"
 #include "platform/version/OwnFile.h"
 #include "testing/Eventually.h"
 #include "democockpit/PanelCalibrationAnswers.h"
@@ -76,6 +78,32 @@ TEST(CalimarDialogQt, QtRunsInARuntimeFolderOfTheTestsOwn) {
     EXPECT_EQ(std::string(runtime), gui::ownRuntimeFolder());
     EXPECT_TRUE(std::filesystem::is_directory(runtime));
     EXPECT_EQ(std::filesystem::path(runtime).parent_path(), std::filesystem::temp_directory_path());
+}
+
+// A box open (a start problem, "Calibration manager creation failed") does
+// not hold the window: its close from the title bar ends the program as
+// QUIT does, and the box goes with it.
+TEST(CalimarDialogQt, TheWindowsCloseEndsItWhileABoxIsOpen) {
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    HidIOMgr io;
+    CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
+    dialog.initDialog();
+    dialog.showStartProblem("Calibration manager creation failed with error -1");
+    gui::closeOnceABoxIsUp(*dynamic_cast<gui::QtWindow&>(dialog.window()).widget());
+    bool held = false;
+    const int guard =
+        toolkit.startTimer(std::chrono::duration_cast<std::chrono::milliseconds>(testing::kHangBound), [&] {
+            held = true;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(top)) box->reject();
+            }
+            dialog.onCancel();
+        });
+    dialog.run();
+    toolkit.stopTimer(guard);
+    EXPECT_FALSE(held) << "the close was lost while the box was open";
+    EXPECT_FALSE(dialog.window().isShown());
 }
 
 TEST(CalimarDialogQt, AUserCalibratesAThrottleOnRealWidgets) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -24,16 +23,31 @@ bool isSet(const EnvironmentLookup& environment, const char* name) {
     return value && *value;
 }
 
-// The display number of ":n", "host:n" or "host:n.screen".
-std::optional<int> displayNumber(std::string_view display, std::string_view& host) {
-    const auto colon = display.rfind(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    host = display.substr(0, colon);
-    const std::string_view rest = display.substr(colon + 1);
-    int number = -1;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    if (error != std::errc() || number < 0 || (end != rest.data() + rest.size() && *end != '.')) return std::nullopt;
-    return number;
+// What DISPLAY names, read by libxcb itself so that the check and the
+// toolkit's connection agree on every form it takes ("unix/:0", ":+1",
+// "host:2.1", "[::1]:0"). The screen is kept as libxcb hands it over: a
+// screen number past INT_MAX arrives negative.
+struct DisplayName {
+    std::string host;  // empty or "unix": the local socket
+    bool local = false;
+    int number = 0;
+    int screen = 0;
+};
+
+std::optional<DisplayName> readDisplay(std::string_view display) {
+    const std::string text(display);
+    char* host = nullptr;
+    DisplayName name;
+    if (!xcb_parse_display(text.c_str(), &host, &name.number, &name.screen)) return std::nullopt;
+    name.host = host ? host : "";
+    std::free(host);
+    const auto slash = display.rfind('/');
+    const bool unixProtocol = slash != std::string_view::npos && display.substr(0, slash) == "unix";
+    name.local = unixProtocol || name.host.empty() || name.host == "unix";
+    if (name.host.size() > 1 && name.host.front() == '[' && name.host.back() == ']') {
+        name.host = name.host.substr(1, name.host.size() - 2);
+    }
+    return name;
 }
 
 // A connect that gives up after a short while, so a host that does not
@@ -65,10 +79,13 @@ bool localSocketListens(int number, bool abstract) {
 }
 
 bool tcpListens(const std::string& host, int number) {
+    // In a wider type: a display number near INT_MAX would overflow an int.
+    const long long port = 6000LL + number;
+    if (port < 0 || port > 65535) return false;
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0) return false;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
     bool listens = false;
     for (const addrinfo* entry = found; entry && !listens; entry = entry->ai_next) {
         const int fd = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, entry->ai_protocol);
@@ -103,6 +120,10 @@ struct KeptConnection {
     ~KeptConnection() { keep(nullptr); }
 };
 
+std::string noScreen(int screen) {
+    return "the X server has no screen " + std::to_string(static_cast<unsigned>(screen));
+}
+
 // What an X server said when the connection was set up, as Qt's own
 // connection (libxcb) will meet it: empty when the display has the screen.
 std::string connectionProblem(std::string_view display) {
@@ -120,11 +141,12 @@ std::string connectionProblem(std::string_view display) {
     switch (xcb_connection_has_error(connection)) {
         case 0: {
             const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
-            if (screen >= screens) problem = "the X server has no screen " + std::to_string(screen);
+            // A negative screen is a number past INT_MAX as written.
+            if (screen < 0 || screen >= screens) problem = noScreen(screen);
             break;
         }
         case XCB_CONN_CLOSED_PARSE_ERR: problem = "the display name cannot be read"; break;
-        case XCB_CONN_CLOSED_INVALID_SCREEN: problem = "the X server has no screen " + std::to_string(screen); break;
+        case XCB_CONN_CLOSED_INVALID_SCREEN: problem = noScreen(screen); break;
         case XCB_CONN_CLOSED_MEM_INSUFFICIENT: problem = "no memory for the connection"; break;
         default: problem = "the X server refused the connection"; break;
     }
@@ -135,12 +157,18 @@ std::string connectionProblem(std::string_view display) {
 
 }  // namespace
 
+namespace {
+
+bool listens(const DisplayName& name) {
+    if (name.local) return localSocketListens(name.number, false) || localSocketListens(name.number, true);
+    return tcpListens(name.host, name.number);
+}
+
+}  // namespace
+
 bool x11DisplayListens(std::string_view display) {
-    std::string_view host;
-    const std::optional<int> number = displayNumber(display, host);
-    if (!number) return false;
-    if (host.empty() || host == "unix") return localSocketListens(*number, false) || localSocketListens(*number, true);
-    return tcpListens(std::string(host), *number);
+    const std::optional<DisplayName> name = readDisplay(display);
+    return name && listens(*name);
 }
 
 // A remote host is looked at first with the bounded connect, so one that
@@ -148,12 +176,11 @@ bool x11DisplayListens(std::string_view display) {
 // socket answers at once; it is looked at only when the connection failed,
 // to tell a socket nobody serves from a refusal.
 std::string x11DisplayProblem(std::string_view display) {
-    std::string_view host;
-    if (!displayNumber(display, host)) return "the display name cannot be read";
-    const bool local = host.empty() || host == "unix";
-    if (!local && !x11DisplayListens(display)) return "nothing listens there";
+    const std::optional<DisplayName> name = readDisplay(display);
+    if (!name) return "the display name cannot be read";
+    if (!name->local && !listens(*name)) return "nothing listens there";
     std::string problem = connectionProblem(display);
-    if (!problem.empty() && local && !x11DisplayListens(display)) problem = "nothing listens there";
+    if (!problem.empty() && name->local && !listens(*name)) problem = "nothing listens there";
     return problem;
 }
 

@@ -19,8 +19,9 @@ bool displayCanBeHad();
 // The line a GUI program prints before it leaves with exit code 1.
 inline constexpr const char* kNoDisplayLine = "no display: set DISPLAY, or run Consolo";
 
-// Whether an X server listens at the display DISPLAY names (":n", "unix:n",
-// "host:n", each with an optional ".screen"): its local socket
+// Whether an X server listens at the display DISPLAY names, read as libxcb
+// reads it (":n", "unix:n", "unix/:n", "host:n", ":+n", each with an
+// optional ".screen"): its local socket
 // /tmp/.X11-unix/Xn (or the abstract one of that name), or TCP port 6000+n
 // of the host. False for a text that names no display.
 bool x11DisplayListens(std::string_view display);
@@ -28,7 +29,7 @@ bool x11DisplayListens(std::string_view display);
 // Why the X11 platform could not open the display (empty: it can): nothing
 // listens there, or the server refused the connection's setup (an
 // authorization it wants, a display number it does not serve), or it has no
-// such screen (":0.7"). The connection is opened as Qt opens it (libxcb), so
+// such screen (":0.7", and ":0.4294967295", which libxcb reads as -1). The connection is opened as Qt opens it (libxcb), so
 // both meet the same server answer; one that found its screen stays open
 // (an X server whose last client leaves resets, and would drop Qt's).
 using DisplayProbe = std::function<std::string(std::string_view display)>;

@@ -111,7 +111,9 @@ TEST(DisplayCheck, TheProbeConnectsToTheDisplaysSocket) {
     ::close(tcp);
     EXPECT_FALSE(x11DisplayListens(remote));
 
-    for (const char* malformed : {"", "99", ":", ":x", ":-1", ":1x"}) EXPECT_FALSE(x11DisplayListens(malformed)) << malformed;
+    // A display number whose port would lie past an int's range.
+    EXPECT_FALSE(x11DisplayListens("127.0.0.1:2147483647"));
+    for (const char* malformed : {"", "99", ":", ":x", ":-1", ":1x", ":1.", ":1.x"}) EXPECT_FALSE(x11DisplayListens(malformed)) << malformed;
 }
 
 // A local X server of our own, abstract socket "/tmp/.X11-unix/X<n>", that
@@ -139,6 +141,7 @@ public:
     }
     bool bound() const { return bound_; }
     std::string display(int screen) const { return ":" + std::to_string(number_) + "." + std::to_string(screen); }
+    int number() const { return number_; }
 
 private:
     static void put16(std::vector<unsigned char>& bytes, std::size_t at, unsigned value) {
@@ -213,6 +216,34 @@ TEST(DisplayCheck, TheProbeOpensTheConnectionAndFindsTheScreen) {
         EXPECT_EQ(x11DisplayProblem(server.display(c.screen)), c.problem);
     }
     EXPECT_EQ(x11DisplayProblem(":" + std::to_string(41000 + ::getpid() % 20000)), "nothing listens there");
+}
+
+// DISPLAY in the forms libxcb reads, and screens past the server's count
+// written as numbers an int cannot hold (libxcb hands them over negative).
+TEST(DisplayCheck, TheDisplayIsReadAsLibxcbReadsIt) {
+    const FakeXServer server(FakeXServer::Answer::kOneScreen);
+    ASSERT_TRUE(server.bound());
+    const std::string n = std::to_string(server.number());
+    const struct {
+        std::string display;
+        std::string problem;
+    } cases[] = {
+        {":" + n, ""},
+        {"unix/:" + n, ""},
+        {"unix:" + n, ""},
+        {":+" + n, ""},
+        {": " + n, ""},
+        {":" + n + ".+0", ""},
+        {":" + n + ".1", "the X server has no screen 1"},
+        {":" + n + ".4294967295", "the X server has no screen 4294967295"},
+        {":" + n + ".2147483648", "the X server has no screen 2147483648"},
+        {":" + n + "x", "the display name cannot be read"},
+        {":", "the display name cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        EXPECT_EQ(x11DisplayProblem(c.display), c.problem);
+    }
 }
 
 }  // namespace

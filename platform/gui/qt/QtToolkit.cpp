@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +29,52 @@ void dismissMessageBoxes() {
         if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) box->reject();
     }
 }
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a box is up the other windows take no input, as under a modal box;
+// a window's close is no input and still arrives. Qt drops the window
+// manager's close for a window a modal window blocks, so the box is shown
+// without modality and this stands in for it.
+class InputOnlyTo : public QObject {
+public:
+    explicit InputOnlyTo(QWidget& box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputOnlyTo() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputOnlyTo(const InputOnlyTo&) = delete;
+    InputOnlyTo& operator=(const InputOnlyTo&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!isUserInput(event->type())) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && widget->window() != &box_;
+    }
+
+private:
+    QWidget& box_;
+};
 
 }  // namespace
 
@@ -142,9 +189,23 @@ void QtToolkit::stopTimer(int timerId) {
     timers_.erase(found);
 }
 
+// The box's own loop ends at its OK, its close, or when a window's close
+// dismisses it (closeRunsAbove); the box goes with its parent if that goes first.
 void QtToolkit::messageBox(std::string_view text, std::string_view caption) {
-    QMessageBox::information(QApplication::activeWindow(), QString::fromUtf8(caption.data(), caption.size()),
-                             QString::fromUtf8(text.data(), text.size()));
+    QPointer<QMessageBox> box = new QMessageBox(
+        QMessageBox::Information, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+        QApplication::activeWindow());
+    box->setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    {
+        const InputOnlyTo onlyTheBox(*box);
+        box->show();
+        loop.exec();
+    }
+    delete box.data();
 }
 
 void QtToolkit::setClipboardText(std::string_view text) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <signal.h>
 
 #include <array>
@@ -10,6 +13,8 @@
 #include <thread>
 
 #include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/gui/qt/WindowSystemClose.h"
 #include "platform/process/StopSignals.h"
 #include "testing/Eventually.h"
 
@@ -67,6 +72,37 @@ TEST(QtToolkit, ATimerTicksUntilStoppedAndRunEndsWhenTheWindowCloses) {
     EXPECT_EQ(ticks, 3);
 }
 
+// A box stands over the other windows as a modal one does: a click on the
+// window behind it reaches no control; the box's own OK ends it.
+TEST(QtToolkit, AMessageBoxKeepsInputFromTheWindowsBehindIt) {
+    QtToolkit& toolkit = offscreenToolkit();
+    static constexpr std::array<ControlSpec, 1> controls{{{7, ControlKind::Button, "PRESS"}}};
+    static constexpr DialogSpec dialog{103, "Dialog", controls};
+    auto window = toolkit.createWindow(dialog, nullptr, 0);
+    int clicks = 0;
+    window->setNotificationHandler([&](const Notification& n) { clicks += n.controlId == 7; });
+    window->show();
+    auto* button = dynamic_cast<QPushButton*>(dynamic_cast<QtWindow&>(*window).controlWidget(7));
+    ASSERT_NE(button, nullptr);
+    bool boxEnded = false;
+    toolkit.post([&] {
+        toolkit.post([&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                }
+            }
+        });
+        toolkit.messageBox("in front", "Box");
+        boxEnded = true;
+    });
+    EXPECT_TRUE(processUntil([&] { return boxEnded; }));
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
 // A stop signal that comes while a message box is open: the box goes, and
 // the window gets the user's close (its cancel), so the dialog's quit runs.
 // In a process of its own, since the signal stays seen for the process's life.
@@ -100,8 +136,9 @@ TEST(QtToolkitDeathTest, AStopSignalClosesTheWindowAsTheUsersCloseDoes) {
 
 // The quit of a program whose dialog has a box of its own open (an About
 // box run from a handler, which ignores its cancel, or a message box): the
-// stop signal or the dialog's close ends both runs.
-enum class Quit { kStopSignal, kDialogClose };
+// stop signal, the dialog's close or the user's close of its window (from
+// the title bar) ends both runs.
+enum class Quit { kStopSignal, kDialogClose, kWindowManagerClose };
 enum class Box { kRunWindow, kMessageBox };
 
 void quitWithABoxOpen(Quit quit, Box box) {
@@ -115,11 +152,13 @@ void quitWithABoxOpen(Quit quit, Box box) {
         if (n.controlId == 2 && n.event == ControlEvent::Clicked) window->close();
     });
     aboutBox->setNotificationHandler([](const Notification&) {});
+    QWidget* mainWidget = dynamic_cast<QtWindow&>(*window).widget();
     if (quit == Quit::kStopSignal && !process::catchStopSignals()) std::exit(3);
     bool boxEnded = false;
     toolkit.post([&] {
         toolkit.post([&] {
             if (quit == Quit::kStopSignal) ::raise(SIGTERM);
+            else if (quit == Quit::kWindowManagerClose) closeAsTheWindowManagerDoes(*mainWidget);
             else window->close();
         });
         if (box == Box::kRunWindow) toolkit.run(*aboutBox);
@@ -134,7 +173,7 @@ void quitWithABoxOpen(Quit quit, Box box) {
 
 TEST(QtToolkitDeathTest, TheQuitIsNotHeldByABoxLeftOpen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const Quit quit : {Quit::kStopSignal, Quit::kDialogClose}) {
+    for (const Quit quit : {Quit::kStopSignal, Quit::kDialogClose, Quit::kWindowManagerClose}) {
         for (const Box box : {Box::kRunWindow, Box::kMessageBox}) {
             SCOPED_TRACE(::testing::Message() << "quit " << static_cast<int>(quit) << ", box " << static_cast<int>(box));
             EXPECT_EXIT(quitWithABoxOpen(quit, box), ::testing::ExitedWithCode(0), "");

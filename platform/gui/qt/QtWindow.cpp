@@ -15,16 +15,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/gui/qt/BandedProgressBar.h"
 #include "platform/gui/qt/LampWidget.h"
+#include "platform/gui/qt/PlainLineDelegate.h"
 #include "platform/gui/qt/WholeLineList.h"
 #include "platform/gui/qt/WrappingLabel.h"
 #include "platform/gui/qt/SpinArrows.h"
@@ -115,18 +120,77 @@ public:
 
 // The room under a tab bar: it scrolls a page taller or wider than the room
 // has, so the window's minimum does not follow its pages. It asks for the
-// shown page's own size, so that the window opens as large as the page
-// wants (within what the screen gives a new window).
+// size its largest page wants, shown or hidden, so that the window opens
+// as large as its largest page wants (within its screen's room), whichever
+// page the first tab shows.
 class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
     QSize sizeHint() const override {
-        if (!widget()) return QScrollArea::sizeHint();
+        if (!widget() || !widget()->layout()) return QScrollArea::sizeHint();
+        QSize largest(0, 0);
+        for (QWidget* page : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            largest = largest.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
+        }
+        const QMargins margins = widget()->layout()->contentsMargins();
         const int frame = 2 * frameWidth();
-        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+        return largest + QSize(margins.left() + margins.right() + frame + verticalScrollBar()->sizeHint().width(),
+                               margins.top() + margins.bottom() + frame);
     }
 };
+
+// A tab bar asks for no more width than its scroll arrows need: beyond
+// that its tabs scroll, and the pages, not the sum of every tab's caption,
+// decide how wide the window opens.
+class PageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    QSize sizeHint() const override {
+        const QSize whole = QTabBar::sizeHint();
+        if (measuring_) return whole;  // Qt's minimum asks for the hint's height
+        measuring_ = true;
+        const int least = minimumSizeHint().width();
+        measuring_ = false;
+        return {least, whole.height()};
+    }
+
+private:
+    mutable bool measuring_ = false;
+};
+
+// Switches to the next or previous tab, round the ends, as Qt's tab widgets
+// do on Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp; disabled
+// tabs are passed over.
+void stepTab(QTabBar& tabs, int step) {
+    const int count = tabs.count();
+    for (int index = tabs.currentIndex(), tried = 0; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (tabs.isTabEnabled(index)) {
+            tabs.setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void addTabKeys(QWidget& box, QTabBar& tabs) {
+    const struct {
+        QList<QKeySequence> keys;
+        int step;
+    } moves[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1},
+    };
+    for (const auto& move : moves) {
+        auto* shortcut = new QShortcut(&box);
+        shortcut->setKeys(move.keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &tabs, [&tabs, step = move.step] { stepTab(tabs, step); });
+    }
+}
 
 // The tab bar with the area under it where its pages lie on top of each other.
 QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
@@ -134,7 +198,7 @@ QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tabs = new QTabBar(box);
+    tabs = new PageTabBar(box);
     tabs->setExpanding(false);
     auto* room = new PageScrollArea(box);
     room->setFrameShape(QFrame::NoFrame);
@@ -145,6 +209,7 @@ QWidget* makeTabBar(QWidget* parent, QTabBar*& tabs, QWidget*& pageArea) {
     room->setWidget(pageArea);
     layout->addWidget(tabs);
     layout->addWidget(room, 1);
+    addTabKeys(*box, *tabs);
     return box;
 }
 
@@ -239,11 +304,13 @@ QtWindow::Control QtWindow::makeControl(const ControlSpec& spec) {
         // One line height for all: adding and scrolling to a line then costs
         // the same whatever the list's length.
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new PlainLineDelegate(list));
         return plain(list);
     }
     case ControlKind::WholeLineListBox: {
         auto* list = new WholeLineList(parent);
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new PlainLineDelegate(list));
         return plain(list);
     }
     case ControlKind::ComboBox: return plain(new QComboBox(parent));
@@ -350,9 +417,10 @@ bool QtWindow::adoptPage(int tabBarId, QWidget* page) {
 // (the last): the newest line carries the widest width so far, so that no
 // line is cut and a wider one can be scrolled to. Laying a text out costs
 // microseconds, and a console streams lines by the hundred: the style's room
-// around a line's text is measured once per list, and a line's text only
-// when the sum of its characters' widths (the Latin-1 ones are kept per
-// list) says it may be wider than the widest so far.
+// around a line's text is measured once per list, and a line of Latin-1
+// characters is as wide as the sum of its characters' widths (kept per
+// list, in fractions of a pixel) with room for kerning; a line with a tab or
+// another character is measured.
 void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item) {
     const QFontMetrics metrics = list.fontMetrics();
     if (widths.lineHeight == 0) {
@@ -360,31 +428,28 @@ void QtWindow::keepWidestLine(QListWidget& list, LineWidths& widths, QListWidget
         const QSize styled = styledLineSize(list, sample);
         widths.frame = styled.width() - metrics.horizontalAdvance(sample);
         widths.lineHeight = styled.height();
+        const QFontMetricsF exact(list.font(), &list);
         for (int code = 0; code < static_cast<int>(widths.latin1.size()); ++code) {
-            widths.latin1[code] = metrics.horizontalAdvance(QChar(code));
+            widths.latin1[code] = exact.horizontalAdvance(QChar(code));
         }
     }
     if (list.count() == 0) widths.widest = 0;
     const QString& text = item.text();
-    if (mayBeWider(widths, text)) {
-        widths.widest = std::max(widths.widest, widths.frame + metrics.horizontalAdvance(text));
-    }
+    const std::optional<int> estimate = latin1Width(widths, text);
+    widths.widest = std::max(widths.widest, widths.frame + (estimate ? *estimate : metrics.horizontalAdvance(text)));
     item.setSizeHint(QSize(widths.widest, widths.lineHeight));
 }
 
-// False when the text is surely not wider than the widest line: the sum of
-// its characters' own widths, with room for kerning, is not. A tab or a
-// character beyond Latin-1 is always measured.
-bool QtWindow::mayBeWider(const LineWidths& widths, const QString& text) {
+// Nothing for a text with a tab or a character beyond Latin-1.
+std::optional<int> QtWindow::latin1Width(const LineWidths& widths, const QString& text) {
     constexpr int kerningRoom = 2;
-    int sum = widths.frame + kerningRoom;
+    qreal sum = 0;
     for (const QChar character : text) {
         const char16_t code = character.unicode();
-        if (code == u'\t' || code >= widths.latin1.size()) return true;
+        if (code == u'\t' || code >= widths.latin1.size()) return std::nullopt;
         sum += widths.latin1[code];
-        if (sum > widths.widest) return true;
     }
-    return false;
+    return static_cast<int>(std::ceil(sum)) + kerningRoom + static_cast<int>(text.size() / 32);
 }
 
 void QtWindow::setTitle(std::string_view title) {
@@ -394,7 +459,40 @@ void QtWindow::setTitle(std::string_view title) {
 std::string QtWindow::title() const { return widget_ ? stdText(widget_->windowTitle()) : std::string(); }
 
 void QtWindow::show() {
-    if (widget_) widget_->show();
+    if (!widget_) return;
+    // A top-level window's first show; one the program sized keeps its size.
+    const bool opening = !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
+    if (opening) openAtWantedSize();
+    widget_->show();
+    // A window manager's frame is known only once the window is up.
+    if (opening) {
+        QMetaObject::invokeMethod(widget_, [widget = widget_] { if (widget) fitFrameIntoScreen(*widget); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+// Qt opens a window no larger than two thirds of its screen, which leaves a
+// laptop's screen mostly empty; a window opens at the size it wants, within
+// its screen's available area less its frame.
+void QtWindow::openAtWantedSize() {
+    widget_->winId();  // the platform's window, whose frame a platform may know before it is shown
+    const QSize wanted = widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
+    widget_->resize(wanted);
+    fitFrameIntoScreen(*widget_);
+}
+
+void QtWindow::fitFrameIntoScreen(QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QSize frame = widget.frameGeometry().size() - widget.size();
+    const QSize fitting = widget.size().boundedTo(room.size() - frame).expandedTo(widget.minimumSizeHint());
+    if (fitting != widget.size()) widget.resize(fitting);
+    const QRect placed = widget.frameGeometry();
+    if (!room.contains(placed)) {
+        widget.move(std::clamp(placed.x(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())),
+                    std::clamp(placed.y(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
 }
 
 void QtWindow::hide() {
@@ -511,7 +609,7 @@ int QtWindow::addListItem(int id, std::string_view text, std::intptr_t data) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
         auto* item = new QListWidgetItem(qText(text));
-        item->setData(Qt::UserRole, value);
+        if (data != 0) item->setData(Qt::UserRole, value);  // none reads as 0 (a console's lines carry none)
         keepWidestLine(*list, lineWidths_[id], *item);
         list->addItem(item);
         return list->count() - 1;
@@ -564,7 +662,12 @@ int QtWindow::listSelection(int id) const {
 void QtWindow::setListSelection(int id, int index) {
     if (auto* list = as<QListWidget>(id)) {
         QSignalBlocker quiet(list);
+        // Qt scrolls to a new current row at once, which lays the whole
+        // list out; the scroll waits for the event loop instead.
+        const bool autoScroll = list->hasAutoScroll();
+        list->setAutoScroll(false);
         list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+        list->setAutoScroll(autoScroll);
         if (list->currentItem()) scrollToCurrentSoon(list);
         else list->clearSelection();
     } else if (auto* combo = as<QComboBox>(id)) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/gui/DialogSpec.h"
 #include "platform/gui/Window.h"
@@ -106,15 +107,17 @@ private:
     Control makeControl(const ControlSpec& spec);
     void connectNotifications(int id, const Control& control);
     void keepSpareRoomBelow(QGridLayout& grid);
+    void openAtWantedSize();
+    static void fitFrameIntoScreen(QWidget& widget);
     // What a list of uniform line sizes knows of its lines' widths.
     struct LineWidths {
         int frame = 0;       // the style's room around a line's text
         int lineHeight = 0;  // 0 until the list's first line
         int widest = 0;      // the widest line so far
-        std::array<int, 256> latin1{};  // each Latin-1 character's own width
+        std::array<qreal, 256> latin1{};  // each Latin-1 character's own width
     };
     static void keepWidestLine(QListWidget& list, LineWidths& widths, QListWidgetItem& item);
-    static bool mayBeWider(const LineWidths& widths, const QString& text);
+    static std::optional<int> latin1Width(const LineWidths& widths, const QString& text);
     QButtonGroup* radioGroup(int group);
     const Control* find(int id) const;
     template <class W> W* as(int id) const;

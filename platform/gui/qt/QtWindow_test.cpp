@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QSlider>
@@ -458,6 +460,110 @@ TEST_F(QtWindowTest, AGrabbedPageShowsThePaintedLamp) {
                   int(area.height() * scale));
     EXPECT_EQ(fromQColor(image.pixelColor(inImage.x() + 3, inImage.y() + 3)), green);
     EXPECT_GT(textPixels(image, inImage.adjusted(2, 2, -2, -2)), 0);
+}
+
+// The keys Qt's tab widgets take switch the tabs, round the ends, from
+// wherever the focus is in the window; a disabled tab is passed over.
+TEST_F(QtWindowTest, TheKeyboardSwitchesTheTabs) {
+    for (const char* caption : {"one", "two", "three", "four"}) window.addTab(1116, caption);
+    auto* tabs = dynamic_cast<QTabBar*>(window.controlWidget(1116));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setTabEnabled(2, false);
+    window.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.widget()));
+    QWidget* focus = window.controlWidget(2186);
+    focus->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 3},  // past the disabled third
+        {Qt::Key_Tab, Qt::ControlModifier, 0},       // round the end
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+    };
+    window.setCurrentTab(1116, 0);
+    notifications.clear();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tab);
+        QTest::keyClick(focus, step.key, step.modifiers);
+        EXPECT_EQ(window.currentTab(1116), step.tab);
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(notifications.back().controlId, 1116);
+        EXPECT_EQ(notifications.back().event, ControlEvent::SelectionChanged);
+        EXPECT_EQ(notifications.back().value, step.tab);
+    }
+}
+
+// A window opens at the size its largest page wants, whichever page is
+// shown, within its screen's available area; a page larger than that
+// scrolls. Qt on its own opens it at the shown page's size, bounded by two
+// thirds of the screen.
+TEST(QtWindowOpening, AWindowOpensAtItsLargestPagesSizeWithinItsScreen) {
+    QtToolkit& toolkit = offscreenToolkit();
+    for (const QSize screenSize : {QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const int lamps : {4, 24, 120}) {
+            SCOPED_TRACE(::testing::Message() << screenSize.width() << " x " << screenSize.height() << ", " << lamps);
+            QScreen* screen = offscreenScreen(screenSize);
+            ASSERT_NE(screen, nullptr);
+            QtWindow opened{dialog, nullptr};
+            opened.widget()->move(screen->geometry().topLeft());
+            static constexpr std::array<ControlSpec, 1> smallControls{{{2076, ControlKind::Lamp, "small"}}};
+            static constexpr DialogSpec smallSpec{186, "Small", smallControls};
+            const std::vector<ControlSpec> largeControls = captionedLamps(lamps, 2);
+            const DialogSpec largeSpec{187, "Large", largeControls};
+            auto small = toolkit.createWindow(smallSpec, &opened, 1116);
+            auto large = toolkit.createWindow(largeSpec, &opened, 1116);
+            small->show();  // the first tab's page
+            opened.show();
+            QCoreApplication::processEvents();
+            QWidget* largeWidget = dynamic_cast<QtWindow&>(*large).widget();
+            QScrollArea* room = roomOf(opened, 1116);
+            const QSize available = screen->availableGeometry().size();
+            const QSize frame = opened.widget()->frameGeometry().size();
+            EXPECT_LE(frame.width(), available.width());
+            EXPECT_LE(frame.height(), available.height());
+            const QSize needs = largeWidget->sizeHint() + QSize(8, 8);  // the page area's margins
+            if (room->viewport()->height() < needs.height()) {
+                EXPECT_EQ(frame.height(), available.height()) << "room is left on the screen";
+            } else {
+                EXPECT_LE(room->viewport()->height(), needs.height() + 2) << "larger than the page wants";
+            }
+            EXPECT_GE(room->viewport()->width(), needs.width());
+        }
+    }
+}
+
+// A list draws each line's text, the selected line on the style's highlight.
+TEST_F(QtWindowTest, AListDrawsItsLinesWithTheSelectedOneHighlighted) {
+    auto* list = widget<QListWidget>(1105);
+    window.widget()->resize(600, 500);
+    for (const char* text : {"Index  0: Turbo Master Panel (0xD001)", "Index  1: Avionics Stack (0xD02F)"}) {
+        window.addListItem(1105, text, 0);
+    }
+    window.setListSelection(1105, 1);
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const double scale = image.width() / double(list->viewport()->width());
+    const auto inImage = [scale](QRect rect) {
+        return QRect(int(rect.x() * scale), int(rect.y() * scale), int(rect.width() * scale), int(rect.height() * scale));
+    };
+    const QRect plain = inImage(list->visualItemRect(list->item(0)));
+    const QRect selected = inImage(list->visualItemRect(list->item(1)));
+    const QColor highlight = list->palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QColor activeHighlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor corner = image.pixelColor(selected.topLeft() + QPoint(1, 1));
+    EXPECT_TRUE(corner == highlight || corner == activeHighlight) << corner.name().toStdString();
+    EXPECT_NE(image.pixelColor(plain.topLeft() + QPoint(1, 1)), corner);
+    EXPECT_GT(textPixels(image, plain), 20) << "the line's text is not drawn";
+    int drawnOnHighlight = 0;
+    for (int y = selected.top(); y <= selected.bottom(); ++y) {
+        for (int x = selected.left(); x <= selected.right(); ++x) drawnOnHighlight += image.pixelColor(x, y) != corner;
+    }
+    EXPECT_GT(drawnOnHighlight, 20) << "the selected line's text is not drawn";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "testgui/shell/log/Logger.h"
 
-#include "platform/paths/PreviousLog.h"
-
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -13,14 +11,25 @@ Logger::~Logger() { close(); }
 bool Logger::open(const std::filesystem::path& path) {
     std::lock_guard guard(lock_);
     if (file_.is_open()) file_.close();
-    paths::keepPreviousLog(path);
-    file_.open(path, std::ios::out | std::ios::trunc);
+    if (!held_.take(path)) return false;
+    file_.open(held_.path(), std::ios::out | std::ios::trunc);
+    if (file_.is_open() && held_.besideAnother()) {
+        file_ << timestamp() << " - Another Tolvane runs beside this one and writes " << path.string()
+              << "; this one logs to " << held_.path().string() << '\n';
+        file_.flush();
+    }
     return file_.is_open();
 }
 
 void Logger::close() {
     std::lock_guard guard(lock_);
     if (file_.is_open()) file_.close();
+    held_.release();
+}
+
+std::filesystem::path Logger::path() const {
+    std::lock_guard guard(lock_);
+    return held_.path();
 }
 
 bool Logger::isOpen() const {

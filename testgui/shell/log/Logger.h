@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths/HeldLog.h"
+
 namespace axo::testgui {
 
 class Logger {
@@ -26,10 +28,15 @@ public:
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
-    // Opens (truncating) the file; the folder is not created. Whether it is open.
+    // Opens (truncating) the file; the folder is not created. Whether it is
+    // open. While another running Tolvane writes that log, it is left alone:
+    // this one writes "<stem>.2<ext>" (or the next free name) and says so
+    // in its first line.
     bool open(const std::filesystem::path& path);
     void close();
     bool isOpen() const;
+    // The file written; empty before open.
+    std::filesystem::path path() const;
 
     void log(std::string_view text);
     // Lines as log() writes each, flushed once: a page whose making logs
@@ -50,6 +57,7 @@ public:
 private:
     mutable std::mutex lock_;
     std::ofstream file_;
+    paths::HeldLog held_;
     int retryCount_ = 0;
     std::atomic<int> level_ = kNoOutput;
 };

@@ -50,5 +50,28 @@ TEST(Logger, AMissingFolderLeavesItClosedAndEveryCallDoesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
+// A second Tolvane started while the first runs leaves the first one's log
+// as it is and says in its own that it runs beside another.
+TEST(Logger, ASecondLoggerBesideARunningOneWritesItsOwnLog) {
+    testing::TempAxoDir folder;
+    const std::filesystem::path file = folder.path() / "AXO_Test_GUI_LOG.txt";
+    Logger first;
+    ASSERT_TRUE(first.open(file));
+    first.log("first");
+    Logger second;
+    ASSERT_TRUE(second.open(file));
+    second.log("second");
+    first.log("still first");
+    EXPECT_EQ(second.path(), folder.path() / "AXO_Test_GUI_LOG.2.txt");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "AXO_Test_GUI_LOG.txt.previous"));
+    const std::string firstLog = contents(file);
+    EXPECT_NE(firstLog.find(" - first\n"), std::string::npos);
+    EXPECT_NE(firstLog.find(" - still first\n"), std::string::npos);
+    EXPECT_EQ(firstLog.find("second"), std::string::npos);
+    const std::string secondLog = contents(second.path());
+    EXPECT_NE(secondLog.find("Another Tolvane runs beside this one and writes " + file.string()), std::string::npos);
+    EXPECT_NE(secondLog.find(" - second\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace axo::testgui

@@ -676,7 +676,8 @@ std::unique_ptr<gui::Window> CMainAXODlg::createAboutBox() {
     const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
     const bool read = version.readFile(program) == 0 && version.versionText();
     about->setText(IDC_ABOUT_VERSION, read ? std::string("Version ") + version.versionText() : "Version unknown");
-    about->setText(IDC_ABOUT_LOG, "Log: " + paths::nativePath(Logger::kFileName).string());
+    const std::filesystem::path log = logger_.path();
+    about->setText(IDC_ABOUT_LOG, "Log: " + (log.empty() ? paths::nativePath(Logger::kFileName) : log).string());
     return about;
 }
 

@@ -22,6 +22,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
+#include "platform/gui/qt/WindowSystemClose.h"
 #include "testgui/shell/main/QtEvents.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
@@ -92,6 +93,38 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
         }
         QWidget* close = window.controlWidget(IDC_MAIN_CLOSE);
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        EXPECT_FALSE(dialog.pacer().running());
+    }
+    QCoreApplication::processEvents();
+    theLogger().close();
+}
+
+// A box open at the start (a wrong AXO_DEMO, a damaged configuration) does
+// not hold the window: its close from the title bar ends the program as
+// Close does, and the box goes with it.
+TEST(MainDialogQt, TheWindowsCloseEndsItWhileAStartBoxIsOpen) {
+    CTestConsoleDlg::resetFirstPoll();
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    ItemModelRoutines routines;
+    {
+        CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog.start());
+        dialog.showStartProblem("AXO_DEMO=all:9 names no group");
+        gui::closeOnceABoxIsUp(*dynamic_cast<gui::QtWindow&>(*dialog.window()).widget());
+        bool held = false;
+        const int guard = toolkit.startTimer(
+            std::chrono::duration_cast<std::chrono::milliseconds>(axo::testing::kHangBound), [&] {
+                held = true;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* box = qobject_cast<QMessageBox*>(top)) box->reject();
+                }
+                dialog.OnCancel();
+            });
+        dialog.run();
+        toolkit.stopTimer(guard);
+        EXPECT_FALSE(held) << "the close was lost while the box was open";
         EXPECT_FALSE(dialog.pacer().running());
     }
     QCoreApplication::processEvents();

@@ -2,11 +2,14 @@
 // pages the library's demo cockpit opens (every AXO_DEMO group in turn): its
 // minimum leaves room on a 1366 x 768 desktop for a title bar and a panel,
 // a page taller or wider than its room scrolls instead of being squeezed,
-// and a status line that wraps is shown whole.
+// a status line that wraps is shown whole, and on a laptop's or a
+// desktop's screen the window opens as large as its largest page wants,
+// within the screen.
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -99,6 +102,70 @@ TEST(MainWindowSize, TheWindowFitsALaptopScreenWithEveryGroupsPages) {
         dialog.OnCancel();
         QCoreApplication::processEvents();
         CTestConsoleDlg::resetFirstPoll();
+    }
+    cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
+    theLogger().close();
+}
+
+// The size each page wants, the largest of them, under the tab bar.
+QSize largestPageWants(CMainAXODlg& dialog) {
+    QSize largest(0, 0);
+    for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+        const QWidget* widget = dynamic_cast<gui::QtWindow&>(*page->window()).widget();
+        largest = largest.expandedTo(widget->sizeHint().expandedTo(widget->minimumSizeHint()));
+    }
+    return largest;
+}
+
+// The window opens with every page whole where the screen has the room, and
+// no larger than its largest page wants: on a laptop's screen the whole
+// height when a page wants more, on a desktop's its largest page's size.
+// The pages are all there when it opens, as at a start with the panels
+// plugged in.
+TEST(MainWindowSize, TheWindowOpensAsLargeAsItsLargestPageWithinTheScreen) {
+    const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
+    ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
+        const int panels = static_cast<int>(demo::demoPanelRows().size()) +
+                           cockpit->plugAllPagesGroup(cockpit->cockpit, group);
+        for (const QSize screenSize : {QSize(1366, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(::testing::Message() << "group " << group << ", screen " << screenSize.width() << " x "
+                                              << screenSize.height());
+            QScreen* screen = gui::offscreenScreen(screenSize);
+            ASSERT_NE(screen, nullptr);
+            LinkedVormel library;
+            ItemModelRoutines routines;
+            CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
+            ASSERT_TRUE(dialog.start());
+            ASSERT_TRUE(pumpUntil([&] { return library.GetDeviceCount() == panels && dialog.pacer().resting(); }));
+            auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+            window.widget()->move(screen->geometry().topLeft());
+            window.show();
+            settle();
+            const QSize frame = window.widget()->frameGeometry().size();
+            const QSize available = screen->availableGeometry().size();
+            auto* room = dynamic_cast<QScrollArea*>(window.pageArea(IDC_TABS)->parentWidget()->parentWidget());
+            ASSERT_NE(room, nullptr);
+            const QSize wants = largestPageWants(dialog) + QSize(8, 8);  // the page area's margins
+            ::testing::Test::RecordProperty(
+                "opening_" + std::to_string(group) + "_" + std::to_string(screenSize.width()),
+                std::to_string(frame.width()) + " x " + std::to_string(frame.height()));
+            EXPECT_LE(frame.width(), available.width());
+            EXPECT_LE(frame.height(), available.height());
+            if (room->viewport()->height() < wants.height()) {
+                EXPECT_EQ(frame.height(), available.height()) << "room is left below the window";
+            } else {
+                EXPECT_LE(room->viewport()->height(), wants.height() + 2) << "taller than its largest page wants";
+            }
+            if (room->viewport()->width() < wants.width()) {
+                EXPECT_EQ(frame.width(), available.width()) << "room is left beside the window";
+            }
+            dialog.OnCancel();
+            QCoreApplication::processEvents();
+            CTestConsoleDlg::resetFirstPoll();
+        }
     }
     cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
     theLogger().close();

@@ -1,12 +1,14 @@
 // The program as it runs on the demo cockpit (the item model's routines, the
 // library's own demo cockpit with each group of its all-pages panels in
 // turn, the pages it opens), on real widgets offscreen: every page the
-// README shows is open and draws. With AXO_SCREENSHOT_DIR set, each is saved
-// there as the README's picture (scripts/grab-pictures runs it).
+// README shows is open and draws, in the window at the size it opens at on a
+// 1366 x 768 screen. With AXO_SCREENSHOT_DIR set, each is saved there as the
+// README's picture (scripts/grab-pictures runs it).
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -146,8 +148,11 @@ TEST(ReadmePictures, EveryPictureIsOfTheRunningProgram) {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+        // At the size it opens at on a laptop's 1366 x 768 screen.
+        QScreen* laptop = gui::offscreenScreen(QSize(1366, 768));
+        ASSERT_NE(laptop, nullptr);
+        window.widget()->move(laptop->geometry().topLeft());
         window.show();
-        window.widget()->resize(1200, 760);
         CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
         ASSERT_NE(console, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return console->window()->listCount(IDC_CONSOLE_DATA) > 10; }));

@@ -1,0 +1,75 @@
+#include "platform/paths/HeldLog.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/paths/PreviousLog.h"
+
+namespace axo::paths {
+
+namespace {
+
+// Enough for every program a tester runs side by side.
+constexpr int kNames = 9;
+
+std::filesystem::path numberedName(const std::filesystem::path& log, int number) {
+    if (number == 1) return log;
+    std::filesystem::path name = log;
+    name.replace_filename(log.stem().string() + "." + std::to_string(number) + log.extension().string());
+    return name;
+}
+
+int openHeld(const std::filesystem::path& name, int flags) {
+    const int fd = ::open(name.c_str(), flags | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    // A file system without locks cannot tell; the log is written as before.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool HeldLog::take(const std::filesystem::path& log) {
+    release();
+    for (int number = 1; number <= kNames; ++number) {
+        if (!takeName(numberedName(log, number))) continue;
+        besideAnother_ = number > 1;
+        return true;
+    }
+    return false;
+}
+
+// An existing log is held while it is kept aside, so that no other start
+// moves it meanwhile; a log another running program holds is left alone.
+// The fresh file is held before it is emptied: a start that got to it
+// first keeps it, and this one tries the next name.
+bool HeldLog::takeName(const std::filesystem::path& name) {
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) {
+        const int old = openHeld(name, 0);
+        if (old < 0) return false;
+        keepPreviousLog(name);
+        ::close(old);
+    }
+    const int fd = openHeld(name, O_CREAT);
+    if (fd < 0) return false;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    path_ = name;
+    return true;
+}
+
+void HeldLog::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace axo::paths

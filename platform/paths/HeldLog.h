@@ -1,0 +1,38 @@
+#pragma once
+// A log a running program writes is held with a lock on the file (flock),
+// so that a second start of the program beside it neither keeps it aside
+// as "<log>.previous" nor empties it, and writes a log of its own instead.
+
+#include <filesystem>
+
+namespace axo::paths {
+
+class HeldLog {
+public:
+    HeldLog() = default;
+    ~HeldLog() { release(); }
+    HeldLog(const HeldLog&) = delete;
+    HeldLog& operator=(const HeldLog&) = delete;
+
+    // Takes the first of `log`, "<stem>.2<ext>", "<stem>.3<ext>", ... that
+    // no running program holds: the one before it of this run is kept aside
+    // as "<path>.previous" (keepPreviousLog), and the file is created empty
+    // and held until release. False when none could be taken (a folder that
+    // cannot be written, or every name held).
+    bool take(const std::filesystem::path& log);
+    void release();
+
+    // The log taken; empty before take.
+    const std::filesystem::path& path() const { return path_; }
+    // Whether another running program holds `log` itself, so this one logs beside it.
+    bool besideAnother() const { return besideAnother_; }
+
+private:
+    bool takeName(const std::filesystem::path& name);
+
+    int fd_ = -1;
+    std::filesystem::path path_;
+    bool besideAnother_ = false;
+};
+
+}  // namespace axo::paths

@@ -1,0 +1,74 @@
+#include "platform/paths/HeldLog.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace axo::paths {
+namespace {
+
+std::string textOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "held_log_XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+// Each HeldLog stands for a program started while the ones before run: a
+// log a running program writes is neither kept aside nor emptied.
+TEST(HeldLog, ALogARunningProgramWritesIsLeftAloneAndTheNextWritesBesideIt) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "AXO_Test_GUI_LOG.txt";
+    const std::filesystem::path previous = folder.path / "AXO_Test_GUI_LOG.txt.previous";
+    std::ofstream(log) << "a run that ended\n";
+
+    HeldLog first;
+    ASSERT_TRUE(first.take(log));
+    EXPECT_EQ(first.path(), log);
+    EXPECT_FALSE(first.besideAnother());
+    EXPECT_EQ(textOf(previous), "a run that ended\n");
+    EXPECT_EQ(textOf(log), "");
+    std::ofstream(log, std::ios::app) << "the first one's line\n";
+
+    const struct {
+        const char* name;
+    } besides[] = {{"AXO_Test_GUI_LOG.2.txt"}, {"AXO_Test_GUI_LOG.3.txt"}};
+    HeldLog others[std::size(besides)];
+    for (std::size_t i = 0; i < std::size(besides); ++i) {
+        SCOPED_TRACE(besides[i].name);
+        ASSERT_TRUE(others[i].take(log));
+        EXPECT_EQ(others[i].path(), folder.path / besides[i].name);
+        EXPECT_TRUE(others[i].besideAnother());
+        EXPECT_EQ(textOf(log), "the first one's line\n");
+        EXPECT_EQ(textOf(previous), "a run that ended\n");
+    }
+
+    // Once the first has ended its log is the previous run's, as before.
+    first.release();
+    HeldLog next;
+    ASSERT_TRUE(next.take(log));
+    EXPECT_EQ(next.path(), log);
+    EXPECT_FALSE(next.besideAnother());
+    EXPECT_EQ(textOf(previous), "the first one's line\n");
+}
+
+}  // namespace
+}  // namespace axo::paths
