@@ -196,19 +196,27 @@ std::optional<std::string> ConsoleTester::waitForLine() {
     }
 }
 
-// At most one arrival or one removal per pass; true when one was handled.
+// At most one removal or one arrival per pass, every queued removal before
+// an arrival: the library frees a slot at an unplug and may give it to the
+// next arrival at once. True when one was handled.
 bool ConsoleTester::watchDevices() {
     int vendorId = 0, productId = 0, instance = 0, slot = -1;
-    if (devices_->checkForDeviceEnumeration(vendorId, productId, instance)) {
+    if (devices_->checkForDeviceRemoval(slot)) {
+        onRemoval(slot);
+    } else if (devices_->checkForDeviceEnumeration(vendorId, productId, instance)) {
         onArrival(vendorId, productId, instance);
-    } else if (devices_->checkForDeviceRemoval(slot)) {
-        if (isValidIndex(slot)) reportsEnabled_[slot] = 0;
     } else {
         return false;
     }
     printDeviceList();
     out_.print("\n>");
     return true;
+}
+
+// The slot was empty when its removal was queued: a panel in it now came
+// since, and keeps its flags.
+void ConsoleTester::onRemoval(int slot) {
+    if (isValidIndex(slot) && !hasDevice(slot)) reportsEnabled_[slot] = 0;
 }
 
 void ConsoleTester::onArrival(int vendorId, int productId, int instance) {

@@ -80,6 +80,7 @@ private:
     std::optional<std::string> waitForLine();
     bool watchDevices();
     void stopReports();
+    void onRemoval(int slot);
     void onArrival(int vendorId, int productId, int instance);
     void runLine(const std::string& line);
     void runCommand(std::span<const CommandToken> tokens);

@@ -671,5 +671,57 @@ TEST_F(ConsoleTesterTest, ARemovedDeviceLeavesTheListAndComesBackInItsSlot) {
     expectOutput("Index  1: Lights Panel (0xD006) (Auto Enabled)\n\n>");
 }
 
+// A panel leaves slot 0 and a panel arrives (another, or the same one plugged
+// back, up to three times) while the command loop is held by a full report
+// of the panel in slot 1, which then leaves too and so ends the report. The
+// library hands the arrival slot 0 again, while slot 0's removal still
+// waits: that stale removal must leave the new panel's reports on.
+struct QuickReplug {
+    const char* name;
+    bool samePanel;
+    int replugs;
+};
+
+void PrintTo(const QuickReplug& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleTesterQuickReplug : public ConsoleTesterTest, public ::testing::WithParamInterface<QuickReplug> {};
+
+TEST_P(ConsoleTesterQuickReplug, TheArrivalInTheFreedSlotKeepsItsReportsAndIsListedOnce) {
+    const QuickReplug& c = GetParam();
+    EmulatedPanel& leaving = addPanel();
+    EmulatedPanel& holder = addPanel(switchPanel(0xD006));
+    holder.answerFullReports(false);
+    start();
+    command("e", "Turn on Auto Enable.\n");
+    type("f 1\n");
+    ASSERT_TRUE(holder.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
+    EmulatedPanel* arriving = &leaving;
+    for (int replug = 0; replug < c.replugs; ++replug) {
+        leaving.unplug();
+        ASSERT_TRUE(testing::eventually([&] { return !leaving.isOpen(); }));
+        if (c.samePanel) leaving.plug();
+    }
+    if (!c.samePanel) arriving = &addPanel();
+    // Taken by the listener after the arrivals: the report ends once they are queued.
+    holder.unplug();
+    expectOutput("NO full report: the device was removed: Index  1: Lights Panel (0xD006) (Auto Enabled)\n");
+    // One device list for each removal (slots 0 and 1) and each arrival.
+    for (int event = 0; event < 2 + (c.samePanel ? c.replugs : 1); ++event)
+        expectOutput("\n********** Current Device List: **********\n");
+    expectOutput("\n>");
+    command("g", "\nENABLE reports for Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n"
+                 "\nStarting HID Report output.\n\n>");
+    command("l", "\n********** Current Device List: **********\n"
+                 "Index  0: Turbo Master Panel (0xD001) (Auto Enabled)\n\n>");
+    ASSERT_TRUE(arriving->operate({CLASS_DIGITAL_CONTROL, 0, 40, 0}));
+    expectOutput("\nTurbo Master Panel Data: ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeTheNextPass, ConsoleTesterQuickReplug,
+    ::testing::Values(QuickReplug{"AnotherPanel", false, 1}, QuickReplug{"SamePanelOnce", true, 1},
+                      QuickReplug{"SamePanelThreeTimes", true, 3}),
+    [](const ::testing::TestParamInfo<QuickReplug>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace axo
