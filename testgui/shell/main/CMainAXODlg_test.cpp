@@ -502,6 +502,7 @@ TEST_F(ShellTest, APanelThatDidNotAnswerItsFullReportIsNamed) {
     toolkit.runPending();
     EXPECT_TRUE(toolkit.messageBoxes().empty());
     dialog->OnCancel();
+    dialog.reset();  // before the test's own library goes
     const std::string log = fileText(axo.path() / "AXO_Test_GUI_LOG.txt");
     for (int index : {1, 2}) EXPECT_THAT(log, HasSubstr("Tolvane: " + SilentPanelVormel::noticeFor(index)));
 }

@@ -92,11 +92,12 @@ TEST(DemoCockpitPages, NoTabOpensBlankInAnySetting) {
     }
 }
 
-// Whether the lamp's caption takes two lines or more: a line break, or a
-// line wider than the lamp.
+// Whether the lamp's caption takes two lines or more: a line break, or
+// words wider together than the lamp (a caption wraps between words only).
 bool captionWraps(const gui::LampWidget& lamp) {
     const QString& caption = lamp.caption();
-    return caption.contains(QLatin1Char('\n')) || lamp.fontMetrics().horizontalAdvance(caption) > lamp.width() - 2;
+    return caption.contains(QLatin1Char('\n')) ||
+           (caption.contains(QLatin1Char(' ')) && lamp.fontMetrics().horizontalAdvance(caption) > lamp.width() - 2);
 }
 
 TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
