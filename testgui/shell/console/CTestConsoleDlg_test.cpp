@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "democockpit/DemoCockpit.h"
 #include "consoletester/TypedCommandChecks.h"
+#include "democockpit/DemoCockpit.h"
 #include "hidcore/base/TextFormat.h"
-#include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/testsupport/ShellFixture.h"
 #include "testing/TypedCommandAnswers.h"
 
 namespace axo::testgui {

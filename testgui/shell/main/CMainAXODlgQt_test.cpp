@@ -17,20 +17,20 @@
 #include <vector>
 
 #include "democockpit/DemoCockpitControl.h"
-#include "hidlib/Vormel.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
+#include "hidlib/Vormel.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "platform/gui/qt/WindowSystemClose.h"
-#include "testgui/shell/main/QtEvents.h"
 #include "platform/version/OwnFile.h"
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
-#include "testgui/shell/main/LibraryDemoCockpit.h"
 #include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/testsupport/LibraryDemoCockpit.h"
+#include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "democockpit/DemoCockpit.h"
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidlib/Vormel.h"
 #include "testgui/model/library/ScriptedVormel.h"
-#include "democockpit/DemoCockpit.h"
-#include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/testsupport/ShellFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -5,7 +5,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/testsupport/ShellFixture.h"
 
 namespace axo::testgui {
 namespace {

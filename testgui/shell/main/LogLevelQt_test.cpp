@@ -9,8 +9,8 @@
 
 #include "platform/paths/Paths.h"
 #include "testgui/model/library/LinkedVormel.h"
-#include "testgui/shell/devicepages/base/DevicePageQtFixture.h"
 #include "testgui/shell/devicepages/kodiak/CKodiakCbDialogs.h"
+#include "testgui/shell/testsupport/DevicePageQtFixture.h"
 
 namespace axo::testgui {
 namespace {

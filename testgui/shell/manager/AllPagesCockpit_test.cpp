@@ -32,7 +32,7 @@
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/poll/PolledInputs.h"
 #include "testgui/shell/manager/PageFactory.h"
-#include "testgui/shell/manager/WalkVormel.h"
+#include "testgui/shell/testsupport/WalkVormel.h"
 
 namespace axo::testgui {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "hidcore/names/ItemClass.h"
 #include "testgui/shell/devicepages/base/DevicePage.h"
-#include "testgui/shell/manager/CockpitVormel.h"
+#include "testgui/shell/testsupport/CockpitVormel.h"
 
 namespace axo::testgui {
 namespace {

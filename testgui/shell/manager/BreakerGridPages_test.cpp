@@ -13,8 +13,8 @@
 #include "platform/gui/fake/RecordingWindow.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/main/DeviceSlots.h"
-#include "testgui/shell/manager/CockpitVormel.h"
-#include "testgui/shell/manager/GridCellsCheck.h"
+#include "testgui/shell/testsupport/CockpitVormel.h"
+#include "testgui/shell/testsupport/GridCellsCheck.h"
 
 namespace axo::testgui {
 namespace {

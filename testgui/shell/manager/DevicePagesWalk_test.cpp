@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
-#include "testgui/shell/manager/WalkVormel.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
+#include "testgui/shell/testsupport/WalkVormel.h"
 
 namespace axo::testgui {
 namespace {

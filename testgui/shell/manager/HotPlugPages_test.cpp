@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/version/OwnFile.h"
-#include "testgui/shell/manager/CockpitVormel.h"
+#include "testgui/shell/testsupport/CockpitVormel.h"
 
 namespace axo::testgui {
 namespace {

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "testgui/shell/devicepages/b737/C737PanelPages.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/devicepages/cessna/CCessnaFADECDialog.h"
 #include "testgui/shell/devicepages/cessna/CCessnaFlapThrottle.h"
 #include "testgui/shell/devicepages/controlheads/ControlHeadPages.h"
@@ -20,6 +19,7 @@
 #include "testgui/shell/devicepages/kingair/CKingAirPilotRightDialog.h"
 #include "testgui/shell/devicepages/kingair/COutsideAirTemp.h"
 #include "testgui/shell/devicepages/kodiak/CKodiakOxygenPanelDialog.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -20,14 +20,14 @@
 #include "platform/gui/fake/RecordingWindow.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/manager/CockpitVormel.h"
-#include "testgui/shell/manager/PageInputs.h"
 #include "testgui/model/poll/ReportedInputs.h"
-#include "testgui/shell/manager/WalkVormel.h"
 #include "testgui/shell/devicepages/b737/C737PanelPages.h"
 #include "testgui/shell/devicepages/base/PanelToggles.h"
 #include "testgui/shell/devicepages/helicopter/CBell206AnnunciatorDlg.h"
 #include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
+#include "testgui/shell/manager/PageInputs.h"
+#include "testgui/shell/testsupport/CockpitVormel.h"
+#include "testgui/shell/testsupport/WalkVormel.h"
 
 namespace axo::testgui {
 namespace {

@@ -34,13 +34,13 @@
 #include "testgui/model/poll/PolledInputs.h"
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/devicepages/base/DevicePage.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/devicepages/controlheads/ControlHeadPages.h"
 #include "testgui/shell/devicepages/joystick/JoystickResources.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/manager/DevicePages.h"
-#include "testgui/shell/manager/CockpitVormel.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/CockpitVormel.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -22,7 +22,7 @@
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
-#include "testgui/shell/main/QtEvents.h"
+#include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo::testgui {

@@ -11,8 +11,8 @@
 #include "testgui/model/outputs/ViewRefresh.h"
 #include "testgui/shell/devicepages/avionics/AvionicsStackResource.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
-#include "testgui/shell/main/ShellFixture.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/ShellFixture.h"
 
 namespace axo::testgui {
 namespace {

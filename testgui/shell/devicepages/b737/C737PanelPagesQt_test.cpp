@@ -6,7 +6,7 @@
 
 #include "testgui/model/library/LinkedVormel.h"
 #include "testgui/shell/devicepages/b737/C737PanelPages.h"
-#include "testgui/shell/devicepages/base/DevicePageQt.h"
+#include "testgui/shell/testsupport/DevicePageQt.h"
 
 namespace axo::testgui {
 namespace {

@@ -10,8 +10,8 @@
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 namespace {

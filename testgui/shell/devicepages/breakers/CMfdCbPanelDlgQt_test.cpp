@@ -4,7 +4,7 @@
 // the window is saved there as a PNG (the README's picture).
 
 // The fixture comes before Qt, whose "slots" macro would rewrite its device table.
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
-#include "testgui/shell/main/QtEvents.h"
+#include "testgui/shell/testsupport/QtEvents.h"
 
 namespace axo::testgui {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/devicepages/base/TimedPageFixture.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/TimedPageFixture.h"
 
 namespace axo::testgui {
 namespace {

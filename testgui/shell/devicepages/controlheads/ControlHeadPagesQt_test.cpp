@@ -6,8 +6,8 @@
 
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/library/LinkedVormel.h"
-#include "testgui/shell/devicepages/base/DevicePageQt.h"
 #include "testgui/shell/devicepages/controlheads/ControlHeadPages.h"
+#include "testgui/shell/testsupport/DevicePageQt.h"
 
 namespace axo::testgui {
 namespace {

@@ -13,8 +13,8 @@
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 namespace {

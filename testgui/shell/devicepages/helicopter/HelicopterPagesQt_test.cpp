@@ -4,7 +4,7 @@
 // (AXO_HID=emulated, AXO_SCREENSHOT=$PWD/docs/Tolvane-helicopter.png,
 // --gtest_filter='HelicopterPageQt.*').
 
-#include "testgui/shell/devicepages/base/DevicePageQtFixture.h"
+#include "testgui/shell/testsupport/DevicePageQtFixture.h"
 
 #include "platform/gui/qt/LampWidget.h"
 #include "testgui/model/instances/Palette.h"

@@ -12,11 +12,11 @@
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/devicepages/base/BreakerPageFixture.h"
 #include "testgui/shell/devicepages/helicopter/CBell206AnnunciatorDlg.h"
 #include "testgui/shell/devicepages/helicopter/CBell407CbDialogs.h"
 #include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/BreakerPageFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -11,7 +11,7 @@
 #include <climits>
 
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -4,14 +4,14 @@
 // --gtest_filter='KingAirPilotPageQt.*').
 
 // The fixture comes before Qt, whose "slots" macro would rewrite its device table.
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 #include <gmock/gmock.h>
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
-#include "testgui/shell/devicepages/base/DevicePageQtFixture.h"
 #include "testgui/shell/devicepages/kingair/CBKingAirPilotCBDialogs.h"
+#include "testgui/shell/testsupport/DevicePageQtFixture.h"
 
 namespace axo::testgui {
 namespace {

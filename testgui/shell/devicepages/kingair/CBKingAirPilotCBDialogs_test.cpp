@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "hidcore/names/ItemIds.h"
-#include "testgui/shell/devicepages/base/BreakerPageFixture.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/BreakerPageFixture.h"
 
 namespace axo::testgui {
 namespace {

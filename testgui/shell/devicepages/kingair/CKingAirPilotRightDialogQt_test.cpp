@@ -3,14 +3,14 @@
 // With AXO_SCREENSHOT set, the window is saved there as a PNG.
 
 // The fixture comes before Qt, whose "slots" macro would rewrite its device table.
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "hidcore/names/ItemIds.h"
-#include "testgui/shell/devicepages/base/DevicePageQt.h"
 #include "testgui/shell/devicepages/kingair/CKingAirPilotRightDialog.h"
+#include "testgui/shell/testsupport/DevicePageQt.h"
 
 namespace axo::testgui {
 namespace {

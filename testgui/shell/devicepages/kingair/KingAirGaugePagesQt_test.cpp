@@ -8,8 +8,8 @@
 #include <QSlider>
 
 #include "testgui/model/library/LinkedVormel.h"
-#include "testgui/shell/devicepages/base/DevicePageQt.h"
 #include "testgui/shell/devicepages/kingair/CKingAirOverheadGauges.h"
+#include "testgui/shell/testsupport/DevicePageQt.h"
 
 namespace axo::testgui {
 namespace {

@@ -10,11 +10,11 @@
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/devicepages/kingair/CKingAirCopilotLeft.h"
 #include "testgui/shell/devicepages/kingair/CKingAirOverheadGauges.h"
 #include "testgui/shell/devicepages/kingair/COutsideAirTemp.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 namespace {

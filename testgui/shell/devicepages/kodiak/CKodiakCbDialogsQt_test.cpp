@@ -3,7 +3,7 @@
 // and the lamp shows the command. The README's picture (AXO_HID=emulated,
 // AXO_SCREENSHOT=$PWD/docs/Tolvane-kodiak.png, --gtest_filter='KodiakPageQt.*').
 
-#include "testgui/shell/devicepages/base/DevicePageQtFixture.h"
+#include "testgui/shell/testsupport/DevicePageQtFixture.h"
 
 #include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/LampWidget.h"

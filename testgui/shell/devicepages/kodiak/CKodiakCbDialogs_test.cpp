@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "hidcore/names/ItemIds.h"
-#include "testgui/shell/devicepages/base/BreakerPageFixture.h"
+#include "testgui/shell/testsupport/BreakerPageFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -2,7 +2,7 @@
 // (offscreen): a click lights a lamp in its colour, a second darkens it.
 // With AXO_SCREENSHOT set, the window is saved there (the README's picture).
 
-#include "testgui/shell/devicepages/base/DemoPageQtFixture.h"
+#include "testgui/shell/testsupport/DemoPageQtFixture.h"
 
 #include "platform/gui/qt/LampWidget.h"
 #include "testgui/model/instances/Palette.h"

@@ -13,12 +13,12 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/ItemIds.h"
+#include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/model/bindings/BindingTable.h"
-#include "testgui/shell/devicepages/base/TimedPageFixture.h"
 #include "testgui/shell/devicepages/turboprop/TurbopropResources.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/TimedPageFixture.h"
 
 namespace axo::testgui {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 

@@ -22,9 +22,9 @@
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
-#include "testgui/shell/main/LibraryDemoCockpit.h"
 #include "testgui/shell/main/MainDialogSpec.h"
-#include "testgui/shell/main/QtEvents.h"
+#include "testgui/shell/testsupport/LibraryDemoCockpit.h"
+#include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo::testgui {

@@ -7,9 +7,9 @@
 #include <string>
 #include <typeindex>
 
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/devicepages/base/TimedDevicePage.h"
 #include "testgui/shell/manager/PageFactory.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 

@@ -11,7 +11,7 @@
 
 #include "hidcore/base/TextFormat.h"
 #include "testgui/model/bindings/BindingTable.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
 
 namespace axo::testgui {
 

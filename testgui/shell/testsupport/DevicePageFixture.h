@@ -17,7 +17,7 @@
 
 #include "testgui/model/outputs/OutputState.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
-#include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/testsupport/ShellFixture.h"
 
 namespace axo::testgui {
 

@@ -13,9 +13,9 @@
 
 #include "democockpit/AllPagesPanels.h"
 #include "democockpit/DemoCockpit.h"
-#include "testgui/shell/devicepages/base/DevicePageFixture.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
-#include "testgui/shell/main/ShellFixture.h"
+#include "testgui/shell/testsupport/DevicePageFixture.h"
+#include "testgui/shell/testsupport/ShellFixture.h"
 
 namespace axo::testgui {
 

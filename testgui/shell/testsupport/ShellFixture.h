@@ -21,7 +21,7 @@
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/MainDialogSpec.h"
-#include "testgui/shell/main/SlotVormel.h"
+#include "testgui/shell/testsupport/SlotVormel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
