@@ -288,6 +288,10 @@ bool VormelDevices::isBlankingSupported(std::uint16_t blankIndex) {
     return blankIndex < kBlankIndexCount && !state_.tables.blankLists.isEmpty(blankIndex);
 }
 
+ItemDeviceList VormelDevices::blankingDeviceList(std::uint16_t blankIndex) {
+    return blankIndex < kBlankIndexCount ? state_.tables.blankLists.snapshot(blankIndex) : ItemDeviceList{};
+}
+
 bool VormelDevices::isTestingSupported(std::uint16_t testIndex) {
     return testIndex < kTestIndexCount && !state_.tables.testLists.isEmpty(testIndex);
 }

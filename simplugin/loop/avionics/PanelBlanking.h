@@ -31,6 +31,11 @@ std::span<const std::uint16_t> groupDisplays(std::uint8_t group);
 // form also marks what the group shows for rewriting on the next pass.
 void blankPanelGroup(VormelDevices& devices, std::uint8_t group);
 void blankGroup(FlightPass& pass, std::uint8_t group);
+// The altitude preselector on its bus's power: when the power is off its
+// group is blanked once (`dark` remembers that until the power returns)
+// and what it showed forgotten, so that its digits come back with the
+// power. True while powered; the caller then sends its displays.
+bool altitudeSelectorPowered(VormelDevices& devices, AltitudeSelectorOutputs& shown, std::uint8_t& dark, bool powered);
 void testGroup(VormelDevices& devices, std::uint8_t group);
 inline void testGroup(FlightPass& pass, std::uint8_t group) { testGroup(pass.devices(), group); }
 // Every audio-panel lamp off, then the lamps of the set bits on, on both
