@@ -19,6 +19,7 @@
 #include "testing/FakeStation.h"
 #include "testing/OutputsLeftOn.h"
 #include "testing/PanelItemModelAnswers.h"
+#include "testing/ProcessThreads.h"
 #include "testing/TempAxoDir.h"
 #include "testing/WorkingFolder.h"
 #include "xplm/Commands.h"
@@ -355,12 +356,6 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     EXPECT_EQ(log->count("Exit SkelvinStop()"), 1);
 }
 
-// The process's threads, counted by the system.
-std::size_t processThreads() {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                                  std::filesystem::directory_iterator()));
-}
-
 // The stop ends every thread the start began (the log's writer too) and
 // closes the log; a second start in the same process begins them again and
 // goes on with the same log.
@@ -368,19 +363,19 @@ TEST_F(SkelvinRunTest, TheStopEndsEveryThreadItsStartBeganAndASecondStartBeginsT
     preloadSimulator();
     EmulatedPanel& panel = panels.add(outputPanel(0xD001));
     closePluginLogForTest();  // the start opens the log itself, as in the simulator
-    const std::size_t before = processThreads();
+    const std::size_t before = testing::processThreads();
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         ASSERT_EQ(start(), 1);
         settle(panel);
         sim.runFrames(3, 0.1f);
-        EXPECT_GT(processThreads(), before);
+        EXPECT_GT(testing::processThreads(), before);
         ASSERT_TRUE(pluginLogOpen());
         lifecycle->stop();
         lifecycle.reset();
         plugin.reset();
         EXPECT_FALSE(pluginLogOpen());
-        EXPECT_TRUE(testing::eventually([&] { return processThreads() == before; })) << processThreads();
+        EXPECT_TRUE(testing::eventually([&] { return testing::processThreads() == before; })) << testing::processThreads();
     }
     const std::string written = axo.read("SkelvinDebug.txt");
     const auto count = [&](const std::string& line) {
