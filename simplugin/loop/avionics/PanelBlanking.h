@@ -1,7 +1,9 @@
 #pragma once
 // Group blanking and lamp tests of the avionics panels: a device that
-// supports blanking or testing a group does it itself; otherwise the
-// group's lamps are switched one by one. Also the audio-panel lamps.
+// supports blanking or testing a group does it itself; a blank switches the
+// group's lamps off one by one on every other device that carries them, a
+// test lights them when no device tests the group. Also the audio-panel
+// lamps.
 
 #include "hidcore/model/VormelDevices.h"
 #include "simplugin/loop/pass/FlightPass.h"
