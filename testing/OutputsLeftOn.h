@@ -1,7 +1,8 @@
 #pragma once
 // The state a panel's lamps, actuators and displays were left in: the last
-// command each received, so that a test asks which are still on once a
-// sequence is over, not how many commands it took.
+// command each received, or a later blank of its group, so that a test asks
+// which are still on once a sequence is over (a stop, a dark cockpit), not
+// how many commands it took.
 
 #include "democockpit/PanelRecords.h"
 #include "hidcore/device/HidRecords.h"
@@ -33,6 +34,25 @@ inline int displayBlankGroup(std::uint16_t display) {
     }
 }
 
+// The blank group that puts out each avionics lamp a plug-in switches
+// itself: the DME 4, the ADF 5, the autopilot 6, the transponder 7, the
+// altitude selector 8 and the audio panel 9; -1 for the others.
+inline int lampBlankGroup(std::uint16_t lamp) {
+    const auto within = [lamp](std::uint16_t first, std::uint16_t last) { return lamp >= first && lamp <= last; };
+    if (within(INDICATOR_DME_NM, INDICATOR_DME_MIN)) return 4;
+    if (within(INDICATOR_ADF_ADF, INDICATOR_ADF_BFO)) return 5;
+    if (within(INDICATOR_AUTOPILOT_AP, INDICATOR_AUTOPILOT_APR) || lamp == INDICATOR_AUTOPILOT_TRIM ||
+        lamp == INDICATOR_AUTOPILOT_YD)
+        return 6;
+    if (lamp == INDICATOR_TRANSPONDER_IDENT) return 7;
+    if (within(INDICATOR_ALT_VS, INDICATOR_ALT_DN_ARROW)) return 8;
+    if ((within(INDICATOR_AUD_MKR_MUTE, INDICATOR_AUD_LO) && lamp != INDICATOR_AUD_TEST && lamp != INDICATOR_AUD_SENS &&
+         lamp != INDICATOR_AUD_TEST_ALL) ||
+        within(INDICATOR_AUD_PLAY, INDICATOR_AUD_VOLSQ_SQ))
+        return 9;
+    return -1;
+}
+
 namespace detail {
 
 using OutputAddress = std::tuple<std::uint8_t, std::uint8_t, std::uint16_t>;
@@ -47,14 +67,20 @@ inline bool isLit(const HidCommand& c) {
     return std::any_of(c.bytes.begin() + 4, c.bytes.end(), [](std::uint8_t b) { return b != 0; });
 }
 
+inline int blankGroupOf(std::uint8_t itemClass, std::uint16_t item) {
+    if (itemClass == CLASS_DIGITAL_DISPLAY) return displayBlankGroup(item);
+    if (itemClass == CLASS_INDICATOR) return lampBlankGroup(item);
+    return -1;
+}
+
 // A blank command (it reaches only a panel that announced the group)
-// leaves the group's displays on its selector showing nothing; id 14 all.
+// leaves the group's displays and lamps on its selector dark; id 14 all.
 inline void applyBlank(std::map<OutputAddress, bool>& lit, const HidCommand& c) {
     const int selector = c.bytes[2] / kBlankIdsPerSelector, group = c.bytes[2] % kBlankIdsPerSelector;
     for (auto& [address, on] : lit) {
-        const auto [itemClass, displaySelector, display] = address;
-        if (itemClass == CLASS_DIGITAL_DISPLAY && displaySelector == selector &&
-            (group == kBlankIdsPerSelector - 1 || displayBlankGroup(display) == group))
+        const auto [itemClass, outputSelector, item] = address;
+        const int itemGroup = blankGroupOf(itemClass, item);
+        if (itemGroup >= 0 && outputSelector == selector && (group == kBlankIdsPerSelector - 1 || itemGroup == group))
             on = false;
     }
 }
@@ -63,8 +89,8 @@ inline void applyBlank(std::map<OutputAddress, bool>& lit, const HidCommand& c) 
 
 // Each annunciator, indicator, illuminator and actuator whose last command
 // carries a value other than 0, and each digital display whose last digits
-// show something and that no blank of its group followed, as
-// "class/selector/item".
+// show something, that no blank of its group followed, as
+// "class/selector/item": what a stopped plug-in or a dark cockpit left lit.
 inline std::vector<std::string> outputsLeftOn(const std::vector<HidCommand>& commands) {
     std::map<detail::OutputAddress, bool> lit;
     for (const HidCommand& c : commands) {

@@ -18,6 +18,7 @@
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/OutputsLeftOn.h"
+#include "testing/ProcessThreads.h"
 #include "testing/TempAxoDir.h"
 #include "testing/WorkingFolder.h"
 
@@ -220,6 +221,27 @@ TEST_F(PlovanePluginTest, StopPutsTheCockpitToRestAndClearsBreakersUpTo105) {
     ASSERT_EQ(ofItems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ofItems[i].bytes, expected[i].bytes) << i;
     EXPECT_EQ(plugin->state().devices, nullptr);
+}
+
+// The stop ends every thread the start began (the log's writer too) and
+// closes the log; a second start in the same process begins them again and
+// goes on with the same log.
+TEST_F(PlovanePluginTest, TheStopEndsEveryThreadItsStartBeganAndASecondStartBeginsThemAgain) {
+    panels.add(mainBoard());
+    preloadBaronSimulator(sim);
+    const std::size_t before = processThreads();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(start(), 1);
+        sim.runFrames(3, 0.1f);
+        EXPECT_GT(processThreads(), before);
+        ASSERT_TRUE(pluginLogOpen());
+        stop();
+        EXPECT_FALSE(pluginLogOpen());
+        EXPECT_TRUE(eventually([&] { return processThreads() == before; })) << processThreads();
+    }
+    EXPECT_EQ(logged("Successful return from SkelvinStart()"), 2);
+    EXPECT_EQ(logged("Exit XPluginStop()"), 2);
 }
 
 // After the stop no lamp the plug-in lit is on, no actuator it powered runs

@@ -38,6 +38,9 @@ bool DeviceListTable::isEmpty(std::size_t index) const {
 }
 
 ItemDeviceList DeviceListTable::snapshot(std::size_t index) const {
+    // Most outputs of a pass go to items no device carries: no lock for
+    // them (an add racing this is as if it came just after).
+    if (isEmpty(index)) return {};
     AXOLock lock(mutex_);
     if (index >= lists_.size()) return {};
     return lists_[index];

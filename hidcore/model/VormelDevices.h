@@ -157,6 +157,8 @@ public:
     // Index: selector times 15 plus the blank or test id; 300 or more is false.
     bool isBlankingSupported(std::uint16_t blankIndex);
     bool isTestingSupported(std::uint16_t testIndex);
+    // A snapshot of the slots that announced the blank index, newest first.
+    ItemDeviceList blankingDeviceList(std::uint16_t blankIndex);
     // A snapshot of the item's device slots, newest first, for classes 1, 2,
     // 3 and 6 to 12 (class 11: the slots of its range entries, in order).
     ItemDeviceList itemDeviceList(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);

@@ -69,8 +69,13 @@ int VormelDevices::getChangeStatusForClass(std::uint8_t itemClass) {
 template <typename Read>
 int VormelDevices::readItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, Read read) {
     if (!isItemAddress(itemClass, selector, item)) return kAbsent;
+    const DeviceListTable& carriers = *state_.tables.devicesOf(itemClass);
+    const std::size_t index = itemIndex(itemClass, selector, item);
+    // Most reads of a pass ask for items no device carries: those take no
+    // lock. Asked again under it, since a removal may come in between.
+    if (carriers.isEmpty(index)) return kAbsent;
     AXOLock lock(mutex_);
-    if (state_.tables.devicesOf(itemClass)->isEmpty(itemIndex(itemClass, selector, item))) return kAbsent;
+    if (carriers.isEmpty(index)) return kAbsent;
     return read();
 }
 
@@ -299,6 +304,10 @@ bool VormelDevices::isIndicatorSupported(std::uint8_t selector, std::uint16_t it
 
 bool VormelDevices::isBlankingSupported(std::uint16_t blankIndex) {
     return blankIndex < kBlankIndexCount && !state_.tables.blankLists.isEmpty(blankIndex);
+}
+
+ItemDeviceList VormelDevices::blankingDeviceList(std::uint16_t blankIndex) {
+    return blankIndex < kBlankIndexCount ? state_.tables.blankLists.snapshot(blankIndex) : ItemDeviceList{};
 }
 
 bool VormelDevices::isTestingSupported(std::uint16_t testIndex) {

@@ -36,7 +36,10 @@ PluginLifecycle::~PluginLifecycle() = default;
 
 int PluginLifecycle::start(char* name, char* signature, char* description) {
     const PluginIdentity& identity = plugin_.identity();
-    if (!pluginLogOpen() && openPluginLog(identity.logFile)) setDebugMessageCallback(writeDebugLog);
+    if (!pluginLogOpen() && openPluginLog(identity.logFile)) {
+        setDebugMessageCallback(writeDebugLog);
+        logOpened_ = true;
+    }
     setDebugLevel(kDebugLevel);
 
     int simulator = 0, xplm = 0, hostId = 0;
@@ -70,6 +73,7 @@ int PluginLifecycle::start(char* name, char* signature, char* description) {
     if (!hardwareRunning_) {
         // The host unloads a refusing module: nothing of it may stay behind.
         releaseConfiguration();
+        closeLog();
         return 0;
     }
     XPLMRegisterFlightLoopCallback(flightLoopCallback, 0.0f, this);
@@ -137,6 +141,13 @@ void PluginLifecycle::stop() {
     }
     hardwareRunning_ = false;
     debugMessage("Exit XPluginStop()");
+    // No thread or file of the module outlives its stop; a new start opens them again.
+    closeLog();
+}
+
+void PluginLifecycle::closeLog() {
+    if (logOpened_) closePluginLog();
+    logOpened_ = false;
 }
 
 void PluginLifecycle::receiveMessage(int /*from*/, int message, void* /*parameter*/) {

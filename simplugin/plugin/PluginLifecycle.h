@@ -47,11 +47,14 @@ private:
     void findSibling();
     void createConfiguration();
     void releaseConfiguration();
+    // Closes the log when this start opened it (ends its thread).
+    void closeLog();
 
     HostedPlugin& plugin_;
     std::unique_ptr<ConfigurationFile> pluginConfiguration_;
     bool hardwareRunning_ = false;
     bool loopRegistered_ = false;
+    bool logOpened_ = false;
     int siblingPluginId_ = -1;
     int warningCounter_ = kWarningEvery;
     float elapsedTotal_ = 0.0f;

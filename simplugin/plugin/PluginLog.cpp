@@ -5,6 +5,7 @@
 #include "platform/paths/PreviousLog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -39,37 +40,53 @@ void writeAndFlush(const char* text, std::size_t length) {
     std::fflush(logFile());
 }
 
+// How long ended passes' lines may wait for the writer, and how much text
+// wakes it before that: a pass only appends, so most passes make no system
+// call; a crash loses at most the lines of this wait.
+constexpr auto kWriterPeriod = std::chrono::milliseconds(100);
+constexpr std::size_t kWakeWriterBytes = 64 * 1024;
+
 // The lines of ended passes, written and flushed by the log's own thread so
 // that the simulator's thread never waits for the disk. Lock order: the log's
 // mutex, then this one.
 class QueuedPassLines {
 public:
-    ~QueuedPassLines() {
-        {
-            std::lock_guard lock(mutex_);
-            ending_ = true;
-        }
-        queued_.notify_one();
-        if (writer_.joinable()) writer_.join();  // it writes what is left first
-    }
+    ~QueuedPassLines() { stopWriter(); }
 
     // Under the log's mutex; false when no thread could be had.
     bool startWriter() {
         std::lock_guard lock(mutex_);
-        if (writer_.joinable()) return true;
+        if (running_) return true;
+        ending_ = false;
         try {
             writer_ = std::thread([this] { writeUntilTheEnd(); });
         } catch (const std::system_error&) {
             return false;
         }
+        running_ = true;
         return true;
+    }
+
+    // Not under the log's mutex, which the writer takes: ends the writer
+    // once it has written what is queued.
+    void stopWriter() {
+        std::thread writer;
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+            running_ = false;
+            writer.swap(writer_);
+        }
+        queued_.notify_one();
+        if (writer.joinable()) writer.join();
     }
 
     // Takes the pass's lines; false (the lines left as they are) without a writer.
     bool queue(std::string& lines) {
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
-            if (!writer_.joinable()) return false;
+            if (!running_) return false;
             try {
                 if (text_.empty()) {
                     text_.swap(lines);
@@ -79,8 +96,9 @@ public:
             } catch (const std::bad_alloc&) {
                 return false;
             }
+            wake = text_.size() >= kWakeWriterBytes;
         }
-        queued_.notify_one();
+        if (wake) queued_.notify_one();
         return true;
     }
 
@@ -99,14 +117,17 @@ private:
     void writeUntilTheEnd() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            queued_.wait(lock, [this] { return !text_.empty() || ending_; });
-            if (text_.empty()) return;
-            lock.unlock();
-            {
-                std::lock_guard file(logMutex());
-                writeQueued();
+            queued_.wait_for(lock, kWriterPeriod, [this] { return text_.size() >= kWakeWriterBytes || ending_; });
+            const bool last = ending_;
+            if (!text_.empty()) {
+                lock.unlock();
+                {
+                    std::lock_guard file(logMutex());
+                    writeQueued();
+                }
+                lock.lock();
             }
-            lock.lock();
+            if (last) return;
         }
     }
 
@@ -114,6 +135,7 @@ private:
     std::condition_variable queued_;
     std::string text_;
     bool ending_ = false;
+    bool running_ = false;
     std::thread writer_;
 };
 
@@ -121,6 +143,13 @@ private:
 QueuedPassLines& queuedPassLines() {
     static QueuedPassLines lines;
     return lines;
+}
+
+// Whether a log was opened in this process since the last test close: a
+// start after a stop goes on with the same file.
+bool& logStarted() {
+    static bool started = false;
+    return started;
 }
 
 // Keeps the line for the pass's end; false when it could not be kept.
@@ -142,10 +171,20 @@ bool openPluginLog(const char* file) {
     const std::filesystem::path path = paths::nativePath(file);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    paths::keepPreviousLog(path);
-    logFile() = std::fopen(path.c_str(), "w");
-    if (logFile()) queuedPassLines().startWriter();
-    return logFile() != nullptr;
+    if (!logStarted()) paths::keepPreviousLog(path);
+    logFile() = std::fopen(path.c_str(), logStarted() ? "a" : "w");
+    if (!logFile()) return false;
+    logStarted() = true;
+    queuedPassLines().startWriter();
+    return true;
+}
+
+void closePluginLog() {
+    queuedPassLines().stopWriter();
+    std::lock_guard lock(logMutex());
+    queuedPassLines().writeQueued();
+    if (logFile()) std::fclose(logFile());
+    logFile() = nullptr;
 }
 
 bool pluginLogOpen() {
@@ -186,10 +225,9 @@ void logRefusedStart(RefusedStart reason) {
 }
 
 void closePluginLogForTest() {
+    closePluginLog();
     std::lock_guard lock(logMutex());
-    queuedPassLines().writeQueued();
-    if (logFile()) std::fclose(logFile());
-    logFile() = nullptr;
+    logStarted() = false;
 }
 
 }  // namespace axo

@@ -1,11 +1,13 @@
 #pragma once
 // The plug-in's text log "C:\AXO\SkelvinDebug.txt" (platform/paths maps the
-// folder). Once open it stays open until the process ends. Every line is
-// written whole and flushed under one mutex, so the device core's threads
-// and the simulator's thread never mix their lines; the lines of a pass are
-// handed over together at its end (PassLogLines) to the log's own thread,
-// which writes them at once; they are all written by the stop's next line,
-// a close and the process's normal end.
+// folder). It stays open from the start to the stop; a start after a stop
+// in the same process goes on with the same file. Every line is written
+// whole and flushed under one mutex, so the device core's threads and the
+// simulator's thread never mix their lines; the lines of a pass are handed
+// over together at its end (PassLogLines) to the log's own thread, which
+// writes them within a tenth of a second (at once when much text waits);
+// they are all written by the next line of another thread, a close and the
+// process's normal end.
 
 #include <string>
 
@@ -14,10 +16,15 @@ namespace axo {
 // The log's file name as the system knows it.
 inline constexpr const char* kPluginLogFile = "C:\\AXO\\SkelvinDebug.txt";
 
-// Creates the folder and opens (truncates) the log unless it is open;
-// true when it is open afterwards. A plug-in of the family names its own.
+// Creates the folder and opens the log unless it is open: the first open
+// of the process keeps the old log aside and truncates it, a later one
+// appends. True when it is open afterwards. A plug-in of the family names
+// its own. Starts the log's thread.
 bool openPluginLog(const char* file = kPluginLogFile);
 bool pluginLogOpen();
+// Writes what waits, ends the log's thread and closes the file (the stop);
+// lines written after it are dropped until the next open.
+void closePluginLog();
 
 // The device core's message sink: `text` and a line feed, at most 1,022
 // characters of the text; nothing while no log is open.
@@ -30,9 +37,10 @@ void logRefusedStart(RefusedStart reason);
 
 // While one lives on a thread (the simulator's, around one pass), that
 // thread's lines are collected and, when it ends, handed to the log's thread
-// to be written with one write and one flush: the pass neither writes nor
-// flushes, and a crash loses at most the lines of the pass it interrupts and
-// of a pass whose lines are still being written. Other threads' lines are
+// to be written with one write and one flush: the pass neither writes,
+// flushes nor wakes that thread (unless much text waits), and a crash loses
+// at most the lines of the pass it interrupts and of the last tenth of a
+// second. Other threads' lines are
 // written at once, after the passes' lines handed over before them. An inner one on the same thread adds its lines to the
 // outer one's.
 class PassLogLines {
@@ -47,7 +55,8 @@ private:
     std::string lines_;
 };
 
-// Closes the log; only tests use it, to start over with a fresh file.
+// Closes the log as the stop does, and the next open truncates again; only
+// tests use it, to start over with a fresh file.
 void closePluginLogForTest();
 
 }  // namespace axo

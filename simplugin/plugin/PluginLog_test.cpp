@@ -36,6 +36,12 @@ TEST_F(PluginLogTest, OpeningTruncatesAnOldLogOnceAndThenKeepsIt) {
     ASSERT_TRUE(openPluginLog());  // already open: nothing truncated
     writeDebugLog("second");
     EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "first\nsecond\n");
+    // A start after a stop in the same process goes on with the same file.
+    closePluginLog();
+    writeDebugLog("while closed");
+    ASSERT_TRUE(openPluginLog());
+    writeDebugLog("third");
+    EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "first\nsecond\nthird\n");
     // The old run's log is kept beside it, to look at after a restart.
     EXPECT_EQ(axoDir.read("SkelvinDebug.txt.previous"), "old run\n");
 }

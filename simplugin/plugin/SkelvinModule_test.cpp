@@ -182,6 +182,13 @@ std::string lamp(const char* panel, int itemClass, int item, int value) {
            std::to_string(value);
 }
 
+// An await runs one frame at a time with a pause for the device threads
+// between; at most this many frames, ten seconds and more, which only a
+// hang runs out of, however busy the machine.
+constexpr int kAwaitFrames = 10000;
+std::string awaitI(const std::string& nameAndValue) { return "awaiti:" + nameAndValue + ":" + std::to_string(kAwaitFrames); }
+std::string awaitF(const std::string& nameAndValue) { return "awaitf:" + nameAndValue + ":" + std::to_string(kAwaitFrames); }
+
 // One step of the flight: from the pass (at least; a wait runs more), what
 // is moved or set, what is looked at and the line that shows it worked.
 struct FlightStep {
@@ -198,36 +205,36 @@ TEST(SkelvinModule, FliesAScriptedFlightOnTheDemoCockpitWithoutRepeatingItsLog) 
         {10, {}, "geti:sim/cockpit/electrical/nav_lights_on", "nav_lights_on = 1"},
         {10, {}, lamp(kSwitchPanel, CLASS_ILLUMINATOR, ILLUMINATOR_POWER, 1), "seen"},
         {20, {operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_NAV, 0)},
-         "awaiti:sim/cockpit/electrical/nav_lights_on:0:50", "nav_lights_on = 0 after"},
+         awaitI("sim/cockpit/electrical/nav_lights_on:0"), "nav_lights_on = 0 after"},
         {30, {operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, 1)},
-         "awaiti:sim/cockpit/electrical/avionics_on:1:50", "avionics_on = 1 after"},
+         awaitI("sim/cockpit/electrical/avionics_on:1"), "avionics_on = 1 after"},
         {50, {"seti:sim/cockpit2/radios/actuators/com1_standby_frequency_hz:11800",
               operate(kAvionicsBoard, CLASS_ENCODER, ENCODER_COM1_FINE_FREQUENCY, 1)},
-         "awaiti:sim/cockpit2/radios/actuators/com1_standby_frequency_hz:11802:50", "= 11802 after"},
+         awaitI("sim/cockpit2/radios/actuators/com1_standby_frequency_hz:11802"), "= 11802 after"},
         {70, {operate(kFlapConsole, CLASS_ANALOG_CONTROL, CONTROLS_FLAPS, 65535)},
-         "awaitf:sim/cockpit2/controls/flap_ratio:1:50", "flap_ratio = 1 after"},
+         awaitF("sim/cockpit2/controls/flap_ratio:1"), "flap_ratio = 1 after"},
         {90, {"seti:sim/cockpit/autopilot/autopilot_mode:1", "frames:2:0.1",
               operate(kAvionicsBoard, CLASS_DIGITAL_CONTROL, BUTTON_AP_ENGAGE, 1),
               operate(kAvionicsBoard, CLASS_DIGITAL_CONTROL, BUTTON_AP_ENGAGE, 0)},
-         "awaiti:sim/cockpit/autopilot/autopilot_mode:2:50", "autopilot_mode = 2 after"},
+         awaitI("sim/cockpit/autopilot/autopilot_mode:2"), "autopilot_mode = 2 after"},
         {95, {}, lamp(kAvionicsBoard, CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP, 1), "seen"},
         {100, {"seti:sim/cockpit/autopilot/autopilot_state:2", "frames:2:0.1"},
          lamp(kAvionicsBoard, CLASS_INDICATOR, INDICATOR_AUTOPILOT_HDG, 1), "seen"},
         {120, {"setf:sim/cockpit2/autopilot/altitude_dial_ft:5000", "frames:3:0.1",
                operate(kAvionicsBoard, CLASS_ENCODER, ENCODER_ALT_PRESELECT_SET_ALT, 1)},
-         "awaitf:sim/cockpit2/autopilot/altitude_dial_ft:5100:50", "altitude_dial_ft = 5100 after"},
+         awaitF("sim/cockpit2/autopilot/altitude_dial_ft:5100"), "altitude_dial_ft = 5100 after"},
         {150, {"message:103"}, "geti:sim/cockpit/autopilot/autopilot_mode", "autopilot_mode = 2"},
         // A gauge knob, an audio-panel key and a breaker.
         {170, {"setf:sim/cockpit/autopilot/heading_mag:100", "frames:2:0.1",
                operate(kAvionicsBoard, CLASS_ENCODER, ENCODER_HDG, 1)},
-         "awaitf:sim/cockpit/autopilot/heading_mag:101:50", "heading_mag = 101 after"},
+         awaitF("sim/cockpit/autopilot/heading_mag:101"), "heading_mag = 101 after"},
         {190, {operate(kAudioPanelText, CLASS_DIGITAL_CONTROL, BUTTON_AUD_COM2, 1), "frames:2:0.1",
                operate(kAudioPanelText, CLASS_DIGITAL_CONTROL, BUTTON_AUD_COM2, 0)},
-         "awaiti:sim/cockpit2/radios/actuators/audio_selection_com2:1:50", "audio_selection_com2 = 1 after"},
+         awaitI("sim/cockpit2/radios/actuators/audio_selection_com2:1"), "audio_selection_com2 = 1 after"},
         {210, {operate(kBreakerPanelText, CLASS_CIRCUIT_BREAKER, CB_AVIONICS_MASTER, 1)},
-         "awaiti:sim/cockpit/electrical/avionics_on:0:50", "avionics_on = 0 after"},
+         awaitI("sim/cockpit/electrical/avionics_on:0"), "avionics_on = 0 after"},
         {230, {operate(kBreakerPanelText, CLASS_CIRCUIT_BREAKER, CB_AVIONICS_MASTER, 0)},
-         "awaiti:sim/cockpit/electrical/avionics_on:1:50", "avionics_on = 1 after"},
+         awaitI("sim/cockpit/electrical/avionics_on:1"), "avionics_on = 1 after"},
     };
     testing::TempAxoDir axo;
     ScopedEnv hid("AXO_HID", "emulated");

@@ -19,6 +19,7 @@
 #include "testing/FakeStation.h"
 #include "testing/OutputsLeftOn.h"
 #include "testing/PanelItemModelAnswers.h"
+#include "testing/ProcessThreads.h"
 #include "testing/TempAxoDir.h"
 #include "testing/WorkingFolder.h"
 #include "xplm/Commands.h"
@@ -353,6 +354,37 @@ TEST_F(SkelvinRunTest, StopRunsTheShutdownSequenceTwiceThenClearsEveryBreaker) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(journal[i].bytes, expected[i].bytes) << "command " << i;
     EXPECT_FALSE(panel.isOpen());
     EXPECT_EQ(log->count("Exit SkelvinStop()"), 1);
+}
+
+// The stop ends every thread the start began (the log's writer too) and
+// closes the log; a second start in the same process begins them again and
+// goes on with the same log.
+TEST_F(SkelvinRunTest, TheStopEndsEveryThreadItsStartBeganAndASecondStartBeginsThemAgain) {
+    preloadSimulator();
+    EmulatedPanel& panel = panels.add(outputPanel(0xD001));
+    closePluginLogForTest();  // the start opens the log itself, as in the simulator
+    const std::size_t before = testing::processThreads();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(start(), 1);
+        settle(panel);
+        sim.runFrames(3, 0.1f);
+        EXPECT_GT(testing::processThreads(), before);
+        ASSERT_TRUE(pluginLogOpen());
+        lifecycle->stop();
+        lifecycle.reset();
+        plugin.reset();
+        EXPECT_FALSE(pluginLogOpen());
+        EXPECT_TRUE(testing::eventually([&] { return testing::processThreads() == before; })) << testing::processThreads();
+    }
+    const std::string written = axo.read("SkelvinDebug.txt");
+    const auto count = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = written.find(line); at != std::string::npos; at = written.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Successful return from SkelvinStart()"), 2u);
+    EXPECT_EQ(count("Exit XPluginStop()"), 2u);
 }
 
 TEST_F(SkelvinRunTest, StopLeavesTheSettingsItDidNotChangeAsTheFileHadThem) {

@@ -10,6 +10,10 @@
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/testsupport/RecordingSoundPlayer.h"
 #include "simplugin/sound/SoundPlayer.h"
+#include "simplugin/loop/avionics/PanelBlanking.h"
+#include "testing/OutputsLeftOn.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -92,6 +96,27 @@ TEST_F(AudioPanelTest, TheFullAnnunciatorTestEndsItsPassesWithoutTheCommit) {
     EXPECT_EQ(intRef("sim/cockpit2/radios/actuators/gps_power"), 1);
     EXPECT_FALSE(network().powerChanged(comNode, powered));
     EXPECT_EQ(powered, 0);
+}
+
+// With the audio panel's power gone no panel keeps its lamps lit, neither
+// one that blanks the audio panel itself nor one beside it that does not.
+TEST_F(AudioPanelTest, UnpoweredItsLampsGoOutOnPanelsOfBothKinds) {
+    const std::vector<OutputItem> lamps = {{CLASS_INDICATOR, INDICATOR_AUD_HI}, {CLASS_INDICATOR, INDICATOR_AUD_VOLSQ_SQ}};
+    PanelSpec ownSpec = panelSpec(0xD02F, {}, lamps);
+    ownSpec.firmwareRecords.push_back(demo::supportedAction(0, METADATA_BLANK_DEVICE, kGroupAudioPanel));
+    EmulatedPanel& own = panels.add(std::move(ownSpec));
+    EmulatedPanel& plain = startBoard({breakerItem(CB_AUDIO_PANEL, 0)}, lamps);
+    pullBreaker(CB_AUDIO_PANEL);
+    runPasses(1);
+    plugin->state().audioStatus = 0x100;  // HI, and the squelch lamp without the volume bit
+    pullBreaker(CB_AUDIO_PANEL, false);
+    runPasses(1);
+    for (EmulatedPanel* panel : {&own, &plain})
+        ASSERT_EQ(outputsLeftOn(received(*panel)).size(), 2u) << std::hex << panel->productId() << " powered";
+    pullBreaker(CB_AUDIO_PANEL);
+    runPasses(1);
+    EXPECT_THAT(outputsLeftOn(received(plain)), ::testing::IsEmpty()) << "the panel that does not blank";
+    EXPECT_THAT(outputsLeftOn(received(own)), ::testing::IsEmpty()) << "the panel that blanks itself";
 }
 
 class MarkerBeaconTest : public AudioPanelTest {

@@ -541,13 +541,9 @@ PassFlow altitudePreselector(PlovanePass& pass) {
     altVsSwitch(pass);
     const bool altitudeChanged = p.altVs ? verticalSpeedShown(pass) : altitudeShown(pass, state);
     p.redraw = 0;
-    if (!preselectorPowered(pass)) {
-        if (!p.dark) blankDisplayGroup(pass, kGroupAltitudeSelector);
-        p.dark = 1;
-        return PassFlow::kContinue;
-    }
-    p.dark = 0;
     OutputsState& outputs = pass.state.autopilot.outputs;
+    if (!altitudeSelectorPowered(pass.devices(), outputs.altitudeSelector, p.dark, preselectorPowered(pass)))
+        return PassFlow::kContinue;
     const AlerterReadings readings{boundFloat<"sim/cockpit2/gauges/indicators/altitude_ft_pilot">(b).getFloat(),
                                    boundInt<"sim/cockpit2/autopilot/altitude_hold_status">(b).getInt(),
                                    boundFloat<"sim/cockpit2/autopilot/altitude_hold_ft">(b).getFloat()};

@@ -6,6 +6,7 @@
 #include "simplugin/loop/avionics/AlertOutputs.h"
 #include "simplugin/loop/avionics/AutopilotBlocks.h"
 #include "simplugin/loop/avionics/DisplayOutputs.h"
+#include "simplugin/loop/avionics/PanelBlanking.h"
 #include "simplugin/loop/avionics/RadioFrequencies.h"
 #include "simplugin/loop/pass/PassItems.h"
 
@@ -180,6 +181,11 @@ void showSide(FlightPass& pass, int result, bool altitude) {
     boundIntArray<"AXO/avionics/alt_preselect/indicators/vs">(b).setIntArray(vs, 1);
 }
 
+// Nothing while the preselector is dark.
+void showDisplays(FlightPass& pass, std::int32_t altitude, std::int32_t verticalSpeed, std::uint8_t mode) {
+    if (!pass.state.autopilot.preselectorDark) showAltitudeSelectorDisplays(pass, altitude, verticalSpeed, mode);
+}
+
 // What the alerter is given after the side's work.
 struct AlerterInput {
     std::int32_t verticalSpeed = 0;
@@ -226,10 +232,10 @@ void altitudeSide(FlightPass& pass, int result, AlerterInput& alerter) {
         if (ap.altDisplayMode == 1) return;
         frame.lastVsShown = ap.capturedVs;
         ap.altDisplayMode = 1;
-        showAltitudeSelectorDisplays(pass, frame.lastAltShown, ap.capturedVs, 1);
+        showDisplays(pass, frame.lastAltShown, ap.capturedVs, 1);
     } else if (ap.cwsActive || (flightDirectorPresent(pass) && ap.cwsPassCounter < kCwsDisplayPasses)) {
         frame.lastVsShown = alerter.verticalSpeed;
-        showAltitudeSelectorDisplays(pass, frame.lastAltShown, alerter.verticalSpeed, 1);
+        showDisplays(pass, frame.lastAltShown, alerter.verticalSpeed, 1);
     } else if ((knobs.fine.result != kAbsent && pass.refreshing()) || ap.altDisplayMode != 0 ||
                selected != frame.lastAltShown) {
         dial.setFloat(static_cast<float>(selected));
@@ -237,7 +243,7 @@ void altitudeSide(FlightPass& pass, int result, AlerterInput& alerter) {
         rearmOnNewAltitude(pass, alerter);
         frame.lastAltShown = selected;
         ap.altDisplayMode = 0;
-        showAltitudeSelectorDisplays(pass, selected, frame.lastVsShown, 0);
+        showDisplays(pass, selected, frame.lastVsShown, 0);
     }
 }
 
@@ -254,7 +260,7 @@ void verticalSpeedSide(FlightPass& pass, int result, AlerterInput& alerter) {
         boundFloat<"sim/cockpit2/autopilot/vvi_dial_fpm">(b).setFloat(static_cast<float>(selected));
         frame.lastVsShown = selected;
         ap.altDisplayMode = 1;
-        showAltitudeSelectorDisplays(pass, frame.lastAltShown, selected, 1);
+        showDisplays(pass, frame.lastAltShown, selected, 1);
     }
     alerter.verticalSpeed = frame.lastVsShown;
 }
@@ -279,6 +285,9 @@ PassFlow trimRockerAndPreselector(FlightPass& pass) {
     const NodePower avionics = nodePower(pass, EITEM_AVIONICS_BUS_1);
     if (avionics.changed && avionics.powered) ap.altDisplayMode = 255;
     if (pass.state.handover.autopilotTestState > 1) return PassFlow::kContinue;
+    // The knobs still set the dials without power; the displays stay blank.
+    const bool lit = altitudeSelectorPowered(pass.devices(), pass.state.outputs.altitudeSelector, ap.preselectorDark,
+                                             avionics.powered);
     trimRocker(pass);
     const bool showingVerticalSpeed = showingVvi(pass).getInt() != 0;
     armButton(pass, showingVerticalSpeed);
@@ -292,7 +301,7 @@ PassFlow trimRockerAndPreselector(FlightPass& pass) {
     } else {
         verticalSpeedSide(pass, result, alerter);
     }
-    if (!avionics.powered) return PassFlow::kContinue;
+    if (!lit) return PassFlow::kContinue;
     const FrameState& frame = pass.state.frame;
     updateAltitudeAlerter(pass, frame.lastAltShown, alerter.verticalSpeed, alerter.state, ap.altDisplayMode == 0,
                           alerter.altitudeChanged, frame.refreshCounter);

@@ -7,6 +7,9 @@
 #include "simplugin/loop/avionics/AltitudePreselector.h"
 
 #include "simplugin/testsupport/AutopilotScenario.h"
+#include "testing/OutputsLeftOn.h"
+
+#include <gmock/gmock.h>
 
 namespace axo {
 namespace {
@@ -205,6 +208,30 @@ TEST_F(PreselectorTest, TheRockersTrimEndsWhenTheModeFallsToZeroWhileHeld) {
         runPasses(2);
         EXPECT_FALSE(sim.commands.isHeld(c.command));
     }
+}
+
+// Without avionics power the preselector's displays show no digits, not on
+// a refresh pass and not after a detent of its knob, while the knob still
+// sets the dial; the digits come back with the power.
+TEST_F(PreselectorTest, WithoutAvionicsPowerTheDisplaysShowNoDigits) {
+    EmulatedPanel& board = startAutopilot();
+    const auto switchAvionics = [&](int on) {
+        sim.datarefs.setInt("sim/cockpit/electrical/avionics_on", on);
+        pass->state.frame.refreshCounter = 1;  // a refresh pass takes the avionics' position
+        runPasses(3);
+    };
+    sim.datarefs.setFloat("sim/cockpit2/autopilot/altitude_dial_ft", 8000);
+    runPasses(2);
+    ASSERT_THAT(testing::displaysShowing(received(board)), ::testing::Not(::testing::IsEmpty())) << "powered";
+    switchAvionics(0);
+    turn(board, ENCODER_ALT_PRESELECT_SET_ALT, 1, false);
+    runPasses(1);
+    EXPECT_EQ(altitudeDial(), 8100);
+    pass->state.frame.refreshCounter = 1;
+    runPasses(2);
+    EXPECT_THAT(testing::displaysShowing(received(board)), ::testing::IsEmpty());
+    switchAvionics(1);
+    EXPECT_THAT(testing::displaysShowing(received(board)), ::testing::Not(::testing::IsEmpty())) << "powered again";
 }
 
 // While the autopilot is unpowered the arm button's altitude-armed memory

@@ -25,6 +25,7 @@ struct AutopilotState {
     std::int32_t capturedVs = 0;
     std::uint8_t altDisplayMode = 0;  // 0 altitude, 1 vertical speed, 255 unknown
     std::uint8_t altVsSwitchMemory = 0;
+    std::uint8_t preselectorDark = 0;  // blanked without avionics power, until it returns
     // The state word's altitude-armed and vertical-speed bits, taken at the
     // panel step on every pass, powered or not, and toggled by the
     // preselector's buttons.

@@ -4,6 +4,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -94,6 +95,25 @@ void switchLamps(VormelDevices& devices, std::span<const std::uint16_t> lamps, b
         }
 }
 
+// The lamps off on every device that carries them but announced no blank
+// of the group: a device that did blanks them itself, the others would keep
+// them lit beside it.
+void lampsOffUnlessBlanked(VormelDevices& devices, std::uint8_t group, std::span<const std::uint16_t> lamps,
+                           std::uint8_t selectors = 1) {
+    const ItemDeviceList blanking = devices.blankingDeviceList(group);
+    if (blanking.empty()) {
+        switchLamps(devices, lamps, false, selectors);
+        return;
+    }
+    const auto blanksItself = [&](int slot) { return std::ranges::find(blanking, slot) != blanking.end(); };
+    for (std::uint8_t selector = 0; selector < selectors; ++selector)
+        for (std::uint16_t lamp : lamps) {
+            ItemDeviceList slots = devices.itemDeviceList(CLASS_INDICATOR, selector, lamp);
+            std::erase_if(slots, blanksItself);
+            if (!slots.empty()) devices.sendCommandToList(slots, indicatorCommand(selector, lamp, 0));
+        }
+}
+
 // What a blanked group must send again on the next pass.
 void forgetShown(FlightPass& pass, std::uint8_t group) {
     OutputsState& outputs = pass.state.outputs;
@@ -109,11 +129,8 @@ void forgetShown(FlightPass& pass, std::uint8_t group) {
 }
 
 void audioPanelLampsOff(VormelDevices& devices) {
-    if (devices.isBlankingSupported(kGroupAudioPanel)) {
-        devices.blankDevice(0, kGroupAudioPanel);
-    } else {
-        switchLamps(devices, kAudioPanelLamps, false, 2);
-    }
+    devices.blankDevice(0, kGroupAudioPanel);
+    lampsOffUnlessBlanked(devices, kGroupAudioPanel, kAudioPanelLamps, 2);
 }
 
 // A device that announced no blanking of the group keeps its digits
@@ -134,11 +151,8 @@ void blankPanelGroup(VormelDevices& devices, std::uint8_t group) {
         return;
     }
     if (group >= kGroupLamps.size()) return;
-    if (devices.isBlankingSupported(group)) {
-        devices.blankDevice(0, group);
-    } else {
-        switchLamps(devices, kGroupLamps[group], false);
-    }
+    devices.blankDevice(0, group);  // reaches only the devices that announced the group
+    lampsOffUnlessBlanked(devices, group, kGroupLamps[group]);
     blankGroupDigits(devices, group);
 }
 
@@ -146,6 +160,19 @@ void blankPanelGroup(VormelDevices& devices, std::uint8_t group) {
 void blankGroup(FlightPass& pass, std::uint8_t group) {
     blankPanelGroup(pass.devices(), group);
     if (group != kGroupAudioPanel && group < kGroupLamps.size()) forgetShown(pass, group);
+}
+
+bool altitudeSelectorPowered(VormelDevices& devices, AltitudeSelectorOutputs& shown, std::uint8_t& dark, bool powered) {
+    if (powered) {
+        dark = 0;
+        return true;
+    }
+    if (!dark) {
+        blankPanelGroup(devices, kGroupAltitudeSelector);
+        shown = AltitudeSelectorOutputs{};
+    }
+    dark = 1;
+    return false;
 }
 
 void testGroup(VormelDevices& devices, std::uint8_t group) {

@@ -1,7 +1,9 @@
 #pragma once
 // Group blanking and lamp tests of the avionics panels: a device that
-// supports blanking or testing a group does it itself; otherwise the
-// group's lamps are switched one by one. Also the audio-panel lamps.
+// supports blanking or testing a group does it itself; a blank switches the
+// group's lamps off one by one on every other device that carries them, a
+// test lights them when no device tests the group. Also the audio-panel
+// lamps.
 
 #include "hidcore/model/VormelDevices.h"
 #include "simplugin/loop/pass/FlightPass.h"
@@ -31,6 +33,11 @@ std::span<const std::uint16_t> groupDisplays(std::uint8_t group);
 // form also marks what the group shows for rewriting on the next pass.
 void blankPanelGroup(VormelDevices& devices, std::uint8_t group);
 void blankGroup(FlightPass& pass, std::uint8_t group);
+// The altitude preselector on its bus's power: when the power is off its
+// group is blanked once (`dark` remembers that until the power returns)
+// and what it showed forgotten, so that its digits come back with the
+// power. True while powered; the caller then sends its displays.
+bool altitudeSelectorPowered(VormelDevices& devices, AltitudeSelectorOutputs& shown, std::uint8_t& dark, bool powered);
 void testGroup(VormelDevices& devices, std::uint8_t group);
 inline void testGroup(FlightPass& pass, std::uint8_t group) { testGroup(pass.devices(), group); }
 // Every audio-panel lamp off, then the lamps of the set bits on, on both

@@ -9,6 +9,7 @@
 #include "democockpit/PanelRecords.h"
 #include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/testsupport/PanelProductIds.h"
+#include "testing/OutputsLeftOn.h"
 
 #include <gmock/gmock.h>
 
@@ -188,6 +189,30 @@ TEST_F(PanelBlankingTest, ADeviceThatTestsAndBlanksAGroupGetsTheGroupCommandInst
     testGroup(*devices, kGroupAudioPanel);
     EXPECT_TRUE(lamps(panel).empty());
     EXPECT_EQ(markerValues(panel), std::vector<std::uint8_t>{4});
+}
+
+// On a cockpit with panels of both kinds a dark group leaves neither lit:
+// the panel that announced the group's blank gets the blank and no lamp one
+// by one, the other its lamps off (the ADF, feet-per-minute and audio
+// panel's lamps a dark cockpit kept lit beside a panel that blanks itself).
+TEST_F(PanelBlankingTest, ABlankDarkensPanelsThatBlankThemselvesAndPanelsThatDoNot) {
+    testing::PanelSpec ownSpec = testing::panelSpec(testing::kSecondBoard, {}, everyAvionicsOutput());
+    for (std::uint8_t group = kGroupCom1; group <= kGroupAudioPanel; ++group)
+        ownSpec.firmwareRecords.push_back(demo::supportedAction(0, METADATA_BLANK_DEVICE, group));
+    EmulatedPanel& own = panels.add(std::move(ownSpec));
+    EmulatedPanel& plain = startBoard();
+    own.clearCommands();
+    const std::uint16_t litLamps[] = {INDICATOR_ADF_ADF, INDICATOR_ALT_FT_PER_MIN, INDICATOR_AUD_VOLSQ_SQ,
+                                      INDICATOR_AUD_HI};
+    for (std::uint16_t lamp : litLamps) devices->turnOnIndicator(0, 0, lamp);
+    blankPanelGroup(*devices, kGroupAdf);
+    blankPanelGroup(*devices, kGroupAltitudeSelector);
+    darkenAudioPanelLamps(*devices);
+    EXPECT_THAT(testing::outputsLeftOn(received(plain)), ::testing::IsEmpty()) << "the panel that does not blank";
+    EXPECT_THAT(testing::outputsLeftOn(received(own)), ::testing::IsEmpty()) << "the panel that blanks itself";
+    EXPECT_EQ(groupCommands(own, METADATA_BLANK_DEVICE),
+              (std::vector<std::uint8_t>{kGroupAdf, kGroupAltitudeSelector, kGroupAudioPanel}));
+    EXPECT_EQ(lamps(own), allAt({std::begin(litLamps), std::end(litLamps)}, 1)) << "only the lamps lit before";
 }
 
 struct StatusCase {
