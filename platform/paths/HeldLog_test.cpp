@@ -70,5 +70,17 @@ TEST(HeldLog, ALogARunningProgramWritesIsLeftAloneAndTheNextWritesBesideIt) {
     EXPECT_EQ(textOf(previous), "the first one's line\n");
 }
 
+// No program holds a name that cannot be opened: the take fails, and does
+// not claim to run beside another under the next name.
+TEST(HeldLog, ANameThatCannotBeOpenedIsNotTakenBesideAnother) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "Tolvane.txt";
+    std::filesystem::create_directory(log);  // a folder in its way
+    HeldLog held;
+    EXPECT_FALSE(held.take(log));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "Tolvane.2.txt"));
+}
+
 }  // namespace
 }  // namespace axo::paths

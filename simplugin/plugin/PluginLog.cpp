@@ -2,7 +2,7 @@
 
 #include "hidcore/base/AXODebug.h"
 #include "platform/paths/Paths.h"
-#include "platform/paths/PreviousLog.h"
+#include "platform/paths/HeldLog.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -27,6 +27,13 @@ std::mutex& logMutex() {
 std::FILE*& logFile() {
     static std::FILE* file = nullptr;
     return file;
+}
+
+// Holds the log's file while it is open, so that a plug-in started beside
+// this one (another simulator) neither keeps it aside nor empties it.
+paths::HeldLog& heldLog() {
+    static paths::HeldLog held;
+    return held;
 }
 
 // The lines of the pass under way on this thread; null outside one.
@@ -142,10 +149,18 @@ bool openPluginLog(const char* file) {
     const std::filesystem::path path = paths::nativePath(file);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    paths::keepPreviousLog(path);
-    logFile() = std::fopen(path.c_str(), "w");
-    if (logFile()) queuedPassLines().startWriter();
-    return logFile() != nullptr;
+    if (!heldLog().take(path)) return false;
+    logFile() = std::fopen(heldLog().path().c_str(), "w");
+    if (!logFile()) {
+        heldLog().release();
+        return false;
+    }
+    if (heldLog().besideAnother()) {
+        const std::string line = heldLog().besideAnotherLine(path) + "\n";
+        writeAndFlush(line.data(), line.size());
+    }
+    queuedPassLines().startWriter();
+    return true;
 }
 
 bool pluginLogOpen() {
@@ -190,6 +205,7 @@ void closePluginLogForTest() {
     queuedPassLines().writeQueued();
     if (logFile()) std::fclose(logFile());
     logFile() = nullptr;
+    heldLog().release();
 }
 
 }  // namespace axo

@@ -16,6 +16,9 @@ inline constexpr const char* kPluginLogFile = "C:\\AXO\\SkelvinDebug.txt";
 
 // Creates the folder and opens (truncates) the log unless it is open;
 // true when it is open afterwards. A plug-in of the family names its own.
+// The log is held while open; beside a running plug-in that holds it, this
+// one writes "<stem>.2<ext>" (or the next free number) instead, whose first
+// line says so, and leaves the other's alone.
 bool openPluginLog(const char* file = kPluginLogFile);
 bool pluginLogOpen();
 
