@@ -49,7 +49,8 @@ public:
     void writeLine(const char* text);
 
     bool isOpen() const { return stream_.is_open(); }
-    // The file that an open would create, as a native path.
+    // The file an open asks for, as a native path (beside a running holder
+    // of it the open writes the numbered one).
     std::filesystem::path path() const;
 
 private:
