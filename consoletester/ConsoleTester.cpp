@@ -17,7 +17,6 @@
 #include "hidcore/base/TextFormat.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
-#include "platform/paths/PreviousLog.h"
 
 namespace axo {
 
@@ -103,13 +102,15 @@ void ConsoleTester::onStopSignal() {
     pauseEnd_.set();
 }
 
-// The debug file is made (or emptied) for the user to find; nothing writes to it.
+// The debug file is made (or emptied) for the user to find; nothing else
+// writes to it. It is held while Consolo runs: one started beside it makes
+// its own numbered file, saying so, and leaves this one alone.
 void ConsoleTester::createDebugFile() {
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath("C:\\AXO"), ignored);
     const std::filesystem::path debugFile = paths::nativePath("C:\\AXO\\ConsoloDebug.txt");
-    paths::keepPreviousLog(debugFile);
-    std::ofstream(debugFile, std::ios::trunc);
+    if (!debugFile_.take(debugFile) || !debugFile_.besideAnother()) return;
+    std::ofstream(debugFile_.path(), std::ios::app) << debugFile_.besideAnotherLine(debugFile) << '\n';
 }
 
 void ConsoleTester::printBanner() {

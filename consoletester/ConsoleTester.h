@@ -29,6 +29,7 @@
 #include "hidcore/base/AXOThread.h"
 #include "hidcore/text/VormelText.h"
 #include "platform/console/ConsoleInput.h"
+#include "platform/paths/HeldLog.h"
 #include "platform/process/StopSignals.h"
 #include "platform/version/OwnFile.h"
 
@@ -136,6 +137,7 @@ private:
     bool reportOutputOn_ = false;
     bool joystickOutputOn_ = false;
     int deviceCountAtStart_ = 0;
+    paths::HeldLog debugFile_;  // "ConsoloDebug.txt", or its numbered name beside another Consolo
     std::set<std::string> refusedShown_;  // paths whose open refusal was printed
     bool quitting_ = false;
     std::atomic<bool> stopping_{false};

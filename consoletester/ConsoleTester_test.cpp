@@ -18,6 +18,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/base/TextFormat.h"
+#include "platform/paths/HeldLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
@@ -289,6 +290,21 @@ TEST_F(ConsoleTesterTest, BannerWithoutAVersionNamesTheBuildAndOneDeviceIsSingul
     EXPECT_NE(text.find("\tAXO USB HID Test Console\n\tBuilt on "), std::string::npos) << text;
     EXPECT_NE(text.find("\n1 device has been connected.\n"), std::string::npos) << text;
     EXPECT_EQ(dir_.read("ConsoloDebug.txt"), "");
+}
+
+// Another Consolo holds the debug file: this one leaves it alone and says so in its own.
+TEST_F(ConsoleTesterTest, BesideARunningConsoloItMakesItsOwnDebugFile) {
+    paths::HeldLog other;
+    ASSERT_TRUE(other.take(dir_.file("ConsoloDebug.txt")));
+    dir_.write("ConsoloDebug.txt", "the other one's\n");
+    addPanel();
+    start();
+    EXPECT_EQ(finish(), ConsoleTester::kExitSuccess);
+    EXPECT_EQ(dir_.read("ConsoloDebug.txt"), "the other one's\n");
+    EXPECT_FALSE(dir_.exists("ConsoloDebug.txt.previous"));
+    EXPECT_EQ(dir_.read("ConsoloDebug.2.txt"), "Another program runs beside this one and writes " +
+                                                   dir_.file("ConsoloDebug.txt").string() + "; this one logs to " +
+                                                   dir_.file("ConsoloDebug.2.txt").string() + "\n");
 }
 
 TEST_F(ConsoleTesterTest, OlderVendorDevicesAreOpenedWithTheirReportsOff) {

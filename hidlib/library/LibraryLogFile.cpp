@@ -7,7 +7,7 @@
 #include "hidcore/base/AXODebug.h"
 #include "hidlib/Vormel.h"
 #include "platform/paths/Paths.h"
-#include "platform/paths/PreviousLog.h"
+#include "platform/paths/HeldLog.h"
 
 namespace axo {
 
@@ -47,9 +47,14 @@ void LibraryLogFile::openIfClosed() {
     if (stream_.is_open()) return;
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath(kFolder), ignored);
-    paths::keepPreviousLog(path());
-    stream_.open(path(), std::ios::out | std::ios::trunc);
-    if (!stream_.is_open()) stream_.clear();
+    if (!held_.take(path())) return;
+    stream_.open(held_.path(), std::ios::out | std::ios::trunc);
+    if (!stream_.is_open()) {
+        stream_.clear();
+        held_.release();
+        return;
+    }
+    if (held_.besideAnother()) stream_ << held_.besideAnotherLine(path()) << std::endl;
 }
 
 LibraryLogFile::~LibraryLogFile() {

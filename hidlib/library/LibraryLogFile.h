@@ -1,6 +1,10 @@
 #pragma once
 // The library's log file: "C:\AXO\VormelDebug.txt" unless a name was set.
-// The first open of a process creates the AXO folder and the file, empty.
+// The first open of a process creates the AXO folder and the file, empty,
+// held while it is open: the previous run's lines are kept aside as
+// "<file>.previous", but a file another running program holds is left
+// alone, and this one writes "<stem>.2<ext>" (or the next free number),
+// whose first line says it runs beside another.
 // It holds the device core's debug messages of the level chosen with
 // SetAXODebugLevel (none at level 3 and below), one a line, unless the
 // program has a sink of its own for them. The stream then stays open until
@@ -11,6 +15,8 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+
+#include "platform/paths/HeldLog.h"
 
 namespace axo {
 
@@ -32,7 +38,8 @@ public:
     int setName(const char* name);
 
     // Creates the AXO folder (an existing one is no error) and opens the file
-    // for writing, truncating it, unless a stream is open already. A file that
+    // (or the numbered one beside a running holder) for writing, truncating
+    // it, unless a stream is open already. A file that
     // cannot be opened leaves no stream, so that the next open tries again.
     void openIfClosed();
 
@@ -42,11 +49,13 @@ public:
     void writeLine(const char* text);
 
     bool isOpen() const { return stream_.is_open(); }
-    // The file that an open would create, as a native path.
+    // The file an open asks for, as a native path (beside a running holder
+    // of it the open writes the numbered one).
     std::filesystem::path path() const;
 
 private:
     std::string name_;  // the Windows form, as set; empty for the default
+    paths::HeldLog held_;
     std::ofstream stream_;
     std::mutex writing_;  // messages come from every thread of the core
 };

@@ -106,5 +106,27 @@ TEST(LibraryLogFile, AFileThatCannotBeOpenedIsTriedAgainByTheNextOpen) {
     EXPECT_TRUE(log.isOpen());
 }
 
+// A second program started beside a running one that logs to the same
+// name leaves that log alone and writes a numbered one of its own.
+TEST(LibraryLogFile, BesideARunningProgramItWritesItsOwnLogAndSaysSo) {
+    TempAxoDir dir;
+    LibraryLogFile first;
+    ASSERT_EQ(first.setName("Tolvane.txt"), VORMEL_OK);
+    first.openIfClosed();
+    first.writeLine("the first one's line");
+
+    LibraryLogFile second;
+    ASSERT_EQ(second.setName("Tolvane.txt"), VORMEL_OK);
+    second.openIfClosed();
+    ASSERT_TRUE(second.isOpen());
+    second.writeLine("the second one's line");
+
+    EXPECT_EQ(dir.read("Tolvane.txt"), "the first one's line\n");
+    EXPECT_FALSE(dir.exists("Tolvane.txt.previous"));
+    EXPECT_EQ(dir.read("Tolvane.2.txt"), "Another program runs beside this one and writes " +
+                                             dir.file("Tolvane.txt").string() + "; this one logs to " +
+                                             dir.file("Tolvane.2.txt").string() + "\nthe second one's line\n");
+}
+
 }  // namespace
 }  // namespace axo

@@ -4,6 +4,7 @@
 // as "<log>.previous" nor empties it, and writes a log of its own instead.
 
 #include <filesystem>
+#include <string>
 
 namespace axo::paths {
 
@@ -17,20 +18,28 @@ public:
     // Takes the first of `log`, "<stem>.2<ext>", "<stem>.3<ext>", ... that
     // no running program holds: the one before it of this run is kept aside
     // as "<path>.previous" (keepPreviousLog), and the file is created empty
-    // and held until release. False when none could be taken (a folder that
-    // cannot be written, or every name held).
+    // and held until release. False when none could be taken (a name that
+    // cannot be opened, a folder that cannot be written, or every name held).
     bool take(const std::filesystem::path& log);
+    // Holds again, as it stands (neither kept aside nor emptied), the file an
+    // earlier take of `log` gave and release let go; false when there was no
+    // such take or another program holds the file now.
+    bool takeAgain(const std::filesystem::path& log);
     void release();
 
     // The log taken; empty before take.
     const std::filesystem::path& path() const { return path_; }
     // Whether another running program holds `log` itself, so this one logs beside it.
     bool besideAnother() const { return besideAnother_; }
+    // The line a log taken beside another begins with, `log` being the name asked for.
+    std::string besideAnotherLine(const std::filesystem::path& log) const;
 
 private:
-    bool takeName(const std::filesystem::path& name);
+    enum class Taken { Yes, Held, No };
+    Taken takeName(const std::filesystem::path& name);
 
     int fd_ = -1;
+    std::filesystem::path asked_;
     std::filesystem::path path_;
     bool besideAnother_ = false;
 };

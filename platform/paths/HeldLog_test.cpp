@@ -70,5 +70,40 @@ TEST(HeldLog, ALogARunningProgramWritesIsLeftAloneAndTheNextWritesBesideIt) {
     EXPECT_EQ(textOf(previous), "the first one's line\n");
 }
 
+// No program holds a name that cannot be opened: the take fails, and does
+// not claim to run beside another under the next name.
+TEST(HeldLog, ANameThatCannotBeOpenedIsNotTakenBesideAnother) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "Tolvane.txt";
+    std::filesystem::create_directory(log);  // a folder in its way
+    HeldLog held;
+    EXPECT_FALSE(held.take(log));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "Tolvane.2.txt"));
+}
+
+// A plug-in stopped and started again in one simulator goes on with the log
+// it wrote, unless another program took the name while it was let go.
+TEST(HeldLog, ALogLetGoIsTakenAgainAsItStandsUnlessAnotherHoldsItNow) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "SkelvinDebug.txt";
+    HeldLog plugin;
+    EXPECT_FALSE(plugin.takeAgain(log));  // nothing taken yet
+    ASSERT_TRUE(plugin.take(log));
+    std::ofstream(log, std::ios::app) << "before the stop\n";
+    plugin.release();
+    ASSERT_TRUE(plugin.takeAgain(log));
+    EXPECT_EQ(plugin.path(), log);
+    EXPECT_EQ(textOf(log), "before the stop\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "SkelvinDebug.txt.previous"));
+    EXPECT_FALSE(plugin.takeAgain(folder.path / "BaronDebug.txt"));
+
+    plugin.release();
+    HeldLog other;
+    ASSERT_TRUE(other.take(log));
+    EXPECT_FALSE(plugin.takeAgain(log));
+}
+
 }  // namespace
 }  // namespace axo::paths

@@ -2,7 +2,7 @@
 
 #include "hidcore/base/AXODebug.h"
 #include "platform/paths/Paths.h"
-#include "platform/paths/PreviousLog.h"
+#include "platform/paths/HeldLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +28,13 @@ std::mutex& logMutex() {
 std::FILE*& logFile() {
     static std::FILE* file = nullptr;
     return file;
+}
+
+// Holds the log's file while it is open, so that a plug-in started beside
+// this one (another simulator) neither keeps it aside nor empties it.
+paths::HeldLog& heldLog() {
+    static paths::HeldLog held;
+    return held;
 }
 
 // The lines of the pass under way on this thread; null outside one.
@@ -171,9 +178,19 @@ bool openPluginLog(const char* file) {
     const std::filesystem::path path = paths::nativePath(file);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    if (!logStarted()) paths::keepPreviousLog(path);
-    logFile() = std::fopen(path.c_str(), logStarted() ? "a" : "w");
-    if (!logFile()) return false;
+    // A start after a stop in this process goes on with its own log, unless
+    // another program took the name meanwhile.
+    const bool again = logStarted() && heldLog().takeAgain(path);
+    if (!again && !heldLog().take(path)) return false;
+    logFile() = std::fopen(heldLog().path().c_str(), again ? "a" : "w");
+    if (!logFile()) {
+        heldLog().release();
+        return false;
+    }
+    if (!again && heldLog().besideAnother()) {
+        const std::string line = heldLog().besideAnotherLine(path) + "\n";
+        writeAndFlush(line.data(), line.size());
+    }
     logStarted() = true;
     queuedPassLines().startWriter();
     return true;
@@ -185,6 +202,7 @@ void closePluginLog() {
     queuedPassLines().writeQueued();
     if (logFile()) std::fclose(logFile());
     logFile() = nullptr;
+    heldLog().release();
 }
 
 bool pluginLogOpen() {

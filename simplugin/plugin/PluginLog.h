@@ -19,7 +19,10 @@ inline constexpr const char* kPluginLogFile = "C:\\AXO\\SkelvinDebug.txt";
 // Creates the folder and opens the log unless it is open: the first open
 // of the process keeps the old log aside and truncates it, a later one
 // appends. True when it is open afterwards. A plug-in of the family names
-// its own. Starts the log's thread.
+// its own. Starts the log's thread. The log is held while open; beside a
+// running plug-in that holds it, this one writes "<stem>.2<ext>" (or the
+// next free number) instead, whose first line says so, and leaves the
+// other's alone.
 bool openPluginLog(const char* file = kPluginLogFile);
 bool pluginLogOpen();
 // Writes what waits, ends the log's thread and closes the file (the stop);

@@ -2,6 +2,7 @@
 
 #include "simplugin/plugin/PluginLog.h"
 
+#include "platform/paths/HeldLog.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
 
@@ -44,6 +45,21 @@ TEST_F(PluginLogTest, OpeningTruncatesAnOldLogOnceAndThenKeepsIt) {
     EXPECT_EQ(axoDir.read("SkelvinDebug.txt"), "first\nsecond\nthird\n");
     // The old run's log is kept beside it, to look at after a restart.
     EXPECT_EQ(axoDir.read("SkelvinDebug.txt.previous"), "old run\n");
+}
+
+// A plug-in of another running simulator holds the log: this one leaves it
+// alone and says so in its own.
+TEST_F(PluginLogTest, BesideARunningPlugInItWritesItsOwnLogAndSaysSo) {
+    paths::HeldLog other;
+    ASSERT_TRUE(other.take(axoDir.file("BaronDebug.txt")));
+    axoDir.write("BaronDebug.txt", "the other one's line\n");
+    ASSERT_TRUE(openPluginLog("C:\\AXO\\BaronDebug.txt"));
+    writeDebugLog("this one's line");
+    EXPECT_EQ(axoDir.read("BaronDebug.txt"), "the other one's line\n");
+    EXPECT_FALSE(axoDir.exists("BaronDebug.txt.previous"));
+    EXPECT_EQ(axoDir.read("BaronDebug.2.txt"), "Another program runs beside this one and writes " +
+                                                   axoDir.file("BaronDebug.txt").string() + "; this one logs to " +
+                                                   axoDir.file("BaronDebug.2.txt").string() + "\nthis one's line\n");
 }
 
 TEST_F(PluginLogTest, LinesFromManyThreadsStayWholeAndLongTextsAreCut) {
