@@ -46,6 +46,22 @@ ItemDeviceList DeviceListTable::snapshot(std::size_t index) const {
     return lists_[index];
 }
 
+void DeviceListTable::snapshotInto(std::size_t index, ItemDeviceList& out) const {
+    out.clear();
+    if (isEmpty(index)) return;
+    AXOLock lock(mutex_);
+    if (index < lists_.size()) out.assign(lists_[index].begin(), lists_[index].end());
+}
+
+std::size_t DeviceListTable::copyInto(std::size_t index, std::span<int> room) const {
+    if (isEmpty(index)) return 0;
+    AXOLock lock(mutex_);
+    if (index >= lists_.size()) return 0;
+    const ItemDeviceList& list = lists_[index];
+    if (list.size() <= room.size()) std::copy(list.begin(), list.end(), room.begin());
+    return list.size();
+}
+
 void DeviceListTable::removeSlot(int slot) {
     AXOLock lock(mutex_);
     for (std::size_t index = 0; index < lists_.size(); ++index)

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace axo {
@@ -35,6 +36,12 @@ public:
     bool contains(std::size_t index, int slot) const;
     bool isEmpty(std::size_t index) const;
     ItemDeviceList snapshot(std::size_t index) const;
+    // The same into `out`, whose room is kept: a sender taking lists over
+    // and over allocates once.
+    void snapshotInto(std::size_t index, ItemDeviceList& out) const;
+    // The list's length, its slots copied into `room` when they fit (a
+    // sender's room on its stack instead of an allocation).
+    std::size_t copyInto(std::size_t index, std::span<int> room) const;
     // Forgets the slot in every list.
     void removeSlot(int slot);
     void clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace axo {
 namespace {
 
@@ -27,6 +29,33 @@ TEST(DeviceListTableTest, EmptinessFollowsAddsRemovalsAndClears) {
     ASSERT_TRUE(table.addFront(3, 5));
     table.clear();
     for (std::size_t index = 0; index < table.listCount(); ++index) EXPECT_TRUE(table.isEmpty(index)) << index;
+}
+
+// A sender's copies give the list newest first, as the snapshot does; a
+// room too small gets the length alone, a reused list loses its old slots.
+TEST(DeviceListTableTest, CopiesGiveTheSnapshotsSlots) {
+    DeviceListTable table(3);
+    ASSERT_TRUE(table.addFront(1, 7));
+    ASSERT_TRUE(table.addFront(1, 3));
+    const ItemDeviceList newestFirst{3, 7};
+
+    std::array<int, 4> room{-1, -1, -1, -1};
+    EXPECT_EQ(table.copyInto(1, room), 2u);
+    EXPECT_EQ((std::array<int, 4>{3, 7, -1, -1}), room);
+    std::array<int, 1> small{-1};
+    EXPECT_EQ(table.copyInto(1, small), 2u);
+    EXPECT_EQ(small[0], -1);
+    EXPECT_EQ(table.copyInto(0, room), 0u);
+    EXPECT_EQ(table.copyInto(3, room), 0u);  // outside the table
+
+    ItemDeviceList reused{9, 9, 9};
+    table.snapshotInto(1, reused);
+    EXPECT_EQ(reused, newestFirst);
+    table.snapshotInto(0, reused);
+    EXPECT_TRUE(reused.empty());
+    reused = {9};
+    table.snapshotInto(3, reused);
+    EXPECT_TRUE(reused.empty());
 }
 
 }  // namespace

@@ -162,6 +162,9 @@ public:
     // A snapshot of the item's device slots, newest first, for classes 1, 2,
     // 3 and 6 to 12 (class 11: the slots of its range entries, in order).
     ItemDeviceList itemDeviceList(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);
+    // The same into `out`, keeping its room (the flight loop takes item
+    // lists many times a pass).
+    void itemDeviceListInto(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, ItemDeviceList& out);
     // A snapshot of an analog display's entries, in announcement order.
     AnalogDisplayList analogDisplayLimits(std::uint8_t selector, std::uint16_t item);
     // Copies min and max of the first capacity entries; the number copied.

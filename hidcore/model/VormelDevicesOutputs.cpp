@@ -7,6 +7,7 @@
 #include "hidcore/model/DigitalDisplayEncoding.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace axo {
@@ -78,6 +79,7 @@ int VormelDevices::sendToSlot(int slot, const HidCommand& command, int length, c
 }
 
 int VormelDevices::sendCommandToList(std::span<const int> slots, const HidCommand& command, int length) {
+    AXOLock lock(mutex_);  // once for the list; each send's own taking is then the holder's
     int result = 0;
     for (int slot : slots) result |= sendToSlot(slot, command, length, kListMessages);
     return result;
@@ -110,8 +112,15 @@ bool VormelDevices::sendForAcknowledgement(int slot, AXOEvent* acknowledgement, 
 
 int VormelDevices::sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item,
                               const HidCommand& command) {
-    const ItemDeviceList slots = itemDeviceList(itemClass, selector, item);
-    return sendCommandToList(slots, command);
+    // A pass sends to items hundreds of times: the list is copied onto the
+    // stack, not allocated. A slot is listed once, so a list always fits.
+    const DeviceListTable* lists = itemClass == CLASS_ANALOG_DISPLAY ? nullptr : state_.tables.devicesOf(itemClass);
+    if (lists && isItemAddress(itemClass, selector, item)) {
+        std::array<int, HidIOMgr::kMaxDevices> room;
+        const std::size_t count = lists->copyInto(itemIndex(itemClass, selector, item), room);
+        if (count <= room.size()) return sendCommandToList(std::span<const int>(room.data(), count), command);
+    }
+    return sendCommandToList(itemDeviceList(itemClass, selector, item), command);
 }
 
 int VormelDevices::sendToOpenDevices(const HidCommand& command) { return sendToEveryDevice(command.bytes); }

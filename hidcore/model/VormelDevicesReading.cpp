@@ -315,14 +315,21 @@ bool VormelDevices::isTestingSupported(std::uint16_t testIndex) {
 }
 
 ItemDeviceList VormelDevices::itemDeviceList(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {
-    if (!isItemAddress(itemClass, selector, item)) return {};
+    ItemDeviceList slots;
+    itemDeviceListInto(itemClass, selector, item, slots);
+    return slots;
+}
+
+void VormelDevices::itemDeviceListInto(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item,
+                                       ItemDeviceList& out) {
+    out.clear();
+    if (!isItemAddress(itemClass, selector, item)) return;
     if (itemClass == CLASS_ANALOG_DISPLAY) {
-        ItemDeviceList slots;
-        for (const AnalogDisplayLimit& entry : analogDisplayLimits(selector, item)) slots.push_back(entry.slot);
-        return slots;
+        for (const AnalogDisplayLimit& entry : analogDisplayLimits(selector, item)) out.push_back(entry.slot);
+        return;
     }
-    const DeviceListTable* lists = state_.tables.devicesOf(itemClass);
-    return lists ? lists->snapshot(itemIndex(itemClass, selector, item)) : ItemDeviceList{};
+    if (const DeviceListTable* lists = state_.tables.devicesOf(itemClass))
+        lists->snapshotInto(itemIndex(itemClass, selector, item), out);
 }
 
 AnalogDisplayList VormelDevices::analogDisplayLimits(std::uint8_t selector, std::uint16_t item) {

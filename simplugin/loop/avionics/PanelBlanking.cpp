@@ -106,9 +106,10 @@ void lampsOffUnlessBlanked(VormelDevices& devices, std::uint8_t group, std::span
         return;
     }
     const auto blanksItself = [&](int slot) { return std::ranges::find(blanking, slot) != blanking.end(); };
+    ItemDeviceList slots;  // one room for every lamp's list
     for (std::uint8_t selector = 0; selector < selectors; ++selector)
         for (std::uint16_t lamp : lamps) {
-            ItemDeviceList slots = devices.itemDeviceList(CLASS_INDICATOR, selector, lamp);
+            devices.itemDeviceListInto(CLASS_INDICATOR, selector, lamp, slots);
             std::erase_if(slots, blanksItself);
             if (!slots.empty()) devices.sendCommandToList(slots, indicatorCommand(selector, lamp, 0));
         }
