@@ -79,7 +79,8 @@ int VormelDevices::sendToSlot(int slot, const HidCommand& command, int length, c
 }
 
 int VormelDevices::sendCommandToList(std::span<const int> slots, const HidCommand& command, int length) {
-    AXOLock lock(mutex_);  // once for the list; each send's own taking is then the holder's
+    if (slots.empty()) return 0;  // most outputs of a pass: no lock for them
+    AXOLock lock(mutex_);          // once for the list; each send's own taking is then the holder's
     int result = 0;
     for (int slot : slots) result |= sendToSlot(slot, command, length, kListMessages);
     return result;
