@@ -114,7 +114,8 @@ bool VormelDevices::sendForAcknowledgement(int slot, AXOEvent* acknowledgement, 
 int VormelDevices::sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item,
                               const HidCommand& command) {
     // A pass sends to items hundreds of times: the list is copied onto the
-    // stack, not allocated. A slot is listed once, so a list always fits.
+    // stack, not allocated. A slot is listed once, so a list fits there; a
+    // longer one (copyInto says so) takes the allocated copy.
     const DeviceListTable* lists = itemClass == CLASS_ANALOG_DISPLAY ? nullptr : state_.tables.devicesOf(itemClass);
     if (lists && isItemAddress(itemClass, selector, item)) {
         std::array<int, HidIOMgr::kMaxDevices> room;
