@@ -99,7 +99,8 @@ VORMEL_API int QueueInput(int device, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int DiscardJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int QueueJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
 
-/* Hot-plug. */
+/* Hot-plug. Each program attached to an owner takes every arrival and
+ * removal for itself. */
 VORMEL_API int AddEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int AddVidEnumerationRequest(int vendorId, int productId, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int RemoveEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
@@ -140,8 +141,9 @@ VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
  * a size below 1. A text that does not fit size bytes is not taken:
  * VORMEL_NOTICE_TOO_LONG, text "", and the same notice comes again on the
  * next call; VORMEL_NOTICE_SIZE holds every text. Not forwarded: a device is
- * opened, and refused, by the process that owns it. A device tried again is
- * noted again. */
+ * opened, and refused, by the process that owns it; a client's forwarded
+ * full report that was not answered in time is told to that client. A
+ * device tried again is noted again. */
 enum {
     VORMEL_NOTICE_DEVICE_REFUSED = 1,
     VORMEL_NOTICE_CONFIGURATION_KEPT = 2,

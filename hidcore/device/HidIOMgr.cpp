@@ -427,9 +427,8 @@ int HidIOMgr::removeSlot(int slot, const HidDevice* expected) {
     return 0;
 }
 
-// A slot is queued once, however often it was freed before being taken.
 void HidIOMgr::queueRemoval(int slot) {
-    if (removals_.find(slot) == 0) removals_.append(slot);
+    news_.queueRemoval(slot);
     inputSignal_->notify();
 }
 
@@ -506,7 +505,7 @@ void HidIOMgr::deviceArrived(const HidDevicePath& path) {
         // Queued under the mutex, so that openArrivingDevices finds every
         // arrival that came before it.
         opens = opensArrivals_;
-        if (!opens) arrivals_.append(arrival);
+        if (!opens) news_.queueArrival(arrival);
     }
     if (opens) openArrival(arrival);
     inputSignal_->notify();
@@ -529,8 +528,7 @@ void HidIOMgr::openArrivingDevices() {
     {
         AXOLock lock(mutex_);
         opensArrivals_ = true;
-        for (DeviceArrival arrival = arrivals_.popFront(); arrival.instance != 0; arrival = arrivals_.popFront())
-            waiting.push_back(arrival);
+        waiting = news_.takeArrivals(HotPlugNews::kOwnReader);
     }
     for (const DeviceArrival& arrival : waiting) openArrival(arrival);
     if (!waiting.empty()) inputSignal_->notify();
@@ -586,9 +584,9 @@ int HidIOMgr::removeEnumerationRequest(int vendorId, int productId) {
     return 0;
 }
 
-bool HidIOMgr::checkForDeviceEnumeration(int& vendorId, int& productId, int& instance) {
-    const DeviceArrival arrival = arrivals_.popFront();
-    if (arrival.instance == 0) return false;  // the queue was empty
+bool HidIOMgr::checkForDeviceEnumeration(int& vendorId, int& productId, int& instance, int reader) {
+    DeviceArrival arrival;
+    if (!news_.takeArrival(reader, arrival)) return false;
     {
         AXOLock lock(mutex_);
         if (!enumerationRequests_.contains({arrival.vendorId, arrival.productId})) return false;
@@ -599,12 +597,7 @@ bool HidIOMgr::checkForDeviceEnumeration(int& vendorId, int& productId, int& ins
     return true;
 }
 
-bool HidIOMgr::checkForDeviceRemoval(int& slot) {
-    const std::optional<int> removed = removals_.popFront();
-    if (!removed) return false;
-    slot = *removed;
-    return true;
-}
+bool HidIOMgr::checkForDeviceRemoval(int& slot, int reader) { return news_.takeRemoval(reader, slot); }
 
 // ---------------------------------------------------------------------------
 // Records, commands and flags

@@ -15,6 +15,7 @@
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/device/HidEnumerationMgr.h"
 #include "hidcore/device/HidRecords.h"
+#include "hidcore/device/HotPlugNews.h"
 #include "hidcore/device/WriterWakeCourier.h"
 #include "hidcore/base/LockedList.h"
 
@@ -66,13 +67,6 @@ struct EnumerationRequest {
     int vendorId = 0;
     int productId = 0;
     bool operator==(const EnumerationRequest&) const = default;
-};
-
-struct DeviceArrival {
-    int vendorId = 0;
-    int productId = 0;
-    int instance = 0;  // 0 only in the "nothing" value
-    bool operator==(const DeviceArrival&) const = default;
 };
 
 // An arrival that the listener's thread opened, with the slot it holds.
@@ -153,11 +147,18 @@ public:
     // 0; 1 no memory. A registered pair is not added twice.
     int addEnumerationRequest(int vendorId, int productId);
     int removeEnumerationRequest(int vendorId, int productId);  // 0
-    // Takes the oldest arrival: true (outputs set) when its pair was
-    // requested; false otherwise, also when the queue is empty.
-    bool checkForDeviceEnumeration(int& vendorId, int& productId, int& instance);
-    // Takes the oldest removed slot; false when none.
-    bool checkForDeviceRemoval(int& slot);
+    // Every program that follows the hot-plug news reads it as a reader of
+    // its own (HotPlugNews): the manager's own program as reader 0, others
+    // as readers added for them, each of which takes every arrival and
+    // removal from its start on. The readers are kept across close.
+    int addNewsReader() { return news_.addReader(); }
+    void dropNewsReader(int reader) { news_.dropReader(reader); }
+    // Takes the reader's oldest arrival: true (outputs set) when its pair
+    // was requested; false otherwise, also when it has none.
+    bool checkForDeviceEnumeration(int& vendorId, int& productId, int& instance,
+                                   int reader = HotPlugNews::kOwnReader);
+    // Takes the reader's oldest removed slot; false when none.
+    bool checkForDeviceRemoval(int& slot, int reader = HotPlugNews::kOwnReader);
     // From now on the listener's thread opens each requested arrival itself
     // and queues it with its slot for takeOpenedArrival, so that a thread
     // that must not wait (the simulator's) never opens a device; arrivals
@@ -313,12 +314,11 @@ private:
     std::shared_ptr<PidPathList[]> pathTables_;
     // Under mutex_; a set, so that a wide range's requests stay cheap.
     std::set<std::pair<int, int>> enumerationRequests_;
-    LockedList<DeviceArrival> arrivals_;
+    HotPlugNews news_;
     bool opensArrivals_ = false;  // under mutex_
     LockedList<OpenedArrival> openedArrivals_;
     std::atomic<std::thread::id> batchThread_{};
     WriterWakeCourier writerWakes_;  // the open batch's writers
-    LockedList<std::optional<int>> removals_;
     LockedList<PidRange> pidRanges_;
     bool rangesLoaded_ = false;
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};

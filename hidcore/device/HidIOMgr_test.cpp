@@ -467,6 +467,41 @@ TEST_F(HidIOMgrTest, UnpluggingAndPluggingGoThroughTheQueues) {
     EXPECT_FALSE(manager.checkForDeviceRemoval(removed));  // exactly one entry was queued
 }
 
+// Programs that follow the news each read it whole: one's take hides
+// nothing from another, and a reader added later starts from then.
+TEST_F(HidIOMgrTest, EveryNewsReaderTakesEveryArrivalAndRemoval) {
+    EmulatedPanel& panel = panels.add(0xD001);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    ASSERT_GE(slot, 0);
+    manager.addEnumerationRequest(kVormelVendorId, 0xD001);
+    const int other = manager.addNewsReader();
+    ASSERT_GT(other, 0);
+    panel.unplug();
+    ASSERT_TRUE(eventually([&] { return manager.getDeviceCount() == 0; }));
+    const int late = manager.addNewsReader();
+    panel.plug();
+    int vendor = 0, product = 0, instance = 0;
+    for (int reader : {HotPlugNews::kOwnReader, other}) {
+        SCOPED_TRACE(reader);
+        int removed = -1;
+        EXPECT_TRUE(manager.checkForDeviceRemoval(removed, reader));
+        EXPECT_EQ(removed, slot);
+        EXPECT_FALSE(manager.checkForDeviceRemoval(removed, reader));
+        EXPECT_TRUE(eventually([&] { return manager.checkForDeviceEnumeration(vendor, product, instance, reader); }));
+        EXPECT_EQ(product, 0xD001);
+        EXPECT_FALSE(manager.checkForDeviceEnumeration(vendor, product, instance, reader));
+    }
+    int removed = -1;
+    EXPECT_FALSE(manager.checkForDeviceRemoval(removed, late));
+    EXPECT_TRUE(manager.checkForDeviceEnumeration(vendor, product, instance, late));
+    ASSERT_EQ(manager.addDevice(vendor, product, instance), slot);
+    manager.dropNewsReader(other);
+    panel.unplug();
+    ASSERT_TRUE(eventually([&] { return manager.checkForDeviceRemoval(removed); }));
+    EXPECT_FALSE(manager.checkForDeviceRemoval(removed, other));
+}
+
 TEST_F(HidIOMgrTest, ADeviceInAReusedSlotIsStillRemovedWhenUnplugged) {
     EmulatedPanel& first = panels.add(0xD001);
     EmulatedPanel& second = panels.add(0xD002);

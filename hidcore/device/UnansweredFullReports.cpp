@@ -19,10 +19,20 @@ Unanswered& unanswered() {
     return instance;
 }
 
+thread_local UnansweredFullReportCatch* threadCatch = nullptr;
+
 }  // namespace
+
+UnansweredFullReportCatch::UnansweredFullReportCatch() : previous_(threadCatch) { threadCatch = this; }
+
+UnansweredFullReportCatch::~UnansweredFullReportCatch() { threadCatch = previous_; }
 
 void noteUnansweredFullReport(const std::string& text) {
     debugMessage("getFullReport: %s", text.c_str());
+    if (threadCatch) {
+        threadCatch->text_ = text;
+        return;
+    }
     Unanswered& state = unanswered();
     std::lock_guard lock(state.mutex);
     if (state.noted.size() < kUnansweredFullReportLimit) state.noted.push_back(text);

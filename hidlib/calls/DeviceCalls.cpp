@@ -8,8 +8,10 @@
 #include <span>
 
 #include "hidcore/device/HidIOMgr.h"
+#include "hidcore/device/UnansweredFullReports.h"
 #include "hidcore/model/VormelDevices.h"
 #include "hidlib/library/VormelLibrary.h"
+#include "hidlib/requests/ServedCaller.h"
 
 namespace axo {
 
@@ -37,6 +39,10 @@ void setOutput(T* out, T value) {
 }
 
 }  // namespace
+
+void meetServedCaller(VormelLibrary& library) {
+    if (HidIOMgr* manager = library.ioManager()) library.programs().meet(*manager, servedCaller());
+}
 
 namespace local {
 
@@ -77,9 +83,16 @@ int getDeviceSelector(VormelLibrary& library, int device) {
     return onIoManager(library, [&](HidIOMgr& manager) { return manager.getDeviceSelector(device); });
 }
 
-int getFullReportFromDevice(VormelLibrary& library, int device) {
+// Run for a caller that gets the notice back (notice not null), the notice
+// that the report noted goes to it, not to this process's notices.
+int getFullReportFromDevice(VormelLibrary& library, int device, CallNotice* notice) {
     HidIOMgr* manager = library.ioManager();
-    return manager && manager->getFullReport(device) == 0 ? VORMEL_OK : VORMEL_FAILED;
+    if (!manager) return VORMEL_FAILED;
+    if (!notice) return manager->getFullReport(device) == 0 ? VORMEL_OK : VORMEL_FAILED;
+    const UnansweredFullReportCatch caught;
+    const int result = manager->getFullReport(device) == 0 ? VORMEL_OK : VORMEL_FAILED;
+    notice->text = caught.text();
+    return result;
 }
 
 int discardInput(VormelLibrary& library, int device) {
@@ -116,7 +129,8 @@ int checkForVidDeviceEnumeration(VormelLibrary& library, int* vendorId, int* pro
                                  int* instance) {
     return onItemLevel(library, [&](HidIOMgr& manager) {
         int vendor = 0, product = 0, number = 0;
-        if (!manager.checkForDeviceEnumeration(vendor, product, number)) return VORMEL_NOTHING_THERE;
+        const int reader = library.programs().newsReader(manager, servedCaller());
+        if (!manager.checkForDeviceEnumeration(vendor, product, number, reader)) return VORMEL_NOTHING_THERE;
         setOutput(vendorId, vendor);
         setOutput(productId, product);
         setOutput(instance, number);
@@ -127,7 +141,8 @@ int checkForVidDeviceEnumeration(VormelLibrary& library, int* vendorId, int* pro
 int checkForDeviceRemoval(VormelLibrary& library, int* device) {
     return onItemLevel(library, [&](HidIOMgr& manager) {
         int slot = 0;
-        if (!manager.checkForDeviceRemoval(slot)) return VORMEL_NOTHING_THERE;
+        if (!manager.checkForDeviceRemoval(slot, library.programs().newsReader(manager, servedCaller())))
+            return VORMEL_NOTHING_THERE;
         setOutput(device, slot);
         return VORMEL_OK;
     });
@@ -181,7 +196,7 @@ int VormelLibrary::getDeviceSelector(int device, int flag) {
 }
 
 int VormelLibrary::getFullReportFromDevice(int device, int flag) {
-    return call<requests::GetFullReportFromDevice>(flag, device);
+    return call<requests::GetFullReportFromDevice>(flag, device, static_cast<CallNotice*>(nullptr));
 }
 
 int VormelLibrary::discardInput(int device, int flag) {
@@ -261,5 +276,11 @@ int VormelLibrary::wakeDeviceNewsWaiters() {
 }
 
 HidIOMgr* VormelLibrary::newsManager() { return standalone_ || clientNumber_ == 1 ? ioManager() : nullptr; }
+
+namespace wire {
+
+void noteCallNotice(const std::string& text) { noteUnansweredFullReport(text); }
+
+}  // namespace wire
 
 }  // namespace axo

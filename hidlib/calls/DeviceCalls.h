@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "hidlib/requests/NoticeField.h"
 #include "hidlib/requests/RequestDescriptor.h"
 #include "hidlib/Vormel.h"
 
@@ -24,7 +25,7 @@ int removeDevice(VormelLibrary& library, int device);
 int getDeviceCount(VormelLibrary& library);
 int getPid(VormelLibrary& library, int device);
 int getDeviceSelector(VormelLibrary& library, int device);
-int getFullReportFromDevice(VormelLibrary& library, int device);
+int getFullReportFromDevice(VormelLibrary& library, int device, CallNotice* notice);
 int discardInput(VormelLibrary& library, int device);
 int queueInput(VormelLibrary& library, int device);
 int discardJoystickInput(VormelLibrary& library, int device);
@@ -61,9 +62,9 @@ using StartPollingDevices =
             FieldList<ServerValue<kForwardedChangeQueueLimit>>, RequestOptions{.reading = ReplyReading::PollingStart}>;
 using GetDeviceCount = Request<4, AnyLevel, &local::getDeviceCount, FieldList<>>;
 // Its reply is posted once the report has ended: the end signal for a caller
-// in another process.
+// in another process. It carries the report's notice to the caller.
 using GetFullReportFromDevice =
-    Request<5, AnyLevel, &local::getFullReportFromDevice, FieldList<DeviceField<12>>,
+    Request<5, AnyLevel, &local::getFullReportFromDevice, FieldList<DeviceField<12>, wire::UnansweredReportNotice<4>>,
             RequestOptions{.deviceWaitMs = kFullReportWaitMs, .ownThread = true}>;
 using DiscardInput = Request<29, AnyLevel, &local::discardInput, FieldList<Device>>;
 using QueueInput = Request<30, AnyLevel, &local::queueInput, FieldList<Device>>;

@@ -5,6 +5,7 @@
 #include "hidcore/device/HidIOMgr.h"
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/text/VormelText.h"
+#include "hidlib/requests/ServedCaller.h"
 
 #include <mutex>
 
@@ -100,6 +101,8 @@ void VormelLibrary::openManager(int maxDevices) {
 }
 
 void VormelLibrary::closeManager() {
+    // The next owner's programs meet it anew.
+    if (HidIOMgr* manager = ioManager()) programs_.clear(*manager);
     if (VormelDevices* devices = itemManager())
         closeItemModel(*devices);
     else if (HidIOMgr* manager = ioManager())
@@ -173,6 +176,7 @@ int VormelLibrary::startPollingLocally(int changeQueueLimit) {
 
 int VormelLibrary::forward(MailboxRequest& request, MailboxReply& reply,
                            std::chrono::milliseconds timeout) {
+    request.setCaller(thisProcessCaller());  // so that the owner answers this program for itself
     return forwardRequest(mailbox_, request, reply, timeout);
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "hidcore/base/AXODebug.h"
+#include "hidlib/library/AttachedPrograms.h"
 #include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/library/LazyInstance.h"
 #include "hidlib/library/LibraryLogFile.h"
@@ -104,6 +105,8 @@ public:
     SharedMailbox& mailbox() { return mailbox_; }
     // The owner's server; it runs from the owner's shared open to its close.
     MailboxServer& server() { return server_; }
+    // The programs whose requests the owner serves (their news and slots).
+    AttachedPrograms& programs() { return programs_; }
 
     // The common shape of a forwardable export: run locally when standalone
     // or when this process owns the devices and the flag does not force
@@ -152,6 +155,7 @@ private:
     LazyInstance<VormelText> textManager_;
     LazyInstance<VormelDevices> devicesManager_;
     LibraryLogFile log_;
+    AttachedPrograms programs_;
     MailboxServer server_{*this};  // stopped before the managers close
     Membership membership_;
     int level_ = 0;

@@ -56,9 +56,24 @@ public:
     static constexpr std::size_t kWithdrawnByte = kCodeOffset + 3;
     static constexpr std::uint8_t kWithdrawnMark = 0x80;
 
-    std::int32_t code() const { return int32At(kCodeOffset); }
+    // The caller's program sits in bits 8-30 of the code field (a process
+    // id fits them), so that the owner tells its callers apart: 0 names
+    // none, and the owner serves such a request as one of its own.
+    static constexpr std::uint32_t kCallerShift = 8;
+    static constexpr std::uint32_t kCallerMask = 0x7FFFFF;
+
+    std::int32_t code() const { return int32At(kCodeOffset) & 0xFF; }
     void setCode(std::int32_t code) { setInt32At(kCodeOffset, code); }
     bool isWithdrawn() const { return (bytes()[kWithdrawnByte] & kWithdrawnMark) != 0; }
+    std::int32_t caller() const {
+        return static_cast<std::int32_t>((static_cast<std::uint32_t>(int32At(kCodeOffset)) >> kCallerShift) & kCallerMask);
+    }
+    // A caller beyond the field's bits is left out (0).
+    void setCaller(std::int32_t caller) {
+        const auto field = static_cast<std::uint32_t>(int32At(kCodeOffset)) & ~(kCallerMask << kCallerShift);
+        const auto tag = static_cast<std::uint32_t>(caller) <= kCallerMask ? static_cast<std::uint32_t>(caller) : 0u;
+        setInt32At(kCodeOffset, static_cast<std::int32_t>(field | tag << kCallerShift));
+    }
     // Written by postRequest.
     std::int32_t id() const { return int32At(kIdOffset); }
     void setId(std::int32_t id) { setInt32At(kIdOffset, id); }

@@ -13,6 +13,7 @@
 #include "hidlib/requests/ForwardRule.h"
 #include "hidlib/mailbox/MailboxRecords.h"
 #include "hidlib/requests/RequestFields.h"
+#include "hidlib/requests/ServedCaller.h"
 
 namespace axo {
 
@@ -39,6 +40,10 @@ struct RequestOptions {
     bool ownThread = false;
     ReplyReading reading = ReplyReading::AsIs;
 };
+
+// Server: the owner meets the program whose request is served, if it is new
+// (from then on it gets every hot-plug news).
+void meetServedCaller(VormelLibrary& library);
 
 using ServeFunction = void (*)(VormelLibrary& library, const MailboxRequest& request,
                                MailboxReply& reply);
@@ -73,9 +78,11 @@ struct Request<Code, Rule, LocalRun, wire::FieldList<Fields...>, Options> {
         return readReplyResult(Options.reading, result);
     }
 
-    // Server: runs the request locally and fills the reply, cleared first so
-    // that an output the run did not set arrives as 0.
+    // Server: runs the request locally for its caller and fills the reply,
+    // cleared first so that an output the run did not set arrives as 0.
     static void serve(VormelLibrary& library, const MailboxRequest& request, MailboxReply& reply) {
+        const ServingCaller caller(request.caller());
+        meetServedCaller(library);
         serveWith(library, request, reply, std::index_sequence_for<Fields...>{});
     }
 

@@ -1,0 +1,237 @@
+// Several programs on one cockpit, each in a process of its own: the owner
+// (a forked child with emulated panels) and clients (forked children with a
+// library state of their own). Each program gets every hot-plug news, a
+// notice about its own forwarded call.
+#include "hidlib/library/AttachedPrograms.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hidlib/Vormel.h"
+#include "hidlib/library/LibraryNotices.h"
+#include "hidlib/library/VormelLibrary.h"
+#include "testing/EmulatedPanel.h"
+#include "testing/Eventually.h"
+#include "testing/ForkedChild.h"
+#include "testing/RemovedBlock.h"
+#include "testing/TempAxoDir.h"
+#include "testing/UniqueBlockName.h"
+#include "testing/VormelOpenArguments.h"
+
+namespace axo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::eventually;
+using testing::ForkedChild;
+using testing::kDevices;
+using testing::kShared;
+
+// The group that is re-plugged (slots 0-4 at the start: three identical
+// panels and two others), and a silent panel beside it (slot 5).
+constexpr std::array<std::uint16_t, 5> kGroup{0xD001, 0xD001, 0xD001, 0xD003, 0xD004};
+constexpr std::uint16_t kSilentProduct = 0xD017;
+constexpr int kSilentSlot = 5, kPanelCount = 6;
+constexpr int kListedSlots = 20;
+
+// A program that follows the hot-plug news on a thread of its own; one that
+// opens what arrives (the owner) adds each arrival.
+class NewsFollower {
+public:
+    NewsFollower(VormelLibrary& library, bool opensArrivals)
+        : library_(library), opens_(opensArrivals), thread_([this](std::stop_token stop) { run(stop); }) {}
+    int arrivals() const { return arrivals_; }
+    int removals() const { return removals_; }
+
+private:
+    void run(std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            int product = 0, instance = 0, slot = -1;
+            bool news = false;
+            while (library_.checkForDeviceEnumeration(&product, &instance, 0) == VORMEL_OK) {
+                ++arrivals_;
+                news = true;
+                if (opens_) library_.addDeviceInstance(product, instance, 0);
+            }
+            while (library_.checkForDeviceRemoval(&slot, 0) == VORMEL_OK) {
+                ++removals_;
+                news = true;
+            }
+            if (!news) std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    VormelLibrary& library_;
+    const bool opens_;
+    std::atomic<int> arrivals_{0}, removals_{0};
+    std::jthread thread_;  // last: it stops before the rest goes
+};
+
+// One program's process: its library state, what it follows and, in the
+// owner, the panels.
+struct Program {
+    explicit Program(const std::string& block) : library(block) {}
+    testing::EmulatedPanels panels;
+    std::vector<testing::EmulatedPanel*> group;
+    VormelLibrary library;
+    std::optional<NewsFollower> follower;
+    int slot = 0;  // the slot the per-slot commands ask about
+};
+Program* program = nullptr;  // in each child's process only; it lives until killed
+
+bool startOwner(const std::string& block) {
+    program = new Program(block);
+    for (std::uint16_t product : kGroup) program->group.push_back(&program->panels.add(product));
+    program->panels.add(kSilentProduct).answerFullReports(false);
+    VormelLibrary& library = program->library;
+    if (library.open(kDevices, kShared, kListedSlots) != VORMEL_OK) return false;
+    library.ioManager()->setFullReportWait(200);
+    return library.addAllVormelDevices(1, 0) == kPanelCount && library.startPollingDevices(0, 10) == VORMEL_OK;
+}
+
+bool startClient(const std::string& block) {
+    program = new Program(block);
+    return program->library.open(kDevices, kShared, kListedSlots) == VORMEL_OK;
+}
+
+// The slots that hold a panel, as the program sees them, printed with its
+// name; how many there are.
+int listPanels(const char* name) {
+    std::string listed;
+    int count = 0;
+    for (int slot = 0; slot < kListedSlots; ++slot) {
+        const int product = program->library.getPid(slot, 0);
+        if (product <= 0) continue;
+        char entry[24];
+        std::snprintf(entry, sizeof entry, " %d:0x%04X", slot, static_cast<unsigned>(product));
+        listed += entry;
+        ++count;
+    }
+    std::printf("%s lists %d panels (device count %d):%s\n", name, count, program->library.getDeviceCount(0),
+                listed.c_str());
+    std::fflush(stdout);
+    return count;
+}
+
+int takeNoticeKind() {
+    static LibraryNotices notices;
+    int kind = 0;
+    char text[VORMEL_NOTICE_SIZE];
+    return notices.take(&kind, text, VORMEL_NOTICE_SIZE) > 0 ? kind : 0;
+}
+
+// Commands every program answers: '0'-'9' choose the slot that the slot
+// commands ask about.
+int commonCommand(char letter, bool owner) {
+    VormelLibrary& library = program->library;
+    if (letter >= '0' && letter <= '9') return program->slot = letter - '0';
+    switch (letter) {
+        case 'F':  // follow the news; met by the owner before the answer
+            program->follower.emplace(library, owner);
+            return library.getDeviceCount(0);
+        case 'a': return program->follower->arrivals();
+        case 'd': return program->follower->removals();
+        case 'n': return library.getDeviceCount(0);
+        case 'l': return listPanels(owner ? "owner" : "client");
+        case 'N': return takeNoticeKind();
+        case 'f': return library.getFullReportFromDevice(program->slot, 0);
+        default: return ForkedChild::kNoAnswer;
+    }
+}
+
+// The group unplugged and plugged back within one moment.
+void replugGroup() {
+    for (testing::EmulatedPanel* panel : program->group) panel->unplug();
+    for (testing::EmulatedPanel* panel : program->group) panel->plug();
+}
+
+int ownerCommand(char letter) {
+    switch (letter) {
+        case 'R': replugGroup(); return 0;
+        default: return commonCommand(letter, true);
+    }
+}
+
+int clientCommand(char letter) { return commonCommand(letter, false); }
+
+class AttachedProgramsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner = std::make_unique<ForkedChild>([this] { return startOwner(block); }, ownerCommand);
+        ASSERT_TRUE(owner->waitReady());
+    }
+    ForkedChild& startClient() {
+        clients.push_back(std::make_unique<ForkedChild>([this] { return axo::startClient(block); }, clientCommand));
+        EXPECT_TRUE(clients.back()->waitReady());
+        return *clients.back();
+    }
+    // The owner first, then the clients.
+    std::vector<ForkedChild*> programs() {
+        std::vector<ForkedChild*> all{owner.get()};
+        for (auto& client : clients) all.push_back(client.get());
+        return all;
+    }
+    // Asks `program` about `slot`.
+    int ask(ForkedChild& program, int slot, char letter) {
+        program.command(static_cast<char>('0' + slot));
+        return program.command(letter);
+    }
+
+    testing::TempAxoDir axo;
+    std::string block = testing::uniqueBlockName();
+    testing::RemovedBlock removed{block};  // the children are killed
+    std::unique_ptr<ForkedChild> owner;
+    std::vector<std::unique_ptr<ForkedChild>> clients;
+};
+
+// Each program takes every arrival and removal of a group re-plugged three
+// times, and the owner opens every arrival: every program lists every panel.
+TEST_F(AttachedProgramsTest, EveryProgramGetsEveryHotPlugNewsAndEveryPanelIsOpenAfterAReplug) {
+    constexpr int kRounds = 3, kGroupSize = static_cast<int>(kGroup.size());
+    startClient();
+    startClient();
+    for (ForkedChild* follower : programs()) ASSERT_EQ(follower->command('F'), kPanelCount);
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(owner->command('R'), 0);
+        // Each round's news is taken by all before the next: a slot freed
+        // again before its removal was taken would be told once.
+        for (ForkedChild* follower : programs()) {
+            ASSERT_TRUE(eventually([&] { return follower->command('d') >= round * kGroupSize; }, 10s));
+            ASSERT_TRUE(eventually([&] { return follower->command('a') >= round * kGroupSize; }, 10s));
+        }
+        ASSERT_TRUE(eventually([&] { return owner->command('n') == kPanelCount; }, 10s));
+    }
+    for (ForkedChild* follower : programs()) {
+        EXPECT_EQ(follower->command('d'), kRounds * kGroupSize);
+        EXPECT_EQ(follower->command('a'), kRounds * kGroupSize);
+        EXPECT_EQ(follower->command('n'), kPanelCount);
+        EXPECT_EQ(follower->command('l'), kPanelCount);
+    }
+}
+
+// A notice about a client's forwarded full report goes to that client.
+TEST_F(AttachedProgramsTest, TheNoticeOfAForwardedFullReportGoesToTheProgramThatAskedIt) {
+    ForkedChild& client = startClient();
+    ForkedChild& other = startClient();
+    EXPECT_EQ(ask(client, kSilentSlot, 'f'), VORMEL_OK);  // after the owner's 200 ms
+    EXPECT_EQ(client.command('N'), VORMEL_NOTICE_NO_FULL_REPORT);
+    EXPECT_EQ(client.command('N'), 0);
+    EXPECT_EQ(other.command('N'), 0);
+    EXPECT_EQ(owner->command('N'), 0);
+    EXPECT_EQ(ask(*owner, kSilentSlot, 'f'), VORMEL_OK);  // the owner's own report
+    EXPECT_EQ(owner->command('N'), VORMEL_NOTICE_NO_FULL_REPORT);
+    EXPECT_EQ(client.command('N'), 0);
+}
+
+}  // namespace
+}  // namespace axo
