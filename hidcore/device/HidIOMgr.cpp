@@ -339,6 +339,7 @@ int HidIOMgr::openInstance(int vendorId, int productId, const std::shared_ptr<Pi
         entry.productId = productId;
         entry.instance = instance;
         entry.openCount = 1;
+        entry.panel = ++lastPanel_;
         ++openDeviceCount_;
         return slot;
     }
@@ -417,6 +418,7 @@ int HidIOMgr::removeSlot(int slot, const HidDevice* expected) {
         entry.productId = 0;
         entry.instance = 0;
         entry.selector = -1;
+        entry.panel = 0;
         openDeviceCount_ = std::max(openDeviceCount_ - 1, 0);
     }
     // Closed without the mutex: closing waits for the writer thread, whose
@@ -598,6 +600,11 @@ bool HidIOMgr::checkForDeviceEnumeration(int& vendorId, int& productId, int& ins
 }
 
 bool HidIOMgr::checkForDeviceRemoval(int& slot, int reader) { return news_.takeRemoval(reader, slot); }
+
+std::uint64_t HidIOMgr::panelAt(int slot) const {
+    AXOLock lock(mutex_);
+    return slotHoldsDevice(slot) ? slots_[slot].panel : 0;
+}
 
 // ---------------------------------------------------------------------------
 // Records, commands and flags

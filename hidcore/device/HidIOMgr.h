@@ -159,6 +159,10 @@ public:
                                    int reader = HotPlugNews::kOwnReader);
     // Takes the reader's oldest removed slot; false when none.
     bool checkForDeviceRemoval(int& slot, int reader = HotPlugNews::kOwnReader);
+    // The identity of the panel in the slot: a number given at its open
+    // and never given again by this manager, so that a slot's new panel is
+    // told from the one that left; 0 for an empty or bad slot.
+    std::uint64_t panelAt(int slot) const;
     // From now on the listener's thread opens each requested arrival itself
     // and queues it with its slot for takeOpenedArrival, so that a thread
     // that must not wait (the simulator's) never opens a device; arrivals
@@ -246,6 +250,7 @@ protected:
         int productId = 0;
         int instance = 0;
         int openCount = 0;
+        std::uint64_t panel = 0;  // see panelAt
         // Shared with a full-report wait, which runs without the mutex, and
         // with the device's writer.
         std::shared_ptr<FullReportWait> fullReport;
@@ -319,6 +324,7 @@ private:
     LockedList<OpenedArrival> openedArrivals_;
     std::atomic<std::thread::id> batchThread_{};
     WriterWakeCourier writerWakes_;  // the open batch's writers
+    std::uint64_t lastPanel_ = 0;  // under mutex_
     LockedList<PidRange> pidRanges_;
     bool rangesLoaded_ = false;
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};

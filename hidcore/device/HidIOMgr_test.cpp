@@ -502,6 +502,29 @@ TEST_F(HidIOMgrTest, EveryNewsReaderTakesEveryArrivalAndRemoval) {
     EXPECT_FALSE(manager.checkForDeviceRemoval(removed, other));
 }
 
+// A slot is where a panel sits: the panel that takes a freed slot is
+// another one, also when it is the same panel plugged in again.
+TEST_F(HidIOMgrTest, APanelInAReusedSlotHasAnIdentityOfItsOwn) {
+    EmulatedPanel& first = panels.add(0xD001);
+    EmulatedPanel& second = panels.add(0xD002);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(first), 0);
+    const std::uint64_t firstPanel = manager.panelAt(0);
+    EXPECT_NE(firstPanel, 0u);
+    EXPECT_EQ(manager.panelAt(1), 0u);
+    EXPECT_EQ(manager.panelAt(-1), 0u);
+    ASSERT_EQ(manager.removeDevice(0), 0);
+    EXPECT_EQ(manager.panelAt(0), 0u);
+    ASSERT_EQ(add(second), 0);
+    const std::uint64_t secondPanel = manager.panelAt(0);
+    EXPECT_NE(secondPanel, 0u);
+    EXPECT_NE(secondPanel, firstPanel);
+    ASSERT_EQ(manager.removeDevice(0), 0);
+    ASSERT_EQ(add(first), 0);
+    EXPECT_NE(manager.panelAt(0), firstPanel);
+    EXPECT_NE(manager.panelAt(0), secondPanel);
+}
+
 TEST_F(HidIOMgrTest, ADeviceInAReusedSlotIsStillRemovedWhenUnplugged) {
     EmulatedPanel& first = panels.add(0xD001);
     EmulatedPanel& second = panels.add(0xD002);

@@ -40,30 +40,43 @@ void setOutput(T* out, T value) {
 
 }  // namespace
 
+bool servedCallerMayUse(VormelLibrary& library, int slot) {
+    HidIOMgr* manager = library.ioManager();
+    return !manager || library.programs().mayUse(*manager, servedCaller(), slot);
+}
+
 void meetServedCaller(VormelLibrary& library) {
     if (HidIOMgr* manager = library.ioManager()) library.programs().meet(*manager, servedCaller());
 }
 
 namespace local {
 
+// An add teaches its caller the panels of the slots it returns.
 int addAllVidDevices(VormelLibrary& library, int vendorId, int productId, int* indices) {
     return onIoManager(library, [&](HidIOMgr& manager) {
         // The callers' arrays have this room: identical devices beyond it stay closed.
         std::array<int, VORMEL_MAX_VID_INSTANCES> scratch{};
         std::span<int> slots = indices ? std::span<int>(indices, VORMEL_MAX_VID_INSTANCES) : scratch;
-        return manager.addAllDevices(vendorId, productId, slots);
+        const int added = manager.addAllDevices(vendorId, productId, slots);
+        for (int i = 0; i < added && i < static_cast<int>(slots.size()); ++i)
+            library.programs().learn(manager, servedCaller(), slots[static_cast<std::size_t>(i)]);
+        return added;
     });
 }
 
 int addAllVormelDevices(VormelLibrary& library, std::uint8_t requestEnumeration) {
     return onIoManager(library, [&](HidIOMgr& manager) {
-        return manager.addAllVormelDevices(requestEnumeration != 0 ? 1 : 0);
+        const int added = manager.addAllVormelDevices(requestEnumeration != 0 ? 1 : 0);
+        library.programs().learnAll(manager, servedCaller());
+        return added;
     });
 }
 
 int addVidDeviceInstance(VormelLibrary& library, int vendorId, int productId, int instance) {
     return onIoManager(library, [&](HidIOMgr& manager) {
-        return manager.addDevice(vendorId, productId, instance);
+        const int slot = manager.addDevice(vendorId, productId, instance);
+        if (slot >= 0) library.programs().learn(manager, servedCaller(), slot);
+        return slot;
     });
 }
 
@@ -141,8 +154,10 @@ int checkForVidDeviceEnumeration(VormelLibrary& library, int* vendorId, int* pro
 int checkForDeviceRemoval(VormelLibrary& library, int* device) {
     return onItemLevel(library, [&](HidIOMgr& manager) {
         int slot = 0;
-        if (!manager.checkForDeviceRemoval(slot, library.programs().newsReader(manager, servedCaller())))
+        const int caller = servedCaller();
+        if (!manager.checkForDeviceRemoval(slot, library.programs().newsReader(manager, caller)))
             return VORMEL_NOTHING_THERE;
+        library.programs().removalTaken(manager, caller, slot);
         setOutput(device, slot);
         return VORMEL_OK;
     });

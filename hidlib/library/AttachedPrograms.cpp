@@ -9,8 +9,11 @@ AttachedPrograms::Program* AttachedPrograms::programOf(HidIOMgr& manager, int ca
     if (auto found = programs_.find(caller); found != programs_.end()) return &found->second;
     forgetEnded(manager);
     Program program;
+    // The reader first: a panel that leaves before the look below is then
+    // either not known or its removal is in the reader.
     program.reader = manager.addNewsReader();
     if (program.reader < 0) return nullptr;
+    for (int slot = 0; slot < HidIOMgr::kMaxDevices; ++slot) program.known[slot] = manager.panelAt(slot);
     return &programs_.insert_or_assign(caller, program).first->second;
 }
 
@@ -35,6 +38,39 @@ int AttachedPrograms::newsReader(HidIOMgr& manager, int caller) {
     std::lock_guard lock(mutex_);
     const Program* program = programOf(manager, caller);
     return program ? program->reader : HotPlugNews::kOwnReader;
+}
+
+bool AttachedPrograms::mayUse(HidIOMgr& manager, int caller, int slot) {
+    if (caller == 0 || !inTable(slot)) return true;
+    std::lock_guard lock(mutex_);
+    Program* program = programOf(manager, caller);
+    if (!program) return true;
+    std::uint64_t& known = program->known[slot];
+    const std::uint64_t present = manager.panelAt(slot);
+    if (known == 0) known = present;  // a new question about the slot
+    return known == present;
+}
+
+void AttachedPrograms::learn(HidIOMgr& manager, int caller, int slot) {
+    if (caller == 0 || !inTable(slot)) return;
+    std::lock_guard lock(mutex_);
+    if (Program* program = programOf(manager, caller)) program->known[slot] = manager.panelAt(slot);
+}
+
+void AttachedPrograms::learnAll(HidIOMgr& manager, int caller) {
+    if (caller == 0) return;
+    std::lock_guard lock(mutex_);
+    Program* program = programOf(manager, caller);
+    if (!program) return;
+    for (int slot = 0; slot < HidIOMgr::kMaxDevices; ++slot) {
+        if (const std::uint64_t present = manager.panelAt(slot)) program->known[slot] = present;
+    }
+}
+
+void AttachedPrograms::removalTaken(HidIOMgr& manager, int caller, int slot) {
+    if (caller == 0 || !inTable(slot)) return;
+    std::lock_guard lock(mutex_);
+    if (Program* program = programOf(manager, caller)) program->known[slot] = 0;
 }
 
 void AttachedPrograms::clear(HidIOMgr& manager) {

@@ -1,7 +1,8 @@
 // Several programs on one cockpit, each in a process of its own: the owner
 // (a forked child with emulated panels) and clients (forked children with a
 // library state of their own). Each program gets every hot-plug news, a
-// notice about its own forwarded call.
+// notice about its own forwarded call, and never a panel other than the one
+// it knows behind an index.
 #include "hidlib/library/AttachedPrograms.h"
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "hidlib/Vormel.h"
 #include "hidlib/library/LibraryNotices.h"
 #include "hidlib/library/VormelLibrary.h"
+#include "hidlib/mailbox/Mailbox.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/ForkedChild.h"
@@ -41,6 +43,8 @@ using testing::kShared;
 constexpr std::array<std::uint16_t, 5> kGroup{0xD001, 0xD001, 0xD001, 0xD003, 0xD004};
 constexpr std::uint16_t kSilentProduct = 0xD017;
 constexpr int kSilentSlot = 5, kPanelCount = 6;
+constexpr int kHeldSlot = 3;                  // 0xD003's at the start
+constexpr std::uint16_t kNewcomer = 0xD00C;  // takes the held slot once 0xD003 has left
 constexpr int kListedSlots = 20;
 
 // A program that follows the hot-plug news on a thread of its own; one that
@@ -82,6 +86,7 @@ struct Program {
     explicit Program(const std::string& block) : library(block) {}
     testing::EmulatedPanels panels;
     std::vector<testing::EmulatedPanel*> group;
+    testing::EmulatedPanel* newcomer = nullptr;
     VormelLibrary library;
     std::optional<NewsFollower> follower;
     int slot = 0;  // the slot the per-slot commands ask about
@@ -143,7 +148,14 @@ int commonCommand(char letter, bool owner) {
         case 'n': return library.getDeviceCount(0);
         case 'l': return listPanels(owner ? "owner" : "client");
         case 'N': return takeNoticeKind();
+        case 'p': return library.getPid(program->slot, 0);
+        case 's': return library.getDeviceSelector(program->slot, 0);
         case 'f': return library.getFullReportFromDevice(program->slot, 0);
+        case 'r': {
+            int slot = -1;
+            const int taken = library.checkForDeviceRemoval(&slot, 0);
+            return taken == VORMEL_OK ? slot : taken;
+        }
         default: return ForkedChild::kNoAnswer;
     }
 }
@@ -154,9 +166,21 @@ void replugGroup() {
     for (testing::EmulatedPanel* panel : program->group) panel->plug();
 }
 
+// 0xD003 leaves, and a panel plugged in later is opened into its slot.
+int replaceHeldPanel() {
+    VormelLibrary& library = program->library;
+    program->group[kHeldSlot]->unplug();
+    if (!eventually([&] { return library.getDeviceCount(0) == kPanelCount - 1; })) return -1;
+    program->newcomer = &program->panels.add(kNewcomer);
+    return library.addDevice(kNewcomer, 0);
+}
+
 int ownerCommand(char letter) {
     switch (letter) {
         case 'R': replugGroup(); return 0;
+        case 'X': return replaceHeldPanel();
+        case 'Q':  // whether the newcomer was asked for a full report
+            return program->newcomer->waitForCommands(testing::isMetadata(METADATA_FULL_REPORT), 1, 0ms) ? 1 : 0;
         default: return commonCommand(letter, true);
     }
 }
@@ -231,6 +255,66 @@ TEST_F(AttachedProgramsTest, TheNoticeOfAForwardedFullReportGoesToTheProgramThat
     EXPECT_EQ(ask(*owner, kSilentSlot, 'f'), VORMEL_OK);  // the owner's own report
     EXPECT_EQ(owner->command('N'), VORMEL_NOTICE_NO_FULL_REPORT);
     EXPECT_EQ(client.command('N'), 0);
+}
+
+// A client holds slot 3 while its panel leaves and another takes the slot:
+// its calls on the slot are refused, and never reach the other panel, until
+// it has taken the slot's removal. A client met later knows the newcomer.
+TEST_F(AttachedProgramsTest, AClientsSlotThatAnotherPanelTookIsRefusedUntilItTakesTheRemoval) {
+    ForkedChild& client = startClient();
+    ASSERT_EQ(ask(client, kHeldSlot, 'p'), 0xD003);
+    ASSERT_EQ(owner->command('X'), kHeldSlot);
+    EXPECT_EQ(ask(*owner, kHeldSlot, 'p'), kNewcomer);
+    for (char call : {'p', 's', 'f'}) EXPECT_EQ(ask(client, kHeldSlot, call), VORMEL_FAILED) << call;
+    EXPECT_EQ(owner->command('Q'), 0);  // the newcomer was asked for no full report
+    ForkedChild& later = startClient();
+    EXPECT_EQ(ask(later, kHeldSlot, 'p'), kNewcomer);
+    EXPECT_EQ(ask(client, 0, 'p'), 0xD001);  // its other slots are served
+    EXPECT_EQ(client.command('r'), kHeldSlot);
+    EXPECT_EQ(ask(client, kHeldSlot, 'p'), kNewcomer);
+    EXPECT_EQ(ask(client, kHeldSlot, 'f'), VORMEL_OK);
+}
+
+// A full report waiting its turn behind another one of its slot, whose
+// panel leaves and whose slot another panel takes meanwhile, ends as a
+// removed panel's report does: it never reaches the other panel. (The
+// replies wait for a free slot, so that the slot changes hands before the
+// second report's turn.)
+TEST(AttachedProgramsServer, AQueuedFullReportOfAPanelThatLeftEndsAsARemovedPanelsDoes) {
+    testing::TempAxoDir axo;
+    testing::EmulatedPanels panels;
+    testing::EmulatedPanel& silent = panels.add(kSilentProduct);
+    silent.answerFullReports(false);
+    const std::string block = testing::uniqueBlockName();
+    VormelLibrary owner(block);
+    SharedMailbox peer;
+    ASSERT_TRUE(peer.map(kMailboxSize, block));
+    ASSERT_EQ(owner.open(kDevices, kShared, 10), VORMEL_OK);
+    owner.ioManager()->setFullReportWait(1000);
+    ASSERT_EQ(owner.addDevice(kSilentProduct, 0), 0);
+    constexpr int kForeign = 1000000;
+    const MailboxReply unclaimed;
+    for (int i = 0; i < kReplySlotCount; ++i) ASSERT_EQ(peer.postReply(kForeign + i, unclaimed), MAILBOX_OK);
+    std::array<int, 2> reports{};
+    for (int& id : reports) {
+        MailboxRequest request;
+        request.setCode(5);
+        request.setDevice(0);
+        ASSERT_EQ(peer.postRequest(request), MAILBOX_OK);
+        id = request.id();
+    }
+    ASSERT_TRUE(silent.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
+    silent.unplug();  // the first report ends; its reply waits for a slot
+    ASSERT_TRUE(eventually([&] { return owner.getDeviceCount(0) == 0; }));
+    testing::EmulatedPanel& newcomer = panels.add(kNewcomer);
+    ASSERT_EQ(owner.addDevice(kNewcomer, 0), 0);
+    MailboxReply reply;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(peer.takeReply(kForeign + i, reply), MAILBOX_OK);
+    for (int id : reports) {
+        ASSERT_TRUE(eventually([&] { return peer.takeReply(id, reply) == MAILBOX_OK; }));
+        EXPECT_EQ(reply.result(), VORMEL_FAILED);
+    }
+    EXPECT_FALSE(newcomer.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT), 1, 0ms));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "hidlib/requests/ServerTable.h"
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VormelLibrary.h"
+#include "hidcore/device/HidIOMgr.h"
 #include "platform/shm/ProcessorPlace.h"
 #include "platform/shm/SharedWait.h"
 
@@ -242,6 +243,7 @@ void MailboxServer::queueReport(const Pending& pending) {
     }
     ReportQueue& queue = reports_[device];
     queue.waiting.push_back(pending);
+    queue.waiting.back().panel = panelAt(device);
     if (queue.running) return;  // waits its turn
     if (queue.thread.joinable()) queue.thread.join();
     queue.running = true;
@@ -270,8 +272,23 @@ void MailboxServer::runReports(int device) {
             next = queue.waiting.front();
             queue.waiting.pop_front();
         }
-        if (Clock::now() < callerGivesUpAt(next)) serveAndReply(next);  // else nobody waits for it
+        if (Clock::now() >= callerGivesUpAt(next)) continue;  // nobody waits for it
+        if (panelAt(device) != next.panel)
+            endAsRemoved(next);
+        else
+            serveAndReply(next);
     }
+}
+
+std::uint64_t MailboxServer::panelAt(int device) {
+    HidIOMgr* manager = library_.ioManager();
+    return manager ? manager->panelAt(device) : 0;
+}
+
+bool MailboxServer::endAsRemoved(const Pending& pending) {
+    MailboxReply reply;
+    reply.setResult(VORMEL_FAILED);
+    return postReply(pending, reply);
 }
 
 void MailboxServer::joinReportThreads() {

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -121,6 +122,7 @@ private:
         const ServerEntry* entry = nullptr;
         MailboxRequest request;
         Clock::time_point takenAt;
+        std::uint64_t panel = 0;  // a report's: the panel its slot held when it was taken
     };
     // The reports of one device: the one running and those waiting their turn.
     struct ReportQueue {
@@ -150,6 +152,9 @@ private:
     Clock::time_point callerGivesUpAt(const Pending& pending) const;
     void queueReport(const Pending& pending);
     void runReports(int device);
+    std::uint64_t panelAt(int device);
+    // A report whose panel left while it waited its turn ends as a removed panel's.
+    bool endAsRemoved(const Pending& pending);
     void joinReportThreads();
     // Sleeps a little, or less when the server is told to stop.
     void pause(std::chrono::milliseconds duration);

@@ -42,8 +42,14 @@ struct RequestOptions {
 };
 
 // Server: the owner meets the program whose request is served, if it is new
-// (from then on it gets every hot-plug news).
+// (from then on it gets every hot-plug news and knows the panels present).
 void meetServedCaller(VormelLibrary& library);
+// Server: as meetServedCaller, and false when that program may not act on
+// the slot, whose panel changed since it learned of it (DeviceCalls.cpp).
+bool servedCallerMayUse(VormelLibrary& library, int slot);
+// The result of such a refused request: the library's result for a device
+// that is not there.
+inline constexpr int kRefusedSlotResult = -100;
 
 using ServeFunction = void (*)(VormelLibrary& library, const MailboxRequest& request,
                                MailboxReply& reply);
@@ -82,7 +88,15 @@ struct Request<Code, Rule, LocalRun, wire::FieldList<Fields...>, Options> {
     // cleared first so that an output the run did not set arrives as 0.
     static void serve(VormelLibrary& library, const MailboxRequest& request, MailboxReply& reply) {
         const ServingCaller caller(request.caller());
-        meetServedCaller(library);
+        if constexpr ((wire::NamesDevice<Fields> || ...)) {
+            if (!servedCallerMayUse(library, request.device())) {
+                reply.clear();
+                reply.setResult(kRefusedSlotResult);
+                return;
+            }
+        } else {
+            meetServedCaller(library);
+        }
         serveWith(library, request, reply, std::index_sequence_for<Fields...>{});
     }
 

@@ -23,6 +23,7 @@ namespace axo::wire {
 // The device index at R+8, written again at each of the `Copies` offsets.
 template <std::size_t... Copies>
 struct DeviceField {
+    static constexpr bool kNamesDevice = true;
     using Arg = int;
     using Local = int;
     static void pack(MailboxRequest& request, int device) {
@@ -106,5 +107,9 @@ struct OutCounted {
 
 template <typename... Fields>
 struct FieldList {};
+
+// A field that carries the device index the request names.
+template <typename Field>
+concept NamesDevice = Field::kNamesDevice;
 
 }  // namespace axo::wire
