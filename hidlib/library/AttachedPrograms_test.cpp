@@ -93,7 +93,21 @@ struct Program {
 };
 Program* program = nullptr;  // in each child's process only; it lives until killed
 
+int takeNoticeKind() {
+    static LibraryNotices notices;
+    int kind = 0;
+    char text[VORMEL_NOTICE_SIZE];
+    return notices.take(&kind, text, VORMEL_NOTICE_SIZE) > 0 ? kind : 0;
+}
+
+// A child starts with none of the notices its parent had noted.
+void forgetInheritedNotices() {
+    while (takeNoticeKind() != 0) {
+    }
+}
+
 bool startOwner(const std::string& block) {
+    forgetInheritedNotices();
     program = new Program(block);
     for (std::uint16_t product : kGroup) program->group.push_back(&program->panels.add(product));
     program->panels.add(kSilentProduct).answerFullReports(false);
@@ -104,6 +118,7 @@ bool startOwner(const std::string& block) {
 }
 
 bool startClient(const std::string& block) {
+    forgetInheritedNotices();
     program = new Program(block);
     return program->library.open(kDevices, kShared, kListedSlots) == VORMEL_OK;
 }
@@ -125,13 +140,6 @@ int listPanels(const char* name) {
                 listed.c_str());
     std::fflush(stdout);
     return count;
-}
-
-int takeNoticeKind() {
-    static LibraryNotices notices;
-    int kind = 0;
-    char text[VORMEL_NOTICE_SIZE];
-    return notices.take(&kind, text, VORMEL_NOTICE_SIZE) > 0 ? kind : 0;
 }
 
 // Commands every program answers: '0'-'9' choose the slot that the slot
