@@ -260,13 +260,17 @@ private:
         if (item.notifyOperated && (answering_ || moved))
             outcome_.operatedNotice = digitalControlOperatedCommand(fields.selector, MODE_DIGITAL_CONTROL_OPERATED,
                                                                     fields.value, fields.item);
-        if (!answering_ && moved) queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         const bool firstRecord = listSlot(tables_.digitalDevices, CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         tables_.noteReported(fields.selector, fields.item);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
-        // While another present device holds the switch, this record leaves
-        // the item as it is: no release, no new baseline.
-        if (!takeDevicePosition(item, slot_, fields.value, answering_)) return;
+        const std::uint8_t shown = item.position;
+        const bool showsThisDevice =
+            takeDevicePosition(item, digitalControlKind(fields.item), slot_, fields.value, answering_);
+        if (!answering_ && (moved || item.position != shown))
+            queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
+        // While the item shows another present device, this record leaves
+        // it as it is: no release, no new baseline.
+        if (!showsThisDevice) return;
         if (firstRecord) item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
         item.extra = fields.extra;
         if (fields.hasRowColumn()) {
@@ -309,9 +313,12 @@ private:
         if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
-        if (!answering_ && fields.state != item.state) queueChange(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
         listSlot(tables_.breakerDevices, CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
-        item.state = fields.state;
+        tables_.noteReportedBreaker(fields.selector, fields.item);
+        const std::uint8_t shown = item.state;
+        const bool showsThisDevice = takeDeviceState(item, slot_, fields.state, answering_);
+        if (!answering_ && item.state != shown) queueChange(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
+        if (!showsThisDevice) return;  // another present device's state counts
         markBaseline(item, fields.state);
         if (fields.hasRowColumn()) {
             item.row = fields.row;

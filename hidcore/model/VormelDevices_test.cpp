@@ -860,7 +860,7 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
 // The removed device's hold and its last slot go with it; the switch shows
 // what the devices still present report.
 TEST_F(VormelDevicesTest, ARemovedDevicesHoldOnASharedSwitchGoesWithIt) {
-    constexpr std::uint16_t kSwitch = 8;
+    constexpr std::uint16_t kSwitch = 31;  // BUTTON_PUSH_TO_TALK: momentary
     EmulatedPanel& a = panel(panelSpec(0xD001, {item(CLASS_DIGITAL_CONTROL, kSwitch)}));
     EmulatedPanel& b = panel(panelSpec(0xD002, {item(CLASS_DIGITAL_CONTROL, kSwitch)}));
     start();
