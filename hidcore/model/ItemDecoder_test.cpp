@@ -19,8 +19,8 @@ protected:
     }
 
     // As the item model decodes: a curve asked for is built and published.
-    DecodeOutcome decode(const InputRecord& record, bool answering = false, int slot = kSlot) {
-        DecodeOutcome outcome = decodeRecord(state_, record, slot, answering);
+    DecodeOutcome decode(const InputRecord& record, bool answering = false, int slot = kSlot, bool asked = false) {
+        DecodeOutcome outcome = decodeRecord(state_, record, slot, answering, asked);
         if (outcome.curveToBuild)
             if (auto curve = buildTrimCurve(*outcome.curveToBuild))
                 publishTrimCurve(state_, outcome.curveToBuild->itemId, std::move(curve));
@@ -130,13 +130,13 @@ TEST_F(ItemDecoderTest, FullReportRecordsSetTheBaseline) {
 // while any present device holds it; a latching one and a breaker follow
 // the device that moved them last, a move to 0 included, and after its
 // removal show what the present devices report. An arrival, a full report
-// and a removal are never a move.
+// (awaited or only asked for) and a removal are never a move.
 TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
     constexpr int kA = 2, kB = 5, kC = 7;
     constexpr std::uint16_t kTalk = 31;  // BUTTON_PUSH_TO_TALK
     constexpr std::uint16_t kFlaps = 11;  // SWITCH_FLAPS: 0 up, 1 down, 2 hold
     constexpr std::uint16_t kBreaker = 7;
-    enum class Act { kMove, kFullReport, kRemove };
+    enum class Act { kMove, kFullReport, kAskedReport, kRemove };
     struct Step {
         const char* what;
         std::uint8_t itemClass;
@@ -166,6 +166,7 @@ TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
         {"flaps: A moves down", kSwitch, kFlaps, kA, Act::kMove, 1, 1, kA, true},
         {"flaps: B moves up while A stays down", kSwitch, kFlaps, kB, Act::kMove, 0, 0, kB, true},
         {"flaps: A's full report is no move", kSwitch, kFlaps, kA, Act::kFullReport, 1, 0, kB, false},
+        {"flaps: A's asked report is no move", kSwitch, kFlaps, kA, Act::kAskedReport, 1, 0, kB, false},
         {"flaps: C moves down", kSwitch, kFlaps, kC, Act::kMove, 1, 1, kC, true},
         {"flaps: A moves to hold", kSwitch, kFlaps, kA, Act::kMove, 2, 2, kA, true},
         {"flaps: A is removed, C moved after B", kSwitch, kFlaps, kA, Act::kRemove, 0, 1, kC, false},
@@ -176,6 +177,7 @@ TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
 
         {"breaker: A arrives in", kCb, kBreaker, kA, Act::kFullReport, 0, 0, kA, false},
         {"breaker: B arrives pulled", kCb, kBreaker, kB, Act::kFullReport, 1, 0, kA, false},
+        {"breaker: B's asked report is no move", kCb, kBreaker, kB, Act::kAskedReport, 1, 0, kA, false},
         {"breaker: A pulls it", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true},
         {"breaker: B pushes it in", kCb, kBreaker, kB, Act::kMove, 0, 0, kB, true},
         {"breaker: A pushes its own in", kCb, kBreaker, kA, Act::kMove, 0, 0, kA, false},
@@ -186,10 +188,12 @@ TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         DecodeOutcome outcome;
-        const bool fullReport = step.act == Act::kFullReport;
+        const bool fullReport = step.act == Act::kFullReport, asked = step.act == Act::kAskedReport;
+        const InputRecord record = step.itemClass == kSwitch
+                                       ? digital(step.item, step.value)
+                                       : pack(CircuitBreakerRecord{.item = step.item, .state = step.value});
         if (step.act == Act::kRemove) state_.tables.forgetPositionsOf(step.slot);
-        else if (step.itemClass == kSwitch) outcome = decode(digital(step.item, step.value), fullReport, step.slot);
-        else outcome = decode(pack(CircuitBreakerRecord{.item = step.item, .state = step.value}), fullReport, step.slot);
+        else outcome = decode(record, fullReport, step.slot, asked);
         EXPECT_EQ(outcome.change.has_value(), step.change);
         if (step.itemClass == kSwitch) {
             const DigitalItemState& sw = state_.tables.digital.at(0, step.item);

@@ -13,13 +13,12 @@ Reports::iterator reportOf(Reports& reports, int slot) {
     return std::find_if(reports.begin(), reports.end(), [slot](const DeviceReport& report) { return report.slot == slot; });
 }
 
-// A move puts the device last; a full report (or a repeat of the device's
-// own position) keeps its place, and a device's first full report ranks
-// below every other: it moved nothing.
+// A live record puts the device last; a full report's keeps its place,
+// and a device's first full report ranks below every other: it moved
+// nothing.
 void takeReport(Reports& reports, int slot, std::uint8_t value, bool fromFullReport) {
     const auto found = reportOf(reports, slot);
-    const bool moved = found == reports.end() || found->position != value;
-    if (found != reports.end() && (fromFullReport || !moved)) {
+    if (found != reports.end() && fromFullReport) {
         found->position = value;
         return;
     }
