@@ -7,12 +7,21 @@
 
 namespace axo {
 
-void FullReportWait::begin() {
+void FullReportWait::begin(int answerMs, FullReportAnswer kind) {
     std::lock_guard lock(mutex_);
     waiting_ = true;
+    kind_ = kind;
     requestWritten_ = false;
     end_.reset();
+    answerBy_.reset();
+    if (answerMs >= 0) answerBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerMs);
     if (abandoned_) finish(FullReportEnd::kAbandoned);
+}
+
+FullReportAnswer FullReportWait::answering() {
+    std::lock_guard lock(mutex_);
+    const bool answers = waiting_ && !end_ && (!answerBy_ || std::chrono::steady_clock::now() < *answerBy_);
+    return answers ? kind_ : FullReportAnswer::kNone;
 }
 
 void FullReportWait::complete() {

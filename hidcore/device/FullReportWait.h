@@ -5,6 +5,7 @@
 // waits without the manager's mutex), the thread that takes the slot's
 // records and the device's writer.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,10 @@
 #include "hidcore/device/OutputReportQueue.h"
 
 namespace axo {
+
+// What a slot's records are: live input, the answer to a full report a
+// caller awaits, or the answer to one only asked for.
+enum class FullReportAnswer { kNone, kAwaited, kAsked };
 
 enum class FullReportEnd {
     kCompleted,   // the completion record came
@@ -24,8 +29,13 @@ enum class FullReportEnd {
 class FullReportWait {
 public:
     // Before the request is queued: a new wait, none of its ends yet. After
-    // abandon every wait ends at once.
-    void begin();
+    // abandon every wait ends at once. The device's records answer it for
+    // at most `answerMs` (negative: until an end); `kind` says whether a
+    // caller awaits it.
+    void begin(int answerMs = -1, FullReportAnswer kind = FullReportAnswer::kAwaited);
+    // The kind begun while the device's records are its answer (after
+    // begin, before any end, within the answer's bound), else kNone.
+    FullReportAnswer answering();
     // The first end after begin counts; those that come without a wait
     // change nothing.
     void complete();
@@ -48,6 +58,8 @@ private:
     bool requestWritten_ = false;
     bool abandoned_ = false;
     std::optional<FullReportEnd> end_;
+    std::optional<std::chrono::steady_clock::time_point> answerBy_;
+    FullReportAnswer kind_ = FullReportAnswer::kNone;
 };
 
 // The full-report request as the writer sends it (report id and command).

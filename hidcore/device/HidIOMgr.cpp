@@ -92,7 +92,6 @@ void HidIOMgr::close() {
         capacity = capacity_;
         capacity_ = 0;
         openDeviceCount_ = 0;
-        fullReportSlot_ = -1;
         for (int slot = 0; slots && slot < capacity; ++slot) slots[slot].fullReport->deviceGone();
         openedArrivals_.clear();  // their slots went with the table
         pidRanges_.clear();
@@ -654,9 +653,8 @@ int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
     std::shared_ptr<FullReportWait> wait;
     std::string device;
     const int result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
-        fullReportSlot_ = slot;
         wait = entry.fullReport;
-        wait->begin();
+        wait->begin(fullReportWaitMs_);
         held.watchWrites([wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
         device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
         return held.send(metadataCommand(METADATA_FULL_REPORT).bytes);
@@ -665,9 +663,6 @@ int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
     // failed device was removed by the send.
     end = result == kNothing && wait ? FullReportEnd::kUnwritten : FullReportEnd::kDeviceGone;
     if (result == 0) end = wait->await(fullReportWaitMs_);
-    // Leave the mark alone when another full report has begun meanwhile.
-    int awaited = slot;
-    fullReportSlot_.compare_exchange_strong(awaited, -1);
     if (result != 0) return result;
     logUnansweredFullReport(end, device);
     return end == FullReportEnd::kCompleted || end == FullReportEnd::kTimedOut ? 0 : kNothing;
@@ -700,8 +695,18 @@ void HidIOMgr::abandonFullReports() {
 
 int HidIOMgr::requestFullReport(int slot) {
     return onDevice(slot, kNothing, [this](HidDevice&, DeviceSlot& entry) {
-        return queueCommand(entry, metadataCommand(METADATA_FULL_REPORT).bytes);
+        const int result = queueCommand(entry, metadataCommand(METADATA_FULL_REPORT).bytes);
+        // Under the lock, so no answer record is decoded before; nobody
+        // awaits it, so its answer is bounded by the wait all the same.
+        const int bound = fullReportWaitMs_ >= 0 ? fullReportWaitMs_.load() : kDefaultFullReportWaitMs;
+        if (result == 0) entry.fullReport->begin(bound, FullReportAnswer::kAsked);
+        return result;
     });
+}
+
+FullReportAnswer HidIOMgr::fullReportAnswer(int slot) const {
+    AXOLock lock(mutex_);
+    return slotHoldsDevice(slot) ? slots_[slot].fullReport->answering() : FullReportAnswer::kNone;
 }
 
 int HidIOMgr::queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> command, HidDevice::WriterWake wake) {

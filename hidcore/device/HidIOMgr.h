@@ -200,7 +200,9 @@ public:
     // for a program that stops.
     void abandonFullReports();
     // Asks for a full report without waiting: its records are decoded by the
-    // polling thread when they arrive. The send result, as getFullReport's.
+    // polling thread when they arrive, as the device's answer (they move no
+    // control another device carries) until its completion record or at
+    // most the full-report wait. The send result, as getFullReport's.
     int requestFullReport(int slot);
     // Pings every device: the OR of the send results; removes nothing.
     int pingDevices();
@@ -260,7 +262,9 @@ protected:
     bool slotHoldsDevice(int slot) const;
     int capacity() const { return capacity_; }
     int openDeviceCount() const { return openDeviceCount_; }
-    int fullReportSlot() const { return fullReportSlot_.load(); }
+    // Whether the slot's device is answering its own full report now, and
+    // whether a caller awaits it: its records are no moves.
+    FullReportAnswer fullReportAnswer(int slot) const;
     // Under mutex_, for a slot that holds a device: queues the command,
     // holding the writer's wake while the calling thread has a batch open
     // unless `wake` is kNow.
@@ -275,8 +279,6 @@ protected:
     int capacity_ = 0;
     int openDeviceCount_ = 0;
     std::unique_ptr<DeviceSlot[]> slots_;
-    // The slot whose full report is awaited, -1 when none.
-    std::atomic<int> fullReportSlot_{-1};
     // Shared with the devices, whose threads may outlive a slot's entry,
     // and with the line reader of the console tester.
     const std::shared_ptr<ChangeSignal> inputSignal_ = std::make_shared<ChangeSignal>();

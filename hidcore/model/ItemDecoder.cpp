@@ -94,8 +94,9 @@ private:
 // The second step: a prepared record applied to the states.
 class Decoder {
 public:
-    Decoder(ItemModelState& state, int slot, bool answering)
-        : state_(state), tables_(state.tables), slot_(slot), answering_(answering) {}
+    Decoder(ItemModelState& state, int slot, bool answering, bool askedReport)
+        : state_(state), tables_(state.tables), slot_(slot), answering_(answering),
+          answer_(answering || askedReport) {}
 
     DecodeOutcome run(const PreparedRecord& record) {
         std::visit([this](const auto& fields) { decode(fields); }, record);
@@ -117,6 +118,9 @@ private:
 
     // An item record is taken when the item is not pinned to another device.
     bool admits(int owner) const { return owner == kNoOwner || owner == slot_; }
+    // A full report's record moves no control other devices carry; the
+    // device an item is pinned to is the only one whose report counts.
+    bool movesNothing(int owner) const { return answer_ && owner != slot_; }
 
     void queueChange(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {
         tables_.changeStatus[static_cast<std::size_t>(changeStatusIndex(itemClass))] = ChangeStatus::kChanged;
@@ -260,13 +264,17 @@ private:
         if (item.notifyOperated && (answering_ || moved))
             outcome_.operatedNotice = digitalControlOperatedCommand(fields.selector, MODE_DIGITAL_CONTROL_OPERATED,
                                                                     fields.value, fields.item);
-        if (!answering_ && moved) queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         const bool firstRecord = listSlot(tables_.digitalDevices, CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         tables_.noteReported(fields.selector, fields.item);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
-        // While another present device holds the switch, this record leaves
-        // the item as it is: no release, no new baseline.
-        if (!takeDevicePosition(item, slot_, fields.value, answering_)) return;
+        const std::uint8_t shown = item.position;
+        const bool showsThisDevice =
+            takeDevicePosition(item, digitalControlKind(fields.item), slot_, fields.value, movesNothing(item.owner));
+        if (!answering_ && (moved || item.position != shown))
+            queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
+        // While the item shows another present device, this record leaves
+        // it as it is: no release, no new baseline.
+        if (!showsThisDevice) return;
         if (firstRecord) item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
         item.extra = fields.extra;
         if (fields.hasRowColumn()) {
@@ -309,9 +317,12 @@ private:
         if (!admits(item.owner)) return;
         outcome_.accepted = true;
 
-        if (!answering_ && fields.state != item.state) queueChange(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
         listSlot(tables_.breakerDevices, CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
-        item.state = fields.state;
+        tables_.noteReportedBreaker(fields.selector, fields.item);
+        const std::uint8_t shown = item.state;
+        const bool showsThisDevice = takeDeviceState(item, slot_, fields.state, movesNothing(item.owner));
+        if (!answering_ && item.state != shown) queueChange(CLASS_CIRCUIT_BREAKER, fields.selector, fields.item);
+        if (!showsThisDevice) return;  // another present device's state counts
         markBaseline(item, fields.state);
         if (fields.hasRowColumn()) {
             item.row = fields.row;
@@ -375,6 +386,7 @@ private:
     ItemTables& tables_;
     const int slot_;
     const bool answering_;
+    const bool answer_;  // a full report's answer, awaited or only asked for: no move of a shared control
     DecodeOutcome outcome_;
 };
 
@@ -402,12 +414,14 @@ PreparedRecord prepareRecord(ItemTables& tables, const InputRecord& record, int 
     }
 }
 
-DecodeOutcome decodeRecord(ItemModelState& state, const PreparedRecord& record, int slot, bool answering) {
-    return Decoder(state, slot, answering).run(record);
+DecodeOutcome decodeRecord(ItemModelState& state, const PreparedRecord& record, int slot, bool answering,
+                           bool askedReport) {
+    return Decoder(state, slot, answering, askedReport).run(record);
 }
 
-DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering) {
-    return decodeRecord(state, prepareRecord(state.tables, record, slot), slot, answering);
+DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering,
+                           bool askedReport) {
+    return decodeRecord(state, prepareRecord(state.tables, record, slot), slot, answering, askedReport);
 }
 
 std::unique_ptr<TrimCurve> buildTrimCurve(const TrimCurveRequest& request) {

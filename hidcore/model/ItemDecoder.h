@@ -79,10 +79,14 @@ using PreparedRecord = std::variant<std::monostate, AnalogControlRecord, Digital
 // lists of the tables, under their own lock.
 PreparedRecord prepareRecord(ItemTables& tables, const InputRecord& record, int slot);
 // The second step, under the mutex. While the slot answers a full report
-// its records set the baseline: nothing is queued for them.
-DecodeOutcome decodeRecord(ItemModelState& state, const PreparedRecord& record, int slot, bool answering);
+// its records set the baseline: nothing is queued for them. The answer to
+// a full report only asked for (`askedReport`) moves no control that
+// several devices carry, but reads like live records otherwise.
+DecodeOutcome decodeRecord(ItemModelState& state, const PreparedRecord& record, int slot, bool answering,
+                           bool askedReport = false);
 // Both steps at once (for a caller that holds no other reader off).
-DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering);
+DecodeOutcome decodeRecord(ItemModelState& state, const InputRecord& record, int slot, bool answering,
+                           bool askedReport = false);
 
 // The requested curve, built without any lock; null when its parameters
 // are refused (a later record may ask again).

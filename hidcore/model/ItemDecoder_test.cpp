@@ -19,8 +19,8 @@ protected:
     }
 
     // As the item model decodes: a curve asked for is built and published.
-    DecodeOutcome decode(const InputRecord& record, bool answering = false, int slot = kSlot) {
-        DecodeOutcome outcome = decodeRecord(state_, record, slot, answering);
+    DecodeOutcome decode(const InputRecord& record, bool answering = false, int slot = kSlot, bool asked = false) {
+        DecodeOutcome outcome = decodeRecord(state_, record, slot, answering, asked);
         if (outcome.curveToBuild)
             if (auto curve = buildTrimCurve(*outcome.curveToBuild))
                 publishTrimCurve(state_, outcome.curveToBuild->itemId, std::move(curve));
@@ -126,42 +126,84 @@ TEST_F(ItemDecoderTest, FullReportRecordsSetTheBaseline) {
     EXPECT_EQ(sw.flags & kFromFullReport, 0);
 }
 
-// A switch that several devices carry is held while any of them holds it:
-// one device's arrival, full report, release or removal moves it only when
-// no other present device holds it, and the last slot goes with its device.
-TEST_F(ItemDecoderTest, ASwitchSeveralDevicesCarryIsHeldWhileAnyOfThemHoldsIt) {
-    constexpr int kA = 2, kB = 5;
-    constexpr std::uint16_t kTalk = 20, kMagneto = 21;
-    enum class Act { kMove, kFullReport, kRemove };
+// Controls that several devices carry, by kind: a momentary one is held
+// while any present device holds it; a latching one and a breaker follow
+// the device that moved them last, a move to 0 included, and after its
+// removal show what the present devices report. An arrival, a full report
+// (awaited or only asked for) and a removal are never a move.
+TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
+    constexpr int kA = 2, kB = 5, kC = 7;
+    constexpr std::uint16_t kTalk = 31;  // BUTTON_PUSH_TO_TALK
+    constexpr std::uint16_t kFlaps = 11;  // SWITCH_FLAPS: 0 up, 1 down, 2 hold
+    constexpr std::uint16_t kBreaker = 7;
+    enum class Act { kMove, kFullReport, kAskedReport, kRemove };
     struct Step {
         const char* what;
+        std::uint8_t itemClass;
         std::uint16_t item;
         int slot;
         Act act;
         std::uint8_t value;
-        std::uint8_t position;
-        int lastSlot;
+        std::uint8_t position;  // what the item shows after the step
+        int shownSlot;
+        bool change;  // a change entry queued
     };
+    constexpr std::uint8_t kSwitch = CLASS_DIGITAL_CONTROL, kCb = CLASS_CIRCUIT_BREAKER;
     const Step steps[] = {
-        {"A presses", kTalk, kA, Act::kMove, 1, 1, kA},
-        {"B arrives at rest", kTalk, kB, Act::kFullReport, 0, 1, kA},
-        {"B presses too", kTalk, kB, Act::kMove, 1, 1, kB},
-        {"A lets go while B holds", kTalk, kA, Act::kMove, 0, 1, kB},
-        {"A presses again", kTalk, kA, Act::kMove, 1, 1, kA},
-        {"A is removed while B holds", kTalk, kA, Act::kRemove, 0, 1, kB},
-        {"B lets go", kTalk, kB, Act::kMove, 0, 0, kB},
-        {"B is removed", kTalk, kB, Act::kRemove, 0, 0, -1},
-        {"A starts", kMagneto, kA, Act::kMove, 4, 4, kA},
-        {"B arrives at both", kMagneto, kB, Act::kFullReport, 3, 4, kA},
-        {"A is removed", kMagneto, kA, Act::kRemove, 0, 3, kB},
+        {"talk: A arrives at rest", kSwitch, kTalk, kA, Act::kFullReport, 0, 0, kA, false},
+        {"talk: A presses", kSwitch, kTalk, kA, Act::kMove, 1, 1, kA, true},
+        {"talk: B arrives at rest", kSwitch, kTalk, kB, Act::kFullReport, 0, 1, kA, false},
+        {"talk: B presses too", kSwitch, kTalk, kB, Act::kMove, 1, 1, kB, true},
+        {"talk: A lets go while B holds", kSwitch, kTalk, kA, Act::kMove, 0, 1, kB, true},
+        {"talk: A presses again", kSwitch, kTalk, kA, Act::kMove, 1, 1, kA, true},
+        {"talk: A is removed while B holds", kSwitch, kTalk, kA, Act::kRemove, 0, 1, kB, false},
+        {"talk: B lets go", kSwitch, kTalk, kB, Act::kMove, 0, 0, kB, true},
+        {"talk: B is removed", kSwitch, kTalk, kB, Act::kRemove, 0, 0, -1, false},
+
+        {"flaps: A arrives at hold", kSwitch, kFlaps, kA, Act::kFullReport, 2, 2, kA, false},
+        {"flaps: B arrives at hold", kSwitch, kFlaps, kB, Act::kFullReport, 2, 2, kA, false},
+        {"flaps: C arrives at hold", kSwitch, kFlaps, kC, Act::kFullReport, 2, 2, kA, false},
+        {"flaps: A moves down", kSwitch, kFlaps, kA, Act::kMove, 1, 1, kA, true},
+        {"flaps: B moves up while A stays down", kSwitch, kFlaps, kB, Act::kMove, 0, 0, kB, true},
+        {"flaps: A's full report is no move", kSwitch, kFlaps, kA, Act::kFullReport, 1, 0, kB, false},
+        {"flaps: A's asked report is no move", kSwitch, kFlaps, kA, Act::kAskedReport, 1, 0, kB, false},
+        {"flaps: C moves down", kSwitch, kFlaps, kC, Act::kMove, 1, 1, kC, true},
+        {"flaps: A moves to hold", kSwitch, kFlaps, kA, Act::kMove, 2, 2, kA, true},
+        {"flaps: A is removed, C moved after B", kSwitch, kFlaps, kA, Act::kRemove, 0, 1, kC, false},
+        {"flaps: A arrives again at hold", kSwitch, kFlaps, kA, Act::kFullReport, 2, 1, kC, false},
+        {"flaps: C is removed: B moved, A only arrived", kSwitch, kFlaps, kC, Act::kRemove, 0, 0, kB, false},
+        {"flaps: B is removed, A is the one left", kSwitch, kFlaps, kB, Act::kRemove, 0, 2, kA, false},
+        {"flaps: A is removed", kSwitch, kFlaps, kA, Act::kRemove, 0, 0, -1, false},
+
+        {"breaker: A arrives in", kCb, kBreaker, kA, Act::kFullReport, 0, 0, kA, false},
+        {"breaker: B arrives pulled", kCb, kBreaker, kB, Act::kFullReport, 1, 0, kA, false},
+        {"breaker: B's asked report is no move", kCb, kBreaker, kB, Act::kAskedReport, 1, 0, kA, false},
+        {"breaker: A pulls it", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true},
+        {"breaker: B pushes it in", kCb, kBreaker, kB, Act::kMove, 0, 0, kB, true},
+        {"breaker: A pushes its own in", kCb, kBreaker, kA, Act::kMove, 0, 0, kA, false},
+        {"breaker: A pulls it again", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true},
+        {"breaker: A is removed, its pull goes", kCb, kBreaker, kA, Act::kRemove, 0, 0, kB, false},
+        {"breaker: B is removed", kCb, kBreaker, kB, Act::kRemove, 0, 0, -1, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        DecodeOutcome outcome;
+        const bool fullReport = step.act == Act::kFullReport, asked = step.act == Act::kAskedReport;
+        const InputRecord record = step.itemClass == kSwitch
+                                       ? digital(step.item, step.value)
+                                       : pack(CircuitBreakerRecord{.item = step.item, .state = step.value});
         if (step.act == Act::kRemove) state_.tables.forgetPositionsOf(step.slot);
-        else decode(digital(step.item, step.value), step.act == Act::kFullReport, step.slot);
-        const DigitalItemState& sw = state_.tables.digital.at(0, step.item);
-        EXPECT_EQ(sw.position, step.position);
-        EXPECT_EQ(sw.lastSlot, step.lastSlot);
+        else outcome = decode(record, fullReport, step.slot, asked);
+        EXPECT_EQ(outcome.change.has_value(), step.change);
+        if (step.itemClass == kSwitch) {
+            const DigitalItemState& sw = state_.tables.digital.at(0, step.item);
+            EXPECT_EQ(sw.position, step.position);
+            EXPECT_EQ(sw.lastSlot, step.shownSlot);
+        } else {
+            const BreakerItemState& breaker = state_.tables.breakers.at(0, step.item);
+            EXPECT_EQ(breaker.state, step.position);
+            EXPECT_EQ(breaker.lastSlot, step.shownSlot);
+        }
     }
 }
 

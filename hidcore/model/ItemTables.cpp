@@ -43,6 +43,8 @@ void ItemTables::resetStates() {
     digital.reset();
     reportedDigital.clear();
     reportedDigital.reserve(itemCount(CLASS_DIGITAL_CONTROL));
+    reportedBreakers.clear();
+    reportedBreakers.reserve(itemCount(CLASS_CIRCUIT_BREAKER));
     encoders.reset();
     breakers.reset();
     equipment = EquipmentState{};
@@ -74,24 +76,47 @@ void ItemTables::forgetAllSlots() {
     forEachSlotList(*this, [](auto& lists) { lists.clear(); });
 }
 
-void ItemTables::noteReported(std::uint8_t selector, std::uint16_t item) {
-    DigitalItemState& state = digital.at(selector, item);
+namespace {
+
+template <typename State>
+void noteIn(std::vector<std::size_t>& reported, State& state, std::size_t index) {
     if (state.reported) return;
     try {
-        reportedDigital.push_back(itemIndex(CLASS_DIGITAL_CONTROL, selector, item));
+        reported.push_back(index);
         state.reported = true;
     } catch (const std::bad_alloc&) {}  // room is kept at reset; a later record tries again
 }
 
+}  // namespace
+
+void ItemTables::noteReported(std::uint8_t selector, std::uint16_t item) {
+    noteIn(reportedDigital, digital.at(selector, item), itemIndex(CLASS_DIGITAL_CONTROL, selector, item));
+}
+
+void ItemTables::noteReportedBreaker(std::uint8_t selector, std::uint16_t item) {
+    noteIn(reportedBreakers, breakers.at(selector, item), itemIndex(CLASS_CIRCUIT_BREAKER, selector, item));
+}
+
 void ItemTables::forgetPositionsOf(int slot) {
-    for (std::size_t index : reportedDigital) forgetDevicePosition(digital.atIndex(index), slot);
+    constexpr auto kDigitalIds = static_cast<std::size_t>(itemCapacity(CLASS_DIGITAL_CONTROL));
+    for (std::size_t index : reportedDigital) {
+        const auto id = static_cast<std::uint16_t>(index % kDigitalIds);
+        forgetDevicePosition(digital.atIndex(index), digitalControlKind(id), slot);
+    }
+    for (std::size_t index : reportedBreakers) forgetDeviceState(breakers.atIndex(index), slot);
 }
 
 void ItemTables::forgetAllPositions() {
     for (std::size_t index : reportedDigital) {
         DigitalItemState& item = digital.atIndex(index);
-        item.heldBy.clear();
+        item.reports.clear();
         item.position = 0;
+        item.lastSlot = -1;
+    }
+    for (std::size_t index : reportedBreakers) {
+        BreakerItemState& item = breakers.atIndex(index);
+        item.reports.clear();
+        item.state = 0;
         item.lastSlot = -1;
     }
 }

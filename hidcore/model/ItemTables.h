@@ -35,16 +35,15 @@ struct AnalogItemState {
 // flags bit 0: the last record came during a full report.
 inline constexpr std::uint8_t kFromFullReport = 0x01;
 
-// A device that reports a digital control off its rest position (not 0).
-struct HeldPosition {
+// A device's own report of a control that several devices may carry.
+struct DeviceReport {
     int slot = -1;
     std::uint8_t position = 0;
 };
 
-// Several panels may carry one switch: the position is theirs together. It
-// is that of the device that moved off rest last among those still off
-// rest (a full report's record counts as older than any move), and 0 once
-// every device that carries it is at rest.
+// Several panels may carry one switch or breaker: the position is theirs
+// together, by the control's kind (SharedSwitch.h). `reports` keeps each
+// device's own position, the one that moved last at the back.
 struct DigitalItemState {
     std::uint8_t position = 0;
     std::uint8_t extra = 0;
@@ -55,9 +54,9 @@ struct DigitalItemState {
     std::uint8_t flags = 0;
     bool notifyOperated = false;
     int owner = kNoOwner;
-    int lastSlot = -1;  // the device whose record set the position last
-    std::vector<HeldPosition> heldBy;  // the devices off rest, the one that counts last
-    bool reported = false;             // listed in ItemTables::reportedDigital
+    int lastSlot = -1;  // the device whose position the item shows
+    std::vector<DeviceReport> reports;
+    bool reported = false;  // listed in ItemTables::reportedDigital
 };
 
 struct EncoderItemState {
@@ -75,6 +74,9 @@ struct BreakerItemState {
     std::uint8_t row = 0;
     std::uint8_t column = 0;
     int owner = kNoOwner;
+    int lastSlot = -1;  // the device whose state the item shows
+    std::vector<DeviceReport> reports;
+    bool reported = false;  // listed in ItemTables::reportedBreakers
 };
 
 struct EquipmentState {
@@ -168,10 +170,12 @@ struct ItemTables {
     ItemStateTable<BreakerItemState, CLASS_CIRCUIT_BREAKER> breakers;
     EquipmentState equipment;
     std::array<ChangeStatus, 4> changeStatus{};
-    // The digital items some device reported since the states were reset,
-    // so that a removal looks at those only (room for all is kept).
+    // The digital items and breakers some device reported since the states
+    // were reset, so that a removal looks at those only (room for all is kept).
     std::vector<std::size_t> reportedDigital;
+    std::vector<std::size_t> reportedBreakers;
     void noteReported(std::uint8_t selector, std::uint16_t item);
+    void noteReportedBreaker(std::uint8_t selector, std::uint16_t item);
 
     // Device lists of every class with item lists; class 11 keeps ranges.
     DeviceListTable analogDevices{itemCount(CLASS_ANALOG_CONTROL)};

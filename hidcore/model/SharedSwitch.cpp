@@ -7,51 +7,93 @@ namespace axo {
 
 namespace {
 
-void dropDevice(DigitalItemState& item, int slot) {
-    std::erase_if(item.heldBy, [slot](const HeldPosition& held) { return held.slot == slot; });
+using Reports = std::vector<DeviceReport>;
+
+Reports::iterator reportOf(Reports& reports, int slot) {
+    return std::find_if(reports.begin(), reports.end(), [slot](const DeviceReport& report) { return report.slot == slot; });
 }
 
-void keepHeld(DigitalItemState& item, const HeldPosition& held, bool fromFullReport) {
-    try {
-        if (fromFullReport) item.heldBy.insert(item.heldBy.begin(), held);
-        else item.heldBy.push_back(held);
-    } catch (const std::bad_alloc&) {}  // the device counts as at rest; its next record tries again
-}
-
-// The item's position from the devices still off rest; fallbackSlot when none is.
-void showCounting(DigitalItemState& item, int fallbackSlot) {
-    if (item.heldBy.empty()) {
-        item.position = 0;
-        item.lastSlot = fallbackSlot;
+// A live record puts the device last; a full report's keeps its place,
+// and a device's first full report ranks below every other: it moved
+// nothing.
+void takeReport(Reports& reports, int slot, std::uint8_t value, bool fromFullReport) {
+    const auto found = reportOf(reports, slot);
+    if (found != reports.end() && fromFullReport) {
+        found->position = value;
         return;
     }
-    item.position = item.heldBy.back().position;
-    item.lastSlot = item.heldBy.back().slot;
+    if (found != reports.end()) reports.erase(found);
+    try {
+        if (fromFullReport) reports.insert(reports.begin(), {slot, value});
+        else reports.push_back({slot, value});
+    } catch (const std::bad_alloc&) {}  // the device counts as unreported; its next record tries again
+}
+
+bool forgetReport(Reports& reports, int slot) {
+    const auto found = reportOf(reports, slot);
+    if (found == reports.end()) return false;
+    reports.erase(found);
+    return true;
+}
+
+struct Shown {
+    std::uint8_t position = 0;
+    int slot = -1;
+};
+
+// restSlot: the slot a momentary control names while every device rests.
+Shown shownReport(const Reports& reports, ControlKind kind, int restSlot) {
+    if (kind == ControlKind::kLatching)
+        return reports.empty() ? Shown{} : Shown{reports.back().position, reports.back().slot};
+    const auto held =
+        std::find_if(reports.rbegin(), reports.rend(), [](const DeviceReport& report) { return report.position != 0; });
+    return held == reports.rend() ? Shown{0, restSlot} : Shown{held->position, held->slot};
+}
+
+template <typename Item, typename Field>
+void show(Item& item, Field Item::*field, const Shown& shown) {
+    item.*field = shown.position;
+    item.lastSlot = shown.slot;
+}
+
+template <typename Item, typename Field>
+bool take(Item& item, Field Item::*field, ControlKind kind, int slot, std::uint8_t value, bool fromFullReport) {
+    takeReport(item.reports, slot, value, fromFullReport);
+    show(item, field, shownReport(item.reports, kind, slot));
+    return item.lastSlot == slot;
+}
+
+template <typename Item, typename Field>
+bool forget(Item& item, Field Item::*field, ControlKind kind, int slot) {
+    if (!forgetReport(item.reports, slot) && item.lastSlot != slot) return false;
+    const std::uint8_t before = item.*field;
+    // A momentary control at rest keeps naming a device still present.
+    show(item, field, shownReport(item.reports, kind, item.lastSlot == slot ? -1 : item.lastSlot));
+    return item.*field != before;
 }
 
 }  // namespace
 
 std::uint8_t devicePosition(const DigitalItemState& item, int slot) {
-    const auto held = std::find_if(item.heldBy.begin(), item.heldBy.end(),
-                                   [slot](const HeldPosition& entry) { return entry.slot == slot; });
-    return held == item.heldBy.end() ? 0 : held->position;
+    const auto found = std::find_if(item.reports.begin(), item.reports.end(),
+                                    [slot](const DeviceReport& report) { return report.slot == slot; });
+    return found == item.reports.end() ? 0 : found->position;
 }
 
-bool takeDevicePosition(DigitalItemState& item, int slot, std::uint8_t value, bool fromFullReport) {
-    dropDevice(item, slot);
-    if (value != 0) keepHeld(item, {slot, value}, fromFullReport);
-    showCounting(item, slot);
-    return item.lastSlot == slot;
+bool takeDevicePosition(DigitalItemState& item, ControlKind kind, int slot, std::uint8_t value, bool fromFullReport) {
+    return take(item, &DigitalItemState::position, kind, slot, value, fromFullReport);
 }
 
-bool forgetDevicePosition(DigitalItemState& item, int slot) {
-    if (item.heldBy.empty() && item.lastSlot != slot) return false;
-    const std::size_t before = item.heldBy.size();
-    dropDevice(item, slot);
-    if (item.heldBy.size() == before && item.lastSlot != slot) return false;
-    const std::uint8_t shown = item.position;
-    showCounting(item, -1);
-    return item.position != shown;
+bool takeDeviceState(BreakerItemState& item, int slot, std::uint8_t state, bool fromFullReport) {
+    return take(item, &BreakerItemState::state, ControlKind::kLatching, slot, state, fromFullReport);
+}
+
+bool forgetDevicePosition(DigitalItemState& item, ControlKind kind, int slot) {
+    return forget(item, &DigitalItemState::position, kind, slot);
+}
+
+bool forgetDeviceState(BreakerItemState& item, int slot) {
+    return forget(item, &BreakerItemState::state, ControlKind::kLatching, slot);
 }
 
 }  // namespace axo

@@ -1,26 +1,38 @@
 #pragma once
-// The position of a digital control that several devices may carry (two
-// yokes of one product, panels that share a switch): each device's own
-// position, and the one the item shows. A device's arrival, full report or
-// removal never moves the item off a position another present device holds.
-// Called under the item model's mutex.
+// The position of a control that several devices may carry (two yokes of
+// one product, panels that share a switch, identical breaker panels): each
+// device's own report, and what the item shows, by the control's kind.
+// - Momentary (a button, push-to-talk, trim, a starter): held while any
+//   present device holds it, at the position of the one that moved off rest
+//   last; 0 once every device is at rest.
+// - Latching (a toggle, a selector, every breaker): where the device that
+//   moved it last put it, a move to 0 included. When that device is
+//   removed, the item shows what the present devices report (the one among
+//   them that moved last).
+// A device's arrival, full report or removal is never a move: it changes
+// what the item shows only when no other present device reports it (or,
+// for a momentary control, none holds it). Called under the item model's
+// mutex.
 
 #include "hidcore/model/ItemTables.h"
+#include "hidcore/names/ControlKinds.h"
 
 #include <cstdint>
 
 namespace axo {
 
-// The device's own position: what it holds, 0 at rest.
+// The device's own position: its last report, 0 before any.
 std::uint8_t devicePosition(const DigitalItemState& item, int slot);
 
-// Takes a record of the device. A full report's record counts as older than
-// any move. True when the device's position is the item's now (or every
-// device is at rest); false when another device's held position counts.
-bool takeDevicePosition(DigitalItemState& item, int slot, std::uint8_t value, bool fromFullReport);
+// Takes a record of the device (a full report's record is no move). True
+// when the item shows this device's position now (for a momentary control
+// also when every device is at rest).
+bool takeDevicePosition(DigitalItemState& item, ControlKind kind, int slot, std::uint8_t value, bool fromFullReport);
+bool takeDeviceState(BreakerItemState& item, int slot, std::uint8_t state, bool fromFullReport);
 
-// A removed device's position is forgotten, and with it the last slot when
-// it was the device's. True when the item's position changed.
-bool forgetDevicePosition(DigitalItemState& item, int slot);
+// A removed device's report is forgotten. True when what the item shows
+// changed.
+bool forgetDevicePosition(DigitalItemState& item, ControlKind kind, int slot);
+bool forgetDeviceState(BreakerItemState& item, int slot);
 
 }  // namespace axo

@@ -160,7 +160,9 @@ VormelDevices::Take VormelDevices::takeRecord(int slot) {
     DecodeOutcome outcome;
     {
         AXOLock lock(mutex_);
-        outcome = decodeRecord(state_, prepared, slot, slot == fullReportSlot());
+        const FullReportAnswer answer = fullReportAnswer(slot);
+        outcome = decodeRecord(state_, prepared, slot, answer == FullReportAnswer::kAwaited,
+                               answer == FullReportAnswer::kAsked);
     }
     apply(outcome);
     return outcome.accepted ? Take::kAccepted : Take::kRejected;

@@ -202,6 +202,35 @@ TEST_F(VormelDevicesTest, AFullReportIsABaselineWithoutChanges) {
     EXPECT_EQ(model_->getDigitalEncoder(0, 2, count1, count2), kUnchanged);  // counts are not a baseline
 }
 
+// Each panel answers its own full report: while two panels answer at once
+// (two threads, as Tolvane's lanes ask), neither's answer becomes live input.
+TEST_F(VormelDevicesTest, TwoFullReportsAtOnceQueueNoChangeAndAddNoCount) {
+    constexpr int kRounds = 30;
+    const auto answerItems = [](std::uint16_t firstEncoder) {
+        std::vector<PanelItem> items;
+        for (std::uint16_t id = 0; id < 4; ++id) items.push_back(item(CLASS_ENCODER, firstEncoder + id, 5));
+        for (std::uint16_t id = 10; id < 40; ++id) items.push_back(item(CLASS_DIGITAL_CONTROL, id, 1));
+        return items;
+    };
+    panel(panelSpec(0xC200, answerItems(1)));
+    panel(panelSpec(0xD00C, answerItems(11)));
+    start();
+    std::vector<std::thread> lanes;
+    for (int index : {0, 1})
+        lanes.emplace_back([&, index] {
+            for (int round = 0; round < kRounds; ++round)
+                EXPECT_EQ(model_->getFullReport(slots_[static_cast<std::size_t>(index)]), 0);
+        });
+    for (std::thread& lane : lanes) lane.join();
+
+    EXPECT_EQ(ChangeQueue::process().count(), 0);
+    for (std::uint16_t encoder : {1, 2, 3, 4, 11, 12, 13, 14}) {
+        std::int32_t count1 = 0, count2 = 0;
+        EXPECT_EQ(model_->getDigitalEncoder(0, encoder, count1, count2), kUnchanged) << encoder;
+        EXPECT_EQ(count1, 0) << encoder;
+    }
+}
+
 TEST_F(VormelDevicesTest, ChangeEntriesCarryTheirDevice) {
     EmulatedPanel& first = panel(panelSpec(0xD001));
     EmulatedPanel& second = panel(panelSpec(0xD002));
@@ -860,7 +889,7 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
 // The removed device's hold and its last slot go with it; the switch shows
 // what the devices still present report.
 TEST_F(VormelDevicesTest, ARemovedDevicesHoldOnASharedSwitchGoesWithIt) {
-    constexpr std::uint16_t kSwitch = 8;
+    constexpr std::uint16_t kSwitch = 31;  // BUTTON_PUSH_TO_TALK: momentary
     EmulatedPanel& a = panel(panelSpec(0xD001, {item(CLASS_DIGITAL_CONTROL, kSwitch)}));
     EmulatedPanel& b = panel(panelSpec(0xD002, {item(CLASS_DIGITAL_CONTROL, kSwitch)}));
     start();

@@ -3,6 +3,7 @@
 
 #include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "aircraftprofile/loop/systems/FuelGearAndFlaps.h"
+#include "simplugin/testsupport/SharedControlSteps.h"
 
 #include <gmock/gmock.h>
 
@@ -113,6 +114,21 @@ TEST_F(PlovaneCockpitTest, AHeldFlapSwitchRepeatsFromTheEleventhPass) {
         if (processed("sim/flight_controls/flaps_down", XPLM_COMMAND_BEGIN) > before) commanded.push_back(n);
     }
     EXPECT_THAT(commanded, ElementsAre(0, 11, 12));
+}
+
+TEST_F(PlovaneCockpitTest, TheFlapSwitchOfTwoPanelsFollowsThePanelThatMovedItLast) {
+    EmulatedPanel* flapPanels[] = {&addPanel(kFlapPanel, {switchItem(SWITCH_FLAPS, 2)}),
+                                   &addPanel(kFlapPanel, {switchItem(SWITCH_FLAPS, 2)})};
+    start();
+    runPasses(2);
+    sim.commands.clearProcessed();
+    for (const FlapStep& step : kTwoFlapPanelSteps) {
+        SCOPED_TRACE(step.what);
+        inject(*flapPanels[step.panel], switchItem(SWITCH_FLAPS, step.position));
+        runPasses(1);
+        EXPECT_EQ(processed("sim/flight_controls/flaps_up", XPLM_COMMAND_BEGIN), step.up);
+        EXPECT_EQ(processed("sim/flight_controls/flaps_down", XPLM_COMMAND_BEGIN), step.down);
+    }
 }
 
 TEST(GearStatusWord, LegsAndHandle) {

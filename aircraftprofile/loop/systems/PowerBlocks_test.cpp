@@ -3,6 +3,7 @@
 
 #include "aircraftprofile/electrical/BaronNodes.h"
 #include "aircraftprofile/testsupport/PlovanePassScenario.h"
+#include "simplugin/testsupport/HotPlugPasses.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/pass/PassItems.h"
 
@@ -21,6 +22,7 @@ protected:
                              const std::function<void()>& prepare = {}) {
         return restartWithPanel(0xC200, std::move(items), outputs, prepare);
     }
+    HotPlugPasses hotPlug{log, [this]() -> VormelDevices& { return devices(); }, [this] { runPasses(1); }};
 };
 
 std::vector<int> firstFour(const std::vector<int>& values) { return {values.begin(), values.begin() + 4}; }
@@ -90,6 +92,25 @@ TEST_F(PlovanePowerTest, PulledDisplayBreakerFailsThePfdAndSendsOnlyOnChange) {
     EXPECT_EQ(sim.datarefs.getInt("sim/operation/failures/rel_efis_1"), 0);
     EXPECT_EQ(sim.datarefs.getInt("AXO/avionics/axo_1000/pfd_power"), 1);
     EXPECT_EQ(pfdCommands(), atStart + 2);
+}
+
+// A breaker that two panels carry follows the panel that moved it last: a
+// panel plugged in with it pulled pulls nothing, and the pull of a panel
+// that is removed goes with it.
+TEST_F(PlovanePowerTest, ABreakerTwoPanelsCarryFollowsThePanelThatMovedItLast) {
+    startCase({breakerItem(CB_PFD, 0)});
+    const auto pfdFailure = [this] { return sim.datarefs.getInt("sim/operation/failures/rel_efis_1"); };
+    EmulatedPanel& second = addPanel(0xD001, {breakerItem(CB_PFD, 1)});
+    ASSERT_TRUE(hotPlug.arrived({&second}));
+    runPasses(2);
+    EXPECT_EQ(pfdFailure(), 0) << "a panel plugged in with the breaker pulled";
+    inject(second, breakerItem(CB_PFD, 0));
+    inject(second, breakerItem(CB_PFD, 1));
+    runPasses(1);
+    EXPECT_EQ(pfdFailure(), 6) << "pulled on the second panel";
+    ASSERT_TRUE(hotPlug.unplugged(second, breakerItem(CB_PFD, 1)));
+    runPasses(1);
+    EXPECT_EQ(pfdFailure(), 0) << "the removed panel's pull went with it";
 }
 
 // Both batteries and alternators off leave the simulator without bus

@@ -3,6 +3,7 @@
 #include "simplugin/loop/systems/BreakerBlocks.h"
 
 #include "simplugin/testsupport/FlightPassScenario.h"
+#include "simplugin/testsupport/HotPlugPasses.h"
 #include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +33,7 @@ protected:
                                               [&](const HidCommand& c) { return c.bytes == expected.bytes; }));
     }
     int value(const char* name) const { return sim.datarefs.getInt(name); }
+    testing::HotPlugPasses hotPlug{log, [this]() -> VormelDevices& { return *devices; }, [this] { runPasses(1); }};
 };
 
 TEST_F(BreakerBlocksTest, PullingABreakerFailsItsSystemsInThatPassAndPushingRestoresThem) {
@@ -43,6 +45,26 @@ TEST_F(BreakerBlocksTest, PullingABreakerFailsItsSystemsInThatPassAndPushingRest
     inject(panel, breakerItem(CB_ADF, 0));
     runPasses(1);
     EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kWorking);
+}
+
+// A breaker that two panels carry follows the panel that moved it last: a
+// panel plugged in with it pulled pulls nothing, and the pull of a panel
+// that is removed goes with it.
+TEST_F(BreakerBlocksTest, ABreakerTwoPanelsCarryFollowsThePanelThatMovedItLast) {
+    startWith({breakerItem(CB_ADF, 0)});
+    attach(CB_ADF);
+    runPasses(1);
+    EmulatedPanel& second = addPanel(kBreakerPanel, {breakerItem(CB_ADF, 1)});
+    ASSERT_TRUE(hotPlug.arrived({&second}));
+    runPasses(2);
+    EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kWorking) << "a panel plugged in with the breaker pulled";
+    inject(second, breakerItem(CB_ADF, 0));
+    inject(second, breakerItem(CB_ADF, 1));
+    runPasses(1);
+    EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kFailed) << "pulled on the second panel";
+    ASSERT_TRUE(hotPlug.unplugged(second, breakerItem(CB_ADF, 1)));
+    runPasses(1);
+    EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kWorking) << "the removed panel's pull went with it";
 }
 
 TEST_F(BreakerBlocksTest, ASimulatorFailurePopsTheBreakerAndAPulledPopIsReleasedWithoutFailingAgain) {

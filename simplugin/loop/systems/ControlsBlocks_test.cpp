@@ -4,6 +4,7 @@
 
 #include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/testsupport/HotPlugPasses.h"
+#include "simplugin/testsupport/SharedControlSteps.h"
 #include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
@@ -102,6 +103,22 @@ TEST_F(ControlsBlocksTest, AHeldFlapSwitchRepeatsItsCommandAfterTenPasses) {
     EXPECT_EQ(processed(down, XPLM_COMMAND_BEGIN), 1);
     runPasses(3);
     EXPECT_EQ(processed(down, XPLM_COMMAND_BEGIN), 4);
+}
+
+TEST_F(ControlsBlocksTest, TheFlapSwitchOfTwoPanelsFollowsThePanelThatMovedItLast) {
+    EmulatedPanel* flapPanels[] = {&addPanel(testing::kFlapPanel, {switchItem(SWITCH_FLAPS, 2)}),
+                                   &addPanel(testing::kFlapPanel, {switchItem(SWITCH_FLAPS, 2)})};
+    start();
+    runPasses(2);
+    const int upBefore = processed("sim/flight_controls/flaps_up", XPLM_COMMAND_BEGIN);
+    const int downBefore = processed("sim/flight_controls/flaps_down", XPLM_COMMAND_BEGIN);
+    for (const testing::FlapStep& step : testing::kTwoFlapPanelSteps) {
+        SCOPED_TRACE(step.what);
+        inject(*flapPanels[step.panel], switchItem(SWITCH_FLAPS, step.position));
+        runPasses(1);
+        EXPECT_EQ(processed("sim/flight_controls/flaps_up", XPLM_COMMAND_BEGIN) - upBefore, step.up);
+        EXPECT_EQ(processed("sim/flight_controls/flaps_down", XPLM_COMMAND_BEGIN) - downBefore, step.down);
+    }
 }
 
 // Without calibration a lever spans its converter's 16 bits.
