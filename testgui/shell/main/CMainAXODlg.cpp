@@ -267,6 +267,10 @@ bool CMainAXODlg::OnInitDialog() {
     addStartupDevices();
     showLibraryNotices();
     tellWhenNoDevice();
+    // Last of the start's lines: a log not written, or written elsewhere, stays so.
+    if (const std::string notice = logger_.openNotice(); !notice.empty()) {
+        manager_.setControlText(AXODialogMgr::kStatusLineId, notice);
+    }
     lightsOn();
     onDebugLevel(IDC_LOG_NONE);
     fillBacklightGroups();
@@ -676,8 +680,7 @@ std::unique_ptr<gui::Window> CMainAXODlg::createAboutBox() {
     const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
     const bool read = version.readFile(program) == 0 && version.versionText();
     about->setText(IDC_ABOUT_VERSION, read ? std::string("Version ") + version.versionText() : "Version unknown");
-    const std::filesystem::path log = logger_.path();
-    about->setText(IDC_ABOUT_LOG, "Log: " + (log.empty() ? paths::nativePath(Logger::kFileName) : log).string());
+    about->setText(IDC_ABOUT_LOG, logger_.isOpen() ? "Log: " + logger_.path().string() : logger_.openNotice());
     return about;
 }
 
