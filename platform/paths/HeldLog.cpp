@@ -139,9 +139,16 @@ bool HeldLog::takeAgain(const std::filesystem::path& log) {
     return true;
 }
 
-std::string HeldLog::unwritableLine() const {
+std::string HeldLog::notice(std::string_view program) const {
+    if (path_.empty()) {
+        return "No log is written: " +
+               (unwritable_.empty() ? asked_.string() + " and every name beside it are held" : unwritable_);
+    }
+    if (besideAnother_) {
+        return "Another " + std::string(program) + " runs beside this one and writes " + asked_.string() +
+               "; this one logs to " + path_.string();
+    }
     if (unwritable_.empty()) return {};
-    if (path_.empty()) return "No log is written: " + unwritable_;
     return unwritable_ + "; this one logs to " + path_.string();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace axo::paths {
 
@@ -40,9 +41,11 @@ public:
     // Why the name asked for is not the log: "<log> cannot be written (<reason>)",
     // or empty when it was taken or another program holds it.
     const std::string& unwritable() const { return unwritable_; }
-    // The line a program tells of an unwritable name: the numbered log it
-    // writes instead, or that it writes none; empty when nothing is unwritable.
-    std::string unwritableLine() const;
+    // What `program` tells its user of the last take: that another one runs
+    // beside it, or that the name cannot be written, and the log written
+    // instead; or that none is written and why. Empty when the log is the
+    // name asked for.
+    std::string notice(std::string_view program) const;
 
 private:
     enum class Taken { Yes, Held, No };

@@ -82,7 +82,7 @@ TEST(HeldLog, ANameThatCannotBeWrittenIsKeptAsideOrPassedOverAndTold) {
     ASSERT_TRUE(held.take(log));
     EXPECT_EQ(held.path(), folder.path / "Tolvane.2.txt");
     EXPECT_FALSE(held.besideAnother());
-    EXPECT_EQ(held.unwritableLine(), log.string() + " cannot be written (Is a directory); this one logs to " +
+    EXPECT_EQ(held.notice("Tolvane"), log.string() + " cannot be written (Is a directory); this one logs to " +
                                          (folder.path / "Tolvane.2.txt").string());
     EXPECT_TRUE(std::filesystem::is_directory(log));
 }
@@ -97,7 +97,7 @@ TEST(HeldLog, AFileOfAnotherUserAtTheNameIsKeptAsideAndTheNameTaken) {
     HeldLog held;
     ASSERT_TRUE(held.take(log));
     EXPECT_EQ(held.path(), log);
-    EXPECT_EQ(held.unwritableLine(), "");
+    EXPECT_EQ(held.notice("Tolvane"), "");
     EXPECT_EQ(textOf(folder.path / "AXO_Test_GUI_LOG.txt.previous"), "a run as another user\n");
 }
 
@@ -110,7 +110,7 @@ TEST(HeldLog, AFolderThatCannotBeWrittenGivesNoLogAndSaysSo) {
     HeldLog held;
     EXPECT_FALSE(held.take(log));
     std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
-    EXPECT_EQ(held.unwritableLine(), "No log is written: " + log.string() + " cannot be written (Permission denied)");
+    EXPECT_EQ(held.notice("Tolvane"), "No log is written: " + log.string() + " cannot be written (Permission denied)");
 }
 
 // Two starts at the same instant: the second opened the old log just before

@@ -14,17 +14,12 @@ bool Logger::open(const std::filesystem::path& path) {
     openNotice_.clear();
     if (held_.take(path)) file_.open(held_.path(), std::ios::out | std::ios::trunc);
     if (!file_.is_open()) {
+        openNotice_ = held_.path().empty() ? held_.notice("Tolvane")
+                                           : "No log is written: " + held_.path().string() + " cannot be opened";
         held_.release();
-        openNotice_ = held_.unwritable().empty() ? "No log is written: " + path.string() + " cannot be opened"
-                                                 : "No log is written: " + held_.unwritable();
         return false;
     }
-    if (held_.besideAnother()) {
-        openNotice_ = "Another Tolvane runs beside this one and writes " + path.string() + "; this one logs to " +
-                      held_.path().string();
-    } else {
-        openNotice_ = held_.unwritableLine();
-    }
+    openNotice_ = held_.notice("Tolvane");
     if (!openNotice_.empty()) {
         file_ << timestamp() << " - " << openNotice_ << '\n';
         file_.flush();
