@@ -164,8 +164,9 @@ void CMainAXODlg::showLibraryNotices() {
     std::vector<char> text(VORMEL_NOTICE_SIZE);
     while (library_.TakeVormelNotice(&kind, text.data(), static_cast<int>(text.size())) > 0) {
         const std::string notice(text.data());
-        // A silent panel holds no start problem: no box, and told again each time.
-        if (kind == VORMEL_NOTICE_NO_FULL_REPORT) {
+        // A silent panel holds no start problem: no box, and told again each
+        // time; nor does the library's debug file written elsewhere or not at all.
+        if (kind == VORMEL_NOTICE_NO_FULL_REPORT || kind == VORMEL_NOTICE_LOG_NOT_WRITTEN) {
             manager_.reportError(notice, "Tolvane");
             continue;
         }
