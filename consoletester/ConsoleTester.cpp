@@ -104,13 +104,16 @@ void ConsoleTester::onStopSignal() {
 
 // The debug file is made (or emptied) for the user to find; nothing else
 // writes to it. It is held while Consolo runs: one started beside it makes
-// its own numbered file, saying so, and leaves this one alone.
+// its own numbered file, saying so, and leaves this one alone; so does one
+// that finds a name it cannot write (a folder in its place).
 void ConsoleTester::createDebugFile() {
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath("C:\\AXO"), ignored);
     const std::filesystem::path debugFile = paths::nativePath("C:\\AXO\\ConsoloDebug.txt");
-    if (!debugFile_.take(debugFile) || !debugFile_.besideAnother()) return;
-    std::ofstream(debugFile_.path(), std::ios::app) << debugFile_.besideAnotherLine(debugFile) << '\n';
+    if (!debugFile_.take(debugFile)) return;
+    if (const std::string notice = debugFile_.notice("program"); !notice.empty()) {
+        std::ofstream(debugFile_.path(), std::ios::app) << notice << '\n';
+    }
 }
 
 void ConsoleTester::printBanner() {
@@ -238,8 +241,9 @@ void ConsoleTester::runLine(const std::string& line) {
 void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
     // A number too large for 32 bits never runs on a wrapped value: as an
     // index, a byte, a class or a selector it is out of range; anywhere else
-    // it makes the whole command invalid.
-    if (const CommandToken* index = overflowedIndex(tokens)) return refuseIndex(index->text);
+    // it makes the whole command invalid. An index that is a word is named
+    // as typed, not by its token's value.
+    if (const CommandToken* index = unusableIndex(tokens)) return refuseIndex(index->text);
     // A byte, class or selector outside its range, or a byte that is no
     // number, is refused by the token as typed, rather than run on its low bits.
     if (const std::string refusal = argumentRefusal(tokens); !refusal.empty()) return out_.print(refusal + "\n");

@@ -413,10 +413,12 @@ TEST_F(ConsoleTesterTest, AnAllPagesGroupPluggedInWhileItRunsIsOpenedWhole) {
 TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {
     addPanel();
     start();
-    const std::pair<const char*, long> cases[] = {{"e 3", 3}, {"d -1", -1}, {"f 50", 50}, {"enable x", -3}};
+    // A word is named as typed (upper-cased), not by its token's value.
+    const std::pair<const char*, const char*> cases[] = {
+        {"e 3", "3"}, {"d -1", "-1"}, {"f 50", "50"}, {"enable x", "X"}, {"e x", "X"}, {"l abc", "ABC"}};
     for (const auto& [line, index] : cases) {
         SCOPED_TRACE(line);
-        command(line, formatText("Index %2ld is out of range (0 - 0).\n\n********** Current Device List", index));
+        command(line, formatText("Index %2s is out of range (0 - 0).\n\n********** Current Device List", index));
     }
 }
 
