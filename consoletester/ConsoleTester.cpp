@@ -47,7 +47,7 @@ int ConsoleTester::run() {
     }
     while (!quitting_) {
         out_.print("\n>");
-        const std::optional<std::string> line = waitForLine();
+        const std::optional<TypedLine> line = waitForLine();
         if (!line) {
             // The input has ended: nothing more can be typed, so leave as the quit command does.
             quit();
@@ -186,13 +186,15 @@ void ConsoleTester::shutDown() {
 
 // Passes 10 ms apart while something happens; with nothing new after a pass
 // the loop sleeps until a line, an arrival, a removal or a record comes.
-std::optional<std::string> ConsoleTester::waitForLine() {
+std::optional<ConsoleTester::TypedLine> ConsoleTester::waitForLine() {
     std::string line;
     ChangeSignal& news = *devices_->inputSignal();
     for (;;) {
         const std::uint64_t seen = news.generation();
         const int result = reader_.getLine(line);
-        if (result == ConsoleLineReader::kLineReady) return line;
+        if (result == ConsoleLineReader::kLineReady || result == ConsoleLineReader::kLineTooLong) {
+            return TypedLine{std::move(line), result == ConsoleLineReader::kLineTooLong};
+        }
         if (result != ConsoleLineReader::kNoLine) return std::nullopt;  // ended, or no buffer to read into
         const bool handled = watchDevices();
         if (reader_.waitWhileReading(std::chrono::milliseconds(kPollMs)) || handled) continue;
@@ -231,10 +233,13 @@ void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
     reportsEnabled_[slot] = autoEnable_ ? 1 : 0;
 }
 
-void ConsoleTester::runLine(const std::string& line) {
-    if (const std::string refusal = lineRefusal(line); !refusal.empty()) return out_.print(refusal + "\n");
+// A line longer than the reader takes is refused whole, as one with a NUL
+// is: run in part, its start or its rest would be another command.
+void ConsoleTester::runLine(const TypedLine& line) {
+    if (line.tooLong) return out_.print(longLineRefusal(kLineLength) + "\n");
+    if (const std::string refusal = lineRefusal(line.text); !refusal.empty()) return out_.print(refusal + "\n");
     // An arrow key typed into the line is no part of the command.
-    const std::vector<CommandToken> tokens = tokenizer_.tokenize(withoutTerminalEscapes(line));
+    const std::vector<CommandToken> tokens = tokenizer_.tokenize(withoutTerminalEscapes(line.text));
     if (!tokens.empty()) runCommand(tokens);
 }
 

@@ -613,6 +613,21 @@ TEST_F(ConsoleTesterTest, TypedCommandsAreAnsweredAsTheProtocolConsoleAnswersThe
     EXPECT_EQ(sent, expected);
 }
 
+// A line longer than the reader takes is refused whole: neither its start
+// nor its rest runs as a command of its own.
+TEST_F(ConsoleTesterTest, ALineLongerThanTheReaderTakesIsRefusedWhole) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    const std::string refused = "Line refused: it is longer than 201 characters.\n\n>";
+    command("cmd 0 8 0 1 0 " + std::string(190, '0') + "128", refused);
+    command("l" + std::string(198, ' ') + "cmd 0 8 0 1 0 7", refused);
+    command("cmd 0 5 1 2", "Sent 5 1 2 to device 0\n\n>");
+    ASSERT_TRUE(panel.waitForCommands(isCommand({5, 1, 2})));
+    EXPECT_EQ(std::ranges::count_if(panel.commands(), [](const HidCommand& c) { return c.bytes[0] == 8; }), 0);
+    EXPECT_EQ(output_.text().find("Invalid Command"), std::string::npos) << output_.text();
+    EXPECT_EQ(output_.text().find("DISABLE"), std::string::npos) << output_.text();
+}
+
 // Each command that cannot be carried out says why, in the words of the
 // other commands.
 TEST_F(ConsoleTesterTest, ACommandThatCannotBeCarriedOutSaysWhy) {
