@@ -50,6 +50,15 @@ bool parseLeadingNumber(std::string_view text, Number& value) {
     return true;
 }
 
+// "%lx" reads "0x" with no hexadecimal digit after it ("0x", "0xZZ00",
+// "0x-5") as the number 0: such a text is no number.
+bool hexPrefixHasDigits(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return true;
+    return text.size() > 2 && std::isxdigit(static_cast<unsigned char>(text[2]));
+}
+
 // "%g" in the C locale.
 std::string formatDouble(double value) {
     char buffer[64];
@@ -394,7 +403,7 @@ bool ConfigurationFile::getDouble(std::string_view element, std::string_view att
 bool ConfigurationFile::getHex(std::string_view element, std::string_view attribute, unsigned long& value) const {
     const char* text = attributeText(element, attribute);
     if (!text) return false;
-    if (std::sscanf(text, "%lx", &value) == 1) return true;
+    if (hexPrefixHasDigits(text) && std::sscanf(text, "%lx", &value) == 1) return true;
     char fallback[24];
     std::snprintf(fallback, sizeof fallback, "0x%04lX", value);
     refuseValue(element, attribute, text, "a hexadecimal number", fallback);
