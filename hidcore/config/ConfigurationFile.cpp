@@ -174,6 +174,18 @@ std::string keptAsideNotice(const std::filesystem::path& path, std::string_view 
                          kKeptAsideTextLimit);
 }
 
+// What the user is told of a file that could not be kept aside, which is
+// then left as it is: "FILE<what> (REASON) and could not be kept aside; ...",
+// the file named by its path while that fits, else by its name.
+std::string notKeptNotice(const std::filesystem::path& path, std::string_view what, const std::string& reason) {
+    const auto told = [&](const std::string& named) {
+        return named + std::string(what) + " (" + reason + ") and could not be kept aside; it is left as it is, and "
+               "nothing is saved over it";
+    };
+    const std::string text = told(path.string());
+    return text.size() <= kKeptAsideTextLimit ? text : shortenedText(told(path.filename().string()), kKeptAsideTextLimit);
+}
+
 // Every name and text of the document in UTF-8, whatever its source: bytes
 // that are not are taken as Latin-1. True when something was converted.
 bool convertTextsToUtf8(TiXmlNode& root) {
@@ -296,6 +308,8 @@ bool ConfigurationFile::keepFile(const std::filesystem::path& path, bool (*keep)
     if (copy.empty()) {
         debugMessage("ConfigurationFile::save: %s%.*s (%s) and could not be kept aside; not saved", path.c_str(),
                      static_cast<int>(what.size()), what.data(), reason.c_str());
+        // Told all the same (a folder whose path leaves no room for the copy's longer name).
+        noteKeptAsideFile(notKeptNotice(path, what, reason));
         return false;
     }
     // The log line is the notice: in a deep folder it still names the copy.
