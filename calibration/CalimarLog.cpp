@@ -20,8 +20,7 @@ bool CalimarLog::open() {
     std::filesystem::create_directories(path().parent_path(), ignored);
     if (held_.take(path())) file_ = std::fopen(held_.path().c_str(), "w");
     if (!file_) {
-        openNotice_ = held_.path().empty() ? held_.notice("Calimar")
-                                           : "No log is written: " + held_.path().string() + " cannot be opened";
+        openNotice_ = held_.notWrittenNotice();
         held_.release();
         return false;
     }

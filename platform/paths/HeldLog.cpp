@@ -152,6 +152,11 @@ std::string HeldLog::notice(std::string_view program) const {
     return unwritable_ + "; this one logs to " + path_.string();
 }
 
+std::string HeldLog::notWrittenNotice() const {
+    if (path_.empty()) return notice({});
+    return "No log is written: " + path_.string() + " cannot be opened";
+}
+
 std::string HeldLog::besideAnotherLine(const std::filesystem::path& log) const {
     return "Another program runs beside this one and writes " + log.string() + "; this one logs to " +
            path_.string();

@@ -46,6 +46,9 @@ public:
     // instead; or that none is written and why. Empty when the log is the
     // name asked for.
     std::string notice(std::string_view program) const;
+    // The notice of a program that could not open the log taken, or had none
+    // to open: that no log is written, and why.
+    std::string notWrittenNotice() const;
 
 private:
     enum class Taken { Yes, Held, No };

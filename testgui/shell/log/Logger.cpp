@@ -14,8 +14,7 @@ bool Logger::open(const std::filesystem::path& path) {
     openNotice_.clear();
     if (held_.take(path)) file_.open(held_.path(), std::ios::out | std::ios::trunc);
     if (!file_.is_open()) {
-        openNotice_ = held_.path().empty() ? held_.notice("Tolvane")
-                                           : "No log is written: " + held_.path().string() + " cannot be opened";
+        openNotice_ = held_.notWrittenNotice();
         held_.release();
         return false;
     }
