@@ -18,14 +18,23 @@ bool CalimarLog::open() {
     if (file_) return true;
     std::error_code ignored;  // an existing folder is fine
     std::filesystem::create_directories(path().parent_path(), ignored);
-    if (!held_.take(path())) return false;
-    file_ = std::fopen(held_.path().c_str(), "w");
-    if (file_ && held_.besideAnother()) {
-        std::fprintf(file_, "Another Calimar runs beside this one and writes %s; this one logs to %s\n",
-                     path().c_str(), held_.path().c_str());
+    if (held_.take(path())) file_ = std::fopen(held_.path().c_str(), "w");
+    if (!file_) {
+        openNotice_ = held_.notWrittenNotice();
+        held_.release();
+        return false;
+    }
+    openNotice_ = held_.notice("Calimar");
+    if (!openNotice_.empty()) {
+        std::fprintf(file_, "%s\n", openNotice_.c_str());
         std::fflush(file_);
     }
-    return file_ != nullptr;
+    return true;
+}
+
+std::string CalimarLog::openNotice() const {
+    std::lock_guard lock(mutex_);
+    return openNotice_;
 }
 
 bool CalimarLog::isOpen() const {

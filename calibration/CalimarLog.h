@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "platform/paths/HeldLog.h"
@@ -21,8 +22,13 @@ public:
     // Creates the AXO folder and opens the log, emptied; true when open.
     // Nothing happens while it is open already. While another running
     // Calimar writes the log, it is left alone: this one writes
-    // "Calimar.2.log" (or the next free name) and says so first.
+    // "Calimar.2.log" (or the next free name) and says so first; a name
+    // that cannot be written (a folder in its place) is passed over likewise.
     bool open();
+    // What the user is told of the open: another Calimar beside, or a name
+    // that cannot be written, and the log written instead; or that none is
+    // written and why. Empty when the log is the one asked.
+    std::string openNotice() const;
     bool isOpen() const;
     void close();
     // The log's native path.
@@ -37,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     std::FILE* file_ = nullptr;
     paths::HeldLog held_;
+    std::string openNotice_;
 };
 
 inline void calimarLog(std::string_view text) { CalimarLog::instance().line(text); }

@@ -14,6 +14,19 @@ bool isLineEndFiller(char c) {
     return c == '\r' || c == '\n' || c == '\0' || c == '\xFF';
 }
 
+// Reads the rest of a line that filled the buffer, up to its line end;
+// whether it held more than the line end (a line end that did not fit
+// leaves a whole line).
+bool dropRestOfLine(console::ConsoleInput& input, std::size_t maxChars) {
+    bool more = false;
+    std::string rest;
+    while (input.readLine(rest, maxChars)) {
+        more = more || rest.find_first_not_of("\r\n") != std::string::npos;
+        if (rest.back() == '\n') break;
+    }
+    return more;
+}
+
 }  // namespace
 
 // Held by the reader and by its running thread, so that a reader destroyed
@@ -23,6 +36,7 @@ struct ConsoleLineReader::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     ReadState state = ReadState::Idle;
+    bool tooLong = false;  // the line ready was longer than maxChars
     std::size_t maxChars = 0;
     std::string buffer;  // written by the thread only while Reading
     std::shared_ptr<ChangeSignal> readEnded;
@@ -77,7 +91,7 @@ int ConsoleLineReader::getLine(std::string& destination) {
         case ReadState::LineReady:
             destination = shared_->buffer;
             shared_->state = ReadState::Idle;
-            return kLineReady;
+            return shared_->tooLong ? kLineTooLong : kLineReady;
         case ReadState::InputEnded:
             shared_->state = ReadState::Finished;
             return kEndOfInput;
@@ -107,6 +121,8 @@ void ConsoleLineReader::startRead() {
 void ConsoleLineReader::readLine(std::shared_ptr<Shared> shared) {
     std::string& line = shared->buffer;
     const bool got = shared->input->readLine(line, shared->maxChars);
+    const bool tooLong = got && line.size() >= shared->maxChars && line.back() != '\n' &&
+                         dropRestOfLine(*shared->input, shared->maxChars);
     while (!line.empty() && isLineEndFiller(line.back())) {
         line.pop_back();
     }
@@ -114,6 +130,7 @@ void ConsoleLineReader::readLine(std::shared_ptr<Shared> shared) {
     {
         std::lock_guard lock(shared->mutex);
         shared->state = got ? ReadState::LineReady : ReadState::InputEnded;
+        shared->tooLong = tooLong;
         readEnded = shared->readEnded;
     }
     shared->changed.notify_all();

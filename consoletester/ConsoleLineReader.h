@@ -22,6 +22,7 @@ public:
     static constexpr int kBadLength = -2;   // allocate: n <= 0; getLine: allocate never succeeded
     static constexpr int kNoMemory = -3;    // allocate: the buffer could not be had
     static constexpr int kEndOfInput = -4;  // getLine: the input has ended; reported once
+    static constexpr int kLineTooLong = -5; // getLine: a line longer than n characters, its rest dropped
 
     explicit ConsoleLineReader(
         std::shared_ptr<console::ConsoleInput> input = console::standardInput());
@@ -34,9 +35,11 @@ public:
     int allocate(int n);
 
     // kLineReady with the line (trailing CR, LF, NUL and 0xFF cut) in
-    // `destination`; kNoLine while reading, after starting a read when none
-    // runs; kEndOfInput once when the input has ended, kNoLine ever after
-    // (no further read is started).
+    // `destination`; kLineTooLong with its first n characters for a line
+    // longer than n (the rest, up to its line end, is read and dropped, so
+    // that it never runs as a line of its own); kNoLine while reading, after
+    // starting a read when none runs; kEndOfInput once when the input has
+    // ended, kNoLine ever after (no further read is started).
     int getLine(std::string& destination);
 
     // True once no read is under way (a line or the end is waiting, or the

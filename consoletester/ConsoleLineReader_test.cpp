@@ -116,11 +116,18 @@ TEST_F(ConsoleLineReaderTest, EveryEndOfAReadNotifiesTheSignalTheCallerSleepsOn)
     }
 }
 
-TEST_F(ConsoleLineReaderTest, DeliversALongLineInBufferSizedPieces) {
+// A line longer than the buffer is one line too long, its rest read and
+// dropped: never a line of its own. A line that fits but for its line end is whole.
+TEST_F(ConsoleLineReaderTest, DeliversALongLineAsTooLongAndDropsItsRest) {
+    constexpr int kTooLong = ConsoleLineReader::kLineTooLong;
     type(std::string(300, 'a') + "\nnext\n");
-    EXPECT_EQ(nextLine(), Line(kReady, std::string(201, 'a')));
-    EXPECT_EQ(nextLine(), Line(kReady, std::string(99, 'a')));
-    EXPECT_EQ(nextLine(), Line(kReady, "next"));
+    type(std::string(201, 'b') + "\n" + std::string(200, 'c') + "\r\n" + std::string(201, 'd') + " \r\n");
+    type(std::string(700, 'e') + "\n");
+    for (const Line& expected : {Line(kTooLong, std::string(201, 'a')), Line(kReady, "next"),
+                                 Line(kReady, std::string(201, 'b')), Line(kReady, std::string(200, 'c')),
+                                 Line(kTooLong, std::string(201, 'd')), Line(kTooLong, std::string(201, 'e'))}) {
+        EXPECT_EQ(nextLine(), expected);
+    }
 }
 
 TEST_F(ConsoleLineReaderTest, DeliversAPartialLastLineThenTheEnd) {
@@ -175,7 +182,7 @@ TEST(ConsoleLineReader, AllocateChecksItsLengthAndHappensOnce) {
         ASSERT_EQ(::write(fds[1], "abcdef\n", 7), 7);
         ASSERT_EQ(reader.getLine(line), ConsoleLineReader::kNoLine);
         ASSERT_TRUE(reader.waitWhileReading(kGenerous));
-        EXPECT_EQ(reader.getLine(line), kReady);
+        EXPECT_EQ(reader.getLine(line), ConsoleLineReader::kLineTooLong);  // 3 characters, as first asked
         EXPECT_EQ(line, "abc");
     }
     ::close(fds[1]);

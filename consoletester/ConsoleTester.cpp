@@ -47,7 +47,7 @@ int ConsoleTester::run() {
     }
     while (!quitting_) {
         out_.print("\n>");
-        const std::optional<std::string> line = waitForLine();
+        const std::optional<TypedLine> line = waitForLine();
         if (!line) {
             // The input has ended: nothing more can be typed, so leave as the quit command does.
             quit();
@@ -104,13 +104,16 @@ void ConsoleTester::onStopSignal() {
 
 // The debug file is made (or emptied) for the user to find; nothing else
 // writes to it. It is held while Consolo runs: one started beside it makes
-// its own numbered file, saying so, and leaves this one alone.
+// its own numbered file, saying so, and leaves this one alone; so does one
+// that finds a name it cannot write (a folder in its place).
 void ConsoleTester::createDebugFile() {
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath("C:\\AXO"), ignored);
     const std::filesystem::path debugFile = paths::nativePath("C:\\AXO\\ConsoloDebug.txt");
-    if (!debugFile_.take(debugFile) || !debugFile_.besideAnother()) return;
-    std::ofstream(debugFile_.path(), std::ios::app) << debugFile_.besideAnotherLine(debugFile) << '\n';
+    if (!debugFile_.take(debugFile)) return;
+    if (const std::string notice = debugFile_.notice("program"); !notice.empty()) {
+        std::ofstream(debugFile_.path(), std::ios::app) << notice << '\n';
+    }
 }
 
 void ConsoleTester::printBanner() {
@@ -183,13 +186,15 @@ void ConsoleTester::shutDown() {
 
 // Passes 10 ms apart while something happens; with nothing new after a pass
 // the loop sleeps until a line, an arrival, a removal or a record comes.
-std::optional<std::string> ConsoleTester::waitForLine() {
+std::optional<ConsoleTester::TypedLine> ConsoleTester::waitForLine() {
     std::string line;
     ChangeSignal& news = *devices_->inputSignal();
     for (;;) {
         const std::uint64_t seen = news.generation();
         const int result = reader_.getLine(line);
-        if (result == ConsoleLineReader::kLineReady) return line;
+        if (result == ConsoleLineReader::kLineReady || result == ConsoleLineReader::kLineTooLong) {
+            return TypedLine{std::move(line), result == ConsoleLineReader::kLineTooLong};
+        }
         if (result != ConsoleLineReader::kNoLine) return std::nullopt;  // ended, or no buffer to read into
         const bool handled = watchDevices();
         if (reader_.waitWhileReading(std::chrono::milliseconds(kPollMs)) || handled) continue;
@@ -228,18 +233,22 @@ void ConsoleTester::onArrival(int vendorId, int productId, int instance) {
     reportsEnabled_[slot] = autoEnable_ ? 1 : 0;
 }
 
-void ConsoleTester::runLine(const std::string& line) {
-    if (const std::string refusal = lineRefusal(line); !refusal.empty()) return out_.print(refusal + "\n");
+// A line longer than the reader takes is refused whole, as one with a NUL
+// is: run in part, its start or its rest would be another command.
+void ConsoleTester::runLine(const TypedLine& line) {
+    if (line.tooLong) return out_.print(longLineRefusal(kLineLength) + "\n");
+    if (const std::string refusal = lineRefusal(line.text); !refusal.empty()) return out_.print(refusal + "\n");
     // An arrow key typed into the line is no part of the command.
-    const std::vector<CommandToken> tokens = tokenizer_.tokenize(withoutTerminalEscapes(line));
+    const std::vector<CommandToken> tokens = tokenizer_.tokenize(withoutTerminalEscapes(line.text));
     if (!tokens.empty()) runCommand(tokens);
 }
 
 void ConsoleTester::runCommand(std::span<const CommandToken> tokens) {
     // A number too large for 32 bits never runs on a wrapped value: as an
     // index, a byte, a class or a selector it is out of range; anywhere else
-    // it makes the whole command invalid.
-    if (const CommandToken* index = overflowedIndex(tokens)) return refuseIndex(index->text);
+    // it makes the whole command invalid. An index that is a word is named
+    // as typed, not by its token's value.
+    if (const CommandToken* index = unusableIndex(tokens)) return refuseIndex(index->text);
     // A byte, class or selector outside its range, or a byte that is no
     // number, is refused by the token as typed, rather than run on its low bits.
     if (const std::string refusal = argumentRefusal(tokens); !refusal.empty()) return out_.print(refusal + "\n");

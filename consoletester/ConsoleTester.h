@@ -77,13 +77,17 @@ private:
     void onStopSignal();
 
     // --- command loop --------------------------------------------------------
+    struct TypedLine {
+        std::string text;
+        bool tooLong = false;  // longer than kLineLength: text is its start
+    };
     // The next line; empty when the input has ended.
-    std::optional<std::string> waitForLine();
+    std::optional<TypedLine> waitForLine();
     bool watchDevices();
     void stopReports();
     void onRemoval(int slot);
     void onArrival(int vendorId, int productId, int instance);
-    void runLine(const std::string& line);
+    void runLine(const TypedLine& line);
     void runCommand(std::span<const CommandToken> tokens);
 
     // --- devices and reports ---------------------------------------------------

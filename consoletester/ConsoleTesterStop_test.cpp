@@ -77,7 +77,8 @@ int waitForExit(pid_t child) {
 }
 
 TEST(ConsoleTesterStop, OneSignalDuringFullReportsEndsTheTesterAtOnce) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    // SIGHUP: the terminal closed under the tester.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         testing::TempAxoDir dir;
         const std::filesystem::path output = dir.file("out.txt");

@@ -413,10 +413,12 @@ TEST_F(ConsoleTesterTest, AnAllPagesGroupPluggedInWhileItRunsIsOpenedWhole) {
 TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {
     addPanel();
     start();
-    const std::pair<const char*, long> cases[] = {{"e 3", 3}, {"d -1", -1}, {"f 50", 50}, {"enable x", -3}};
+    // A word is named as typed (upper-cased), not by its token's value.
+    const std::pair<const char*, const char*> cases[] = {
+        {"e 3", "3"}, {"d -1", "-1"}, {"f 50", "50"}, {"enable x", "X"}, {"e x", "X"}, {"l abc", "ABC"}};
     for (const auto& [line, index] : cases) {
         SCOPED_TRACE(line);
-        command(line, formatText("Index %2ld is out of range (0 - 0).\n\n********** Current Device List", index));
+        command(line, formatText("Index %2s is out of range (0 - 0).\n\n********** Current Device List", index));
     }
 }
 
@@ -609,6 +611,21 @@ TEST_F(ConsoleTesterTest, TypedCommandsAreAnsweredAsTheProtocolConsoleAnswersThe
         if (command.bytes[0] != CLASS_METADATA) sent.emplace_back(command.bytes.begin(), command.bytes.end());
     }
     EXPECT_EQ(sent, expected);
+}
+
+// A line longer than the reader takes is refused whole: neither its start
+// nor its rest runs as a command of its own.
+TEST_F(ConsoleTesterTest, ALineLongerThanTheReaderTakesIsRefusedWhole) {
+    EmulatedPanel& panel = addPanel();
+    start();
+    const std::string refused = "Line refused: it is longer than 201 characters.\n\n>";
+    command("cmd 0 8 0 1 0 " + std::string(190, '0') + "128", refused);
+    command("l" + std::string(198, ' ') + "cmd 0 8 0 1 0 7", refused);
+    command("cmd 0 5 1 2", "Sent 5 1 2 to device 0\n\n>");
+    ASSERT_TRUE(panel.waitForCommands(isCommand({5, 1, 2})));
+    EXPECT_EQ(std::ranges::count_if(panel.commands(), [](const HidCommand& c) { return c.bytes[0] == 8; }), 0);
+    EXPECT_EQ(output_.text().find("Invalid Command"), std::string::npos) << output_.text();
+    EXPECT_EQ(output_.text().find("DISABLE"), std::string::npos) << output_.text();
 }
 
 // Each command that cannot be carried out says why, in the words of the

@@ -68,6 +68,10 @@ std::string lineRefusal(std::string_view line) {
     return line.find('\0') == std::string_view::npos ? std::string() : "Line refused: it holds a NUL character.";
 }
 
+std::string longLineRefusal(std::size_t limit) {
+    return "Line refused: it is longer than " + std::to_string(limit) + " characters.";
+}
+
 const CommandToken* indexToken(std::span<const CommandToken> tokens) {
     if (tokens.size() < 2) return nullptr;
     switch (tokens.front().kind) {
@@ -80,15 +84,21 @@ const CommandToken* indexToken(std::span<const CommandToken> tokens) {
     }
 }
 
-const CommandToken* overflowedIndex(std::span<const CommandToken> tokens) {
+const CommandToken* unusableIndex(std::span<const CommandToken> tokens) {
     const CommandToken* index = indexToken(tokens);
-    return index && index->overflowed ? index : nullptr;
+    if (!index) return nullptr;
+    const bool number = index->kind == TOKEN_DECIMAL || index->kind == TOKEN_HEXADECIMAL;
+    return index->overflowed || !number ? index : nullptr;
 }
 
 std::string indexRangeText(std::string_view index, int lastIndex) {
     const std::string number(index);
     if (lastIndex < 0) return formatText("Index %2s is out of range: no device is open.", number.c_str());
     return formatText("Index %2s is out of range (0 - %d).", number.c_str(), lastIndex);
+}
+
+std::string deviceIndexRange(int lastIndex) {
+    return lastIndex < 0 ? "(no device is open)" : formatText("(0 - %d)", lastIndex);
 }
 
 const CommandToken* overflowedToken(std::span<const CommandToken> tokens) {

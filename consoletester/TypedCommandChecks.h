@@ -24,16 +24,22 @@ namespace axo {
 // "Line refused: it holds a NUL character." for a line that would run only
 // up to its NUL; empty for any other line.
 std::string lineRefusal(std::string_view line);
+// "Line refused: it is longer than 201 characters." for a line longer than
+// the reader takes (`limit` characters), which is refused whole.
+std::string longLineRefusal(std::size_t limit);
 
 // The token that names a device index: the second token of d, e, f and l,
 // and of cmd when it is a decimal number; nullptr for any other command.
 const CommandToken* indexToken(std::span<const CommandToken> tokens);
-// That token when it is spelt as a number too large for 32 bits, or nullptr.
-const CommandToken* overflowedIndex(std::span<const CommandToken> tokens);
+// That token when it is no number (a word, or spelt as a number too large
+// for 32 bits), or nullptr: no index has it.
+const CommandToken* unusableIndex(std::span<const CommandToken> tokens);
 
 // "Index  3 is out of range (0 - 13)." with the highest index in use now;
 // "Index  3 is out of range: no device is open." when none is (`lastIndex` -1).
 std::string indexRangeText(std::string_view index, int lastIndex);
+// The protocol console's form: "(0 - 13)", or "(no device is open)".
+std::string deviceIndexRange(int lastIndex);
 
 // The first token spelt as a number too large for 32 bits, or nullptr.
 const CommandToken* overflowedToken(std::span<const CommandToken> tokens);

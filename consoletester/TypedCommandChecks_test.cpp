@@ -52,20 +52,26 @@ TEST(TypedCommandChecks, ARawCommandSendsOnlyBytesThatAreNumbersInRange) {
     }
 }
 
-// The index of every command that takes one, and whether it is beyond 32
-// bits (out of range, never a wrapped number or an invalid command).
-TEST(TypedCommandChecks, IndicesTooLargeFor32BitsAreFoundWhereverAnIndexStands) {
+// The index of every command that takes one, and whether it is no number:
+// beyond 32 bits or a word (out of range, never a wrapped number, an
+// invalid command or the word's token value).
+TEST(TypedCommandChecks, IndicesThatAreNoNumberAreFoundWhereverAnIndexStands) {
     struct Case {
         std::string line;
         const char* index;  // the index token's text; null: the command names none
-        bool overflowed;
+        bool unusable;
     } cases[] = {
         {"l 4294967297", "4294967297", true},
         {"f 99999999999999999999", "99999999999999999999", true},
         {"d 18446744073709551617", "18446744073709551617", true},
         {"e -2147483649", "-2147483649", true},
         {"cmd 4294967297 8", "4294967297", true},
+        {"e x", "X", true},
+        {"l abc", "ABC", true},
+        {"d ?", "?", true},
         {"e 13", "13", false},
+        {"e +", "+", false},  // a sign alone is 0
+        {"l 0x0d", "0X0D", false},
         {"cmd 99 8", "99", false},
         {"cmd 0xff 0x10", nullptr, false},  // a hexadecimal first argument is a byte
         {"cmd x 8", nullptr, false},
@@ -80,7 +86,7 @@ TEST(TypedCommandChecks, IndicesTooLargeFor32BitsAreFoundWhereverAnIndexStands) 
         if (index) {
             EXPECT_EQ(index->text, c.index);
         }
-        EXPECT_EQ(overflowedIndex(tokens) != nullptr, c.overflowed);
+        EXPECT_EQ(unusableIndex(tokens) != nullptr, c.unusable);
     }
     EXPECT_EQ(argumentRefusal(tokensOf("c 4294967297")), "Class 4294967297 is out of range (0 - 255).");
     EXPECT_EQ(argumentRefusal(tokensOf("s 99999999999")), "Selector 99999999999 is out of range (0 - 19).");
@@ -90,6 +96,9 @@ TEST(TypedCommandChecks, AnIndexOutOfRangeNamesTheRangeInUseNow) {
     EXPECT_EQ(indexRangeText("99", 13), "Index 99 is out of range (0 - 13).");
     EXPECT_EQ(indexRangeText("3", 0), "Index  3 is out of range (0 - 0).");
     EXPECT_EQ(indexRangeText("3", -1), "Index  3 is out of range: no device is open.");
+    EXPECT_EQ(indexRangeText("X", 13), "Index  X is out of range (0 - 13).");
+    EXPECT_EQ(deviceIndexRange(13), "(0 - 13)");
+    EXPECT_EQ(deviceIndexRange(-1), "(no device is open)");
 }
 
 // A NUL would cut the line there and run what stands before it.

@@ -137,7 +137,9 @@ VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
  * names the udev rule that mends it), a configuration file that could not be
  * read and was kept aside before the template took its place, a device that
  * did not answer its full report in time (GetFullReportFromDevice still
- * returns VORMEL_OK then; the text names the device). Takes one
+ * returns VORMEL_OK then; the text names the device), a debug file whose
+ * name cannot be written (the text names the file written instead, or says
+ * that none is, and why; once per text). Takes one
  * notice: its kind and its whole text with the terminator; returns the
  * text's length, 0 when there is none, VORMEL_FAILED for a null argument or
  * a size below 1. A text that does not fit size bytes is not taken:
@@ -150,6 +152,7 @@ enum {
     VORMEL_NOTICE_DEVICE_REFUSED = 1,
     VORMEL_NOTICE_CONFIGURATION_KEPT = 2,
     VORMEL_NOTICE_NO_FULL_REPORT = 3,
+    VORMEL_NOTICE_LOG_NOT_WRITTEN = 4,
     VORMEL_NOTICE_SIZE = 4096,
     VORMEL_NOTICE_TOO_LONG = -1200
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tests/stop_signals.sh <Consolo> <simhost> <test plug-in> [<Tolvane> <Calimar>]:
-# SIGTERM and SIGINT end each program as its quit does: exit code 0, the
+# SIGTERM and SIGINT (for Consolo SIGHUP too) end each program as its quit does: exit code 0, the
 # quit's own words, and no mailbox block or lock file left in the
 # shared-memory folder (each run meets in a block of its own name). Consolo
 # started with its standard input closed ends as at the end of its input.
@@ -35,14 +35,14 @@ waitfor() {
   done
 }
 said() { grep -qF -- "$1" "$work/out"; }
-# Whether the program catches SIGTERM (bit 15) and SIGINT (bit 2) by now:
+# Whether the program catches SIGTERM (bit 15), SIGINT (bit 2) and SIGHUP (bit 1) by now:
 # the program itself, not the shell that forked it and has not yet run it
 # (whose own handlers show in the mask too).
 catches() {
   local mask
   [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$launched")" ] || return 1
   mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
-  [ -n "$mask" ] && (( (0x$mask & 0x4002) == 0x4002 ))
+  [ -n "$mask" ] && (( (0x$mask & 0x4003) == 0x4003 ))
 }
 blockThere() { ls /dev/shm/"$prefix"-* > /dev/null 2>&1; }
 
@@ -58,10 +58,10 @@ stopped() {
   ! blockThere || fail "$what after SIG$signal: the block is left in /dev/shm"
 }
 
-# Consolo, on a console that stays open and silent.
+# Consolo, on a console that stays open and silent; SIGHUP is its terminal closed.
 mkfifo "$work/console"
 exec 3<> "$work/console"
-for signal in TERM INT; do
+for signal in TERM INT HUP; do
   prefix="axo-stop-$$-consolo-$signal"
   launched=$consolo
   AXO_MAILBOX_PREFIX=$prefix AXO_HID=emulated AXO_DIR="$work/axo" "$consolo" <&3 > "$work/out" 2>&1 &

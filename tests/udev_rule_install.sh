@@ -44,10 +44,27 @@ install && fail "a file changed by hand was replaced"
 grep -q 'changed by hand' "$dir/out" || fail "no word of the file left as it is"
 grep -q -- '--group plugdev' "$dir/out" || fail "no word of the group the file gives"
 
-install --replace || fail "--replace"
+# The advice, followed, replaces the file and keeps its group.
+advice=$(grep -o 'run again with --replace --group [a-z_][a-z0-9_-]*' "$dir/out" | head -n 1 | sed 's/^run again with //')
+[ -n "$advice" ] || fail "no advice that keeps the group"
+# shellcheck disable=SC2086 # the advice is options
+install $advice || fail "the advice followed: $advice"
+[ "$(grep -c '^SUBSYSTEM==.*GROUP="plugdev"' "$rule")" = "$tree_lines" ] || fail "the advice followed dropped the group"
 kept=$(ls "$dir" | grep -c '^70-axo-hid.rules.kept-')
 [ "$kept" = 1 ] || fail "no copy kept of the replaced file"
+! grep -q 'as well; this one does not' "$dir/out" || fail "a group kept told as dropped"
+
+# --replace alone drops the group, and says so.
+echo '# a line of the admin' >> "$rule"
+install --replace || fail "--replace"
+kept=$(ls "$dir" | grep -c '^70-axo-hid.rules.kept-')
+[ "$kept" = 2 ] || fail "no copy kept of the replaced file"
 ! grep -q GROUP= "$rule" || fail "--replace did not write the plain form"
+grep -q 'gave the devices to the group plugdev as well; this one does not' "$dir/out" || fail "no word of the group dropped"
+
+install --group plugdev || fail "the group once more"
+install --no-group || fail "--no-group once more"
+grep -q 'gave the devices to the group plugdev as well; this one does not' "$dir/out" || fail "--no-group: no word of the group dropped"
 
 cp "$source/platform/hid/70-axo-hid.rules" "$rule"
 install --group plugdev || fail "the tree's rule as an earlier install copied it is replaced"

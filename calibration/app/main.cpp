@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         std::cerr << problem << "\n";
         return 1;
     }
-    // SIGTERM and SIGINT close the dialog as its Quit does.
+    // SIGTERM, SIGINT and SIGHUP close the dialog as its Quit does.
     axo::process::catchStopSignals();
     const std::unique_ptr<axo::demo::DemoCockpit> cockpit = axo::demo::plugInDemoCockpit();
     const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal(),

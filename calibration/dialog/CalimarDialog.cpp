@@ -84,10 +84,23 @@ void CalimarDialog::initDialog() {
     onPaint();
     tellSetupNotices();
     if (io_.getDeviceCount() <= 0 && !refusalBoxed_) statusAndLog(kNoDeviceFound);
+    tellLogNotice();
 
     enumStopEvent_.init(0);
     enumStopEvent_.reset();
     enumThread_.start(&CalimarDialog::enumerationThread, this, &enumStopEvent_);
+}
+
+// Last of the start's lines: a log written elsewhere, or none, stays so. Its
+// line is in the log already; without one it goes to the standard output.
+void CalimarDialog::tellLogNotice() {
+    const std::string notice = CalimarLog::instance().openNotice();
+    if (notice.empty()) return;
+    if (CalimarLog::instance().isOpen()) {
+        status(notice);
+    } else {
+        statusAndLog(notice);
+    }
 }
 
 void CalimarDialog::showStartProblem(const std::string& problem) {

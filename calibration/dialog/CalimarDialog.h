@@ -117,6 +117,7 @@ private:
     // On the GUI thread at once, from any other thread as a posted task.
     void onGui(std::function<void()> task);
     // Shows text in the prompt line (and logs it).
+    void tellLogNotice();
     void status(const std::string& text);
     void statusAndLog(const std::string& text);
     void postTimer(int id);

@@ -15,6 +15,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/PanelCalibrationAnswers.h"
 #include "testing/EmulatedPanel.h"
+#include "platform/paths/HeldLog.h"
 #include "testing/TempAxoDir.h"
 
 namespace axo::calimar {
@@ -623,6 +624,47 @@ TEST_F(CalimarDialogTest, NoDeviceAtAllIsToldOnceInThePromptAndTheLog) {
     EXPECT_NE(logged.find(noDevice), std::string::npos) << logged;
     EXPECT_EQ(logged.find(noDevice), logged.rfind(noDevice));
     EXPECT_TRUE(toolkit.messageBoxes().empty());
+}
+
+// A log written elsewhere than asked, or none, is told in the prompt line at
+// the start's end. Folders stand in the log's names, which no user may write.
+TEST_F(CalimarDialogTest, ALogNotWrittenOrWrittenElsewhereIsToldInThePromptLine) {
+    const std::string folderInTheWay = axo.file("Calimar.log").string() + " cannot be written (Is a directory)";
+    const std::string second = axo.file("Calimar.2.log").string();
+    struct Case {
+        const char* name;
+        int folders;  // at the log's name and its numbered ones
+        bool heldByAnother;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a folder at the name", 1, false, folderInTheWay + "; this one logs to " + second},
+        {"every name a folder", 9, false, "No log is written: " + folderInTheWay},
+        {"another Calimar", 0, true,
+         "Another Calimar runs beside this one and writes " + axo.file("Calimar.log").string() +
+             "; this one logs to " + second},
+    };
+    auto numbered = [&](int number) {
+        return axo.file(number == 1 ? std::string("Calimar.log") : "Calimar." + std::to_string(number) + ".log");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int number = 1; number <= c.folders; ++number) std::filesystem::create_directory(numbered(number));
+        paths::HeldLog other;
+        if (c.heldByAnother) {
+            ASSERT_TRUE(other.take(CalimarLog::path()));
+        }
+        dialog = std::make_unique<CalimarDialog>(toolkit, io, "", "");
+        dialog->initDialog();
+        window = toolkit.windowOf(kDialogId);
+        ASSERT_NE(window, nullptr);
+        toolkit.runPending();
+        EXPECT_EQ(prompt(), c.told);
+        dialog.reset();
+        CalimarLog::instance().close();
+        other.release();
+        for (int number = 1; number <= 9; ++number) std::filesystem::remove_all(numbered(number));
+    }
 }
 
 // Calimar as AXO_HID=emulated shows it, on the demo cockpit; each test ends

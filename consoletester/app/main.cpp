@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (const auto exit = axo::process::checkCommandLine(form, argc, argv, std::cout, std::cerr)) return *exit;
     // Taken first, while a closed standard input is still seen as closed.
     const std::shared_ptr<axo::console::ConsoleInput> input = axo::console::standardInput();
-    // SIGTERM and SIGINT end the input, so the tester leaves as its quit command does.
+    // SIGTERM, SIGINT and SIGHUP end the input, so the tester leaves as its quit command does.
     axo::process::catchStopSignals();
     const std::unique_ptr<axo::demo::DemoCockpit> demo = axo::demo::plugInDemoCockpit();
     // An AXO_HID value that names no backend is refused rather than taken for real devices.

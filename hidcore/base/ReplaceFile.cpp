@@ -1,5 +1,6 @@
 #include "hidcore/base/ReplaceFile.h"
 
+#include <climits>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -12,13 +13,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Unique among processes (random) and among threads of one (counter).
+// The longest path the system takes, its terminator not counted.
+constexpr std::size_t kLongestPath = PATH_MAX - 1;
+
+// Unique among processes (random) and among threads of one (counter). In a
+// folder so deep that the file's name with the suffix would pass the longest
+// path, a short name of its own, so that a file whose path fits can still be
+// replaced.
 fs::path temporaryBeside(const fs::path& path) {
     static std::atomic<std::uint32_t> counter{0};
     static const std::uint64_t seed = std::random_device{}() * 0x9E3779B97F4A7C15ull ^ std::random_device{}();
+    const std::string unique = std::to_string(seed) + "-" + std::to_string(counter++);
     fs::path temporary = path;
-    temporary += ".tmp" + std::to_string(seed) + "-" + std::to_string(counter++);
-    return temporary;
+    temporary += ".tmp" + unique;
+    if (temporary.native().size() <= kLongestPath) return temporary;
+    return path.parent_path() / ("~" + std::to_string(static_cast<std::uint32_t>(seed)) + unique.substr(unique.find('-')));
 }
 
 }  // namespace

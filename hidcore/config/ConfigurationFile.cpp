@@ -50,6 +50,15 @@ bool parseLeadingNumber(std::string_view text, Number& value) {
     return true;
 }
 
+// "%lx" reads "0x" with no hexadecimal digit after it ("0x", "0xZZ00",
+// "0x-5") as the number 0: such a text is no number.
+bool hexPrefixHasDigits(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (text.size() < 2 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return true;
+    return text.size() > 2 && std::isxdigit(static_cast<unsigned char>(text[2]));
+}
+
 // "%g" in the C locale.
 std::string formatDouble(double value) {
     char buffer[64];
@@ -163,6 +172,18 @@ std::string keptAsideNotice(const std::filesystem::path& path, std::string_view 
     const std::size_t room = fixed < kKeptAsideTextLimit ? kKeptAsideTextLimit - fixed : 0;
     return shortenedText(told(file, shortenedText(reason, std::max<std::size_t>(room, 3)), asName),
                          kKeptAsideTextLimit);
+}
+
+// What the user is told of a file that could not be kept aside, which is
+// then left as it is: "FILE<what> (REASON) and could not be kept aside; ...",
+// the file named by its path while that fits, else by its name.
+std::string notKeptNotice(const std::filesystem::path& path, std::string_view what, const std::string& reason) {
+    const auto told = [&](const std::string& named) {
+        return named + std::string(what) + " (" + reason + ") and could not be kept aside; it is left as it is, and "
+               "nothing is saved over it";
+    };
+    const std::string text = told(path.string());
+    return text.size() <= kKeptAsideTextLimit ? text : shortenedText(told(path.filename().string()), kKeptAsideTextLimit);
 }
 
 // Every name and text of the document in UTF-8, whatever its source: bytes
@@ -287,6 +308,8 @@ bool ConfigurationFile::keepFile(const std::filesystem::path& path, bool (*keep)
     if (copy.empty()) {
         debugMessage("ConfigurationFile::save: %s%.*s (%s) and could not be kept aside; not saved", path.c_str(),
                      static_cast<int>(what.size()), what.data(), reason.c_str());
+        // Told all the same (a folder whose path leaves no room for the copy's longer name).
+        noteKeptAsideFile(notKeptNotice(path, what, reason));
         return false;
     }
     // The log line is the notice: in a deep folder it still names the copy.
@@ -394,7 +417,7 @@ bool ConfigurationFile::getDouble(std::string_view element, std::string_view att
 bool ConfigurationFile::getHex(std::string_view element, std::string_view attribute, unsigned long& value) const {
     const char* text = attributeText(element, attribute);
     if (!text) return false;
-    if (std::sscanf(text, "%lx", &value) == 1) return true;
+    if (hexPrefixHasDigits(text) && std::sscanf(text, "%lx", &value) == 1) return true;
     char fallback[24];
     std::snprintf(fallback, sizeof fallback, "0x%04lX", value);
     refuseValue(element, attribute, text, "a hexadecimal number", fallback);

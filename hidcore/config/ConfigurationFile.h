@@ -67,8 +67,9 @@ public:
                 const IdNameTable* valueNames = nullptr) const;
     bool getDouble(std::string_view element, std::string_view attribute, double& value) const;
     bool getString(std::string_view element, std::string_view attribute, std::string& text) const;
-    // Read as "%lx" (a product id, "0x" optional); other text is refused as
-    // by getInt, the value on entry being the default.
+    // Read as "%lx" (a product id, "0x" optional); other text, "0x" without
+    // a hexadecimal digit after it included, is refused as by getInt, the
+    // value on entry being the default.
     bool getHex(std::string_view element, std::string_view attribute, unsigned long& value) const;
 
     // Write "%d", the value's name, "%g" or the text; a missing attribute is

@@ -545,6 +545,55 @@ TEST_F(ConfigurationFileTest, ASaveThatReplacesARefusedTextKeepsTheFileFirst) {
     }
 }
 
+// An AXO folder whose path is long enough that the file's copy, or the
+// file written beside it before it takes its place, would pass the longest
+// path there may be: the user is told in every case, and the notice says
+// what was done.
+TEST_F(ConfigurationFileTest, ADamagedFileInAFolderOfALongPathIsToldAndTheNoticeHolds) {
+    constexpr std::size_t kLongestPath = 4095;  // PATH_MAX less its terminator
+    struct Case {
+        std::size_t folderLength;
+        bool keptAside;  // else left as it is, and nothing saved over it
+    } cases[] = {{4040, true}, {4060, true}, {4063, true}, {4064, false}, {4074, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folderLength);
+        // Components of at most 200 bytes, to the byte length asked.
+        std::filesystem::path folder = axo.path();
+        for (std::size_t room = c.folderLength - folder.string().size(); room > 0;
+             room = c.folderLength - folder.string().size()) {
+            std::size_t part = std::min<std::size_t>(room - 1, 200);
+            if (room - 1 - part == 1) --part;  // a last byte alone cannot be a name
+            folder /= std::string(part, 'f');
+        }
+        ASSERT_EQ(folder.string().size(), c.folderLength);
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(::setenv("AXO_DIR", folder.c_str(), 1), 0);
+        const std::filesystem::path file = folder / kXml;
+        ASSERT_LE(file.string().size(), kLongestPath);
+        std::ofstream(file) << "damaged";
+        takeKeptAsideFiles();
+        ConfigurationFile& config = loaded();
+        EXPECT_EQ(config.save(), c.keptAside);
+        const std::vector<std::string> told = takeKeptAsideFiles();
+        ASSERT_EQ(told.size(), 1u);
+        std::ifstream in(file);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.keptAside) {
+            EXPECT_NE(told[0].find("; it is kept "), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("the configuration starts again from the template"), std::string::npos) << told[0];
+            EXPECT_EQ(keptCopies(folder), std::vector<std::string>{"AXOConfiguration.xml.unreadable"});
+            EXPECT_NE(now.find("<AXOConfigData"), std::string::npos) << "the template is written";
+        } else {
+            EXPECT_NE(told[0].find("could not be kept aside"), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("it is left as it is, and nothing is saved over it"), std::string::npos) << told[0];
+            EXPECT_TRUE(keptCopies(folder).empty());
+            EXPECT_EQ(now, "damaged");
+        }
+        ASSERT_EQ(::setenv("AXO_DIR", axo.path().c_str(), 1), 0);
+        std::filesystem::remove_all(axo.path() / *folder.lexically_relative(axo.path()).begin());
+    }
+}
+
 // A copy that cannot be made leaves the file and its text as they were.
 TEST_F(ConfigurationFileTest, ARefusedTextIsNotReplacedWhenTheFileCannotBeKept) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";

@@ -19,6 +19,7 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "hidcore/config/KeptAsideFiles.h"
 #include "hidcore/device/LayerHidEnumerationMgr.h"
 #include "hidcore/device/UnansweredFullReports.h"
 #include "testing/CapturedDebugLog.h"
@@ -137,6 +138,29 @@ TEST_F(HidIOMgrTest, ConfiguredRangesAreWidenedToTheBuiltInOnesAndSaved) {
         EXPECT_EQ(manager.pidRanges(), c.walked);
         EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), c.savedLast);
         manager.close();
+    }
+}
+
+// A bound the reader would take as 0 is no number: it gives way to the
+// built-in one, and the file is kept aside and told first, as for a word.
+TEST_F(HidIOMgrTest, ABoundThatIsNoNumberIsKeptAsideAndToldBeforeTheBuiltInOneReplacesIt) {
+    for (const char* bound : {"junk", "0x", "0xZZ00", "0x-5"}) {
+        SCOPED_TRACE(bound);
+        configure(8, std::string("PIDRanges=\"1\" Range1FirstPID=\"0xD000\" Range1LastPID=\"") + bound + "\"");
+        const std::string before = axo.read(kMgrXml);
+        takeKeptAsideFiles();
+        manager.open(8);
+        EXPECT_EQ(manager.pidRanges(), (std::vector<PidRange>{{0xD000, 0xD072}, {0xC200, 0xC210}, {0xB200, 0xB201}}));
+        EXPECT_EQ(savedAttribute(axo, "CypressDevices", "Range1LastPID"), "0xD072");
+        manager.close();
+        EXPECT_EQ(axo.read("AXOConfiguration.xml.unreadable"), before);
+        const std::vector<std::string> told = takeKeptAsideFiles();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string("CypressDevices Range1LastPID=\"") + bound +
+                               "\" is not a hexadecimal number; 0xD072 is used in its place"),
+                  std::string::npos)
+            << told[0];
+        std::filesystem::remove(axo.file("AXOConfiguration.xml.unreadable"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "hidcore/base/AXODebug.h"
 #include "hidlib/Vormel.h"
@@ -21,6 +22,17 @@ LibraryLogFile* sink = nullptr;
 void writeToSink(const char* message) {
     std::lock_guard lock(sinkLock);
     if (sink) sink->writeLine(message);
+}
+
+std::mutex noticeLock;
+std::vector<std::string> logNotices;
+std::string lastLogNotice;  // an open tried again notes nothing new
+
+void noteLogNotice(std::string text) {
+    std::lock_guard lock(noticeLock);
+    if (text.empty() || text == lastLogNotice) return;
+    lastLogNotice = text;
+    logNotices.push_back(std::move(text));
 }
 
 bool staysInTheFolder(std::string_view name) {
@@ -47,14 +59,22 @@ void LibraryLogFile::openIfClosed() {
     if (stream_.is_open()) return;
     std::error_code ignored;
     std::filesystem::create_directories(paths::nativePath(kFolder), ignored);
-    if (!held_.take(path())) return;
-    stream_.open(held_.path(), std::ios::out | std::ios::trunc);
+    if (held_.take(path())) stream_.open(held_.path(), std::ios::out | std::ios::trunc);
     if (!stream_.is_open()) {
+        if (held_.path().empty() && !held_.besideAnother()) noteLogNotice(held_.notice("program"));
         stream_.clear();
         held_.release();
         return;
     }
-    if (held_.besideAnother()) stream_ << held_.besideAnotherLine(path()) << std::endl;
+    const std::string notice = held_.notice("program");
+    if (!notice.empty()) stream_ << notice << std::endl;
+    // Beside another the program runs as it should; a name that cannot be written is the user's to mend.
+    if (!held_.besideAnother()) noteLogNotice(notice);
+}
+
+std::vector<std::string> takeLogNotices() {
+    std::lock_guard lock(noticeLock);
+    return std::exchange(logNotices, {});
 }
 
 LibraryLogFile::~LibraryLogFile() {

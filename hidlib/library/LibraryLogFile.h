@@ -9,12 +9,15 @@
 // SetAXODebugLevel (none at level 3 and below), one a line, unless the
 // program has a sink of its own for them. The stream then stays open until
 // the process unloads the library.
+// A name that cannot be written (a folder in its place) is passed over for
+// the next number, and the program is told of it as a notice (takeLogNotices).
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/paths/HeldLog.h"
 
@@ -59,5 +62,9 @@ private:
     std::ofstream stream_;
     std::mutex writing_;  // messages come from every thread of the core
 };
+
+// What the opens noted for the user since the last call: a name that cannot
+// be written and the file written instead, or that none is; each text once.
+std::vector<std::string> takeLogNotices();
 
 }  // namespace axo

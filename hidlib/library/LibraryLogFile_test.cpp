@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "hidcore/base/AXODebug.h"
 #include "hidlib/Vormel.h"
@@ -95,12 +96,35 @@ TEST(LibraryLogFile, TheOpenFileHoldsTheCoresMessagesOfTheChosenLevel) {
     setDebugLevel(level);
 }
 
-TEST(LibraryLogFile, AFileThatCannotBeOpenedIsTriedAgainByTheNextOpen) {
+// Folders stand in the names, which no user may write: the first is passed
+// over for the next number, and the program is told, once per text.
+TEST(LibraryLogFile, ANameThatCannotBeWrittenIsPassedOverAndTheProgramTold) {
     TempAxoDir dir;
-    std::filesystem::create_directory(dir.file("VormelDebug.txt"));  // a folder in its way
+    takeLogNotices();
+    std::filesystem::create_directory(dir.file("VormelDebug.txt"));
+    const std::string told = dir.file("VormelDebug.txt").string() + " cannot be written (Is a directory); this one logs to " +
+                             dir.file("VormelDebug.2.txt").string();
+    for (int start = 0; start < 2; ++start) {
+        LibraryLogFile log;
+        log.openIfClosed();
+        EXPECT_TRUE(log.isOpen());
+        EXPECT_EQ(dir.read("VormelDebug.2.txt"), told + "\n");
+    }
+    EXPECT_EQ(takeLogNotices(), std::vector<std::string>{told});
+}
+
+TEST(LibraryLogFile, AFileThatCannotBeOpenedIsToldAndTriedAgainByTheNextOpen) {
+    TempAxoDir dir;
+    takeLogNotices();
+    for (int number = 1; number <= 9; ++number) {
+        std::filesystem::create_directory(
+            dir.file(number == 1 ? std::string("VormelDebug.txt") : "VormelDebug." + std::to_string(number) + ".txt"));
+    }
     LibraryLogFile log;
     log.openIfClosed();
     EXPECT_FALSE(log.isOpen());
+    EXPECT_EQ(takeLogNotices(), std::vector<std::string>{"No log is written: " + dir.file("VormelDebug.txt").string() +
+                                                         " cannot be written (Is a directory)"});
     std::filesystem::remove(dir.file("VormelDebug.txt"));
     log.openIfClosed();
     EXPECT_TRUE(log.isOpen());

@@ -7,6 +7,7 @@
 #include "hidcore/device/OpenRefusals.h"
 #include "hidcore/device/UnansweredFullReports.h"
 #include "hidlib/Vormel.h"
+#include "hidlib/library/LibraryLogFile.h"
 
 namespace axo {
 
@@ -24,6 +25,7 @@ void LibraryNotices::collect() {
     for (std::string& text : takeKeptAsideFiles()) add(VORMEL_NOTICE_CONFIGURATION_KEPT, std::move(text));
     for (OpenRefusal& refusal : takeOpenRefusals()) add(VORMEL_NOTICE_DEVICE_REFUSED, std::move(refusal.reason));
     for (std::string& text : takeUnansweredFullReports()) add(VORMEL_NOTICE_NO_FULL_REPORT, std::move(text));
+    for (std::string& text : takeLogNotices()) add(VORMEL_NOTICE_LOG_NOT_WRITTEN, std::move(text));
 }
 
 void LibraryNotices::add(int kind, std::string text) {

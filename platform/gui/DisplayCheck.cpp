@@ -1,6 +1,9 @@
 #include "platform/gui/DisplayCheck.h"
 
+#include <fcntl.h>
 #include <netdb.h>
+#include <pthread.h>
+#include <signal.h>
 #include <xcb/xcb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -124,18 +127,110 @@ std::string noScreen(int screen) {
     return "the X server has no screen " + std::to_string(static_cast<unsigned>(screen));
 }
 
+// A write to a connection the server has dropped raises SIGPIPE, whose
+// default ends the program without a word: held off for this thread while
+// the connection is opened, and one that came is taken before it is let go.
+class SigpipeHeld {
+public:
+    SigpipeHeld() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigpending(&before_);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &pipe, &previous_) == 0;
+    }
+    ~SigpipeHeld() {
+        if (!held_) return;
+        sigset_t pending;
+        sigpending(&pending);
+        // Only one this thread's writes raised: one pending before is left to its handler.
+        if (sigismember(&pending, SIGPIPE) && !sigismember(&before_, SIGPIPE)) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now{0, 0};
+            while (::sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {}
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+    sigset_t before_{};
+    bool held_ = false;
+};
+
+// libxcb writes a server's reason for refusing the setup to the standard
+// error itself; the program's own line names it instead, once. Taken while
+// the program starts, before it has threads that write there.
+class StandardErrorTaken {
+public:
+    StandardErrorTaken() {
+        int ends[2];
+        // A closed standard error has nothing to keep clean, and the pipe would take its number.
+        if (::fcntl(STDERR_FILENO, F_GETFD) < 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+            if (saved_ >= 0) ::close(saved_);
+            saved_ = -1;
+            ::close(ends[0]);
+        } else {
+            reading_ = ends[0];
+        }
+        ::close(ends[1]);
+    }
+    ~StandardErrorTaken() {
+        giveBack();
+        if (reading_ >= 0) ::close(reading_);
+    }
+    StandardErrorTaken(const StandardErrorTaken&) = delete;
+    StandardErrorTaken& operator=(const StandardErrorTaken&) = delete;
+
+    // What was written meanwhile, line ends cut; the standard error is its own again.
+    std::string text() {
+        giveBack();
+        std::string taken;
+        char buffer[512];
+        for (ssize_t n; reading_ >= 0 && (n = ::read(reading_, buffer, sizeof buffer)) > 0;) taken.append(buffer, n);
+        while (!taken.empty() && (taken.back() == '\n' || taken.back() == '\r')) taken.pop_back();
+        return taken;
+    }
+
+private:
+    void giveBack() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+    int reading_ = -1;
+};
+
+// The connection, with the reason a server that refused its setup gave.
+xcb_connection_t* openConnection(const std::string& name, int& screen, std::string& refusal) {
+    const SigpipeHeld held;
+    StandardErrorTaken taken;
+    xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
+    refusal = taken.text();
+    return connection;
+}
+
 // What an X server said when the connection was set up, as Qt's own
 // connection (libxcb) will meet it: empty when the display has the screen.
 std::string connectionProblem(std::string_view display) {
     static KeptConnection kept;
     const std::string name(display);
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
-    if (xcb_connection_has_error(connection) == XCB_CONN_ERROR) {
+    std::string refusal;
+    xcb_connection_t* connection = openConnection(name, screen, refusal);
+    if (xcb_connection_has_error(connection) == XCB_CONN_ERROR && refusal.empty()) {
         // Dropped: the server may be resetting after its last client left; once more after the reset.
         xcb_disconnect(connection);
         std::this_thread::sleep_for(kResetPause);
-        connection = xcb_connect(name.c_str(), &screen);
+        connection = openConnection(name, screen, refusal);
     }
     std::string problem;
     switch (xcb_connection_has_error(connection)) {
@@ -148,6 +243,10 @@ std::string connectionProblem(std::string_view display) {
         case XCB_CONN_CLOSED_PARSE_ERR: problem = "the display name cannot be read"; break;
         case XCB_CONN_CLOSED_INVALID_SCREEN: problem = noScreen(screen); break;
         case XCB_CONN_CLOSED_MEM_INSUFFICIENT: problem = "no memory for the connection"; break;
+        case XCB_CONN_ERROR:
+            problem = refusal.empty() ? "the X server closed the connection"
+                                      : "the X server refused the connection: " + refusal;
+            break;
         default: problem = "the X server refused the connection"; break;
     }
     if (problem.empty()) kept.keep(connection);

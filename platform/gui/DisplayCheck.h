@@ -27,8 +27,10 @@ inline constexpr const char* kNoDisplayLine = "no display: set DISPLAY, or run C
 bool x11DisplayListens(std::string_view display);
 
 // Why the X11 platform could not open the display (empty: it can): nothing
-// listens there, or the server refused the connection's setup (an
-// authorization it wants, a display number it does not serve), or it has no
+// listens there, the server closed the connection, or it refused the
+// connection's setup, with the reason it gave (an authorization it wants, a
+// display number it does not serve; libxcb's own line of it is not printed),
+// or it has no
 // such screen (":0.7", and ":0.4294967295", which libxcb reads as -1). The connection is opened as Qt opens it (libxcb), so
 // both meet the same server answer; one that found its screen stays open
 // (an X server whose last client leaves resets, and would drop Qt's).

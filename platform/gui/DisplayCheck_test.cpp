@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -121,7 +123,8 @@ TEST(DisplayCheck, TheProbeConnectsToTheDisplaysSocket) {
 // refuses the setup with a reason, or accepts it with one screen.
 class FakeXServer {
 public:
-    enum class Answer { kClose, kRefuse, kOneScreen };
+    // kDrop: closes each connection at once, before its setup is read.
+    enum class Answer { kClose, kDrop, kRefuse, kOneScreen };
 
     explicit FakeXServer(Answer answer) : number_(41000 + static_cast<int>(::getpid() % 20000)) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -181,6 +184,10 @@ private:
         for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) serveOne(client, answer);
     }
     static void serveOne(int client, Answer answer) {
+        if (answer == Answer::kDrop) {
+            ::close(client);
+            return;
+        }
         unsigned char request[256];
         const bool asked = ::read(client, request, sizeof request) >= 12 && request[0] == 'l';
         if (asked && answer != Answer::kClose) {
@@ -204,8 +211,8 @@ TEST(DisplayCheck, TheProbeOpensTheConnectionAndFindsTheScreen) {
         int screen;
         std::string problem;
     } cases[] = {
-        {"a server that hangs up", Answer::kClose, 0, "the X server refused the connection"},
-        {"a server that refuses the setup", Answer::kRefuse, 0, "the X server refused the connection"},
+        {"a server that hangs up", Answer::kClose, 0, "the X server closed the connection"},
+        {"a server that refuses the setup", Answer::kRefuse, 0, "the X server refused the connection: no such display"},
         {"a screen the server has", Answer::kOneScreen, 0, ""},
         {"a screen the server has not", Answer::kOneScreen, 7, "the X server has no screen 7"},
     };
@@ -213,9 +220,40 @@ TEST(DisplayCheck, TheProbeOpensTheConnectionAndFindsTheScreen) {
         SCOPED_TRACE(c.what);
         const FakeXServer server(c.answer);
         ASSERT_TRUE(server.bound());
+        // libxcb prints a refusal's reason itself: the program's line names it instead, once.
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(x11DisplayProblem(server.display(c.screen)), c.problem);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
     EXPECT_EQ(x11DisplayProblem(":" + std::to_string(41000 + ::getpid() % 20000)), "nothing listens there");
+}
+
+// A server that drops the connection before it reads the setup: the setup's
+// write may meet the closed socket, whose SIGPIPE would end the program
+// without a word. The check tells it with its line instead, in a child
+// process that keeps SIGPIPE's default action.
+TEST(DisplayCheck, AServerThatDropsTheConnectionIsToldAndRaisesNoSigpipe) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::signal(SIGPIPE, SIG_DFL);
+            const FakeXServer server(FakeXServer::Answer::kDrop);
+            bool told = server.bound();
+            for (int run = 0; run < 5 && told; ++run) {
+                const std::string problem = displayProblem(
+                    [&](const char* name) -> const char* {
+                        static std::string display;
+                        display = server.display(0);
+                        return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
+                    },
+                    x11DisplayProblem);
+                told = problem == "cannot open display " + server.display(0) +
+                                      " (the X server closed the connection): set DISPLAY to a running display, or "
+                                      "run Consolo";
+            }
+            std::_Exit(told ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // DISPLAY in the forms libxcb reads, and screens past the server's count

@@ -70,16 +70,73 @@ TEST(HeldLog, ALogARunningProgramWritesIsLeftAloneAndTheNextWritesBesideIt) {
     EXPECT_EQ(textOf(previous), "the first one's line\n");
 }
 
-// No program holds a name that cannot be opened: the take fails, and does
-// not claim to run beside another under the next name.
-TEST(HeldLog, ANameThatCannotBeOpenedIsNotTakenBesideAnother) {
+// A name that cannot be written is no other program's: a file there that
+// no program holds is kept aside as before, and a name that still cannot be
+// written is passed over for the next, which the line for the user names.
+TEST(HeldLog, ANameThatCannotBeWrittenIsKeptAsideOrPassedOverAndTold) {
     const TempFolder folder;
     ASSERT_FALSE(folder.path.empty());
     const std::filesystem::path log = folder.path / "Tolvane.txt";
     std::filesystem::create_directory(log);  // a folder in its way
     HeldLog held;
+    ASSERT_TRUE(held.take(log));
+    EXPECT_EQ(held.path(), folder.path / "Tolvane.2.txt");
+    EXPECT_FALSE(held.besideAnother());
+    EXPECT_EQ(held.notice("Tolvane"), log.string() + " cannot be written (Is a directory); this one logs to " +
+                                         (folder.path / "Tolvane.2.txt").string());
+    EXPECT_TRUE(std::filesystem::is_directory(log));
+}
+
+TEST(HeldLog, AFileOfAnotherUserAtTheNameIsKeptAsideAndTheNameTaken) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes every file";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "AXO_Test_GUI_LOG.txt";
+    std::ofstream(log) << "a run as another user\n";
+    std::filesystem::permissions(log, std::filesystem::perms::owner_read);
+    HeldLog held;
+    ASSERT_TRUE(held.take(log));
+    EXPECT_EQ(held.path(), log);
+    EXPECT_EQ(held.notice("Tolvane"), "");
+    EXPECT_EQ(textOf(folder.path / "AXO_Test_GUI_LOG.txt.previous"), "a run as another user\n");
+}
+
+TEST(HeldLog, AFolderThatCannotBeWrittenGivesNoLogAndSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes every folder";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "Calimar.log";
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    HeldLog held;
     EXPECT_FALSE(held.take(log));
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "Tolvane.2.txt"));
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(held.notice("Tolvane"), "No log is written: " + log.string() + " cannot be written (Permission denied)");
+}
+
+// Two starts at the same instant: the second opened the old log just before
+// the first kept it aside and took a fresh one. Its lock then holds the kept
+// file, which is no longer at the name: it must neither keep the first one's
+// log aside nor write it.
+TEST(HeldLog, AStartThatLocksAFileNoLongerAtTheNameOpensTheNameAgain) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path log = folder.path / "Calimar.log";
+    std::ofstream(log) << "a run that ended\n";
+    HeldLog first;
+    HeldLog second;
+    beforeNextLogLock([&] { ASSERT_TRUE(first.take(log)); });
+    ASSERT_TRUE(second.take(log));
+    EXPECT_EQ(first.path(), log);
+    EXPECT_EQ(second.path(), folder.path / "Calimar.2.log");
+    EXPECT_TRUE(second.besideAnother());
+    EXPECT_EQ(textOf(folder.path / "Calimar.log.previous"), "a run that ended\n");
+
+    // Taken again after a release, the name may have changed hands likewise.
+    second.release();
+    first.release();
+    HeldLog third;
+    beforeNextLogLock([&] { ASSERT_TRUE(third.take(folder.path / "Calimar.2.log")); });
+    EXPECT_FALSE(second.takeAgain(log));
 }
 
 // A plug-in stopped and started again in one simulator goes on with the log

@@ -20,10 +20,11 @@ std::atomic<int> writeEnd{-1};
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+// SIGHUP is a terminal closed under the program: no one is left to type its quit.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only async-signal-safe calls: an exchange, sigaction, raise and a write.
-// Both signals go back to their default action, so that a second one of
+// Every stop signal goes back to their default action, so that a second one of
 // either kind ends a quit that hangs; one that another thread took before
 // that is raised again, to meet the default action once this handler
 // returns.
@@ -66,7 +67,7 @@ bool install() {
     writeEnd = writing;
     struct sigaction action {};
     action.sa_handler = onStopSignal;
-    // Both held off while the handler runs, so that a second signal sent
+    // All held off while the handler runs, so that a second signal sent
     // right after the first meets the default action, not the handler.
     sigemptyset(&action.sa_mask);
     for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);

@@ -1,6 +1,6 @@
 #pragma once
-// SIGTERM and SIGINT (a service stop, a window manager's kill, Ctrl+C) as a
-// request to quit: the handler only records the signal and makes a
+// SIGTERM, SIGINT and SIGHUP (a service stop, a window manager's kill,
+// Ctrl+C, the terminal closed) as a request to quit: the handler only records the signal and makes a
 // descriptor readable; the program's own loop sees it and leaves through its
 // normal quit, so devices are closed and shared blocks given back. A second
 // such signal, of either kind, ends the program at once (the default

@@ -43,7 +43,7 @@ TEST(StopSignals, ASignalIsRecordedAndLeavesTheDescriptorReadableForEveryLoop) {
     EXPECT_TRUE(after.stopSeen());
     EXPECT_TRUE(readable(fd));
     EXPECT_TRUE(readable(fd)) << "a second watcher sees it too";
-    for (const int second : {SIGTERM, SIGINT}) {
+    for (const int second : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction now {};
         ASSERT_EQ(::sigaction(second, nullptr, &now), 0);
         EXPECT_EQ(now.sa_handler, SIG_DFL) << "a second signal, of either kind, ends the program: " << second;

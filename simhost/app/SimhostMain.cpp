@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     // The plug-in then runs without its log and configuration.
     if (const std::string problem = axo::paths::axoFolderProblem(); !problem.empty())
         std::cerr << "simhost: " << problem << ".\n";
-    // SIGTERM and SIGINT end the steps; the plug-in is then disabled, stopped and unloaded as at the end.
+    // SIGTERM, SIGINT and SIGHUP end the steps; the plug-in is then disabled, stopped and unloaded as at the end.
     axo::process::catchStopSignals();
     simhost::simulator().stopRequested = [] { return axo::process::stopSignal() != 0; };
     const std::vector<std::string> steps(argv + first + 1, argv + argc);

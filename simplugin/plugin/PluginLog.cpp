@@ -187,8 +187,9 @@ bool openPluginLog(const char* file) {
         heldLog().release();
         return false;
     }
-    if (!again && heldLog().besideAnother()) {
-        const std::string line = heldLog().besideAnotherLine(path) + "\n";
+    // Beside another program, or under the next name when this one cannot be written.
+    if (const std::string notice = heldLog().notice("program"); !again && !notice.empty()) {
+        const std::string line = notice + "\n";
         writeAndFlush(line.data(), line.size());
     }
     logStarted() = true;

@@ -62,6 +62,16 @@ TEST_F(PluginLogTest, BesideARunningPlugInItWritesItsOwnLogAndSaysSo) {
                                                    axoDir.file("BaronDebug.2.txt").string() + "\nthis one's line\n");
 }
 
+// A folder in the log's place: the next name is written, and its first line says why.
+TEST_F(PluginLogTest, ANameThatCannotBeWrittenIsPassedOverAndItsLogSaysWhy) {
+    std::filesystem::create_directory(axoDir.file("BaronDebug.txt"));
+    ASSERT_TRUE(openPluginLog("C:\\AXO\\BaronDebug.txt"));
+    writeDebugLog("this one's line");
+    EXPECT_EQ(axoDir.read("BaronDebug.2.txt"), axoDir.file("BaronDebug.txt").string() +
+                                                   " cannot be written (Is a directory); this one logs to " +
+                                                   axoDir.file("BaronDebug.2.txt").string() + "\nthis one's line\n");
+}
+
 TEST_F(PluginLogTest, LinesFromManyThreadsStayWholeAndLongTextsAreCut) {
     ASSERT_TRUE(openPluginLog());
     constexpr int kThreads = 8, kLines = 200;

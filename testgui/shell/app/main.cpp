@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::cerr << problem << "\n";
         return 1;
     }
-    // SIGTERM and SIGINT close the dialog as the user's close does.
+    // SIGTERM, SIGINT and SIGHUP close the dialog as the user's close does.
     axo::process::catchStopSignals();
     axo::hid::sharedBackend();  // the choice by AXO_HID, as the library makes it
     const std::string problems[] = {axo::paths::axoFolderProblem(), axo::hid::backendRefusal(),

@@ -92,10 +92,10 @@ std::string lineOf(const std::string& text, int line) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
-// "Invalid device index: %d", then the device list; an index beyond 32
-// bits is named as typed.
+// "Invalid device index: %d" with the range of the devices open now, then
+// the device list; an index beyond 32 bits or a word is named as typed.
 void invalidIndex(CTestConsoleDlg& page, const std::string& index) {
-    page.addResponse("Invalid device index: " + index);
+    page.addResponse("Invalid device index: " + index + " " + deviceIndexRange(page.lastDeviceIndex()));
     page.printDeviceList();
 }
 void invalidIndex(CTestConsoleDlg& page, int index) { invalidIndex(page, std::to_string(index)); }
@@ -119,6 +119,13 @@ bool CTestConsoleDlg::OnInitDialog() {
 }
 
 bool CTestConsoleDlg::hasDevice(int index) { return library_.GetPid(index) != -1; }
+
+int CTestConsoleDlg::lastDeviceIndex() {
+    for (int index = kDeviceSlots - 1; index >= 0; --index) {
+        if (hasDevice(index)) return index;
+    }
+    return -1;
+}
 
 std::string CTestConsoleDlg::deviceText(int index) {
     const int productId = library_.GetPid(index);
@@ -220,8 +227,9 @@ void CTestConsoleDlg::executeCommand(std::string_view text) {
     if (tokens_.empty()) return;
     // A number beyond 32 bits would run the command on a wrapped value: as
     // an index it is invalid, as a byte, class or selector out of range,
-    // anywhere else it makes the command invalid.
-    if (const CommandToken* index = overflowedIndex(tokens_)) {
+    // anywhere else it makes the command invalid. An index that is a word is
+    // invalid by its text, not its token's value.
+    if (const CommandToken* index = unusableIndex(tokens_)) {
         invalidIndex(*this, index->text);
         tokens_.clear();
         return;

@@ -45,6 +45,8 @@ public:
     void addResponse(const std::string& text);
     void printDevice(int index);
     void printDeviceList();
+    // The highest index with a device now; -1 when none is open.
+    int lastDeviceIndex();
     void setReports(int index, bool enable);
     void onCommandChange();
     void copyDataToClipboard();

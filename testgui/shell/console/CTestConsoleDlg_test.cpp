@@ -46,6 +46,14 @@ protected:
         return -1;
     }
     int deviceCount() { return library.GetDeviceCount(); }
+    // The range an invalid index is answered with: up to the highest index with a device.
+    std::string range() {
+        int last = -1;
+        for (int index = 0; index < 50; ++index) {
+            if (library.GetPid(index) != -1) last = index;
+        }
+        return formatText("(0 - %d)", last);
+    }
     std::string avionicsBoardLine() {
         return formatText("Index %2d: Main Avionics Board (0xC200) (C200)", indexOf(0xC200));
     }
@@ -87,7 +95,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"e 6", {"ENABLE reports for " + deviceLine(6)}},
         {"d", {"DISABLE reports for Index  0: Turbo Master Panel (0xD001)", "DISABLE reports for " + deviceLine(1)}},
         {"e " + std::to_string(panels()),
-         {"Invalid device index: " + std::to_string(panels()), "", "********** Current Device List: **********"}},
+         {"Invalid device index: " + std::to_string(panels()) + " " + range(), "", "********** Current Device List: **********"}},
         {"l 4", {deviceLine(4)}},
         {"h", {"---------", "Main Menu"}},
         {"?", {"---------", "Main Menu"}},
@@ -96,11 +104,14 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
         {"e +", {"ENABLE reports for Index  0: Turbo Master Panel (0xD001)"}},
         // Beyond 32 bits a number would wrap (4294967297 to 1): no index
         // has it, and any other argument makes the command invalid.
-        {"l 4294967297", {"Invalid device index: 4294967297", "", "********** Current Device List: **********"}},
+        {"l 4294967297", {"Invalid device index: 4294967297 " + range(), "", "********** Current Device List: **********"}},
         {"f 99999999999999999999",
-         {"Invalid device index: 99999999999999999999", "", "********** Current Device List: **********"}},
-        {"e 0x100000000", {"Invalid device index: 0X100000000", "", "********** Current Device List: **********"}},
+         {"Invalid device index: 99999999999999999999 " + range(), "", "********** Current Device List: **********"}},
+        {"e 0x100000000", {"Invalid device index: 0X100000000 " + range(), "", "********** Current Device List: **********"}},
         {"t 4294967297", {" Invalid Command: 4294967297", "---------"}},
+        // A word is no index: named as typed, not by its token's value.
+        {"e x", {"Invalid device index: X " + range(), "", "********** Current Device List: **********"}},
+        {"l abc", {"Invalid device index: ABC " + range(), "", "********** Current Device List: **********"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> answered = type(c.line);
@@ -110,7 +121,7 @@ TEST_F(ConsolePageTest, CommandsAnswerAsTheKeywordTableSays) {
     // An index without a device is answered as the other commands answer it.
     const std::vector<std::string> list = type(formatText("l %d", panels()));
     ASSERT_EQ(list.size(), 3u + panels());
-    EXPECT_EQ(list[0], "Invalid device index: " + std::to_string(panels()));
+    EXPECT_EQ(list[0], "Invalid device index: " + std::to_string(panels()) + " " + range());
     EXPECT_EQ(list[1], "");
     EXPECT_EQ(list[2], "********** Current Device List: **********");
     EXPECT_TRUE(type(" \t ").empty());
@@ -155,7 +166,7 @@ TEST_F(ConsolePageTest, FullReportsEmptyTheDataListAndFollowInIt) {
     // The invalid index, then the list: its heading and one line per device.
     const std::vector<std::string> invalid = type("full " + std::to_string(panels()));
     ASSERT_EQ(invalid.size(), 3u + panels());
-    EXPECT_EQ(invalid[0], "Invalid device index: " + std::to_string(panels()));
+    EXPECT_EQ(invalid[0], "Invalid device index: " + std::to_string(panels()) + " " + range());
     EXPECT_EQ(invalid.back(), deviceLine(panels() - 1));
 }
 
@@ -225,11 +236,23 @@ TEST_F(ConsoleOnSlots, TypedCommandsAreAnsweredAsTheConsoleTesterAnswersThem) {
     EXPECT_EQ(vormel.sent, expected);
 }
 
+// Lines longer than the console tester reads (201 characters) run whole
+// here, below the page's own limit: neither runs its rest as a line of its own.
+TEST_F(ConsoleOnSlots, LinesLongerThanTheConsoleTesterTakesRunWhole) {
+    EXPECT_THAT(type("cmd 0 8 0 1 0 " + std::string(190, '0') + "128"), ElementsAre("Sent 8 0 1 0 128 to device 0"));
+    EXPECT_THAT(vormel.sent, ElementsAre(std::pair{0, Bytes{8, 0, 1, 0, 128, 0, 0, 0, 0, 0}}));
+    vormel.sent.clear();
+    const std::vector<std::string> answered = type("l" + std::string(198, ' ') + "cmd 0 8 0 1 0 7");
+    ASSERT_FALSE(answered.empty());
+    EXPECT_EQ(answered[0], "Invalid device index: CMD (0 - 1)");
+    EXPECT_TRUE(vormel.sent.empty());
+}
+
 // A command to a device that is not there says so, as the other commands do.
 TEST_F(ConsoleOnSlots, ACommandToAMissingDeviceSaysWhy) {
     const std::vector<std::string> answered = type("cmd 99 8 0 1 0 128");
     ASSERT_EQ(answered.size(), 5u);
-    EXPECT_EQ(answered[0], "Invalid device index: 99");
+    EXPECT_EQ(answered[0], "Invalid device index: 99 (0 - 1)");
     EXPECT_EQ(answered[1], "");
     EXPECT_EQ(answered[2], "********** Current Device List: **********");
     EXPECT_TRUE(vormel.sent.empty());

@@ -11,14 +11,24 @@ Logger::~Logger() { close(); }
 bool Logger::open(const std::filesystem::path& path) {
     std::lock_guard guard(lock_);
     if (file_.is_open()) file_.close();
-    if (!held_.take(path)) return false;
-    file_.open(held_.path(), std::ios::out | std::ios::trunc);
-    if (file_.is_open() && held_.besideAnother()) {
-        file_ << timestamp() << " - Another Tolvane runs beside this one and writes " << path.string()
-              << "; this one logs to " << held_.path().string() << '\n';
+    openNotice_.clear();
+    if (held_.take(path)) file_.open(held_.path(), std::ios::out | std::ios::trunc);
+    if (!file_.is_open()) {
+        openNotice_ = held_.notWrittenNotice();
+        held_.release();
+        return false;
+    }
+    openNotice_ = held_.notice("Tolvane");
+    if (!openNotice_.empty()) {
+        file_ << timestamp() << " - " << openNotice_ << '\n';
         file_.flush();
     }
-    return file_.is_open();
+    return true;
+}
+
+std::string Logger::openNotice() const {
+    std::lock_guard guard(lock_);
+    return openNotice_;
 }
 
 void Logger::close() {

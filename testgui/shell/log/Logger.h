@@ -32,7 +32,13 @@ public:
     // open. While another running Tolvane writes that log, it is left alone:
     // this one writes "<stem>.2<ext>" (or the next free name) and says so
     // in its first line.
+    // A name that cannot be written (a folder in its place) is passed over
+    // likewise, and the first line says so.
     bool open(const std::filesystem::path& path);
+    // What the user is told of the last open: that another Tolvane runs
+    // beside, that the name cannot be written and the log written instead,
+    // or that no log is written and why; empty when the log is the one asked.
+    std::string openNotice() const;
     void close();
     bool isOpen() const;
     // The file written; empty before open.
@@ -58,6 +64,7 @@ private:
     mutable std::mutex lock_;
     std::ofstream file_;
     paths::HeldLog held_;
+    std::string openNotice_;
     int retryCount_ = 0;
     std::atomic<int> level_ = kNoOutput;
 };

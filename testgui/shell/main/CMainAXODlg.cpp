@@ -164,8 +164,9 @@ void CMainAXODlg::showLibraryNotices() {
     std::vector<char> text(VORMEL_NOTICE_SIZE);
     while (library_.TakeVormelNotice(&kind, text.data(), static_cast<int>(text.size())) > 0) {
         const std::string notice(text.data());
-        // A silent panel holds no start problem: no box, and told again each time.
-        if (kind == VORMEL_NOTICE_NO_FULL_REPORT) {
+        // A silent panel holds no start problem: no box, and told again each
+        // time; nor does the library's debug file written elsewhere or not at all.
+        if (kind == VORMEL_NOTICE_NO_FULL_REPORT || kind == VORMEL_NOTICE_LOG_NOT_WRITTEN) {
             manager_.reportError(notice, "Tolvane");
             continue;
         }
@@ -267,6 +268,10 @@ bool CMainAXODlg::OnInitDialog() {
     addStartupDevices();
     showLibraryNotices();
     tellWhenNoDevice();
+    // Last of the start's lines: a log not written, or written elsewhere, stays so.
+    if (const std::string notice = logger_.openNotice(); !notice.empty()) {
+        manager_.setControlText(AXODialogMgr::kStatusLineId, notice);
+    }
     lightsOn();
     onDebugLevel(IDC_LOG_NONE);
     fillBacklightGroups();
@@ -676,8 +681,7 @@ std::unique_ptr<gui::Window> CMainAXODlg::createAboutBox() {
     const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
     const bool read = version.readFile(program) == 0 && version.versionText();
     about->setText(IDC_ABOUT_VERSION, read ? std::string("Version ") + version.versionText() : "Version unknown");
-    const std::filesystem::path log = logger_.path();
-    about->setText(IDC_ABOUT_LOG, "Log: " + (log.empty() ? paths::nativePath(Logger::kFileName) : log).string());
+    about->setText(IDC_ABOUT_LOG, logger_.isOpen() ? "Log: " + logger_.path().string() : logger_.openNotice());
     return about;
 }
 

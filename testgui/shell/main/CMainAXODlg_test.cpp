@@ -12,6 +12,7 @@
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/config/ConfigurationFile.h"
 #include "hidlib/Vormel.h"
+#include "platform/paths/HeldLog.h"
 #include "testgui/model/library/ScriptedVormel.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
 
@@ -136,6 +137,52 @@ TEST_F(ShellTest, TheAboutBoxShowsTheVersionAndTheLog) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->text(IDC_ABOUT_VERSION), "Version 1.2.3.4");
     EXPECT_EQ(about->text(IDC_ABOUT_LOG), "Log: " + (axo.path() / "AXO_Test_GUI_LOG.txt").string());
+}
+
+// A log written elsewhere than asked, or none, is told in the status line
+// at the start's end and in the About box. Folders stand in the log's
+// names, which no user may write.
+TEST_F(ShellTest, ALogNotWrittenOrWrittenElsewhereIsToldInTheStatusLineAndTheAboutBox) {
+    const std::filesystem::path log = axo.path() / "AXO_Test_GUI_LOG.txt";
+    const std::filesystem::path second = axo.path() / "AXO_Test_GUI_LOG.2.txt";
+    const std::string folderInTheWay = log.string() + " cannot be written (Is a directory)";
+    struct Case {
+        const char* name;
+        int folders;  // at the log's name and its numbered ones
+        bool heldByAnother;
+        std::string status;
+        std::string aboutLog;
+    };
+    const Case cases[] = {
+        {"a folder at the name", 1, false, folderInTheWay + "; this one logs to " + second.string(),
+         "Log: " + second.string()},
+        {"every name a folder", 9, false, "No log is written: " + folderInTheWay, "No log is written: " + folderInTheWay},
+        {"another Tolvane", 0, true,
+         "Another Tolvane runs beside this one and writes " + log.string() + "; this one logs to " + second.string(),
+         "Log: " + second.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int number = 1; number <= c.folders; ++number) {
+            std::filesystem::create_directory(number == 1 ? log : axo.path() / formatText("AXO_Test_GUI_LOG.%d.txt", number));
+        }
+        paths::HeldLog other;
+        if (c.heldByAnother) {
+            ASSERT_TRUE(other.take(log));
+        }
+        start(false, &slotVormel);
+        EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), c.status);
+        std::unique_ptr<gui::Window> about = dialog->createAboutBox();
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->text(IDC_ABOUT_LOG), c.aboutLog);
+        dialog->OnCancel();
+        dialog.reset();
+        theLogger().close();
+        other.release();
+        for (int number = 1; number <= 9; ++number) {
+            std::filesystem::remove_all(number == 1 ? log : axo.path() / formatText("AXO_Test_GUI_LOG.%d.txt", number));
+        }
+    }
 }
 
 // The start hands AddAllVidDevices room for every index the library can
