@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -42,17 +43,46 @@ namespace {
 // notifies it, so the dialog's own cancel handling runs.
 constexpr int cancelId = 2;
 
-// The window's own widget: reports the user's close instead of closing.
+// The frame round a top-level window as its platform knows it now.
+QMargins frameMargins(const QWidget& widget) {
+    const QWindow* window = widget.windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+// The window's own widget: reports the user's close instead of closing, and
+// a change of the frame round it. A window manager frames a window only
+// once it is mapped; the window's first move or resize after that brings
+// the frame.
 class WindowWidget : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> onCloseRequest;
+    // Watches the frame from now on, starting with the one it has.
+    void onFrameChange(std::function<void()> handler) {
+        frame_ = frameMargins(*this);
+        frameChanged_ = std::move(handler);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (onCloseRequest) onCloseRequest();
     }
+    bool event(QEvent* event) override {
+        const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        const bool handled = QWidget::event(event);
+        if (placed && frameChanged_ && isVisible()) {
+            if (const QMargins frame = frameMargins(*this); frame != frame_) {
+                frame_ = frame;
+                frameChanged_();
+            }
+        }
+        return handled;
+    }
+
+private:
+    QMargins frame_;
+    std::function<void()> frameChanged_;
 };
 
 QString qText(std::string_view text) {
@@ -464,11 +494,6 @@ void QtWindow::show() {
     const bool opening = !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
     if (opening) openAtWantedSize();
     widget_->show();
-    // A window manager's frame is known only once the window is up.
-    if (opening) {
-        QMetaObject::invokeMethod(widget_, [widget = widget_] { if (widget) fitFrameIntoScreen(*widget); },
-                                  Qt::QueuedConnection);
-    }
 }
 
 // Qt opens a window no larger than two thirds of its screen, which leaves a
@@ -479,6 +504,9 @@ void QtWindow::openAtWantedSize() {
     const QSize wanted = widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
     widget_->resize(wanted);
     fitFrameIntoScreen(*widget_);
+    // A window manager frames the window after the show, and the frame must fit too.
+    auto& widget = static_cast<WindowWidget&>(*widget_);
+    widget.onFrameChange([&widget] { fitFrameIntoScreen(widget); });
 }
 
 void QtWindow::fitFrameIntoScreen(QWidget& widget) {
