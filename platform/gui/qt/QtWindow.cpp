@@ -490,10 +490,25 @@ std::string QtWindow::title() const { return widget_ ? stdText(widget_->windowTi
 
 void QtWindow::show() {
     if (!widget_) return;
-    // A top-level window's first show; one the program sized keeps its size.
-    const bool opening = !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
-    if (opening) openAtWantedSize();
+    if (opening()) openAtWantedSize();
     widget_->show();
+}
+
+void QtWindow::showOver(const QWidget& owner) {
+    if (!widget_) return;
+    if (opening()) {
+        widget_->setWindowFlags(Qt::Dialog);
+        widget_->winId();
+        if (QWindow* ownerWindow = owner.window()->windowHandle()) widget_->windowHandle()->setTransientParent(ownerWindow);
+        openAtWantedSize();
+        placeOver(owner);
+    }
+    widget_->show();
+}
+
+// A top-level window's first show; one the program sized keeps its size.
+bool QtWindow::opening() const {
+    return !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
 }
 
 // Qt opens a window no larger than two thirds of its screen, which leaves a
@@ -507,6 +522,14 @@ void QtWindow::openAtWantedSize() {
     // A window manager frames the window after the show, and the frame must fit too.
     auto& widget = static_cast<WindowWidget&>(*widget_);
     widget.onFrameChange([&widget] { fitFrameIntoScreen(widget); });
+}
+
+// Over the middle of owner's window, within the screen.
+void QtWindow::placeOver(const QWidget& owner) {
+    QRect placed(QPoint(), widget_->frameGeometry().size());
+    placed.moveCenter(owner.window()->frameGeometry().center());
+    widget_->move(placed.topLeft());
+    fitFrameIntoScreen(*widget_);
 }
 
 void QtWindow::fitFrameIntoScreen(QWidget& widget) {
