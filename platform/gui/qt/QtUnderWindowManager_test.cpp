@@ -74,10 +74,14 @@ std::optional<QRect> frameOnTheServer(QWidget& widget) {
 }
 
 // A window whose largest page wants more than the screen, as Tolvane's
-// does on a laptop: once the window manager has framed it, the frame lies
-// within the screen's available area and takes its whole height. Exit code
-// 0 when it does.
-[[noreturn]] void openAWindowTooLargeForTheScreen(const char* display) {
+// does on a laptop, placed by the window manager or at the screen's corner
+// by the program (then the window manager frames it where it is, and the
+// window neither moves nor changes its size): once the window manager has
+// framed it, the frame lies within the screen's available area and takes
+// its whole height. Exit code 0 when it does.
+enum class Placed { kByTheWindowManager, kAtTheCorner };
+
+[[noreturn]] void openAWindowTooLargeForTheScreen(const char* display, Placed placed) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DISPLAY", display, 1);
     QtToolkit toolkit;
@@ -89,8 +93,9 @@ std::optional<QRect> frameOnTheServer(QWidget& widget) {
     auto window = toolkit.createWindow(spec, nullptr, 0);
     auto page = toolkit.createWindow(pageSpec, window.get(), 1116);
     page->show();
-    window->show();
     QWidget& widget = *dynamic_cast<QtWindow&>(*window).widget();
+    if (placed == Placed::kAtTheCorner) widget.move(widget.screen()->availableGeometry().topLeft());
+    window->show();
     const QRect room = widget.screen()->availableGeometry();
     std::optional<QRect> frame;
     const bool inside = axo::testing::eventually(
@@ -116,7 +121,11 @@ TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
         setenv(kDisplayVariable, display->name().c_str(), 1);
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(openAWindowTooLargeForTheScreen(std::getenv(kDisplayVariable)), ::testing::ExitedWithCode(0), "");
+    for (const Placed placed : {Placed::kByTheWindowManager, Placed::kAtTheCorner}) {
+        SCOPED_TRACE(static_cast<int>(placed));
+        EXPECT_EXIT(openAWindowTooLargeForTheScreen(std::getenv(kDisplayVariable), placed),
+                    ::testing::ExitedWithCode(0), "");
+    }
     unsetenv(kDisplayVariable);
 }
 

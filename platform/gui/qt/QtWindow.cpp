@@ -51,16 +51,18 @@ QMargins frameMargins(const QWidget& widget) {
 
 // The window's own widget: reports the user's close instead of closing, and
 // a change of the frame round it. A window manager frames a window only
-// once it is mapped; the window's first move or resize after that brings
-// the frame.
+// once it is mapped, before the window's first expose; a move or a resize
+// may bring another frame later.
 class WindowWidget : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> onCloseRequest;
-    // Watches the frame from now on, starting with the one it has.
+    // Watches the frame of the window's platform window (made already) from
+    // now on, starting with the one it has.
     void onFrameChange(std::function<void()> handler) {
         frame_ = frameMargins(*this);
         frameChanged_ = std::move(handler);
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
     }
 
 protected:
@@ -71,16 +73,23 @@ protected:
     bool event(QEvent* event) override {
         const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
         const bool handled = QWidget::event(event);
-        if (placed && frameChanged_ && isVisible()) {
-            if (const QMargins frame = frameMargins(*this); frame != frame_) {
-                frame_ = frame;
-                frameChanged_();
-            }
-        }
+        if (placed) noticeFrame();
         return handled;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose) noticeFrame();
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
+    void noticeFrame() {
+        if (!frameChanged_ || !isVisible()) return;
+        if (const QMargins frame = frameMargins(*this); frame != frame_) {
+            frame_ = frame;
+            frameChanged_();
+        }
+    }
+
     QMargins frame_;
     std::function<void()> frameChanged_;
 };
