@@ -15,10 +15,12 @@
 
 // Under LeakSanitizer: fontconfig, which Qt uses to find the desktop's
 // fonts, loses a small block of its own when it first loads its
-// configuration (once per process, nothing of ours). Every program that uses
-// the Qt backend links this file, so this one suppression serves them all.
-// The sanitizer runtime calls this; in other builds it is unused.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// configuration, and on Qt's X11 platform libdbus keeps the read buffer of
+// the bus connection Qt shares, never closed (once per process each,
+// nothing of ours). Every program that uses the Qt backend links this file,
+// so these suppressions serve them all. The sanitizer runtime calls this;
+// in other builds it is unused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace axo::gui {
 

@@ -22,6 +22,7 @@
 
 #include "platform/gui/qt/CaptionedLamps.h"
 #include "platform/gui/qt/FramedDisplay.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "testing/Eventually.h"
@@ -81,9 +82,7 @@ std::optional<QRect> frameOnTheServer(QWidget& widget) {
 // its whole height. Exit code 0 when it does.
 enum class Placed { kByTheWindowManager, kAtTheCorner };
 
-[[noreturn]] void openAWindowTooLargeForTheScreen(const char* display, Placed placed) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", display, 1);
+bool framedWithinTheScreen(Placed placed) {
     QtToolkit toolkit;
     static constexpr std::array<ControlSpec, 2> controls{{{1989, ControlKind::Button, "Close", 0, 0, 0},
                                                           {1116, ControlKind::TabBar, "", 0, 1, 0}}};
@@ -109,7 +108,15 @@ enum class Placed { kByTheWindowManager, kAtTheCorner };
         std::fprintf(stderr, "frame %d x %d at %d, %d on a room of %d x %d\n", frame->width(), frame->height(),
                      frame->x(), frame->y(), room.width(), room.height());
     }
-    std::exit(inside ? 0 : 1);
+    return inside;
+}
+
+// The application ends before the process does, so that its threads do.
+[[noreturn]] void openAWindowTooLargeForTheScreen(const char* display, Placed placed) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", display, 1);
+    if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
+    std::exit(framedWithinTheScreen(placed) ? 0 : 1);
 }
 
 TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
