@@ -528,9 +528,12 @@ void QtWindow::openAtWantedSize() {
     const QSize wanted = widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
     widget_->resize(wanted);
     fitFrameIntoScreen(*widget_);
-    // A window manager frames the window after the show, and the frame must fit too.
+    // A window manager frames the window after the show, and the frame must
+    // fit too; a maximised or full-screen window has the place it gave.
     auto& widget = static_cast<WindowWidget&>(*widget_);
-    widget.onFrameChange([&widget] { fitFrameIntoScreen(widget); });
+    widget.onFrameChange([&widget] {
+        if (!(widget.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) fitFrameIntoScreen(widget);
+    });
 }
 
 // Over the middle of owner's window, within the screen.
