@@ -1,10 +1,10 @@
 #pragma once
 // For the tests of what a window manager decides (the frame round a window,
 // which window stands above which): a virtual X server (Xvfb) of a given
-// screen size with openbox managing it, as on a desktop. Where either
-// program is missing or does not start, there is none (name() is empty) and
-// the test is skipped. Both end with the object; the server picks a display
-// number that is free.
+// screen size with openbox managing it, as on a desktop, or without a
+// window manager (bare). Where a program is missing or does not start,
+// there is none (name() is empty) and the test is skipped. Both end with
+// the object; the server picks a display number that is free.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,15 +27,21 @@ namespace axo::gui {
 
 class FramedDisplay {
 public:
-    FramedDisplay(int width, int height) {
+    enum class Manager { kOpenbox, kNone };
+
+    FramedDisplay(int width, int height, Manager wanted = Manager::kOpenbox) {
         const std::string server = onPath("Xvfb"), manager = onPath("openbox");
-        if (server.empty() || manager.empty()) return;
+        if (server.empty() || (wanted == Manager::kOpenbox && manager.empty())) return;
         std::string pattern = (std::filesystem::temp_directory_path() / "axo-framed-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         folder_ = pattern;
         const std::string number = startServer(server, std::to_string(width) + "x" + std::to_string(height) + "x24");
         if (number.empty()) return;
         const std::string display = ":" + number;
+        if (wanted == Manager::kNone) {
+            name_ = display;
+            return;
+        }
         // openbox keeps its session and cache files under the XDG folders.
         manager_ = spawn({manager}, {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + folder_, "XDG_CACHE_HOME=" + folder_,
                                      "XDG_DATA_HOME=" + folder_, "HOME=" + folder_});

@@ -181,6 +181,7 @@ int QtToolkit::run(Window& window) {
     if (box) {
         qtWindow->showOver(*runs_.front().window->widget());
         openBox(*box, false);
+        raiseNewestBox();
     } else {
         qtWindow->show();
     }
@@ -322,6 +323,7 @@ void QtToolkit::messageBox(std::string_view text, std::string_view caption, Mess
     QObject::connect(box, &QObject::destroyed, &loop, end);
     openBox(*box, true);
     box->show();
+    raiseNewestBox();  // takes the keys also where no window manager gives it the focus
     loop.exec();
     delete box.data();
 }

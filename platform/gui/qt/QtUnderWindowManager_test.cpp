@@ -1,13 +1,16 @@
 // What a window manager decides, tried under a real one: Qt's X11 platform
 // on a virtual X server with openbox (FramedDisplay.h), in a process of its
-// own, since the other tests' application runs on the offscreen platform.
-// Skipped where Xvfb, openbox or Qt's X11 platform is missing.
+// own, since the other tests' application runs on the offscreen platform;
+// and what no window manager does, on a bare X server. Skipped where Xvfb,
+// openbox or Qt's X11 platform is missing.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 #include <xcb/xcb.h>
@@ -133,6 +136,78 @@ TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
         EXPECT_EXIT(openAWindowTooLargeForTheScreen(std::getenv(kDisplayVariable), placed),
                     ::testing::ExitedWithCode(0), "");
     }
+    unsetenv(kDisplayVariable);
+}
+
+// Without a window manager no one gives a new window the keyboard's focus
+// (the keys go where the pointer is): each box takes it as it comes up, and
+// as the newer of two ends, the older one takes it back. Exit code 0 when
+// they do.
+bool theNewestBoxHasTheFocus() {
+    QtToolkit toolkit;
+    static constexpr std::array<ControlSpec, 1> controls{{{1989, ControlKind::Button, "Close"}}};
+    static constexpr DialogSpec spec{130, "Bare", controls};
+    auto window = toolkit.createWindow(spec, nullptr, 0);
+    window->setNotificationHandler([&](const Notification& n) {
+        if (n.controlId == 2) window->close();
+    });
+    xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto focusedOn = [&](const char* text) {
+        QMessageBox* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->text() == text) shown = box;
+        }
+        return shown && axo::testing::eventually([&] {
+                   QCoreApplication::processEvents();
+                   xcb_get_input_focus_reply_t* focus =
+                       xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+                   const bool on = focus && focus->focus == static_cast<xcb_window_t>(shown->winId());
+                   std::free(focus);
+                   return on;
+               }, axo::testing::kHangBound / 4);
+    };
+    const auto answer = [](const char* text) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->text() == text) box->accept();
+        }
+    };
+    bool older = false, newer = false, olderAgain = false;
+    toolkit.post([&] {
+        toolkit.post([&] {
+            older = focusedOn("older");
+            toolkit.post([&] {
+                newer = focusedOn("newer");
+                answer("newer");
+                olderAgain = focusedOn("older");
+                answer("older");
+            });
+            toolkit.messageBox("newer", "Box", MessageKind::Information);
+        });
+        toolkit.messageBox("older", "Box", MessageKind::Information);
+        window->close();
+    });
+    toolkit.run(*window);
+    if (!(older && newer && olderAgain)) std::fprintf(stderr, "focus: older %d, newer %d, older again %d\n", older, newer, olderAgain);
+    return older && newer && olderAgain;
+}
+
+[[noreturn]] void showTwoBoxesOnABareServer(const char* display) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", display, 1);
+    if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
+    std::exit(theNewestBoxHasTheFocus() ? 0 : 1);
+}
+
+TEST(QtOnABareXServer, TheNewestBoxTakesTheKeyboardsFocus) {
+    std::optional<FramedDisplay> display;
+    if (!std::getenv(kDisplayVariable)) {
+        if (!x11PlatformInstalled()) GTEST_SKIP() << "Qt's X11 platform is not installed";
+        display.emplace(1366, 768, FramedDisplay::Manager::kNone);
+        if (display->name().empty()) GTEST_SKIP() << "no Xvfb here";
+        setenv(kDisplayVariable, display->name().c_str(), 1);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(showTwoBoxesOnABareServer(std::getenv(kDisplayVariable)), ::testing::ExitedWithCode(0), "");
     unsetenv(kDisplayVariable);
 }
 
