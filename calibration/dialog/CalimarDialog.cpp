@@ -107,7 +107,7 @@ void CalimarDialog::showStartProblem(const std::string& problem) {
     if (problem.empty()) return;
     statusAndLog(problem);
     // Once the loop runs, so that the window is up behind the box.
-    toolkit_.post([this, problem] { toolkit_.messageBox(problem, kCaption); });
+    toolkit_.post([this, problem] { toolkit_.messageBox(problem, kCaption, gui::MessageKind::Warning); });
 }
 
 void CalimarDialog::tellSetupNotices() {
@@ -350,7 +350,8 @@ void CalimarDialog::openDevice(int epoch, int device) {
     manager->setAnswerWait(answerWaitMs_.load());
     if (const int result = manager->startPolling(&io_, device); result != 0) {
         onGui([this, result] {
-            toolkit_.messageBox(formatText("Calibration manager creation failed with error %d", result), kCaption);
+            toolkit_.messageBox(formatText("Calibration manager creation failed with error %d", result), kCaption,
+                                gui::MessageKind::Warning);
         });
     }
     workManager_ = std::move(manager);

@@ -538,7 +538,7 @@ TEST_F(CalimarDialogTest, AStartProblemIsLoggedShownInThePromptLineAndOnceInABox
     EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "the box waits for the loop";
     toolkit.runPending();
     ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
-    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Calimar"}));
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Calimar", gui::MessageKind::Warning}));
     EXPECT_EQ(prompt(), problem);
     EXPECT_NE(log().find(problem), std::string::npos) << log();
 }
@@ -564,10 +564,11 @@ TEST_F(CalimarDialogTest, ARefusedPanelAndAKeptConfigurationAreToldOnceEach) {
     start({analogDescriptor(CALIBRATE_FLAPS, 1, CALIBRATE_TYPE_MULTIPLE, 4)});
     toolkit.runPending();
     ASSERT_EQ(toolkit.messageBoxes().size(), 2u);
+    EXPECT_EQ(toolkit.messageBoxes()[0].kind, gui::MessageKind::Warning);
     EXPECT_NE(toolkit.messageBoxes()[0].text.find("it is kept as " + axo.file("AXOConfiguration.xml.unreadable").string()),
               std::string::npos)
         << toolkit.messageBoxes()[0].text;
-    EXPECT_EQ(toolkit.messageBoxes()[1], (gui::MessageBoxRecord{refused[0], "Calimar"}));
+    EXPECT_EQ(toolkit.messageBoxes()[1], (gui::MessageBoxRecord{refused[0], "Calimar", gui::MessageKind::Warning}));
     EXPECT_EQ(prompt(), refused[0]);
 
     spec.openError = refused[1];

@@ -1,6 +1,8 @@
 // Calimar on the demo cockpit, as `AXO_HID=emulated Calimar` runs it, on real
 // widgets offscreen: a user picks the flap and throttle console and its
-// throttle and takes the first point, while the console moves its levers.
+// throttle and takes the first point, while the console moves its levers,
+// in the window as it opens on a 1366 x 768 screen, framed
+// (scripts/grab-pictures gives it a window manager's frame: FramedDisplay.h).
 // With AXO_SCREENSHOT_DIR set, the window then is saved there as the README's
 // picture, Calimar-calibrating.png (scripts/grab-pictures runs it).
 
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -63,8 +66,11 @@ TEST(CalimarPictureQt, CalibratingTheThrottleOnTheDemoCockpit) {
         CalimarDialog dialog(toolkit, io, "", version::ownExecutable());
         dialog.initDialog();
         auto& window = dynamic_cast<gui::QtWindow&>(dialog.window());
+        QScreen* laptop = gui::offscreenScreen(QSize(1366, 768));
+        ASSERT_NE(laptop, nullptr);
+        window.widget()->move(laptop->geometry().topLeft());
         window.show();
-        window.widget()->adjustSize();
+        ASSERT_TRUE(gui::openedFramed(*window.widget()));
         const std::string console = "Cessna Flap and Throttle Console";
         ASSERT_TRUE(pumpPictureUntil([&] { return rowHolding(window, IDC_DEVICE_LIST, console) >= 0; }));
         clickRow(window, IDC_DEVICE_LIST, rowHolding(window, IDC_DEVICE_LIST, console));
@@ -81,8 +87,6 @@ TEST(CalimarPictureQt, CalibratingTheThrottleOnTheDemoCockpit) {
             return window.text(IDC_PROMPT).starts_with("Please set the LEFT throttle to the maximum position") &&
                    !value.empty() && value != "0";
         }));
-        // The prompt of two lines, all of it in view.
-        window.widget()->adjustSize();
         QCoreApplication::processEvents();
         if (const char* folder = std::getenv("AXO_SCREENSHOT_DIR")) {
             const std::filesystem::path file = std::filesystem::path(folder) / "Calimar-calibrating.png";

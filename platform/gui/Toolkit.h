@@ -15,6 +15,9 @@
 
 namespace axo::gui {
 
+// What a message box tells: news, or a problem (with the warning icon).
+enum class MessageKind { Information, Warning };
+
 class Toolkit {
 public:
     virtual ~Toolkit() = default;
@@ -40,8 +43,9 @@ public:
     virtual int startTimer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
     virtual void stopTimer(int timerId) = 0;
 
-    // Modal message box with an OK button.
-    virtual void messageBox(std::string_view text, std::string_view caption) = 0;
+    // Modal message box with an OK button, over the program's main window
+    // (the outermost one run) and transient for it; returns at its OK.
+    virtual void messageBox(std::string_view text, std::string_view caption, MessageKind kind) = 0;
     virtual void setClipboardText(std::string_view text) = 0;
 };
 

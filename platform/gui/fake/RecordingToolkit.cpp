@@ -110,8 +110,8 @@ std::vector<int> RecordingToolkit::runningTimers() const {
     return ids;
 }
 
-void RecordingToolkit::messageBox(std::string_view text, std::string_view caption) {
-    messageBoxes_.push_back({std::string(text), std::string(caption)});
+void RecordingToolkit::messageBox(std::string_view text, std::string_view caption, MessageKind kind) {
+    messageBoxes_.push_back({std::string(text), std::string(caption), kind});
 }
 
 void RecordingToolkit::setClipboardText(std::string_view text) { clipboard_ = text; }

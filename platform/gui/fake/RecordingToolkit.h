@@ -20,6 +20,7 @@ namespace axo::gui {
 struct MessageBoxRecord {
     std::string text;
     std::string caption;
+    MessageKind kind = MessageKind::Information;
     bool operator==(const MessageBoxRecord&) const = default;
 };
 
@@ -52,7 +53,7 @@ public:
     bool send(std::function<void()> task, std::chrono::milliseconds timeout) override;
     int startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
     void stopTimer(int timerId) override;
-    void messageBox(std::string_view text, std::string_view caption) override;
+    void messageBox(std::string_view text, std::string_view caption, MessageKind kind) override;
     void setClipboardText(std::string_view text) override;
 
 private:

@@ -45,9 +45,10 @@ TEST(RecordingToolkit, TracksWindowsTimersAndMessages) {
     EXPECT_FALSE(toolkit.fireTimer(timer));
     EXPECT_EQ(ticks, 2);
 
-    toolkit.messageBox("Could not add dialog BA", "Error");
+    toolkit.messageBox("Could not add dialog BA", "Error", MessageKind::Warning);
     toolkit.setClipboardText("line\r\n");
-    EXPECT_EQ(toolkit.messageBoxes(), (std::vector<MessageBoxRecord>{{"Could not add dialog BA", "Error"}}));
+    EXPECT_EQ(toolkit.messageBoxes(),
+              (std::vector<MessageBoxRecord>{{"Could not add dialog BA", "Error", MessageKind::Warning}}));
     EXPECT_EQ(toolkit.clipboard(), "line\r\n");
 }
 

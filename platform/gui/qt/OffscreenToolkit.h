@@ -6,18 +6,29 @@
 // Beside the platform's own first screen (800 x 600) stand a laptop's
 // (1366 x 768) and a desktop's (1920 x 1080), to the right of it, so that a
 // test can open a window on either (offscreenScreen).
+//
+// With AXO_TEST_FRAMED_SCREEN=WIDTHxHEIGHT (scripts/grab-pictures sets it)
+// the toolkit runs on Qt's X11 platform instead, on a virtual X server of
+// that one screen with openbox (FramedDisplay.h), so that windows open
+// framed as under a desktop's window manager; offscreen where there is none.
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "platform/gui/qt/FramedDisplay.h"
 #include "platform/gui/qt/QtToolkit.h"
+#include "testing/Eventually.h"
 
 namespace axo::gui {
 
@@ -64,8 +75,31 @@ inline std::string offscreenScreensConfiguration(const std::string& folder) {
     return out.good() ? file : std::string();
 }
 
+// The framed display AXO_TEST_FRAMED_SCREEN asks for; null when it asks for
+// none or there is none.
+inline const FramedDisplay* framedTestDisplay() {
+    static const std::unique_ptr<FramedDisplay> display = []() -> std::unique_ptr<FramedDisplay> {
+        const char* screen = std::getenv("AXO_TEST_FRAMED_SCREEN");
+        int width = 0, height = 0;
+        if (!screen || std::sscanf(screen, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return nullptr;
+        auto framed = std::make_unique<FramedDisplay>(width, height);
+        if (framed->name().empty()) {
+            std::fprintf(stderr, "AXO_TEST_FRAMED_SCREEN: no Xvfb with openbox here; offscreen instead\n");
+            return nullptr;
+        }
+        return framed;
+    }();
+    return display.get();
+}
+
 inline QtToolkit& offscreenToolkit() {
     static QtToolkit* toolkit = [] {
+        if (const FramedDisplay* framed = framedTestDisplay()) {
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            setenv("DISPLAY", framed->name().c_str(), 1);
+            if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
+            return new QtToolkit();
+        }
         const std::string screens = offscreenScreensConfiguration(ownRuntimeFolder());
         const std::string platform = screens.empty() ? "offscreen" : "offscreen:configfile=" + screens;
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
@@ -83,6 +117,18 @@ inline QScreen* offscreenScreen(QSize size) {
         if (screen->geometry().size() == size) return screen;
     }
     return nullptr;
+}
+
+// Once a shown window has opened as it stays: framed (offscreen at once;
+// under a window manager once it has framed the window) and its frame fitted
+// into the screen. False on a hang.
+inline bool openedFramed(QWidget& window) {
+    return axo::testing::eventually([&] {
+        QCoreApplication::processEvents();
+        const QWindow* platformWindow = window.windowHandle();
+        return platformWindow && !platformWindow->frameMargins().isNull() && window.screen() &&
+               window.screen()->availableGeometry().contains(window.frameGeometry());
+    });
 }
 
 }  // namespace axo::gui

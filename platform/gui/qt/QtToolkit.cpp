@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/gui/PostAndWait.h"
 #include "platform/gui/qt/QtWindow.h"
@@ -14,10 +15,12 @@
 
 // Under LeakSanitizer: fontconfig, which Qt uses to find the desktop's
 // fonts, loses a small block of its own when it first loads its
-// configuration (once per process, nothing of ours). Every program that uses
-// the Qt backend links this file, so this one suppression serves them all.
-// The sanitizer runtime calls this; in other builds it is unused.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// configuration, and on Qt's X11 platform libdbus keeps the read buffer of
+// the bus connection Qt shares, never closed (once per process each,
+// nothing of ours). Every program that uses the Qt backend links this file,
+// so these suppressions serve them all. The sanitizer runtime calls this;
+// in other builds it is unused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 namespace axo::gui {
 
@@ -54,26 +57,81 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
-// While a box is up the other windows take no input, as under a modal box;
-// a window's close is no input and still arrives. Qt drops the window
-// manager's close for a window a modal window blocks, so the box is shown
-// without modality and this stands in for it.
-class InputOnlyTo : public QObject {
+// The widget of a platform window; null for one no widget has.
+QWidget* widgetOf(const QWindow& window) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == &window) return top;
+    }
+    return nullptr;
+}
+
+// The window an input event goes to: a widget's, a platform window's (keys
+// reach it before its focus widget), or that of the widget a shortcut
+// belongs to (a shortcut's event goes to the shortcut); null for none.
+QWidget* windowOf(QObject* target) {
+    for (QObject* object = target; object; object = object->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(object)) return widget->window();
+        if (auto* window = qobject_cast<QWindow*>(object)) return widgetOf(*window);
+    }
+    return nullptr;
+}
+
+// While a box is up the windows behind it take no input, as under a modal
+// box, and a click on one raises the box again; a window's close is no
+// input and still arrives. Qt drops the window manager's close for a window
+// a modal window blocks, so the boxes are shown without modality and this
+// stands in for it.
+class InputToBoxes : public QObject {
 public:
-    explicit InputOnlyTo(QWidget& box) : box_(box) { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputOnlyTo() override { QCoreApplication::instance()->removeEventFilter(this); }
-    InputOnlyTo(const InputOnlyTo&) = delete;
-    InputOnlyTo& operator=(const InputOnlyTo&) = delete;
+    InputToBoxes(std::function<bool(const QWidget*)> takesInput, std::function<void()> raiseBox)
+        : takesInput_(std::move(takesInput)), raiseBox_(std::move(raiseBox)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputToBoxes() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputToBoxes(const InputToBoxes&) = delete;
+    InputToBoxes& operator=(const InputToBoxes&) = delete;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!isUserInput(event->type())) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        return widget && widget->window() != &box_;
+        if (!isUserInput(event->type()) || takesInput_(windowOf(watched))) return false;
+        if (event->type() == QEvent::MouseButtonPress) raiseBox_();
+        return true;
     }
 
 private:
-    QWidget& box_;
+    std::function<bool(const QWidget*)> takesInput_;
+    std::function<void()> raiseBox_;
+};
+
+// The boxes stand over the main window: when it moves while they are up
+// (a window manager places it after a box came up at the start), they move
+// with it.
+class BoxesFollow : public QObject {
+public:
+    BoxesFollow(QWidget& owner, std::function<void(QPoint)> shift)
+        : owner_(&owner), place_(owner.pos()), shift_(std::move(shift)) {
+        owner.installEventFilter(this);
+    }
+    ~BoxesFollow() override {
+        if (owner_) owner_->removeEventFilter(this);
+    }
+    BoxesFollow(const BoxesFollow&) = delete;
+    BoxesFollow& operator=(const BoxesFollow&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == owner_ && event->type() == QEvent::Move && owner_->pos() != place_) {
+            const QPoint moved = owner_->pos() - place_;
+            place_ = owner_->pos();
+            shift_(moved);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> owner_;
+    QPoint place_;
+    std::function<void(QPoint)> shift_;
 };
 
 }  // namespace
@@ -83,6 +141,8 @@ QtToolkit::QtToolkit() {
 }
 
 QtToolkit::~QtToolkit() {
+    boxesFollow_.reset();
+    inputToBoxes_.reset();
     {
         std::lock_guard lock(liveness_->mutex);
         liveness_->alive = false;
@@ -116,11 +176,66 @@ int QtToolkit::run(Window& window) {
         loop.quit();
     };
     const auto stopWatch = depth == 0 ? closeOnStopSignal() : nullptr;
-    qtWindow->show();
+    // A window run from the main window's run is a box of the main window.
+    QWidget* const box = depth > 0 && qtWindow->widget()->isWindow() ? qtWindow->widget() : nullptr;
+    if (box) {
+        qtWindow->showOver(*runs_.front().window->widget());
+        openBox(*box, false);
+        raiseNewestBox();
+    } else {
+        qtWindow->show();
+    }
     loop.exec();
+    if (box) closeBox(box);
     qtWindow->onClosed = previous;
     runs_.pop_back();
     return 0;
+}
+
+QWidget* QtToolkit::mainWindow() const {
+    return runs_.empty() ? QApplication::activeWindow() : runs_.front().window->widget();
+}
+
+void QtToolkit::openBox(QWidget& box, bool message) {
+    boxes_.push_back({&box, message});
+    if (inputToBoxes_) return;
+    inputToBoxes_ = std::make_unique<InputToBoxes>([this](const QWidget* window) { return takesInput(window); },
+                                                   [this] { raiseNewestBox(); });
+    if (QWidget* owner = mainWindow()) {
+        boxesFollow_ = std::make_unique<BoxesFollow>(*owner, [this](QPoint moved) {
+            for (const Box& open : boxes_) {
+                if (open.window) open.window->move(open.window->pos() + moved);
+            }
+        });
+    }
+}
+
+// When a box ends, the newest left takes the focus, so that keys answer it.
+void QtToolkit::closeBox(const QWidget* box) {
+    std::erase_if(boxes_, [box](const Box& open) { return open.window == box || !open.window; });
+    if (!boxes_.empty()) {
+        raiseNewestBox();
+        return;
+    }
+    boxesFollow_.reset();
+    inputToBoxes_.reset();
+}
+
+// Every message box up takes input, and a box run from the main window
+// while no box stands above it; the windows behind them none.
+bool QtToolkit::takesInput(const QWidget* window) const {
+    if (boxes_.empty()) return true;
+    for (std::size_t at = 0; at < boxes_.size(); ++at) {
+        if (boxes_[at].window == window) return boxes_[at].message || at + 1 == boxes_.size();
+    }
+    return false;
+}
+
+void QtToolkit::raiseNewestBox() {
+    if (boxes_.empty() || !boxes_.back().window) return;
+    QWidget& box = *boxes_.back().window;
+    box.raise();
+    box.activateWindow();
 }
 
 void QtToolkit::closeRunsAbove(std::size_t depth) {
@@ -190,21 +305,26 @@ void QtToolkit::stopTimer(int timerId) {
 }
 
 // The box's own loop ends at its OK, its close, or when a window's close
-// dismisses it (closeRunsAbove); the box goes with its parent if that goes first.
-void QtToolkit::messageBox(std::string_view text, std::string_view caption) {
+// dismisses it (closeRunsAbove); the box goes with the main window if that
+// goes first. A box shown while another is up runs inside the other's loop:
+// both take their answers, and the older one's call returns after the newer one's.
+void QtToolkit::messageBox(std::string_view text, std::string_view caption, MessageKind kind) {
     QPointer<QMessageBox> box = new QMessageBox(
-        QMessageBox::Information, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
-        QApplication::activeWindow());
+        kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, mainWindow());
     box->setWindowModality(Qt::NonModal);
     QEventLoop loop;
-    QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
-    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
-    {
-        const InputOnlyTo onlyTheBox(*box);
-        box->show();
-        loop.exec();
-    }
+    const auto end = [this, &loop, shown = box.data()] {
+        closeBox(shown);
+        loop.quit();
+    };
+    QObject::connect(box, &QDialog::finished, &loop, end);
+    QObject::connect(box, &QObject::destroyed, &loop, end);
+    openBox(*box, true);
+    box->show();
+    raiseNewestBox();  // takes the keys also where no window manager gives it the focus
+    loop.exec();
     delete box.data();
 }
 

@@ -3,6 +3,7 @@
 // one when none exists yet (and then owns it).
 
 #include <QApplication>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ public:
     bool send(std::function<void()> task, std::chrono::milliseconds timeout) override;
     int startTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
     void stopTimer(int timerId) override;
-    void messageBox(std::string_view text, std::string_view caption) override;
+    void messageBox(std::string_view text, std::string_view caption, MessageKind kind) override;
     void setClipboardText(std::string_view text) override;
 
 private:
@@ -50,7 +51,22 @@ private:
     void closeRunsAbove(std::size_t depth);
     std::unique_ptr<QSocketNotifier> closeOnStopSignal();
 
+    // The boxes up, oldest first: message boxes, and windows run from the
+    // main window's run (message false).
+    struct Box {
+        QPointer<QWidget> window;
+        bool message;
+    };
+    QWidget* mainWindow() const;
+    void openBox(QWidget& box, bool message);
+    void closeBox(const QWidget* box);
+    bool takesInput(const QWidget* window) const;
+    void raiseNewestBox();
+
     std::vector<Run> runs_;
+    std::vector<Box> boxes_;
+    std::unique_ptr<QObject> inputToBoxes_;  // while a box is up
+    std::unique_ptr<QObject> boxesFollow_;   // likewise
     int argc_ = 1;
     char name_[8] = "axo-gui";
     char* argv_[2] = {name_, nullptr};

@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -42,17 +43,55 @@ namespace {
 // notifies it, so the dialog's own cancel handling runs.
 constexpr int cancelId = 2;
 
-// The window's own widget: reports the user's close instead of closing.
+// The frame round a top-level window as its platform knows it now.
+QMargins frameMargins(const QWidget& widget) {
+    const QWindow* window = widget.windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+// The window's own widget: reports the user's close instead of closing, and
+// a change of the frame round it. A window manager frames a window only
+// once it is mapped, before the window's first expose; a move or a resize
+// may bring another frame later.
 class WindowWidget : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> onCloseRequest;
+    // Watches the frame of the window's platform window (made already) from
+    // now on, starting with the one it has.
+    void onFrameChange(std::function<void()> handler) {
+        frame_ = frameMargins(*this);
+        frameChanged_ = std::move(handler);
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (onCloseRequest) onCloseRequest();
     }
+    bool event(QEvent* event) override {
+        const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        const bool handled = QWidget::event(event);
+        if (placed) noticeFrame();
+        return handled;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose) noticeFrame();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void noticeFrame() {
+        if (!frameChanged_ || !isVisible()) return;
+        if (const QMargins frame = frameMargins(*this); frame != frame_) {
+            frame_ = frame;
+            frameChanged_();
+        }
+    }
+
+    QMargins frame_;
+    std::function<void()> frameChanged_;
 };
 
 QString qText(std::string_view text) {
@@ -460,15 +499,25 @@ std::string QtWindow::title() const { return widget_ ? stdText(widget_->windowTi
 
 void QtWindow::show() {
     if (!widget_) return;
-    // A top-level window's first show; one the program sized keeps its size.
-    const bool opening = !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
-    if (opening) openAtWantedSize();
+    if (opening()) openAtWantedSize();
     widget_->show();
-    // A window manager's frame is known only once the window is up.
-    if (opening) {
-        QMetaObject::invokeMethod(widget_, [widget = widget_] { if (widget) fitFrameIntoScreen(*widget); },
-                                  Qt::QueuedConnection);
+}
+
+void QtWindow::showOver(const QWidget& owner) {
+    if (!widget_) return;
+    if (opening()) {
+        widget_->setWindowFlags(Qt::Dialog);
+        widget_->winId();
+        if (QWindow* ownerWindow = owner.window()->windowHandle()) widget_->windowHandle()->setTransientParent(ownerWindow);
+        openAtWantedSize();
+        placeOver(owner);
     }
+    widget_->show();
+}
+
+// A top-level window's first show; one the program sized keeps its size.
+bool QtWindow::opening() const {
+    return !widget_->parentWidget() && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Resized);
 }
 
 // Qt opens a window no larger than two thirds of its screen, which leaves a
@@ -478,6 +527,20 @@ void QtWindow::openAtWantedSize() {
     widget_->winId();  // the platform's window, whose frame a platform may know before it is shown
     const QSize wanted = widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
     widget_->resize(wanted);
+    fitFrameIntoScreen(*widget_);
+    // A window manager frames the window after the show, and the frame must
+    // fit too; a maximised or full-screen window has the place it gave.
+    auto& widget = static_cast<WindowWidget&>(*widget_);
+    widget.onFrameChange([&widget] {
+        if (!(widget.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) fitFrameIntoScreen(widget);
+    });
+}
+
+// Over the middle of owner's window, within the screen.
+void QtWindow::placeOver(const QWidget& owner) {
+    QRect placed(QPoint(), widget_->frameGeometry().size());
+    placed.moveCenter(owner.window()->frameGeometry().center());
+    widget_->move(placed.topLeft());
     fitFrameIntoScreen(*widget_);
 }
 

@@ -50,6 +50,10 @@ public:
     void setTitle(std::string_view title) override;
     std::string title() const override;
     void show() override;
+    // The first show of a top-level window as a dialog box of owner's
+    // window: transient for it (a window manager keeps it above that
+    // window) and over its middle.
+    void showOver(const QWidget& owner);
     void hide() override;
     bool isShown() const override;
     void close() override;
@@ -107,7 +111,9 @@ private:
     Control makeControl(const ControlSpec& spec);
     void connectNotifications(int id, const Control& control);
     void keepSpareRoomBelow(QGridLayout& grid);
+    bool opening() const;
     void openAtWantedSize();
+    void placeOver(const QWidget& owner);
     static void fitFrameIntoScreen(QWidget& widget);
     // What a list of uniform line sizes knows of its lines' widths.
     struct LineWidths {

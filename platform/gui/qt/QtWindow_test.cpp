@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/gui/qt/BandedProgressBar.h"
+#include "platform/gui/qt/CaptionedLamps.h"
 #include "platform/gui/qt/LampWidget.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtColour.h"
@@ -337,16 +338,6 @@ TEST_F(QtWindowTest, PagesLieUnderTheTabBarAndAreShownByTheirOwner) {
     page->setControlColorText(2076, red, "Tripped");
     EXPECT_EQ(page->text(2076), "Tripped");
     EXPECT_EQ(window.text(2076), "");  // the same id on another window is another control
-}
-
-// A page's lamps in rows of `columns`, each under its caption.
-std::vector<ControlSpec> captionedLamps(int count, int columns) {
-    std::vector<ControlSpec> cells;
-    for (int i = 0; i < count; ++i) {
-        cells.push_back({2049 + i, ControlKind::Label, "Bus Feeder", 0, 2 * (i / columns), i % columns});
-        cells.push_back({2300 + i, ControlKind::Lamp, "Reset", 0, 2 * (i / columns) + 1, i % columns});
-    }
-    return cells;
 }
 
 QScrollArea* roomOf(QtWindow& window, int tabBarId) {

@@ -156,7 +156,7 @@ void CMainAXODlg::showStartProblem(const std::string& problem) {
     if (problem.empty()) return;
     manager_.reportError(problem, "Tolvane");
     // Once the loop runs, so that the window is up behind the box (and never inside a tick).
-    toolkit_.post([this, problem] { toolkit_.messageBox(problem, "Tolvane"); });
+    toolkit_.post([this, problem] { toolkit_.messageBox(problem, "Tolvane", gui::MessageKind::Warning); });
 }
 
 void CMainAXODlg::showLibraryNotices() {

@@ -466,7 +466,7 @@ TEST_F(ShellTest, AStartProblemIsLoggedShownInTheStatusLineAndOnceInABox) {
     EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "the box waits for the loop";
     toolkit.runPending();
     ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
-    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Tolvane"}));
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{problem, "Tolvane", gui::MessageKind::Warning}));
     EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), problem);
     EXPECT_THAT(fileText(axo.path() / "AXO_Test_GUI_LOG.txt"), HasSubstr(problem));
 }
@@ -491,7 +491,9 @@ TEST_F(ShellTest, TheLibrarysNoticesAreShownOnceEach) {
     start(false, &slotVormel);
     EXPECT_TRUE(toolkit.messageBoxes().empty()) << "the boxes wait for the loop";
     toolkit.runPending();
-    EXPECT_EQ(toolkit.messageBoxes(), (std::vector<gui::MessageBoxRecord>{{refused[0], "Tolvane"}, {kept, "Tolvane"}}));
+    constexpr gui::MessageKind warning = gui::MessageKind::Warning;
+    EXPECT_EQ(toolkit.messageBoxes(),
+              (std::vector<gui::MessageBoxRecord>{{refused[0], "Tolvane", warning}, {kept, "Tolvane", warning}}));
     EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), kept);
 
     slotVormel.notices = {{VORMEL_NOTICE_DEVICE_REFUSED, refused[1]}};

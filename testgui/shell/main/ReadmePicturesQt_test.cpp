@@ -2,8 +2,9 @@
 // library's own demo cockpit with each group of its all-pages panels in
 // turn, the pages it opens), on real widgets offscreen: every page the
 // README shows is open and draws, in the window at the size it opens at on a
-// 1366 x 768 screen. With AXO_SCREENSHOT_DIR set, each is saved there as the
-// README's picture (scripts/grab-pictures runs it).
+// 1366 x 768 screen, framed (scripts/grab-pictures gives it a window
+// manager's frame: FramedDisplay.h). With AXO_SCREENSHOT_DIR set, each is
+// saved there as the README's picture (scripts/grab-pictures runs it).
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,7 @@ TEST(ReadmePictures, EveryPictureIsOfTheRunningProgram) {
         ASSERT_NE(laptop, nullptr);
         window.widget()->move(laptop->geometry().topLeft());
         window.show();
+        ASSERT_TRUE(gui::openedFramed(*window.widget()));
         CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
         ASSERT_NE(console, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return console->window()->listCount(IDC_CONSOLE_DATA) > 10; }));
