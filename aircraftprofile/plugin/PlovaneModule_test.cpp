@@ -103,6 +103,18 @@ TEST_F(PlovaneModuleTest, AFailedStartStaysLoadedWithMenusAndNoFlightLoop) {
 // (every switch and knob applied), a marker passage, an engaged autopilot
 // with NAV armed, a preselected altitude near the aircraft's, the DME on
 // its own receiver and the GPS controls published.
+// A mistyped AXO_HID leaves the plug-in loaded without devices, and its
+// log names the value and the two that are taken.
+TEST_F(PlovaneModuleTest, AMistypedBackendIsNamedInTheLog) {
+    setenv("AXO_HID", "emulatd", 1);
+    const ProgramRun run = session(true, "");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(axo.read("BaronDebug.txt"),
+                HasSubstr("SkelvinStart refused the start: no AXO device could be opened: AXO_HID is \"emulatd\", "
+                          "which names no HID backend: use \"hidraw\" (real devices, the default) or \"emulated\" "
+                          "(the demo cockpit); no devices are used\n"));
+}
+
 TEST_F(PlovaneModuleTest, RunsEveryBlockFamilyForAFewHundredPasses) {
     struct Step {
         const char* step;

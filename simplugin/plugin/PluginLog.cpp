@@ -1,6 +1,7 @@
 #include "simplugin/plugin/PluginLog.h"
 
 #include "hidcore/base/AXODebug.h"
+#include "platform/hid/HidBackend.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/HeldLog.h"
 
@@ -235,6 +236,12 @@ PassLogLines::~PassLogLines() {
 }
 
 void logRefusedStart(RefusedStart reason) {
+    // A mistyped AXO_HID is told as the programs tell it: the value and the two taken.
+    const std::string backendRefused = reason == RefusedStart::NoDevices ? hid::backendRefusal() : std::string();
+    if (!backendRefused.empty()) {
+        debugMessage("SkelvinStart refused the start: no AXO device could be opened: %s", backendRefused.c_str());
+        return;
+    }
     debugMessage("%s", reason == RefusedStart::NoDevices
                       ? "SkelvinStart refused the start: no AXO device could be opened (the lines above say "
                         "where it stopped)"

@@ -35,7 +35,9 @@ void writeDebugLog(const char* text);
 
 // Why a start was refused.
 enum class RefusedStart { NoDevices, MissingObjects };
-// The line that ends the log of a refused start, saying why.
+// The line that ends the log of a refused start, saying why; without
+// devices because AXO_HID names no backend, it names the value and the two
+// taken (hid::backendRefusal, as the programs say it).
 void logRefusedStart(RefusedStart reason);
 
 // While one lives on a thread (the simulator's, around one pass), that

@@ -136,7 +136,11 @@ TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {
     } cases[] = {
         {"no simulator objects", "emulated", false, false,
          "SkelvinStart refused the start: the simulator lacks datarefs or commands"},
-        {"no devices", "none", true, true, "SkelvinStart refused the start: no AXO device could be opened"},
+        {"no devices", "hidraw", true, true, "SkelvinStart refused the start: no AXO device could be opened"},
+        {"a mistyped AXO_HID", "emulatd", false, true,
+         "SkelvinStart refused the start: no AXO device could be opened: AXO_HID is \"emulatd\", which names no HID "
+         "backend: use \"hidraw\" (real devices, the default) or \"emulated\" (the demo cockpit); no devices are "
+         "used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
