@@ -25,6 +25,9 @@ public:
     // earlier take of `log` gave and release let go; false when there was no
     // such take or another program holds the file now.
     bool takeAgain(const std::filesystem::path& log);
+    // The same for `taken`, the file an earlier take of `log` in this
+    // process gave, which this object did not make (a module loaded again).
+    bool takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken);
     void release();
 
     // The log taken; empty before take.

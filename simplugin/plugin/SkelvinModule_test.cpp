@@ -202,45 +202,50 @@ struct FlightStep {
     std::string shows;
 };
 
-// Stopped and started again twice in one load, in a host that records the
-// signature each start registers: every start opens the panels (none
-// stands aside for the module's own signature) and the cockpit follows the
-// avionics master each time.
-TEST(SkelvinModule, EveryStartInOneLoadOpensThePanelsAndFollowsASwitch) {
-    testing::TempAxoDir axo;
-    ScopedEnv hid("AXO_HID", "emulated");
-    const std::string aircraft = (axo.path() / "Cessna_172SP.acf").string();
-    std::vector<std::string> command = {SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE,
-                                        "aircraft:Cessna_172SP.acf|" + aircraft,
-                                        "setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28"};
-    constexpr int kStarts = 3;
-    for (int start = 0; start < kStarts; ++start) {
-        if (start > 0) command.push_back("restart");
-        const int on = start % 2 == 0 ? 1 : 0;
-        command.insert(command.end(), {"message:102", "frames:10:0.1",
-                                       operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, on),
-                                       awaitI("sim/cockpit/electrical/avionics_on:" + std::to_string(on))});
+// Stopped and started again twice, in one load (the host keeps the
+// signature each start registered) and with the module unloaded and loaded
+// again in one process: every start opens the panels (none stands aside
+// for the module's own signature), the cockpit follows the avionics master
+// each time, and the log goes on in one file, the first flight's lines kept.
+TEST(SkelvinModule, EveryStartInOneProcessOpensThePanelsAndFollowsASwitch) {
+    for (const char* again : {"restart", "reload"}) {
+        SCOPED_TRACE(again);
+        testing::TempAxoDir axo;
+        ScopedEnv hid("AXO_HID", "emulated");
+        const std::string aircraft = (axo.path() / "Cessna_172SP.acf").string();
+        std::vector<std::string> command = {SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE,
+                                            "aircraft:Cessna_172SP.acf|" + aircraft,
+                                            "setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28"};
+        constexpr int kStarts = 3;
+        const auto avionicsOf = [](int start) { return std::to_string(start % 2 == 0 ? 1 : 0); };
+        for (int start = 0; start < kStarts; ++start) {
+            if (start > 0) command.push_back(again);
+            command.insert(command.end(),
+                           {"message:102", "frames:10:0.1",
+                            operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, start % 2 == 0 ? 1 : 0),
+                            awaitI("sim/cockpit/electrical/avionics_on:" + avionicsOf(start))});
+        }
+        const testing::ProgramRun run = testing::runProgram(command);
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::size_t at = 0;
+        for (int start = 0; start < kStarts; ++start) {
+            SCOPED_TRACE(start);
+            at = run.output.find("XPluginStart -> ", at);
+            ASSERT_NE(at, std::string::npos) << run.output;
+            const std::string started = "XPluginStart -> 1: name \"AXO\" signature \"AXO.Skelvin\" ";
+            EXPECT_EQ(run.output.compare(at, started.size(), started), 0) << run.output.substr(at, 80);
+            at = run.output.find("avionics_on = " + avionicsOf(start) + " after", at);
+            ASSERT_NE(at, std::string::npos) << run.output;
+        }
+        const std::string log = axo.read("SkelvinDebug.txt");
+        std::size_t opened = 0;
+        for (std::size_t found = log.find("Successful return from SkelvinStart()"); found != std::string::npos;
+             found = log.find("Successful return from SkelvinStart()", found + 1))
+            ++opened;
+        EXPECT_EQ(opened, static_cast<std::size_t>(kStarts)) << log;
+        EXPECT_THAT(log, ::testing::Not(HasSubstr("stands aside")));
+        EXPECT_FALSE(axo.exists("SkelvinDebug.txt.previous"));
     }
-    const testing::ProgramRun run = testing::runProgram(command);
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::size_t at = 0;
-    for (int start = 0; start < kStarts; ++start) {
-        SCOPED_TRACE(start);
-        at = run.output.find("XPluginStart -> ", at);
-        ASSERT_NE(at, std::string::npos) << run.output;
-        const std::string started = "XPluginStart -> 1: name \"AXO\" signature \"AXO.Skelvin\" ";
-        EXPECT_EQ(run.output.compare(at, started.size(), started), 0) << run.output.substr(at, 80);
-        const std::size_t followed = run.output.find("avionics_on = " + std::to_string(start % 2 == 0 ? 1 : 0) + " after", at);
-        EXPECT_NE(followed, std::string::npos) << run.output;
-        at = followed;
-    }
-    const std::string log = axo.read("SkelvinDebug.txt");
-    std::size_t opened = 0;
-    for (std::size_t found = log.find("Successful return from SkelvinStart()"); found != std::string::npos;
-         found = log.find("Successful return from SkelvinStart()", found + 1))
-        ++opened;
-    EXPECT_EQ(opened, static_cast<std::size_t>(kStarts)) << log;
-    EXPECT_THAT(log, ::testing::Not(HasSubstr("stands aside")));
 }
 
 TEST(SkelvinModule, FliesAScriptedFlightOnTheDemoCockpitWithoutRepeatingItsLog) {
