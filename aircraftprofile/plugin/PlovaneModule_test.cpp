@@ -69,6 +69,21 @@ TEST_F(PlovaneModuleTest, StartsOnTheDemoCockpitAndShowsTheUniversalPluginsVersi
     EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr("vesk_main_device_index: "));
 }
 
+// Started again after a stop in one load, and after an unload and a load
+// in one process: each start opens the demo cockpit under Plovane's own
+// signature, and the log goes on in one file.
+TEST_F(PlovaneModuleTest, EveryStartInOneProcessOpensTheCockpitAndKeepsTheLog) {
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE,
+                                       "message:103", "frames:3:0.1", "restart", "message:103", "frames:3:0.1",
+                                       "reload", "message:103", "frames:3:0.1"},
+                                      simulatorFolder(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(occurrences(run.output, "XPluginStart -> 1: name \"AXO\" signature \"AXO.Baron\" "), 3u) << run.output;
+    const std::string log = axo.read("BaronDebug.txt");
+    EXPECT_EQ(occurrences(log, "Successful return from SkelvinStart()"), 3u) << log;
+    EXPECT_FALSE(axo.exists("BaronDebug.txt.previous"));
+}
+
 TEST_F(PlovaneModuleTest, TheDescriptionFindsTheUniversalPluginsVersionInEitherLayout) {
     for (const std::string& at : {kInstalledSkelvin, kWindowsLayoutSkelvin}) {
         SCOPED_TRACE(at);

@@ -238,11 +238,8 @@ TEST(SkelvinModule, EveryStartInOneProcessOpensThePanelsAndFollowsASwitch) {
             ASSERT_NE(at, std::string::npos) << run.output;
         }
         const std::string log = axo.read("SkelvinDebug.txt");
-        std::size_t opened = 0;
-        for (std::size_t found = log.find("Successful return from SkelvinStart()"); found != std::string::npos;
-             found = log.find("Successful return from SkelvinStart()", found + 1))
-            ++opened;
-        EXPECT_EQ(opened, static_cast<std::size_t>(kStarts)) << log;
+        EXPECT_EQ(testing::occurrences(log, "Successful return from SkelvinStart()"), static_cast<std::size_t>(kStarts))
+            << log;
         EXPECT_THAT(log, ::testing::Not(HasSubstr("stands aside")));
         EXPECT_FALSE(axo.exists("SkelvinDebug.txt.previous"));
     }
