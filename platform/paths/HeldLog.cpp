@@ -86,15 +86,6 @@ bool HeldLog::takeAgain(const std::filesystem::path& log) {
     return true;
 }
 
-bool HeldLog::takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken) {
-    if (fd_ >= 0) return asked_ == log && path_ == taken;
-    if (taken.empty()) return false;
-    asked_ = log;
-    path_ = taken;
-    besideAnother_ = false;
-    return takeAgain(log);
-}
-
 std::string HeldLog::besideAnotherLine(const std::filesystem::path& log) const {
     return "Another program runs beside this one and writes " + log.string() + "; this one logs to " +
            path_.string();

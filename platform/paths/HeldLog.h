@@ -27,7 +27,14 @@ public:
     bool takeAgain(const std::filesystem::path& log);
     // The same for `taken`, the file an earlier take of `log` in this
     // process gave, which this object did not make (a module loaded again).
-    bool takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken);
+    bool takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken) {
+        if (fd_ >= 0) return asked_ == log && path_ == taken;
+        if (taken.empty()) return false;
+        asked_ = log;
+        path_ = taken;
+        besideAnother_ = false;
+        return takeAgain(log);
+    }
     void release();
 
     // The log taken; empty before take.
