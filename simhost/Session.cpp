@@ -56,6 +56,10 @@ std::string_view sessionHelp() {
            "                       wait, up to 5 s, until that panel received a command\n"
            "                       for the item with the value; prints seen or not seen\n"
            "  aircraft:FILE|PATH   set the user's aircraft\n"
+           "  restart              disable and stop the plug-in, then start and enable it\n"
+           "                       again in the same load; a refused start ends the steps\n"
+           "  reload               the same, with the module unloaded and loaded again in\n"
+           "                       between (one process)\n"
            "Every step is checked before the plug-in is loaded. The outcome of each aircraft\n"
            "systems file the plug-in reads is printed from its log (\"plug-in log: ...\").\n"
            "Exit status: 0 the steps ran, 1 the plug-in was not loaded or refused to start,\n"
@@ -116,6 +120,11 @@ std::string formatSeconds(double seconds) {
 // it waited for.
 using StepAction = std::function<bool()>;
 
+void printStart(std::ostream& out, const PluginModule& plugin, int started) {
+    out << "XPluginStart -> " << started << ": name \"" << plugin.name() << "\" signature \"" << plugin.signature()
+        << "\" description \"" << plugin.description() << "\"\n";
+}
+
 // Every step is parsed into its action before the plug-in is loaded, so
 // that a mistyped one is refused before the plug-in writes anything.
 class SessionRunner {
@@ -123,6 +132,10 @@ public:
     SessionRunner(Simulator& simulator, std::ostream& out) : simulator_(simulator), out_(out) {}
 
     void setPlugin(PluginModule* plugin) { plugin_ = plugin; }
+    // Unloads the module and loads it again: the new one, or null.
+    void setReloader(std::function<PluginModule*()> reloader) { reloader_ = std::move(reloader); }
+    // A restart's start refused: the plug-in no longer runs.
+    bool refused() const { return refused_; }
 
     void printNewSpeech() {
         for (; spokenSeen_ < simulator_.spoken.size(); ++spokenSeen_) {
@@ -141,6 +154,7 @@ public:
             {"setfa", &SessionRunner::setFloatArray}, {"awaiti", &SessionRunner::awaitInt},
             {"awaitf", &SessionRunner::awaitFloat},   {"operate", &SessionRunner::operate},
             {"lamp", &SessionRunner::lamp},           {"aircraft", &SessionRunner::aircraft},
+            {"restart", &SessionRunner::restart},     {"reload", &SessionRunner::reload},
         };
         const auto colon = step.find(':');
         const std::string verb = step.substr(0, colon);
@@ -309,10 +323,38 @@ private:
         });
     }
 
+    std::optional<StepAction> restart(const std::string& argument) { return startAgain(argument, false); }
+    std::optional<StepAction> reload(const std::string& argument) { return startAgain(argument, true); }
+
+    std::optional<StepAction> startAgain(const std::string& argument, bool reloading) {
+        if (!argument.empty()) return std::nullopt;
+        return [this, reloading] {
+            plugin_->disable();
+            out_ << "XPluginDisable\n";
+            plugin_->stop();
+            out_ << "XPluginStop\n";
+            printNewSpeech();
+            if (reloading && !(plugin_ = reloader_())) {
+                refused_ = true;
+                return false;
+            }
+            const int started = plugin_->start();
+            printStart(out_, *plugin_, started);
+            if (started != 1) {
+                refused_ = true;
+                return false;
+            }
+            out_ << "XPluginEnable -> " << plugin_->enable() << "\n";
+            return true;
+        };
+    }
+
     Simulator& simulator_;
     PluginModule* plugin_ = nullptr;
     std::ostream& out_;
     size_t spokenSeen_ = 0;
+    bool refused_ = false;  // a restart's start refused: the plug-in is not running
+    std::function<PluginModule*()> reloader_;
 };
 
 // Each step with its action.
@@ -345,12 +387,22 @@ int runSession(Simulator& simulator, const std::string& pluginPath, const std::v
             << " counter=" << call.counter << " returned=" << formatSeconds(call.returned) << "\n";
     };
     runner.setPlugin(plugin.get());
+    runner.setReloader([&]() -> PluginModule* {
+        plugin.reset();
+        out << "unloaded\n";
+        plugin = PluginModule::load(simulator, pluginPath, error);
+        if (!plugin) {
+            out << "cannot load " << pluginPath << ": " << error << "\n";
+            return nullptr;
+        }
+        out << "loaded " << pluginPath << " as plug-in " << plugin->id() << "\n";
+        return plugin.get();
+    });
 
     const std::filesystem::path axoFolder = axo::paths::axoDir();
     const LogState logsBefore = logsIn(axoFolder);
     const int started = plugin->start();
-    out << "XPluginStart -> " << started << ": name \"" << plugin->name() << "\" signature \""
-        << plugin->signature() << "\" description \"" << plugin->description() << "\"\n";
+    printStart(out, *plugin, started);
     runner.printNewSpeech();
     if (started != 1) {
         explainRefusal(out, axoFolder, logsBefore);
@@ -372,13 +424,19 @@ int runSession(Simulator& simulator, const std::string& pluginPath, const std::v
         }
         if (!runner.run(step, action)) status = kWaitRanOut;
         systemsFiles.print(out);
+        if (runner.refused()) break;
     }
 
-    plugin->disable();
-    out << "XPluginDisable\n";
-    plugin->stop();
-    out << "XPluginStop\n";
-    runner.printNewSpeech();
+    if (runner.refused()) {
+        out << (plugin ? "the plug-in refused to start again\n" : "the plug-in could not be loaded again\n");
+        status = kNotStarted;
+    } else {
+        plugin->disable();
+        out << "XPluginDisable\n";
+        plugin->stop();
+        out << "XPluginStop\n";
+        runner.printNewSpeech();
+    }
     plugin.reset();
     out << "unloaded\n";
     runner.printNewSpeech();

@@ -122,6 +122,8 @@ XPLMPluginId XPLMFindPluginBySignature(const char* signature) {
     return signature ? simulator().findPlugin(signature) : XPLM_NO_PLUGIN;
 }
 
+XPLMPluginId XPLMGetMyID(void) { return simulator().context.current(); }
+
 void XPLMSpeakString(const char* text) { simulator().spoken.emplace_back(text ? text : ""); }
 
 void XPLMGetVersions(int* simulatorVersion, int* apiVersion, int* hostId) {

@@ -14,6 +14,14 @@ struct ProgramRun {
     std::string output;
 };
 
+// How often `part` stands in `text` (a program's output or log).
+inline std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // Runs `args` (the program first), in `folder` when one is given.
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::string& folder = {}) {
     int pipeEnds[2];

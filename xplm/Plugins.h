@@ -26,6 +26,8 @@ enum {
 enum { XPLM_PLUGIN_TEXT_SIZE = 256 };
 
 XPLM_API XPLMPluginId XPLMFindPluginBySignature(const char* signature);
+/* The id of the calling plug-in. */
+XPLM_API XPLMPluginId XPLMGetMyID(void);
 
 /* The entry points of a plug-in, called by the simulator. */
 #define XPLUGIN_EXPORT __attribute__((visibility("default")))

@@ -69,6 +69,21 @@ TEST_F(PlovaneModuleTest, StartsOnTheDemoCockpitAndShowsTheUniversalPluginsVersi
     EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr("vesk_main_device_index: "));
 }
 
+// Started again after a stop in one load, and after an unload and a load
+// in one process: each start opens the demo cockpit under Plovane's own
+// signature, and the log goes on in one file.
+TEST_F(PlovaneModuleTest, EveryStartInOneProcessOpensTheCockpitAndKeepsTheLog) {
+    const ProgramRun run = runProgram({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE,
+                                       "message:103", "frames:3:0.1", "restart", "message:103", "frames:3:0.1",
+                                       "reload", "message:103", "frames:3:0.1"},
+                                      simulatorFolder(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(occurrences(run.output, "XPluginStart -> 1: name \"AXO\" signature \"AXO.Baron\" "), 3u) << run.output;
+    const std::string log = axo.read("BaronDebug.txt");
+    EXPECT_EQ(occurrences(log, "Successful return from SkelvinStart()"), 3u) << log;
+    EXPECT_FALSE(axo.exists("BaronDebug.txt.previous"));
+}
+
 TEST_F(PlovaneModuleTest, TheDescriptionFindsTheUniversalPluginsVersionInEitherLayout) {
     for (const std::string& at : {kInstalledSkelvin, kWindowsLayoutSkelvin}) {
         SCOPED_TRACE(at);
@@ -103,6 +118,18 @@ TEST_F(PlovaneModuleTest, AFailedStartStaysLoadedWithMenusAndNoFlightLoop) {
 // (every switch and knob applied), a marker passage, an engaged autopilot
 // with NAV armed, a preselected altitude near the aircraft's, the DME on
 // its own receiver and the GPS controls published.
+// A mistyped AXO_HID leaves the plug-in loaded without devices, and its
+// log names the value and the two that are taken.
+TEST_F(PlovaneModuleTest, AMistypedBackendIsNamedInTheLog) {
+    setenv("AXO_HID", "emulatd", 1);
+    const ProgramRun run = session(true, "");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(axo.read("BaronDebug.txt"),
+                HasSubstr("SkelvinStart refused the start: no AXO device could be opened: AXO_HID is \"emulatd\", "
+                          "which names no HID backend: use \"hidraw\" (real devices, the default) or \"emulated\" "
+                          "(the demo cockpit); no devices are used\n"));
+}
+
 TEST_F(PlovaneModuleTest, RunsEveryBlockFamilyForAFewHundredPasses) {
     struct Step {
         const char* step;

@@ -114,7 +114,10 @@ TEST_F(PlovanePluginTest, StartTable) {
     constexpr const char* kNoDevice = "SkelvinStart refused the start: no AXO device could be opened";
     constexpr const char* kMissing = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
     const Case cases[] = {
-        {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false, nullptr, nullptr},
+        {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false,
+         "WARNING: Multiple AXO plug ins present! AXO.Skelvin (plug-in 1) is loaded: this one stands aside and does "
+         "not start.\n",
+         nullptr},
         {"devices and every binding", false, true, nullptr, true, "AXO.Baron", true,
          "Successful return from SkelvinStart()", nullptr},
         {"no devices", false, false, nullptr, false, "AXO.Baron", true, "FAILED to find ANY AXO devices.\n",
@@ -130,13 +133,14 @@ TEST_F(PlovanePluginTest, StartTable) {
         std::optional<std::reference_wrapper<EmulatedPanel>> board;
         if (test.devices) board = panels.add(mainBoard());
         preloadBaronSimulator(sim, test.missing ? std::set<std::string>{test.missing} : std::set<std::string>{});
-        EXPECT_EQ(start(), 1);
+        // Beside a sibling the start refuses and the host unloads the module.
+        EXPECT_EQ(start(), test.sibling ? 0 : 1);
         EXPECT_EQ(text(signature), test.signature);
         EXPECT_EQ(text(name), "AXO");
         EXPECT_THAT(text(description), ::testing::StartsWith("AXO Plovane"));
         EXPECT_EQ(lifecycle->hardwareRunning(), test.started);
         // A failed start keeps the plug-in loaded with its menus, without a flight loop.
-        EXPECT_EQ(loopRegistered(), test.started || test.sibling);
+        EXPECT_EQ(loopRegistered(), test.started);
         EXPECT_EQ(plugin->menus() != nullptr, test.menus);
         EXPECT_EQ(plugin->state().devices != nullptr, test.started);
         if (test.logLine) {
@@ -149,7 +153,12 @@ TEST_F(PlovanePluginTest, StartTable) {
         if (!test.started) {
             EXPECT_EQ(plugin->state().roles.mainBoard, -1);
         }
-        stop();
+        if (test.sibling) {
+            lifecycle.reset();
+            plugin.reset();
+        } else {
+            stop();
+        }
         if (board) panels.remove(*board);
         EXPECT_EQ(SimRegistry().capacity(), 0) << "a registry slot was left behind";
     }

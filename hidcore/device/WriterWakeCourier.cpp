@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/process/ThreadPolicy.h"
 
@@ -18,16 +19,23 @@ bool WriterWakeCourier::start(int writers) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    {
+        std::lock_guard lock(handedMutex_);
+        stopping_ = false;
+        asleep_ = false;
+    }
     stop_.init(0);
-    work_.init(0);
     running_ = thread_.start(run, this, &stop_) == AXOThread::kStarted;
     return running_;
 }
 
 void WriterWakeCourier::stop() {
     if (running_) {
-        stop_.set();
-        work_.set();
+        {
+            std::lock_guard lock(handedMutex_);
+            stopping_ = true;
+        }
+        handedOver_.notify_one();
         thread_.stop();
         running_ = false;
     }
@@ -50,6 +58,7 @@ void WriterWakeCourier::deliver() {
         held_.clear();
         return;
     }
+    bool asleep = false;
     {
         std::lock_guard lock(handedMutex_);
         if (handed_.empty()) {
@@ -64,8 +73,11 @@ void WriterWakeCourier::deliver() {
             }
             held_.clear();
         }
+        asleep = std::exchange(asleep_, false);
     }
-    work_.set();
+    if (!asleep) return;  // awake, it looks at the list again before it sleeps
+    if (hooks_.wakes) hooks_.wakes();
+    handedOver_.notify_one();
 }
 
 std::uint32_t WriterWakeCourier::run(void* courier) {
@@ -73,14 +85,36 @@ std::uint32_t WriterWakeCourier::run(void* courier) {
     return 0;
 }
 
+// The courier says it sleeps (asleep_) under the lock in which it found
+// nothing handed over, so that a hand-over either comes before that look or
+// finds it asleep and wakes it: no wake is lost, and none is made for a
+// courier that is awake. Each wait is entered asleep again (a spurious
+// return must not leave it waiting unmarked).
 void WriterWakeCourier::wakeLoop() {
     // Woken at the end of a pass, the courier would otherwise take the pass's
     // processor (and its writers after it) before the pass returns; where the
     // policy is refused it only costs the pass that wait.
     process::runAfterTheWaker();
-    while (stop_.wait(0) == AXOEvent::kTimeout) {
-        work_.wait(AXOEvent::kWaitForever);
-        wakeHandedOver();
+    std::unique_lock lock(handedMutex_);
+    for (;;) {
+        if (handed_.empty() && !stopping_) {
+            while (handed_.empty() && !stopping_) {
+                asleep_ = true;
+                handedOver_.wait(lock);
+            }
+            asleep_ = false;
+            if (hooks_.woke) {
+                lock.unlock();
+                hooks_.woke();
+                lock.lock();
+            }
+        }
+        if (handed_.empty()) return;  // stopping, with nothing left
+        waking_.swap(handed_);
+        lock.unlock();
+        for (const std::shared_ptr<AXOEvent>& wake : waking_) wake->set();
+        waking_.clear();
+        lock.lock();
     }
 }
 

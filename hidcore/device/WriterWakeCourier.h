@@ -2,16 +2,22 @@
 // Wakes device writers for a thread that must not spend its time on them:
 // during a command batch the batch's thread notes each device writer its
 // commands need (once per writer), and the batch's end hands them to one
-// courier thread with a single wake, which then wakes the writers. The
-// simulator's thread so makes one wake per pass however many devices got
-// commands. The writers' wake events are shared, so that a device closed
-// before the courier gets to it costs nothing.
+// courier thread, which then wakes the writers. The hand-over wakes the
+// courier only when it sleeps (one system call, made after the lock is
+// given up, so the courier does not wake onto a held lock); while it is
+// awake the hand-over only adds to its list, which it looks at again
+// before it sleeps. The simulator's thread so makes at most one wake per
+// pass however many devices got commands, and none while the courier is
+// still at work. The writers' wake events are shared, so that a device
+// closed before the courier gets to it costs nothing.
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOThread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +43,15 @@ public:
     // On the batch's thread only: hands the noted wakes to the courier.
     void deliver();
 
+    // Test seams, set before start: `woke` runs on the courier's thread each
+    // time it wakes from its sleep, before it takes what was handed over;
+    // `wakes` on the handing thread each time a hand-over wakes it.
+    struct TestHooks {
+        std::function<void()> woke;
+        std::function<void()> wakes;
+    };
+    void setTestHooks(TestHooks hooks) { hooks_ = std::move(hooks); }
+
 private:
     static std::uint32_t run(void* courier);
     void wakeLoop();
@@ -44,12 +59,15 @@ private:
 
     std::vector<std::shared_ptr<AXOEvent>> held_;  // the batch's thread's own
     std::mutex handedMutex_;
+    std::condition_variable handedOver_;
     std::vector<std::shared_ptr<AXOEvent>> handed_;  // under handedMutex_
+    bool asleep_ = false;                            // under handedMutex_: waiting on handedOver_
+    bool stopping_ = false;                          // under handedMutex_
     std::vector<std::shared_ptr<AXOEvent>> waking_;  // the courier's own
     std::atomic<bool> running_{false};
     AXOEvent stop_;
-    AXOEvent work_;
     AXOThread thread_;
+    TestHooks hooks_;
 };
 
 }  // namespace axo

@@ -1,14 +1,27 @@
 #include "hidcore/device/WriterWakeCourier.h"
 
+#include "testing/Eventually.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace axo {
 namespace {
 
 constexpr int kCourierWaitMs = 30000;
+
+// Runs its function when it goes: a courier held in a hook is let go on
+// every way out of a test, so that its stop can end it.
+struct AtScopeEnd {
+    std::function<void()> run;
+    ~AtScopeEnd() { run(); }
+};
 
 std::vector<std::shared_ptr<AXOEvent>> writerWakes(int count) {
     std::vector<std::shared_ptr<AXOEvent>> wakes;
@@ -37,6 +50,65 @@ TEST(WriterWakeCourierTest, EveryNotedWriterIsWokenAfterTheHandOver) {
         EXPECT_EQ(wakes[1]->wait(kCourierWaitMs), AXOEvent::kSignalled);
         courier.stop();
         EXPECT_EQ(wakes[2]->wait(0), AXOEvent::kTimeout);
+    }
+}
+
+// A hand-over wakes the courier only while it sleeps: those made while it
+// is awake (here held in its wake-up) wake nothing, and their writers are
+// woken all the same before it sleeps again.
+TEST(WriterWakeCourierTest, AHandOverWakesTheCourierOnlyWhileItSleeps) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int wokeUp = 0;
+    bool release = false;
+    int wakes = 0;  // counted on the handing thread (this one)
+    const auto letGo = [&] {
+        {
+            std::lock_guard lock(mutex);
+            release = true;
+        }
+        changed.notify_all();
+    };
+    WriterWakeCourier courier;
+    courier.setTestHooks({[&] {
+                              std::unique_lock lock(mutex);
+                              ++wokeUp;
+                              changed.notify_all();
+                              changed.wait(lock, [&] { return release; });
+                          },
+                          [&] { ++wakes; }});
+    const AtScopeEnd releasedOnEveryWayOut{letGo};
+    ASSERT_TRUE(courier.start(4));
+    const auto wakesOfWriters = writerWakes(4);
+    // A hand-over that finds the courier still starting is taken without a
+    // wake-up: hand over until one wakes it from its sleep.
+    ASSERT_TRUE(testing::eventually([&] {
+        courier.hold(wakesOfWriters[0]);
+        courier.deliver();
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return wokeUp == 1; });
+    }));
+    ASSERT_EQ(wakes, 1);
+    for (std::size_t writer = 1; writer < wakesOfWriters.size(); ++writer) {
+        courier.hold(wakesOfWriters[writer]);
+        courier.deliver();
+    }
+    EXPECT_EQ(wakes, 1) << "hand-overs to a courier at work woke it";
+    letGo();
+    for (const auto& wake : wakesOfWriters) EXPECT_EQ(wake->wait(kCourierWaitMs), AXOEvent::kSignalled);
+    courier.stop();
+}
+
+// Hand-overs one after another, each to a courier that may be going to
+// sleep or asleep: none is lost.
+TEST(WriterWakeCourierTest, NoHandOverIsLost) {
+    WriterWakeCourier courier;
+    ASSERT_TRUE(courier.start(1));
+    const auto wakes = writerWakes(1);
+    for (int round = 0; round < 2000; ++round) {
+        courier.hold(wakes[0]);
+        courier.deliver();
+        ASSERT_EQ(wakes[0]->wait(kCourierWaitMs), AXOEvent::kSignalled) << round;
     }
 }
 

@@ -30,6 +30,16 @@ public:
     // earlier take of `log` gave and release let go; false when there was no
     // such take or another program holds the file now.
     bool takeAgain(const std::filesystem::path& log);
+    // The same for `taken`, the file an earlier take of `log` in this
+    // process gave, which this object did not make (a module loaded again).
+    bool takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken) {
+        if (fd_ >= 0) return asked_ == log && path_ == taken;
+        if (taken.empty()) return false;
+        asked_ = log;
+        path_ = taken;
+        besideAnother_ = false;
+        return takeAgain(log);
+    }
     void release();
 
     // The log taken; empty before take.

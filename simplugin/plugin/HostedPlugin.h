@@ -14,9 +14,11 @@ struct PluginIdentity {
     const char* name;                   // "AXO"
     const char* signature;              // e.g. "AXO.Skelvin"
     const char* standAsideSignature;    // e.g. "AXO.Skelvin (MULTIPLE)"
-    const char* siblingSignatures[3];   // searched in order, up to the first found; null entries unused
+    // Searched in order, up to the first found that is not this module
+    // itself; null entries unused.
+    const char* siblingSignatures[3];
     const char* descriptionTitle;       // e.g. "AXO Skelvin"
-    const char* multipleWarning;        // spoken while standing aside
+    const char* multipleWarning;        // begins the log line of a start that stands aside
     const char* logFile;                // e.g. "C:\\AXO\\SkelvinDebug.txt"
     // The files whose version the description shows (under the simulator's
     // folder), the first that has one; none given or none there: the

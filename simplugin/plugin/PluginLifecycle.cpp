@@ -58,10 +58,13 @@ int PluginLifecycle::start(char* name, char* signature, char* description) {
     copyText(name, identity.name);
     copyText(description, description_);
     if (standingAside()) {
+        // Nothing of the module runs beside its sibling: the host unloads a
+        // refusing module, so the log says why and nothing stays behind.
         copyText(signature, identity.standAsideSignature);
-        XPLMRegisterFlightLoopCallback(flightLoopCallback, 0.0f, this);
-        loopRegistered_ = true;
-        return 1;
+        debugMessage("%s %s (plug-in %d) is loaded: this one stands aside and does not start.",
+                     identity.multipleWarning, siblingSignature_, siblingPluginId_);
+        closeLog();
+        return 0;
     }
     copyText(signature, identity.signature);
     createConfiguration();
@@ -113,11 +116,19 @@ std::string PluginLifecycle::buildDescription(const std::string& modulePath) con
     return text;
 }
 
+// A sibling is another plug-in: the signature this module registered at an
+// earlier start of the same load is its own.
 void PluginLifecycle::findSibling() {
+    siblingPluginId_ = XPLM_NO_PLUGIN;
+    siblingSignature_ = nullptr;
+    const XPLMPluginId self = XPLMGetMyID();
     for (const char* sibling : plugin_.identity().siblingSignatures) {
         if (!sibling) continue;
-        siblingPluginId_ = XPLMFindPluginBySignature(sibling);
-        if (siblingPluginId_ != XPLM_NO_PLUGIN) return;
+        const XPLMPluginId found = XPLMFindPluginBySignature(sibling);
+        if (found == XPLM_NO_PLUGIN || found == self) continue;
+        siblingPluginId_ = found;
+        siblingSignature_ = sibling;
+        return;
     }
 }
 
@@ -179,14 +190,6 @@ float PluginLifecycle::flightLoopCallback(float sinceLastCall, float, int, void*
 
 float PluginLifecycle::flightLoop(float sinceLastCall) {
     elapsedTotal_ += sinceLastCall;
-    if (standingAside()) {
-        if (warningCounter_ == kWarningEvery) {
-            warningCounter_ = 0;
-            XPLMSpeakString(plugin_.identity().multipleWarning);
-        } else {
-            ++warningCounter_;
-        }
-    }
     if (hardwareRunning_) plugin_.runPass(static_cast<int>(elapsedTotal_));
     return kPassInterval;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The five entry points and the flight-loop callback of a plug-in of the
 // family, over its HostedPlugin: the log, the versions, the module's path
-// and description, the sibling check (standing aside as "... (MULTIPLE)"),
-// the configuration owned for the plug-in's life, the flight loop's
+// and description, the sibling check (another plug-in of the family loaded:
+// the start stands aside as "... (MULTIPLE)", says so in the log and
+// returns 0), // the configuration owned for the plug-in's life, the flight loop's
 // schedule around the simulator's messages.
 //
 // A module holds one lifecycle; its exported entry points forward to it.
@@ -39,7 +40,6 @@ public:
     ConfigurationFile* configuration() const { return pluginConfiguration_.get(); }
 
     static constexpr float kPassInterval = 0.1f;
-    static constexpr int kWarningEvery = 100;
 
 private:
     bool findModule(std::string& path);
@@ -56,7 +56,7 @@ private:
     bool loopRegistered_ = false;
     bool logOpened_ = false;
     int siblingPluginId_ = -1;
-    int warningCounter_ = kWarningEvery;
+    const char* siblingSignature_ = nullptr;  // the signature the sibling was found by
     float elapsedTotal_ = 0.0f;
     std::string description_;
 };

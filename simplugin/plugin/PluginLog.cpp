@@ -1,8 +1,10 @@
 #include "simplugin/plugin/PluginLog.h"
 
 #include "hidcore/base/AXODebug.h"
+#include "platform/hid/HidBackend.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/HeldLog.h"
+#include "platform/process/ProcessNote.h"
 
 #include <algorithm>
 #include <chrono>
@@ -152,11 +154,24 @@ QueuedPassLines& queuedPassLines() {
     return lines;
 }
 
-// Whether a log was opened in this process since the last test close: a
-// start after a stop goes on with the same file.
-bool& logStarted() {
-    static bool started = false;
-    return started;
+// The log this process took for the name asked for, since the last test
+// close: a start after a stop goes on with the same file, and so does a
+// load of the module again in the same process, whose statics are new (the
+// note is the process's): "<asked>\n<taken>" under the file's name.
+std::filesystem::path logTakenEarlier(const std::filesystem::path& asked) {
+    const std::string note = process::processNote(asked.filename().string());
+    const std::string prefix = asked.string() + "\n";
+    return note.compare(0, prefix.size(), prefix) == 0 ? std::filesystem::path(note.substr(prefix.size()))
+                                                       : std::filesystem::path();
+}
+void noteLogTaken(const std::filesystem::path& asked, const std::filesystem::path& taken) {
+    process::setProcessNote(asked.filename().string(), asked.string() + "\n" + taken.string());
+}
+
+// The name the last open asked for, whose note a test close forgets.
+std::filesystem::path& lastAsked() {
+    static std::filesystem::path asked;
+    return asked;
 }
 
 // Keeps the line for the pass's end; false when it could not be kept.
@@ -180,7 +195,7 @@ bool openPluginLog(const char* file) {
     std::filesystem::create_directories(path.parent_path(), error);
     // A start after a stop in this process goes on with its own log, unless
     // another program took the name meanwhile.
-    const bool again = logStarted() && heldLog().takeAgain(path);
+    const bool again = heldLog().takeAgain(path, logTakenEarlier(path));
     if (!again && !heldLog().take(path)) return false;
     logFile() = std::fopen(heldLog().path().c_str(), again ? "a" : "w");
     if (!logFile()) {
@@ -192,7 +207,8 @@ bool openPluginLog(const char* file) {
         const std::string line = notice + "\n";
         writeAndFlush(line.data(), line.size());
     }
-    logStarted() = true;
+    if (!again) noteLogTaken(path, heldLog().path());
+    lastAsked() = path;
     queuedPassLines().startWriter();
     return true;
 }
@@ -236,6 +252,12 @@ PassLogLines::~PassLogLines() {
 }
 
 void logRefusedStart(RefusedStart reason) {
+    // A mistyped AXO_HID is told as the programs tell it: the value and the two taken.
+    const std::string backendRefused = reason == RefusedStart::NoDevices ? hid::backendRefusal() : std::string();
+    if (!backendRefused.empty()) {
+        debugMessage("SkelvinStart refused the start: no AXO device could be opened: %s", backendRefused.c_str());
+        return;
+    }
     debugMessage("%s", reason == RefusedStart::NoDevices
                       ? "SkelvinStart refused the start: no AXO device could be opened (the lines above say "
                         "where it stopped)"
@@ -246,7 +268,7 @@ void logRefusedStart(RefusedStart reason) {
 void closePluginLogForTest() {
     closePluginLog();
     std::lock_guard lock(logMutex());
-    logStarted() = false;
+    if (!lastAsked().empty()) process::clearProcessNote(lastAsked().filename().string());
 }
 
 }  // namespace axo

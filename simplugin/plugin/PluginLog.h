@@ -18,7 +18,8 @@ inline constexpr const char* kPluginLogFile = "C:\\AXO\\SkelvinDebug.txt";
 
 // Creates the folder and opens the log unless it is open: the first open
 // of the process keeps the old log aside and truncates it, a later one
-// appends. True when it is open afterwards. A plug-in of the family names
+// appends, also after the module was unloaded and loaded again in the same
+// process (platform/process/ProcessNote.h remembers the file). True when it is open afterwards. A plug-in of the family names
 // its own. Starts the log's thread. The log is held while open; beside a
 // running plug-in that holds it, this one writes "<stem>.2<ext>" (or the
 // next free number) instead, whose first line says so, and leaves the
@@ -35,7 +36,9 @@ void writeDebugLog(const char* text);
 
 // Why a start was refused.
 enum class RefusedStart { NoDevices, MissingObjects };
-// The line that ends the log of a refused start, saying why.
+// The line that ends the log of a refused start, saying why; without
+// devices because AXO_HID names no backend, it names the value and the two
+// taken (hid::backendRefusal, as the programs say it).
 void logRefusedStart(RefusedStart reason);
 
 // While one lives on a thread (the simulator's, around one pass), that
@@ -58,8 +61,8 @@ private:
     std::string lines_;
 };
 
-// Closes the log as the stop does, and the next open truncates again; only
-// tests use it, to start over with a fresh file.
+// Closes the log as the stop does, and the next open of that name truncates
+// again; only tests use it, to start over with a fresh file.
 void closePluginLogForTest();
 
 }  // namespace axo

@@ -136,7 +136,11 @@ TEST(SkelvinModule, ARefusedStartSaysWhyInTheProgramAndTheLog) {
     } cases[] = {
         {"no simulator objects", "emulated", false, false,
          "SkelvinStart refused the start: the simulator lacks datarefs or commands"},
-        {"no devices", "none", true, true, "SkelvinStart refused the start: no AXO device could be opened"},
+        {"no devices", "hidraw", true, true, "SkelvinStart refused the start: no AXO device could be opened"},
+        {"a mistyped AXO_HID", "emulatd", false, true,
+         "SkelvinStart refused the start: no AXO device could be opened: AXO_HID is \"emulatd\", which names no HID "
+         "backend: use \"hidraw\" (real devices, the default) or \"emulated\" (the demo cockpit); no devices are "
+         "used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +201,49 @@ struct FlightStep {
     std::string check;
     std::string shows;
 };
+
+// Stopped and started again twice, in one load (the host keeps the
+// signature each start registered) and with the module unloaded and loaded
+// again in one process: every start opens the panels (none stands aside
+// for the module's own signature), the cockpit follows the avionics master
+// each time, and the log goes on in one file, the first flight's lines kept.
+TEST(SkelvinModule, EveryStartInOneProcessOpensThePanelsAndFollowsASwitch) {
+    for (const char* again : {"restart", "reload"}) {
+        SCOPED_TRACE(again);
+        testing::TempAxoDir axo;
+        ScopedEnv hid("AXO_HID", "emulated");
+        const std::string aircraft = (axo.path() / "Cessna_172SP.acf").string();
+        std::vector<std::string> command = {SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE,
+                                            "aircraft:Cessna_172SP.acf|" + aircraft,
+                                            "setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28"};
+        constexpr int kStarts = 3;
+        const auto avionicsOf = [](int start) { return std::to_string(start % 2 == 0 ? 1 : 0); };
+        for (int start = 0; start < kStarts; ++start) {
+            if (start > 0) command.push_back(again);
+            command.insert(command.end(),
+                           {"message:102", "frames:10:0.1",
+                            operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, start % 2 == 0 ? 1 : 0),
+                            awaitI("sim/cockpit/electrical/avionics_on:" + avionicsOf(start))});
+        }
+        const testing::ProgramRun run = testing::runProgram(command);
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::size_t at = 0;
+        for (int start = 0; start < kStarts; ++start) {
+            SCOPED_TRACE(start);
+            at = run.output.find("XPluginStart -> ", at);
+            ASSERT_NE(at, std::string::npos) << run.output;
+            const std::string started = "XPluginStart -> 1: name \"AXO\" signature \"AXO.Skelvin\" ";
+            EXPECT_EQ(run.output.compare(at, started.size(), started), 0) << run.output.substr(at, 80);
+            at = run.output.find("avionics_on = " + avionicsOf(start) + " after", at);
+            ASSERT_NE(at, std::string::npos) << run.output;
+        }
+        const std::string log = axo.read("SkelvinDebug.txt");
+        EXPECT_EQ(testing::occurrences(log, "Successful return from SkelvinStart()"), static_cast<std::size_t>(kStarts))
+            << log;
+        EXPECT_THAT(log, ::testing::Not(HasSubstr("stands aside")));
+        EXPECT_FALSE(axo.exists("SkelvinDebug.txt.previous"));
+    }
+}
 
 TEST(SkelvinModule, FliesAScriptedFlightOnTheDemoCockpitWithoutRepeatingItsLog) {
     constexpr int kPasses = 300;

@@ -15,18 +15,14 @@ using axo::SimTrimRange;
 // The electric elevator-trim command: 0 stop, 1 nose down, 2 nose up.
 enum TrimDirection : std::uint8_t { kTrimStop, kTrimDown, kTrimUp };
 
-// The trim-switch sources in priority order.
-enum TrimSwitchSource : std::uint8_t { kObeyedSwitch, kYokeSelector0, kYokeSelector1, kTrimSwitchSources };
-
 struct ControlsState {
     // The last toe-brake readings, 0 .. 10000, by selector.
     std::array<std::int32_t, 4> toeBrakes{};
     SimTrimRange aileronTrimLimits, rudderTrimLimits, elevatorTrimLimits;
     std::uint8_t trimDirection = kTrimStop;
-    // The devices of the trim wheel and of each trim-switch source (refresh
-    // passes, and passes on which a control's device list changed).
+    // The devices of the trim wheel (refresh passes, and passes on which a
+    // control's device list changed).
     std::vector<int> trimWheelDevices;
-    std::array<bool, kTrimSwitchSources> trimSwitchSharesWheelDevice{};
     std::uint64_t deviceListChangesSeen = 0;
     std::uint8_t trimUnitArrived = 0;  // the wheel's list gained a device: send it the settings
     std::uint8_t trimListsTakenThisPass = 0;

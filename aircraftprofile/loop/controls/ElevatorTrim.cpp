@@ -25,23 +25,17 @@ struct TrimSource {
     std::uint16_t items[2] = {};  // the switch, or the button pair; none for the published commands
 };
 
-std::vector<int> devicesOf(PlovanePass& pass, std::uint8_t selector, std::uint16_t item) {
-    return pass.devices().itemDeviceList(CLASS_DIGITAL_CONTROL, selector, item);
-}
-
 void noteTrimDevices(PlovanePass& pass) {
     ControlsState& controls = pass.state.controls;
     std::vector<int> wheel = pass.devices().itemDeviceList(CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATOR_TRIM);
     if (gainsDevice(controls.trimWheelDevices, wheel, pass.state.frame.removedSlots)) controls.trimUnitArrived = 1;
     controls.trimWheelDevices = std::move(wheel);
-    const auto shares = [&](const std::vector<int>& devices) { return listsIntersect(devices, controls.trimWheelDevices); };
-    controls.trimSwitchSharesWheelDevice[kObeyedSwitch] = shares(devicesOf(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED));
-    for (std::uint8_t selector : {0, 1}) {
-        const bool onWheel = shares(devicesOf(pass, selector, SWITCH_PITCH_TRIM)) ||
-                             shares(devicesOf(pass, selector, BUTTON_PITCH_TRIM_UP)) ||
-                             shares(devicesOf(pass, selector, BUTTON_PITCH_TRIM_DN));
-        controls.trimSwitchSharesWheelDevice[kYokeSelector0 + selector] = onWheel;
-    }
+}
+
+// The motor drives a switch that a panel other than the wheel's holds: a
+// trim switch on the wheel's own device runs that device's motor itself.
+bool needsTheMotor(PlovanePass& pass, std::uint8_t selector, std::uint16_t item) {
+    return !heldOnTrimWheelDevice(pass.devices(), selector, item, pass.state.controls.trimWheelDevices);
 }
 
 // On a pass that took new device lists a held source acts again, so that
@@ -52,23 +46,24 @@ bool heldOnNewLists(const PlovanePass& pass, std::uint8_t direction) {
 
 TrimSource obeyedSwitch(PlovanePass& pass) {
     const SwitchReading s = readSwitch(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
-    return {pass.acts(s.result) || heldOnNewLists(pass, s.position), s.position, !pass.state.controls.trimSwitchSharesWheelDevice[kObeyedSwitch], 0,
+    return {pass.acts(s.result) || heldOnNewLists(pass, s.position), s.position,
+            needsTheMotor(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED), 0,
             {SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED}};
 }
 
 TrimSource yokeSwitch(PlovanePass& pass, std::uint8_t selector) {
-    const bool motorDrives = !pass.state.controls.trimSwitchSharesWheelDevice[kYokeSelector0 + selector];
     const SwitchReading trim = readSwitch(pass, selector, SWITCH_PITCH_TRIM);
     if (trim.present())
-        return {pass.acts(trim.result) || heldOnNewLists(pass, trim.position), trim.position, motorDrives, selector,
-                {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
+        return {pass.acts(trim.result) || heldOnNewLists(pass, trim.position), trim.position,
+                needsTheMotor(pass, selector, SWITCH_PITCH_TRIM), selector, {SWITCH_PITCH_TRIM, SWITCH_PITCH_TRIM}};
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     // Both or neither pressed: stop.
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? kTrimStop : up.position ? kTrimUp : kTrimDown;
     const bool active = up.changed() || down.changed() || (pass.refreshing() && (up.present() || down.present())) ||
                         heldOnNewLists(pass, direction);
-    return {active, direction, motorDrives, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
+    const std::uint16_t pressed = direction == kTrimDown ? BUTTON_PITCH_TRIM_DN : BUTTON_PITCH_TRIM_UP;
+    return {active, direction, needsTheMotor(pass, selector, pressed), selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
 
 TrimSource publishedCommands(PlovanePass& pass) {
@@ -158,7 +153,9 @@ bool routeTrimSources(PlovanePass& pass) {
     const NodePower trimPower = nodePower(pass, CB_TRIM_ELV);
     if (trimPower.changed) pass.devices().setIlluminator(0, 0, kTrimIlluminator, trimPower.powered ? 1 : 0);
     const TrimSource* first = nullptr;
-    bool motorDrives = false;
+    // A trim this plug-in runs on the motor is also turned or ended by it,
+    // whichever panel now holds the switch.
+    bool motorDrives = controls.trimMotorDirection != kTrimStop;
     for (const TrimSource& source : sources) {
         if (!source.active) continue;
         if (!first) first = &source;

@@ -3,6 +3,7 @@
 
 #include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "simplugin/testsupport/HotPlugPasses.h"
+#include "simplugin/testsupport/TrimUnitBesidePanel.h"
 #include "testing/Eventually.h"
 #include "testing/TrimRequestClock.h"
 
@@ -349,6 +350,26 @@ TEST_F(PlovaneControlsTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor)
         return !commands.empty() && commands.back().bytes == actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes;
     }));
     EXPECT_FALSE(sim.commands.isHeld(down)) << "the unit's motor took over";
+}
+
+// A trim-unit yoke carries the other panel's trim switch too. Which panel
+// holds the switch decides: the other panel's press runs the unit's motor,
+// whether the yoke was there first or arrives while the switch is held, and
+// the release stops it.
+using PlovaneTrimBesideATrimUnit = TrimUnitBesidePanel<PlovaneControlsTest>;
+
+TEST_F(PlovaneTrimBesideATrimUnit, APressBesideAPresentTrimUnitRunsItsMotor) {
+    EmulatedPanel* unit = nullptr;
+    EmulatedPanel& panel = startCase({switchItem(SWITCH_PITCH_TRIM, 0)}, 12000, [&] { unit = &addTrimUnitYoke(); });
+    inject(panel, switchItem(SWITCH_PITCH_TRIM, 1));
+    EXPECT_TRUE(motorBecomes(*unit, 1));
+    EXPECT_EQ(processed(kTrimDown, XPLM_COMMAND_BEGIN), 0);
+    releaseStopsTheMotor(panel, *unit);
+}
+
+TEST_F(PlovaneTrimBesideATrimUnit, ATrimHeldWhileTheYokeArrivesGoesOnByItsMotor) {
+    EmulatedPanel& panel = startCase({switchItem(SWITCH_PITCH_TRIM, 0)});
+    holdWhileTheYokeArrives(panel);
 }
 
 }  // namespace

@@ -206,10 +206,10 @@ void toeBrakes(FlightPass& pass) {
 
 // --- elevator trim ---------------------------------------------------------
 
-bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b) {
-    for (int slot : a)
-        if (slot != -1 && std::find(b.begin(), b.end(), slot) != b.end()) return true;
-    return false;
+bool heldOnTrimWheelDevice(VormelDevices& devices, std::uint8_t selector, std::uint16_t item,
+                           const std::vector<int>& trimWheel) {
+    const int holder = devices.getDigitalControlSlot(selector, item);
+    return holder >= 0 && std::find(trimWheel.begin(), trimWheel.end(), holder) != trimWheel.end();
 }
 
 bool controlDeviceListsChanged(VormelDevices& devices, std::uint64_t& seen) {
@@ -331,7 +331,7 @@ void elevatorTrim(FlightPass& pass) {
 struct TrimSource {
     bool active = false;
     std::uint8_t direction = 0;
-    bool onTrimUnit = false;  // one of its devices is a trim wheel
+    bool onTrimUnit = false;  // the device that holds it is a trim wheel's
     std::uint8_t selector = 0;
     std::uint16_t items[2] = {};  // the switch, or the button pair
 };
@@ -343,34 +343,33 @@ void takeTrimDeviceLists(FlightPass& pass) {
     if (gainsDevice(r.trimWheel, wheel, pass.state.frame.removedSlots)) r.trimUnitArrived = 1;
     r.trimWheel = std::move(wheel);
     r.priority = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
-    for (std::uint8_t s = 0; s < 2; ++s) {
-        r.yokeSwitch[s] = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, s, SWITCH_PITCH_TRIM);
-        r.buttonUp[s] = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, s, BUTTON_PITCH_TRIM_UP);
-        r.buttonDown[s] = devices.itemDeviceList(CLASS_DIGITAL_CONTROL, s, BUTTON_PITCH_TRIM_DN);
-    }
 }
 
 // On a pass that took new device lists a held source acts again, so that
 // it goes on by the path the lists give now (a trim unit that arrived).
 bool heldOnNewLists(const PitchTrimRouting& r, std::uint8_t direction) { return r.listsTakenThisPass && direction != 0; }
 
-TrimSource switchSource(FlightPass& pass, std::uint8_t selector, std::uint16_t item, const std::vector<int>& devices) {
+bool heldOnTrimUnit(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
+    return heldOnTrimWheelDevice(pass.devices(), selector, item, pass.state.controls.pitchTrim.trimWheel);
+}
+
+TrimSource switchSource(FlightPass& pass, std::uint8_t selector, std::uint16_t item) {
     const SwitchReading s = readSwitch(pass, selector, item);
     const PitchTrimRouting& r = pass.state.controls.pitchTrim;
     const bool active = pass.acts(s.result) || heldOnNewLists(r, s.position);
-    return {active, s.position, listsIntersect(devices, r.trimWheel), selector, {item, item}};
+    return {active, s.position, heldOnTrimUnit(pass, selector, item), selector, {item, item}};
 }
 
 TrimSource yokeSource(FlightPass& pass, std::uint8_t selector) {
     const PitchTrimRouting& r = pass.state.controls.pitchTrim;
     if (pass.devices().isItemSupported(CLASS_DIGITAL_CONTROL, selector, SWITCH_PITCH_TRIM))
-        return switchSource(pass, selector, SWITCH_PITCH_TRIM, r.yokeSwitch[selector]);
+        return switchSource(pass, selector, SWITCH_PITCH_TRIM);
     const SwitchReading up = readSwitch(pass, selector, BUTTON_PITCH_TRIM_UP);
     const SwitchReading down = readSwitch(pass, selector, BUTTON_PITCH_TRIM_DN);
     if (!up.present() || !down.present()) return {};
     const std::uint8_t direction = (up.position != 0) == (down.position != 0) ? 0 : (up.position ? 2 : 1);
     const bool active = pass.refreshing() || up.changed() || down.changed() || heldOnNewLists(r, direction);
-    const bool onUnit = listsIntersect(r.buttonUp[selector], r.trimWheel) || listsIntersect(r.buttonDown[selector], r.trimWheel);
+    const bool onUnit = heldOnTrimUnit(pass, selector, direction == 1 ? BUTTON_PITCH_TRIM_DN : BUTTON_PITCH_TRIM_UP);
     return {active, direction, onUnit, selector, {BUTTON_PITCH_TRIM_UP, BUTTON_PITCH_TRIM_DN}};
 }
 
@@ -430,8 +429,7 @@ void pitchTrimRouting(FlightPass& pass) {
     const std::uint8_t commandDirection = upDifference >= 1 ? 2 : (downDifference > 0 ? 1 : 0);
 
     PitchTrimRouting& r = pass.state.controls.pitchTrim;
-    const TrimSource priority = r.priority.empty() ? TrimSource{}
-                                                   : switchSource(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED, r.priority);
+    const TrimSource priority = r.priority.empty() ? TrimSource{} : switchSource(pass, 0, SWITCH_PITCH_TRIM_WHO_MUST_BE_OBEYED);
     const TrimSource yoke[2] = {yokeSource(pass, 0), yokeSource(pass, 1)};
 
     const NodePower breaker = nodePower(pass, CB_TRIM_ELV);
@@ -439,7 +437,11 @@ void pitchTrimRouting(FlightPass& pass) {
     const bool wheelOpen = !r.trimWheel.empty();
     const bool useSimulator = breaker.powered && !wheelOpen && !commandActivity;
     const TrimSource* active = priority.active ? &priority : yoke[0].active ? &yoke[0] : yoke[1].active ? &yoke[1] : nullptr;
-    const bool useMotor = breaker.powered && wheelOpen && (commandActivity || (active && !active->onTrimUnit));
+    // A trim this plug-in runs on the motor is also turned or ended by it,
+    // whichever panel now holds the switch.
+    const bool motorRunsFromHere = r.motorDirection != 0;
+    const bool useMotor =
+        breaker.powered && wheelOpen && (commandActivity || (active && (!active->onTrimUnit || motorRunsFromHere)));
     stopClosedPaths(pass, useSimulator, breaker.powered && wheelOpen);
     const std::uint8_t direction = active ? active->direction : commandActivity ? commandDirection : r.lastDirection;
     r.actedThisPass = active || commandActivity ? 1 : 0;

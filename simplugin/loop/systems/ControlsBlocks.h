@@ -19,8 +19,11 @@ PassFlow flightControlsAndTrim(FlightPass& pass);
 std::int32_t getChangedTrimHandTurns(const PluginMenus* menus, std::int32_t& lastChoice);
 std::int32_t getChangedTrimHandTurns(FlightPass& pass);
 std::uint16_t trimHandTurnsOf(int choice);
-// The two device lists share a slot that is not -1.
-bool listsIntersect(const std::vector<int>& a, const std::vector<int>& b);
+// The device that holds the digital control (of several that carry it, the
+// one whose record set its position) is one of the trim wheel's devices: a
+// trim switch on the trim unit itself, which runs its motor without help.
+bool heldOnTrimWheelDevice(VormelDevices& devices, std::uint8_t selector, std::uint16_t item,
+                           const std::vector<int>& trimWheel);
 // True when a control's device list changed since `seen` (an arrival's
 // reports came in, a device left), which then takes the new count: the
 // lists a pass keeps are taken again on that pass, not on the next refresh.

@@ -5,6 +5,7 @@
 #include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/testsupport/HotPlugPasses.h"
 #include "simplugin/testsupport/SharedControlSteps.h"
+#include "simplugin/testsupport/TrimUnitBesidePanel.h"
 #include "testing/TrimRequestClock.h"
 
 #include <gmock/gmock.h>
@@ -51,13 +52,6 @@ TEST(TrimHandTurns, MenuChoicesMapToHandTurns) {
     const int turns[] = {200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 250, 250};
     for (int choice = 0; choice < 11; ++choice) EXPECT_EQ(trimHandTurnsOf(choice), turns[choice]) << choice;
     EXPECT_EQ(trimHandTurnsOf(-1), 250);
-}
-
-TEST(PitchTrimLists, IntersectOnASharedSlotOnly) {
-    EXPECT_TRUE(listsIntersect({3, 1}, {1}));
-    EXPECT_FALSE(listsIntersect({-1}, {-1}));
-    EXPECT_FALSE(listsIntersect({}, {1}));
-    EXPECT_FALSE(listsIntersect({2}, {}));
 }
 
 TEST_F(ControlsBlocksTest, ATrimSpeedRatioOfZeroSendsNoTravelTimeAndIsLoggedOnce) {
@@ -238,6 +232,28 @@ TEST_F(ControlsBlocksTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor) 
         return !commands.empty() && commands.back().bytes == actuatorCommand(0, ACTUATOR_PITCH_TRIM_CONTROL, 1).bytes;
     }));
     EXPECT_FALSE(sim.commands.isHeld(down)) << "the unit's motor took over";
+}
+
+// A trim-unit yoke carries the console's trim switch too. Which panel holds
+// the switch decides: the console's press runs the unit's motor, whether
+// the yoke was there first or arrives while the console holds it, and the
+// console's release stops it.
+using ConsoleTrimBesideATrimUnit = testing::TrimUnitBesidePanel<ControlsBlocksTest>;
+
+TEST_F(ConsoleTrimBesideATrimUnit, APressBesideAPresentTrimUnitRunsItsMotor) {
+    EmulatedPanel& unit = addTrimUnitYoke();
+    EmulatedPanel& console = startWith({switchItem(SWITCH_PITCH_TRIM, 0)});
+    pass->state.frame.refreshCounter = 1;  // takes the device lists
+    runPasses(1);
+    inject(console, switchItem(SWITCH_PITCH_TRIM, 1));
+    EXPECT_TRUE(motorBecomes(unit, 1));
+    EXPECT_EQ(processed(kTrimDown, XPLM_COMMAND_BEGIN), 0);
+    releaseStopsTheMotor(console, unit);
+}
+
+TEST_F(ConsoleTrimBesideATrimUnit, ATrimHeldWhileTheYokeArrivesGoesOnByItsMotor) {
+    EmulatedPanel& console = startWith({switchItem(SWITCH_PITCH_TRIM, 0)});
+    holdWhileTheYokeArrives(console);
 }
 
 }  // namespace

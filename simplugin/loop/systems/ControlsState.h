@@ -21,7 +21,6 @@ struct SimTrimRange {
 // its button pair).
 struct PitchTrimRouting {
     std::vector<int> trimWheel, priority;
-    std::array<std::vector<int>, 2> yokeSwitch, buttonUp, buttonDown;
     std::uint8_t lastDirection = 0;  // 0 stop, 1 nose down, 2 nose up
     // What the plug-in has under way, so that it can end it when the path closes.
     std::uint8_t simulatorDirection = 0;  // the simulator trim command begun
