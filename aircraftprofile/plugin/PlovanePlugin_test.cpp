@@ -115,8 +115,8 @@ TEST_F(PlovanePluginTest, StartTable) {
     constexpr const char* kMissing = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
     const Case cases[] = {
         {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false,
-         "WARNING: Multiple AXO plug ins present! AXO.Skelvin (plug-in 1) is loaded: this one stands aside and does "
-         "not start.\n",
+         "WARNING: Multiple AXO plug ins present! AXO.Skelvin (plug-in 1) is loaded: this one stands aside and leaves "
+         "the hardware to it.\n",
          nullptr},
         {"devices and every binding", false, true, nullptr, true, "AXO.Baron", true,
          "Successful return from SkelvinStart()", nullptr},
@@ -133,14 +133,13 @@ TEST_F(PlovanePluginTest, StartTable) {
         std::optional<std::reference_wrapper<EmulatedPanel>> board;
         if (test.devices) board = panels.add(mainBoard());
         preloadBaronSimulator(sim, test.missing ? std::set<std::string>{test.missing} : std::set<std::string>{});
-        // Beside a sibling the start refuses and the host unloads the module.
-        EXPECT_EQ(start(), test.sibling ? 0 : 1);
+        EXPECT_EQ(start(), 1);
         EXPECT_EQ(text(signature), test.signature);
         EXPECT_EQ(text(name), "AXO");
         EXPECT_THAT(text(description), ::testing::StartsWith("AXO Plovane"));
         EXPECT_EQ(lifecycle->hardwareRunning(), test.started);
         // A failed start keeps the plug-in loaded with its menus, without a flight loop.
-        EXPECT_EQ(loopRegistered(), test.started);
+        EXPECT_EQ(loopRegistered(), test.started || test.sibling);
         EXPECT_EQ(plugin->menus() != nullptr, test.menus);
         EXPECT_EQ(plugin->state().devices != nullptr, test.started);
         if (test.logLine) {
@@ -153,12 +152,7 @@ TEST_F(PlovanePluginTest, StartTable) {
         if (!test.started) {
             EXPECT_EQ(plugin->state().roles.mainBoard, -1);
         }
-        if (test.sibling) {
-            lifecycle.reset();
-            plugin.reset();
-        } else {
-            stop();
-        }
+        stop();
         if (board) panels.remove(*board);
         EXPECT_EQ(SimRegistry().capacity(), 0) << "a registry slot was left behind";
     }

@@ -18,7 +18,7 @@ struct PluginIdentity {
     // itself; null entries unused.
     const char* siblingSignatures[3];
     const char* descriptionTitle;       // e.g. "AXO Skelvin"
-    const char* multipleWarning;        // begins the log line of a start that stands aside
+    const char* multipleWarning;        // spoken while standing aside; begins its log line
     const char* logFile;                // e.g. "C:\\AXO\\SkelvinDebug.txt"
     // The files whose version the description shows (under the simulator's
     // folder), the first that has one; none given or none there: the

@@ -58,13 +58,14 @@ int PluginLifecycle::start(char* name, char* signature, char* description) {
     copyText(name, identity.name);
     copyText(description, description_);
     if (standingAside()) {
-        // Nothing of the module runs beside its sibling: the host unloads a
-        // refusing module, so the log says why and nothing stays behind.
+        // The module stays loaded, leaves the hardware to its sibling and
+        // keeps a flight loop only to warn the pilot; the log says why.
         copyText(signature, identity.standAsideSignature);
-        debugMessage("%s %s (plug-in %d) is loaded: this one stands aside and does not start.",
+        debugMessage("%s %s (plug-in %d) is loaded: this one stands aside and leaves the hardware to it.",
                      identity.multipleWarning, siblingSignature_, siblingPluginId_);
-        closeLog();
-        return 0;
+        XPLMRegisterFlightLoopCallback(flightLoopCallback, 0.0f, this);
+        loopRegistered_ = true;
+        return 1;
     }
     copyText(signature, identity.signature);
     createConfiguration();
@@ -190,6 +191,14 @@ float PluginLifecycle::flightLoopCallback(float sinceLastCall, float, int, void*
 
 float PluginLifecycle::flightLoop(float sinceLastCall) {
     elapsedTotal_ += sinceLastCall;
+    if (standingAside()) {
+        if (warningCounter_ == kWarningEvery) {
+            warningCounter_ = 0;
+            XPLMSpeakString(plugin_.identity().multipleWarning);
+        } else {
+            ++warningCounter_;
+        }
+    }
     if (hardwareRunning_) plugin_.runPass(static_cast<int>(elapsedTotal_));
     return kPassInterval;
 }

@@ -2,8 +2,8 @@
 // The five entry points and the flight-loop callback of a plug-in of the
 // family, over its HostedPlugin: the log, the versions, the module's path
 // and description, the sibling check (another plug-in of the family loaded:
-// the start stands aside as "... (MULTIPLE)", says so in the log and
-// returns 0), // the configuration owned for the plug-in's life, the flight loop's
+// the start stands aside as "... (MULTIPLE)", says so in the log and keeps
+// a flight loop that speaks a warning), the configuration owned for the plug-in's life, the flight loop's
 // schedule around the simulator's messages.
 //
 // A module holds one lifecycle; its exported entry points forward to it.
@@ -40,6 +40,7 @@ public:
     ConfigurationFile* configuration() const { return pluginConfiguration_.get(); }
 
     static constexpr float kPassInterval = 0.1f;
+    static constexpr int kWarningEvery = 100;
 
 private:
     bool findModule(std::string& path);
@@ -57,6 +58,7 @@ private:
     bool logOpened_ = false;
     int siblingPluginId_ = -1;
     const char* siblingSignature_ = nullptr;  // the signature the sibling was found by
+    int warningCounter_ = kWarningEvery;
     float elapsedTotal_ = 0.0f;
     std::string description_;
 };

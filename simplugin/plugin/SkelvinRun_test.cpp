@@ -196,8 +196,8 @@ TEST_F(SkelvinRunTest, StartsWithDevicesAndStandsAsideForASibling) {
     const Case cases[] = {
         {"devices present", false, true, "", 1, "AXO.Skelvin", true, true, "Successful return from SkelvinStart()",
          nullptr},
-        {"sibling present", true, true, "", 0, "AXO.Skelvin (MULTIPLE)", false, false,
-         "AXO.b200 (plug-in 1) is loaded: this one stands aside and does not start.", nullptr},
+        {"sibling present", true, true, "", 1, "AXO.Skelvin (MULTIPLE)", true, false,
+         "AXO.b200 (plug-in 1) is loaded: this one stands aside and leaves the hardware to it.", nullptr},
         {"no device", false, false, "", 0, "AXO.Skelvin", false, false, "FAILED to find ANY AXO devices.\n",
          kNoDevice},
         {"a mandatory name missing", false, true, "sim/time/paused", 0, "AXO.Skelvin", false, false,
@@ -249,23 +249,27 @@ TEST_F(SkelvinRunTest, ThePlayersFindTheirSoundsInTheSimulatorsResourcesFolder) 
 }
 
 // Another copy of the plug-in loaded first is a sibling: the start stands
-// aside, returns 0 (the host unloads the module) and the log's last line
-// says why; nothing of it stays behind. The signature this module itself
-// registered at an earlier start is no sibling.
+// aside, the log's last line says why, and its flight loop only speaks the
+// warning, on its first and every 101st call. The signature this module
+// itself registered at an earlier start is no sibling.
 TEST_F(SkelvinRunTest, AStartStandsAsideForAnotherCopyOnlyAndSaysWhy) {
     preloadSimulator();
     panels.add(0xD001);
     const int copy = sim.addPlugin("AXO.Skelvin");
-    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(start(), 1);
     EXPECT_STREQ(signature, "AXO.Skelvin (MULTIPLE)");
     ASSERT_FALSE(log->lines().empty());
     EXPECT_EQ(log->lines().back(), "WARNING: Multiple AXO plug ins present! AXO.Skelvin (plug-in " + std::to_string(copy) +
-                                       ") is loaded: this one stands aside and does not start.");
-    EXPECT_FALSE(loopRegistered());
+                                       ") is loaded: this one stands aside and leaves the hardware to it.");
+    EXPECT_TRUE(loopRegistered());
     EXPECT_FALSE(menusBuilt());
-    EXPECT_EQ(lifecycle->configuration(), nullptr);
-    sim.runFrames(3, 0.1f);
-    EXPECT_TRUE(sim.spoken.empty());
+    EXPECT_FALSE(lifecycle->hardwareRunning());
+    lifecycle->receiveMessage(XPLM_SIMULATOR, XPLM_MSG_SCENERY_LOADED, nullptr);  // schedules the loop
+    sim.runFrames(2 + 1, 0.1f);
+    EXPECT_EQ(sim.spoken, std::vector<std::string>{"WARNING: Multiple AXO plug ins present!"});
+    sim.runFrames(100, 0.1f);
+    EXPECT_EQ(sim.spoken.size(), 2u);
+    lifecycle->stop();
 
     const simhost::PluginContext::Scope asTheCopy(sim.context, copy);
     EXPECT_EQ(start(), 1);
