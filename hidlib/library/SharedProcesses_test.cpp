@@ -366,5 +366,63 @@ TEST_F(SharedProcessesTest, ManyClientsPostingUntilTheRingIsFullAreAllServed) {
     for (auto& client : clients) EXPECT_EQ(client->answer(), kCallsEach);
 }
 
+// One poster of this process held at a step of its post (the hook is the
+// process's): the thread that takes the hold next stops there until released.
+struct HeldPoster {
+    explicit HeldPoster(PostStep step) {
+        holdAt = step;
+        reached = false;
+        released = false;
+        setPostStepHook(hold);
+    }
+    ~HeldPoster() {
+        release();
+        setPostStepHook(nullptr);
+    }
+    void release() {
+        released = true;
+        released.notify_all();
+    }
+    static void hold(PostStep step) {
+        if (!heldThread || step != holdAt) return;
+        heldThread = false;
+        reached = true;
+        released.wait(false);
+    }
+    static inline PostStep holdAt{};
+    static inline std::atomic<bool> reached{false}, released{false};
+    static inline thread_local bool heldThread = false;
+};
+
+// A poster preempted between its post and its wake of the sleeping server
+// (as on a busy machine) holds up no other caller: the server's idle look
+// (a second) must never be what serves the next call. The client is a
+// library state of this process (not the loaded one), whose posts the
+// hook reaches.
+TEST_F(SharedProcessesTest, APosterHeldBeforeItsWakeHoldsUpNoOtherCall) {
+    auto serverAsleep = [&] {
+        return (std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(view().wakeFlags)).load() & 1) != 0;
+    };
+    for (PostStep step : {PostStep::CountRaised, PostStep::MarkRead}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        VormelLibrary client(block);
+        ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+        ASSERT_EQ(client.getDeviceCount(0), kDeviceCount);
+        ASSERT_TRUE(eventually(serverAsleep));  // its look after a serve lasts microseconds
+        HeldPoster held(step);
+        auto first = std::async(std::launch::async, [&] {
+            HeldPoster::heldThread = true;
+            return client.getDeviceCount(0);
+        });
+        ASSERT_TRUE(eventually([] { return HeldPoster::reached.load(); }));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(client.getDeviceCount(0), kDeviceCount);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+        held.release();
+        EXPECT_EQ(first.get(), kDeviceCount);
+        EXPECT_EQ(client.close(0), VORMEL_OK);
+    }
+}
+
 }  // namespace
 }  // namespace axo

@@ -138,6 +138,17 @@ enum class MailboxEvent {
     RequestPosted,  // a request was posted into an empty ring (the server's wait)
 };
 
+// Where a post stands between its raise of the request count and its wake
+// of a sleeping server. A poster preempted there must hold up no other
+// poster's request: tests hold one at each step (setPostStepHook).
+enum class PostStep {
+    CountRaised,  // the request is in the ring; the server's sleep mark not read yet
+    MarkRead,     // the mark was found set; the wake not made yet
+};
+using PostStepHook = void (*)(PostStep);
+// Installs the process's hook (null: none); for tests only.
+void setPostStepHook(PostStepHook hook);
+
 // One process's mapping of the block.
 class SharedMailbox {
 public:
@@ -216,8 +227,9 @@ public:
     // As waitFor(ReplyPosted), for the caller of one request: only the post
     // of that request's reply (or a change of the owner's state) wakes it.
     shm::WaitResult waitForReply(int requestId, std::uint32_t seen, std::chrono::nanoseconds timeout);
-    // The server's sleep while the ring is empty: a post wakes it only
-    // while it sleeps here.
+    // The server's sleep while the ring is empty: it marks itself asleep,
+    // every post that finds the mark wakes it, and only this call clears the
+    // mark (once awake), so a request posted while it sleeps always wakes it.
     void waitForRequest(std::chrono::nanoseconds timeout);
     // Wakes every waiter of the event (a server that is told to stop).
     void wakeAll(MailboxEvent event);
