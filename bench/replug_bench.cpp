@@ -4,9 +4,9 @@
 // program that follows the panels does), while four threads of this process,
 // a client, call GetDeviceCount, GetPid and GetDeviceSelector with short
 // random gaps, so that the server sleeps between calls and posts meet its
-// sleep. Reports the longest forwarded call and how many took 10 ms, 100 ms
-// and 500 ms or more: a lost wake-up of the server shows as a call of up to
-// its idle look (a second).
+// sleep. Reports the median and 99th percentile, the longest forwarded call
+// and how many took 10 ms, 100 ms and 500 ms or more: a lost wake-up of the
+// server shows as a call of up to its idle look (a second).
 //
 // The run lasts AXO_REPLUG_SECONDS seconds (10 when unset); by hand, e.g.
 //   AXO_REPLUG_SECONDS=600 build/bench/replug_bench
@@ -89,12 +89,17 @@ bool startReplugOwner(const std::string& block) {
     return true;
 }
 
+// Call times in whole microseconds, the last bucket for 10 ms and more.
+constexpr std::size_t kBuckets = 10001;
+
 struct CallTimes {
+    std::vector<long> buckets = std::vector<long>(kBuckets);
     double longestMs = 0;
     long calls = 0, over10ms = 0, over100ms = 0, over500ms = 0;
     int fewestDevices = 99, mostDevices = 0;  // the counts seen: the re-plug at work
     void add(Clock::duration took) {
         const double ms = std::chrono::duration<double, std::milli>(took).count();
+        ++buckets[std::min<std::size_t>(static_cast<std::size_t>(ms * 1000), kBuckets - 1)];
         longestMs = std::max(longestMs, ms);
         ++calls;
         over10ms += ms >= 10 ? 1 : 0;
@@ -102,6 +107,7 @@ struct CallTimes {
         over500ms += ms >= 500 ? 1 : 0;
     }
     void add(const CallTimes& other) {
+        for (std::size_t i = 0; i < kBuckets; ++i) buckets[i] += other.buckets[i];
         longestMs = std::max(longestMs, other.longestMs);
         calls += other.calls;
         over10ms += other.over10ms;
@@ -109,6 +115,13 @@ struct CallTimes {
         over500ms += other.over500ms;
         fewestDevices = std::min(fewestDevices, other.fewestDevices);
         mostDevices = std::max(mostDevices, other.mostDevices);
+    }
+    // The time (µs) within which `share` of the calls ended.
+    double percentileUs(double share) const {
+        long seen = 0;
+        for (std::size_t i = 0; i < kBuckets; ++i)
+            if ((seen += buckets[i]) >= static_cast<long>(share * static_cast<double>(calls))) return static_cast<double>(i);
+        return static_cast<double>(kBuckets - 1);
     }
     void sawDevices(int count) {
         fewestDevices = std::min(fewestDevices, count);
@@ -159,6 +172,8 @@ void ForwardedCallsBesideAnOwnerThatReplugs(benchmark::State& state) {
         for (const CallTimes& times : each) all.add(times);
     }
     state.counters["calls"] = static_cast<double>(all.calls);
+    state.counters["median_us"] = all.percentileUs(0.5);
+    state.counters["p99_us"] = all.percentileUs(0.99);
     state.counters["longest_ms"] = all.longestMs;
     state.counters["over_10ms"] = static_cast<double>(all.over10ms);
     state.counters["over_100ms"] = static_cast<double>(all.over100ms);

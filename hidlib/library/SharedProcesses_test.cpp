@@ -178,6 +178,10 @@ int clientCommand(char letter) {
     switch (letter) {
         case 'w': return workload(api, 200, -1);
         case 'm': return oneCallEach(api, 40);
+        case 'd': return api.deviceCount(0);
+        case 'o': return api.open(kDevices, kShared, 10);
+        case 'r': return api.open(VORMEL_LEVEL_RAW, kShared, 10);
+        case 'x': return api.close(0);
         case 'h':  // calls without end, until the process is killed
             for (int i = 0; i < 4; ++i)
                 std::thread([&api] {
@@ -321,8 +325,40 @@ TEST_F(SharedProcessesTest, RequestIdsGoOnAcrossOwners) {
     // The dead owner's hold on the block goes a moment after its process.
     ASSERT_TRUE(eventually([&] { return !ownerAlive(); }));
     ASSERT_TRUE(startOwnerProcess());
-    EXPECT_EQ(api.deviceCount(0), kDeviceCount);  // served by the new owner
+    EXPECT_EQ(api.deviceCount(0), VORMEL_NO_MAILBOX);  // the owner it joined is gone
+    ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
+    EXPECT_EQ(api.deviceCount(0), kDeviceCount);  // served by the new owner it joined
     EXPECT_EQ(loadShared(view().nextRequestId), next + 1);
+}
+
+// A new owner serves no client of the owner before it: each fails on its own
+// until it opens again, and is then counted and judged by its level as any
+// open is; the new owner's plain close waits for the clients it serves.
+TEST_F(SharedProcessesTest, ClientsOfAnEndedOwnerAreServedOnlyOnceTheyOpenAgain) {
+    ASSERT_TRUE(startClientProcesses(2));
+    ForkedChild& kept = *clients[0];  // opens again at the owner's level
+    ForkedChild& other = *clients[1];
+    EXPECT_EQ(owner->command('c'), VORMEL_CLIENTS_ATTACHED);
+    EXPECT_EQ(owner->command('f'), VORMEL_OWNER_FORCED);
+    EXPECT_EQ(kept.command('d'), VORMEL_NO_MAILBOX);
+    ASSERT_TRUE(startOwnerProcess());
+    EXPECT_EQ(view().attachedCount, 1);
+    for (ForkedChild* client : {&kept, &other}) {
+        EXPECT_EQ(client->command('d'), VORMEL_NO_MAILBOX);  // not served by the new owner
+        EXPECT_EQ(client->command('d'), VORMEL_NO_MAILBOX);
+    }
+    EXPECT_EQ(kept.command('o'), VORMEL_OK);
+    EXPECT_EQ(view().attachedCount, 2);
+    EXPECT_EQ(kept.command('d'), kDeviceCount);
+    EXPECT_EQ(other.command('r'), VORMEL_OTHER_LEVEL);  // as its first open would be
+    EXPECT_EQ(other.command('d'), VORMEL_NO_MAILBOX);
+    EXPECT_EQ(view().attachedCount, 2);
+    EXPECT_EQ(owner->command('c'), VORMEL_CLIENTS_ATTACHED);
+    EXPECT_EQ(kept.command('x'), VORMEL_OPENS_REMAIN);  // its open before the new owner
+    EXPECT_EQ(kept.command('x'), VORMEL_OK);
+    EXPECT_EQ(view().attachedCount, 1);
+    EXPECT_EQ(owner->command('c'), VORMEL_OK);
+    EXPECT_EQ(other.command('x'), VORMEL_OK);
 }
 
 TEST_F(SharedProcessesTest, AClientKilledWithRequestsInFlightLeavesTheOthersServed) {

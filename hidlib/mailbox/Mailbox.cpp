@@ -288,11 +288,14 @@ bool SharedMailbox::clearForNewOwner(MailboxBlock& b) {
     return true;
 }
 
+void SharedMailbox::beginSession(MailboxBlock& b) {
+    std::uint8_t session = static_cast<std::uint8_t>(b.session + 1);
+    storeShared(b.session, session != 0 ? session : std::uint8_t{1});
+}
+
 bool SharedMailbox::markForOwner(MailboxBlock& b, int level) {
     if (setMailboxMode(level) != MAILBOX_OK || setOwnerId(1) != MAILBOX_OK || setClientCount(1) != MAILBOX_OK)
         return false;
-    std::uint8_t session = static_cast<std::uint8_t>(b.session + 1);
-    storeShared(b.session, session != 0 ? session : std::uint8_t{1});
     storeShared(b.mark, kMailboxMark);
     return true;
 }
@@ -326,14 +329,19 @@ Attachment SharedMailbox::attach(int level, Membership& member) {
         member = {number, b->session};
         return Attachment::Client;
     }
-    // Unmarked, or marked by an owner that died.
+    // Unmarked, or marked by an owner that died. The ended session's clients
+    // are served no more: their posts are refused from the new session on,
+    // and those waiting for a reply look again (wakeWaiters).
     if (!memory_.claimOwnership()) return Attachment::Unusable;
+    beginSession(*b);
     if (!clearForNewOwner(*b) || !markForOwner(*b, level)) {
         storeShared(b->mark, 0u);
         memory_.releaseOwnership();
+        wakeWaiters(readyWord(*b));
         return Attachment::Unusable;
     }
     member = {1, b->session};
+    wakeWaiters(readyWord(*b));
     return Attachment::Owner;
 }
 
@@ -497,12 +505,16 @@ void SharedMailbox::noteOwnerAnswered(std::chrono::steady_clock::time_point call
     ownerSeenAt_.store(callStart.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
-int SharedMailbox::postRequest(MailboxRequest& request, int* position) {
+int SharedMailbox::postRequest(MailboxRequest& request, int* position, std::uint16_t session) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
     {
         WriteLocked held(b->ringLock);
         if (!held) return MAILBOX_BUSY;
+        // A new owner raises the session before it empties the ring under
+        // this lock: a request of the ended session is refused here, or
+        // emptied with the ring.
+        if (session != 0 && loadShared(b->session) != session) return MAILBOX_SESSION_OVER;
         if (!ringIsSane(*b)) emptyRing(*b);
         if (b->requestCount == kRingCapacity) return MAILBOX_RING_FULL;
         std::int32_t id = b->nextRequestId != 0 ? b->nextRequestId : 1;
