@@ -30,8 +30,8 @@ public:
         return *processes[n];
     }
     // The block as another owner at `level` would leave it: that mode and a
-    // new session, so that the clients read the owner's level again (within
-    // a session it never changes).
+    // new session. A process that has not opened forwards at that level; a
+    // client of the session before is refused until it opens again.
     void ownerRunsAt(int level) {
         if (!raw.isMapped()) raw.map(block, kMailboxSize);
         auto& view = *static_cast<MailboxBlock*>(raw.data());

@@ -178,6 +178,10 @@ int clientCommand(char letter) {
     switch (letter) {
         case 'w': return workload(api, 200, -1);
         case 'm': return oneCallEach(api, 40);
+        case 'd': return api.deviceCount(0);
+        case 'o': return api.open(kDevices, kShared, 10);
+        case 'r': return api.open(VORMEL_LEVEL_RAW, kShared, 10);
+        case 'x': return api.close(0);
         case 'h':  // calls without end, until the process is killed
             for (int i = 0; i < 4; ++i)
                 std::thread([&api] {
@@ -321,8 +325,40 @@ TEST_F(SharedProcessesTest, RequestIdsGoOnAcrossOwners) {
     // The dead owner's hold on the block goes a moment after its process.
     ASSERT_TRUE(eventually([&] { return !ownerAlive(); }));
     ASSERT_TRUE(startOwnerProcess());
-    EXPECT_EQ(api.deviceCount(0), kDeviceCount);  // served by the new owner
+    EXPECT_EQ(api.deviceCount(0), VORMEL_NO_MAILBOX);  // the owner it joined is gone
+    ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
+    EXPECT_EQ(api.deviceCount(0), kDeviceCount);  // served by the new owner it joined
     EXPECT_EQ(loadShared(view().nextRequestId), next + 1);
+}
+
+// A new owner serves no client of the owner before it: each fails on its own
+// until it opens again, and is then counted and judged by its level as any
+// open is; the new owner's plain close waits for the clients it serves.
+TEST_F(SharedProcessesTest, ClientsOfAnEndedOwnerAreServedOnlyOnceTheyOpenAgain) {
+    ASSERT_TRUE(startClientProcesses(2));
+    ForkedChild& kept = *clients[0];  // opens again at the owner's level
+    ForkedChild& other = *clients[1];
+    EXPECT_EQ(owner->command('c'), VORMEL_CLIENTS_ATTACHED);
+    EXPECT_EQ(owner->command('f'), VORMEL_OWNER_FORCED);
+    EXPECT_EQ(kept.command('d'), VORMEL_NO_MAILBOX);
+    ASSERT_TRUE(startOwnerProcess());
+    EXPECT_EQ(view().attachedCount, 1);
+    for (ForkedChild* client : {&kept, &other}) {
+        EXPECT_EQ(client->command('d'), VORMEL_NO_MAILBOX);  // not served by the new owner
+        EXPECT_EQ(client->command('d'), VORMEL_NO_MAILBOX);
+    }
+    EXPECT_EQ(kept.command('o'), VORMEL_OK);
+    EXPECT_EQ(view().attachedCount, 2);
+    EXPECT_EQ(kept.command('d'), kDeviceCount);
+    EXPECT_EQ(other.command('r'), VORMEL_OTHER_LEVEL);  // as its first open would be
+    EXPECT_EQ(other.command('d'), VORMEL_NO_MAILBOX);
+    EXPECT_EQ(view().attachedCount, 2);
+    EXPECT_EQ(owner->command('c'), VORMEL_CLIENTS_ATTACHED);
+    EXPECT_EQ(kept.command('x'), VORMEL_OPENS_REMAIN);  // its open before the new owner
+    EXPECT_EQ(kept.command('x'), VORMEL_OK);
+    EXPECT_EQ(view().attachedCount, 1);
+    EXPECT_EQ(owner->command('c'), VORMEL_OK);
+    EXPECT_EQ(other.command('x'), VORMEL_OK);
 }
 
 TEST_F(SharedProcessesTest, AClientKilledWithRequestsInFlightLeavesTheOthersServed) {
@@ -364,6 +400,64 @@ TEST_F(SharedProcessesTest, ManyClientsPostingUntilTheRingIsFullAreAllServed) {
     owner->signal(SIGCONT);
     EXPECT_TRUE(filled);
     for (auto& client : clients) EXPECT_EQ(client->answer(), kCallsEach);
+}
+
+// One poster of this process held at a step of its post (the hook is the
+// process's): the thread that takes the hold next stops there until released.
+struct HeldPoster {
+    explicit HeldPoster(PostStep step) {
+        holdAt = step;
+        reached = false;
+        released = false;
+        setPostStepHook(hold);
+    }
+    ~HeldPoster() {
+        release();
+        setPostStepHook(nullptr);
+    }
+    void release() {
+        released = true;
+        released.notify_all();
+    }
+    static void hold(PostStep step) {
+        if (!heldThread || step != holdAt) return;
+        heldThread = false;
+        reached = true;
+        released.wait(false);
+    }
+    static inline PostStep holdAt{};
+    static inline std::atomic<bool> reached{false}, released{false};
+    static inline thread_local bool heldThread = false;
+};
+
+// A poster preempted between its post and its wake of the sleeping server
+// (as on a busy machine) holds up no other caller: the server's idle look
+// (a second) must never be what serves the next call. The client is a
+// library state of this process (not the loaded one), whose posts the
+// hook reaches.
+TEST_F(SharedProcessesTest, APosterHeldBeforeItsWakeHoldsUpNoOtherCall) {
+    auto serverAsleep = [&] {
+        return (std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(view().wakeFlags)).load() & 1) != 0;
+    };
+    for (PostStep step : {PostStep::CountRaised, PostStep::MarkRead}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        VormelLibrary client(block);
+        ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+        ASSERT_EQ(client.getDeviceCount(0), kDeviceCount);
+        ASSERT_TRUE(eventually(serverAsleep));  // its look after a serve lasts microseconds
+        HeldPoster held(step);
+        auto first = std::async(std::launch::async, [&] {
+            HeldPoster::heldThread = true;
+            return client.getDeviceCount(0);
+        });
+        ASSERT_TRUE(eventually([] { return HeldPoster::reached.load(); }));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(client.getDeviceCount(0), kDeviceCount);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+        held.release();
+        EXPECT_EQ(first.get(), kDeviceCount);
+        EXPECT_EQ(client.close(0), VORMEL_OK);
+    }
 }
 
 }  // namespace

@@ -71,10 +71,25 @@ int VormelLibrary::open(int level, int standalone, int maxDevices) {
     FrameHold hold(frameLock_);
     log_.openIfClosed();
     log_.takeDebugMessages();
-    if (clientNumber_ != -1) {
+    if (clientNumber_ != -1 && !clientOfEndedSession()) {
         ++openCount_;
         return VORMEL_OK;
     }
+    if (clientNumber_ != -1) {
+        // Its owner has gone: it leaves that session (nothing is counted
+        // there any more) and opens as a first open does; a failure leaves it
+        // a client of the ended session, its count unchanged.
+        mailbox_.detach(membership_);
+        membership_ = {};
+    }
+    return openFirst(level, standalone, maxDevices);
+}
+
+bool VormelLibrary::clientOfEndedSession() {
+    return !standalone_ && clientNumber_ > 1 && !mailbox_.sessionIsLive(membership_);
+}
+
+int VormelLibrary::openFirst(int level, int standalone, int maxDevices) {
     level_ = level;
     standalone_ = (standalone & 0xFF) != 0;
     if (!standalone_) {
@@ -177,7 +192,7 @@ int VormelLibrary::startPollingLocally(int changeQueueLimit) {
 int VormelLibrary::forward(MailboxRequest& request, MailboxReply& reply,
                            std::chrono::milliseconds timeout) {
     request.setCaller(thisProcessCaller());  // so that the owner answers this program for itself
-    return forwardRequest(mailbox_, request, reply, timeout);
+    return forwardRequest(mailbox_, request, reply, timeout, membership_.session);
 }
 
 }  // namespace axo

@@ -7,6 +7,11 @@
 //
 // A process is not open (client number -1), open standalone, the owner
 // (client number 1) or a client (2 or more). Opening and closing are counted.
+// A client belongs to the session of the owner it joined: once that owner
+// has gone, its calls fail with -500 (never served by a later owner, who
+// did not count it and did not judge its level) until it opens again; that
+// open joins as a first open does, and the opens it has still to close stay
+// counted.
 // open, close and startPollingDevices may come from several threads (modules
 // of one program that each open the library): they run one at a time, so
 // that the count and the managers' close stay consistent. Every other call
@@ -140,6 +145,13 @@ private:
         return membership_.session != 0 && mailbox_.currentSession() == membership_.session ? level_
                                                                                           : mailbox_.getMailboxMode();
     }
+    // A client whose owner's session is over: looked at without a lock for
+    // each call, under the mark's lock for an open.
+    bool sessionHasEnded() const {
+        return clientNumber_ > 1 && mailbox_.currentSession() != membership_.session;
+    }
+    bool clientOfEndedSession();
+    int openFirst(int level, int standalone, int maxDevices);
     void openManager(int maxDevices);
     void closeManager();  // the level's
     // The manager whose news this process may wait for (standalone or the
@@ -170,6 +182,7 @@ private:
 template <typename R, typename... Args>
 int VormelLibrary::call(int flag, Args... args) {
     if (standalone_) return R::runLocally(*this, args...);
+    if (sessionHasEnded()) return VORMEL_NO_MAILBOX;
     int ownerId = mailbox_.getOwnerId();
     if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return VORMEL_NO_MAILBOX;
     if ((flag & 0xFF) != 1 && ownerId == clientNumber_) return R::runLocally(*this, args...);

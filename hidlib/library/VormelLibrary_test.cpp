@@ -352,15 +352,17 @@ TEST_F(SharedLibraryTest, AClientUsesTheOwnersDevices) {
 }
 
 // A client routes by its own level while the owner it joined lasts (it joined
-// only an owner of that level) and reads the owner's level from the block
-// once another owner's session has begun.
-TEST_F(SharedLibraryTest, ACallReadsTheOwnersLevelAgainOnceTheSessionChanges) {
+// only an owner of that level); a process that has not opened reads the
+// owner's level from the block; once another owner's session has begun the
+// client is refused, never served by an owner it did not join.
+TEST_F(SharedLibraryTest, ACallReadsTheOwnersLevelOnlyOutsideASession) {
     auto& block = const_cast<MailboxBlock&>(view());
     std::atomic_ref<std::int32_t>(block.mode).store(kRaw);  // what this session's owner never writes
     EXPECT_EQ(turnOnIndicator(client(), 0, 4, 7, 0), VORMEL_OK);  // forwarded: its owner is at the item level
+    EXPECT_EQ(turnOnIndicator(process(2), 0, 4, 7, 0), VORMEL_WRONG_LEVEL);  // not open
     std::atomic_ref<std::uint8_t> session(block.session);
     session.store(static_cast<std::uint8_t>(session.load() + 1));  // as the mark of a new owner at the raw level
-    EXPECT_EQ(turnOnIndicator(client(), 0, 4, 7, 0), VORMEL_WRONG_LEVEL);
+    EXPECT_EQ(turnOnIndicator(client(), 0, 4, 7, 0), VORMEL_NO_MAILBOX);
 }
 
 TEST_F(SharedLibraryTest, PollingStartsOnceInTheOwnerAndReadiesTheMailbox) {

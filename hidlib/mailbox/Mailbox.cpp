@@ -111,6 +111,12 @@ void leaveSleepers(MailboxBlock& b) {
 std::int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 constexpr std::chrono::milliseconds kAnswerCounts{100};  // how long a sign of the owner's life counts
 
+std::atomic<PostStepHook> postStepHook{nullptr};
+
+void reachPostStep(PostStep step) {
+    if (PostStepHook hook = postStepHook.load(std::memory_order_relaxed)) hook(step);
+}
+
 int highestSlotOf(const MailboxBlock& b) {
     return std::clamp(b.highestSlot, 0, kReplySlotCount - 1);
 }
@@ -150,6 +156,8 @@ std::string processMailboxName() {
     const char* prefix = std::getenv("AXO_MAILBOX_PREFIX");
     return mailboxName(prefix && *prefix ? prefix : kMailboxPrefix);
 }
+
+void setPostStepHook(PostStepHook hook) { postStepHook.store(hook); }
 
 SharedMailbox& processMailbox() {
     static SharedMailbox mailbox;
@@ -272,7 +280,7 @@ bool SharedMailbox::clearForNewOwner(MailboxBlock& b) {
         writeField(&MailboxBlock::ownerId, &MailboxBlock::ownerLock, -1) != MAILBOX_OK ||
         writeField(&MailboxBlock::attachedCount, &MailboxBlock::attachedLock, 0) != MAILBOX_OK)
         return false;
-    // An earlier server's sleep mark: the next posts would wake nobody.
+    // An earlier server's sleep mark: every post would make a needless wake.
     std::atomic_ref<std::uint8_t>(b.wakeFlags).fetch_and(static_cast<std::uint8_t>(~kServerSleeps));
     WriteLocked held(b.readyLock);
     if (!held) return false;
@@ -280,11 +288,14 @@ bool SharedMailbox::clearForNewOwner(MailboxBlock& b) {
     return true;
 }
 
+void SharedMailbox::beginSession(MailboxBlock& b) {
+    std::uint8_t session = static_cast<std::uint8_t>(b.session + 1);
+    storeShared(b.session, session != 0 ? session : std::uint8_t{1});
+}
+
 bool SharedMailbox::markForOwner(MailboxBlock& b, int level) {
     if (setMailboxMode(level) != MAILBOX_OK || setOwnerId(1) != MAILBOX_OK || setClientCount(1) != MAILBOX_OK)
         return false;
-    std::uint8_t session = static_cast<std::uint8_t>(b.session + 1);
-    storeShared(b.session, session != 0 ? session : std::uint8_t{1});
     storeShared(b.mark, kMailboxMark);
     return true;
 }
@@ -318,14 +329,19 @@ Attachment SharedMailbox::attach(int level, Membership& member) {
         member = {number, b->session};
         return Attachment::Client;
     }
-    // Unmarked, or marked by an owner that died.
+    // Unmarked, or marked by an owner that died. The ended session's clients
+    // are served no more: their posts are refused from the new session on,
+    // and those waiting for a reply look again (wakeWaiters).
     if (!memory_.claimOwnership()) return Attachment::Unusable;
+    beginSession(*b);
     if (!clearForNewOwner(*b) || !markForOwner(*b, level)) {
         storeShared(b->mark, 0u);
         memory_.releaseOwnership();
+        wakeWaiters(readyWord(*b));
         return Attachment::Unusable;
     }
     member = {1, b->session};
+    wakeWaiters(readyWord(*b));
     return Attachment::Owner;
 }
 
@@ -414,11 +430,14 @@ shm::WaitResult SharedMailbox::waitForReply(int requestId, std::uint32_t seen,
     // 127 sleepers already: this one looks again soon instead.
     if (!joinSleepers(*b))
         return shm::waitOnWord(readyWord(*b), seen, std::min<std::chrono::nanoseconds>(timeout, std::chrono::milliseconds(1)));
-    // Counted among the sleepers now; a reply posted since the snapshot
-    // moved the counter, and a state change moved the rest of the word.
+    // Counted among the sleepers now, so a reply posted from here on wakes
+    // this caller; one posted since the snapshot moved the counter, and a
+    // state change moved the rest of the word. The counter has 7 bits, so
+    // 128 posts bring it back to the snapshot: the caller's own reply is
+    // looked for as well.
     std::uint32_t now = readyWordValue(*b);
     shm::WaitResult result = shm::WaitResult::Changed;
-    if (((now ^ seen) & kEventBits) == 0)
+    if (((now ^ seen) & kEventBits) == 0 && (requestId == 0 || !hasReply(requestId)))
         result = shm::waitOnWordBits(readyWord(*b), now, timeout,
                                      requestId != 0 ? wakeBitOf(requestId) : kAnyReply);
     leaveSleepers(*b);
@@ -431,7 +450,9 @@ void SharedMailbox::waitForRequest(std::chrono::nanoseconds timeout) {
     std::atomic_ref<std::uint8_t> flags(b->wakeFlags);
     flags.fetch_or(kServerSleeps, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    // A post after the mark wakes us; one before it is seen here.
+    // A post after the mark wakes us; one before it is seen here, and one
+    // between this look and the sleep fails the sleep (the count is no
+    // longer 0). The mark is ours alone to clear, once awake.
     if (loadShared(b->requestCount) == 0) shm::waitOnWord(eventWord(*b, MailboxEvent::RequestPosted), 0, timeout);
     flags.fetch_and(static_cast<std::uint8_t>(~kServerSleeps), std::memory_order_seq_cst);
 }
@@ -484,16 +505,18 @@ void SharedMailbox::noteOwnerAnswered(std::chrono::steady_clock::time_point call
     ownerSeenAt_.store(callStart.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
-int SharedMailbox::postRequest(MailboxRequest& request, int* position) {
+int SharedMailbox::postRequest(MailboxRequest& request, int* position, std::uint16_t session) {
     MailboxBlock* b = block();
     if (!b) return MAILBOX_NOT_MAPPED;
-    bool wasEmpty = false;
     {
         WriteLocked held(b->ringLock);
         if (!held) return MAILBOX_BUSY;
+        // A new owner raises the session before it empties the ring under
+        // this lock: a request of the ended session is refused here, or
+        // emptied with the ring.
+        if (session != 0 && loadShared(b->session) != session) return MAILBOX_SESSION_OVER;
         if (!ringIsSane(*b)) emptyRing(*b);
         if (b->requestCount == kRingCapacity) return MAILBOX_RING_FULL;
-        wasEmpty = b->requestCount == 0;
         std::int32_t id = b->nextRequestId != 0 ? b->nextRequestId : 1;
         request.setId(id);
         b->nextRequestId = idAfter(id);
@@ -504,11 +527,18 @@ int SharedMailbox::postRequest(MailboxRequest& request, int* position) {
     }
     // Only the server waits for an empty ring to fill, and only while it has
     // marked itself asleep: a busy server costs the poster no system call.
+    // The mark and the count meet as in Dekker's pattern: the server sees
+    // this request, or this post sees the mark. Every post that sees it
+    // wakes, whether or not the ring was empty, and only the server clears
+    // it: a poster preempted before its wake (or one whose wake came before
+    // the server's sleep) then never leaves a sleeping server unmarked for
+    // the posts after it.
+    reachPostStep(PostStep::CountRaised);
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    std::atomic_ref<std::uint8_t> flags(b->wakeFlags);
-    if (wasEmpty && (flags.load(std::memory_order_seq_cst) & kServerSleeps) &&
-        (flags.fetch_and(static_cast<std::uint8_t>(~kServerSleeps), std::memory_order_seq_cst) & kServerSleeps))
+    if (std::atomic_ref<std::uint8_t>(b->wakeFlags).load(std::memory_order_seq_cst) & kServerSleeps) {
+        reachPostStep(PostStep::MarkRead);
         wakeWaiters(eventWord(*b, MailboxEvent::RequestPosted));
+    }
     return MAILBOX_OK;
 }
 

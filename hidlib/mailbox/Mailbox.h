@@ -11,7 +11,7 @@
 // -1 no block mapped, -2 ring full, -3 ring empty, -4 the request is no
 // longer in the ring, -5 no reply with that id, -6 no free reply slot, -7
 // the block is already owned, -8 a lock word stayed held by a live process
-// past the lock's limit.
+// past the lock's limit, -9 the owner's session named has ended.
 //
 // The block is also written by other processes, so every index and count
 // read from it is checked before use; a ring whose indexes make no sense is
@@ -49,6 +49,7 @@ enum MailboxResult : int {
     MAILBOX_NO_FREE_SLOT = -6,
     MAILBOX_ALREADY_OWNED = -7,
     MAILBOX_BUSY = -8,
+    MAILBOX_SESSION_OVER = -9,
 };
 
 // The block as every process sees it; each field group is followed by its
@@ -138,6 +139,17 @@ enum class MailboxEvent {
     RequestPosted,  // a request was posted into an empty ring (the server's wait)
 };
 
+// Where a post stands between its raise of the request count and its wake
+// of a sleeping server. A poster preempted there must hold up no other
+// poster's request: tests hold one at each step (setPostStepHook).
+enum class PostStep {
+    CountRaised,  // the request is in the ring; the server's sleep mark not read yet
+    MarkRead,     // the mark was found set; the wake not made yet
+};
+using PostStepHook = void (*)(PostStep);
+// Installs the process's hook (null: none); for tests only.
+void setPostStepHook(PostStepHook hook);
+
 // One process's mapping of the block.
 class SharedMailbox {
 public:
@@ -185,9 +197,10 @@ public:
 
     // A shared-mode open as one step under the mark's lock, so that no other
     // opener ever sees half-written ownership fields: a block without a live
-    // owner (never marked, released, or left by an owner that died) is
-    // cleared and marked with owner id 1, attached count 1 and `level` as its
-    // mode, all written before the mark; a block of a live owner of the same
+    // owner (never marked, released, or left by an owner that died) gets a
+    // new session number (from then on the ended session's clients are
+    // refused: postRequest), is cleared and marked with owner id 1, attached
+    // count 1 and `level` as its mode, all written before the mark; a block of a live owner of the same
     // level is joined by raising its attached count.
     Attachment attach(int level, Membership& member);
     // The owner's look at its clients: the attached count, first set back to
@@ -216,8 +229,9 @@ public:
     // As waitFor(ReplyPosted), for the caller of one request: only the post
     // of that request's reply (or a change of the owner's state) wakes it.
     shm::WaitResult waitForReply(int requestId, std::uint32_t seen, std::chrono::nanoseconds timeout);
-    // The server's sleep while the ring is empty: a post wakes it only
-    // while it sleeps here.
+    // The server's sleep while the ring is empty: it marks itself asleep,
+    // every post that finds the mark wakes it, and only this call clears the
+    // mark (once awake), so a request posted while it sleeps always wakes it.
     void waitForRequest(std::chrono::nanoseconds timeout);
     // Wakes every waiter of the event (a server that is told to stop).
     void wakeAll(MailboxEvent event);
@@ -228,8 +242,10 @@ public:
     bool hasReply(int requestId) const;
 
     // Posts a request, writing the id it receives into `request`; `position`,
-    // when given, receives its place in the ring (for withdrawRequest).
-    int postRequest(MailboxRequest& request, int* position = nullptr);
+    // when given, receives its place in the ring (for withdrawRequest). A
+    // `session` other than 0 is the owner's session the request is meant
+    // for: -9 once another has begun, so that no later owner serves it.
+    int postRequest(MailboxRequest& request, int* position = nullptr, std::uint16_t session = 0);
     // Marks a request that is still in the ring withdrawn (its caller gave
     // up), so that the server skips it; -4 once it has been taken.
     int withdrawRequest(int position, int requestId);
@@ -278,6 +294,7 @@ private:
     int writeField(std::int32_t MailboxBlock::*field, std::uint32_t MailboxBlock::*lock,
                    int value);
     bool clearForNewOwner(MailboxBlock& b);
+    void beginSession(MailboxBlock& b);  // raises the session number, never to 0
     bool markForOwner(MailboxBlock& b, int level);
     int joinOwner(int level);  // the client number; 0 unusable; -1 another level
     bool lowerClientCount(MailboxBlock& b);  // false when its lock stayed held

@@ -19,7 +19,8 @@ namespace axo {
 
 namespace {
 
-// An idle server looks at the ring this often even when nobody wakes it.
+// An idle server looks at the ring this often even when nobody wakes it: a
+// safety net only, since every post wakes a sleeping server.
 constexpr std::chrono::seconds kIdleLook{1};
 // How long a server with no free reply slot waits before it tries again.
 constexpr std::chrono::milliseconds kSlotRetry{1};

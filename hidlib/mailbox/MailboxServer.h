@@ -9,9 +9,10 @@
 // it ends, so that a caller in another process learns of the end. At most one
 // such report runs per device; a further one for that device waits its turn.
 //
-// An idle server sleeps on the ring's request count, which a post into an
-// empty ring wakes (only while the server has marked itself asleep), so it
-// takes no processor time while nothing is posted; for a moment after each
+// An idle server sleeps on the ring's request count; every post wakes it
+// while it has marked itself asleep (a mark only the server clears), so a
+// request posted while it sleeps always wakes it, and it takes no processor
+// time while nothing is posted; for a moment after each
 // request it keeps looking at the ring instead (yielding between looks, so
 // that on a busy machine the caller gets a processor), so that a burst of
 // calls is served without a wake-up per call. A server that finds its

@@ -480,6 +480,23 @@ TEST_F(MailboxTest, AWaiterWakesWhenAReplyIsPosted) {
     EXPECT_NE(mailbox.snapshot(MailboxEvent::ReplyPosted), 0u);  // the counter moved
 }
 
+// The reply counter has 7 bits: 128 posts between a caller's snapshot and
+// its sleep bring it back to the snapshot's value, its own reply among them.
+TEST_F(MailboxTest, ACallerWhoseReplyCameBeforeItsSleepDoesNotSleep) {
+    ASSERT_EQ(mailbox.initMailbox(), MAILBOX_OK);
+    const std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
+    SharedMailbox server;
+    ASSERT_TRUE(server.map(kMailboxSize, name));
+    ASSERT_EQ(server.postReply(7, replyWithResult(1)), MAILBOX_OK);
+    for (int i = 0; i < 127; ++i) {
+        ASSERT_EQ(server.postReply(100 + i, replyWithResult(0)), MAILBOX_OK);
+        MailboxReply other;
+        ASSERT_EQ(server.takeReply(100 + i, other), MAILBOX_OK);
+    }
+    ASSERT_EQ(mailbox.snapshot(MailboxEvent::ReplyPosted), seen);
+    EXPECT_NE(mailbox.waitForReply(7, seen, std::chrono::milliseconds(500)), shm::WaitResult::TimedOut);
+}
+
 TEST_F(MailboxTest, LockWordsLeftByAProcessThatDiedAreTakenOver) {
     axo::testing::ForkedChild dead([] { return true; });
     ASSERT_TRUE(dead.waitReady());

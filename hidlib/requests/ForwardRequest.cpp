@@ -37,14 +37,16 @@ bool ownerIsGone(SharedMailbox& mailbox) {
 }
 
 // Posts the request, sleeping while the ring is full; -700 once the time is
-// up or the owner is gone. The ring is rarely full, so the first try looks
-// at nothing before; a full ring is looked at before each further try, so
-// that space made after the try ends the wait.
-int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_point deadline, int& position) {
+// up or the owner is gone, -500 when the session is over. The ring is rarely
+// full, so the first try looks at nothing before; a full ring is looked at
+// before each further try, so that space made after the try ends the wait.
+int postWithin(SharedMailbox& mailbox, MailboxRequest& request, Clock::time_point deadline, int& position,
+               std::uint16_t session) {
     for (bool first = true;; first = false) {
         std::uint32_t seen = first ? 0 : mailbox.snapshot(MailboxEvent::RingSpace);
-        int result = mailbox.postRequest(request, &position);
+        int result = mailbox.postRequest(request, &position, session);
         if (result == MAILBOX_OK) return VORMEL_OK;
+        if (result == MAILBOX_SESSION_OVER) return VORMEL_NO_MAILBOX;
         if (result != MAILBOX_RING_FULL || ownerIsGone(mailbox)) return VORMEL_NOT_POSTED;
         Clock::time_point now = Clock::now();
         if (now >= deadline) return VORMEL_NOT_POSTED;
@@ -78,13 +80,16 @@ bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxRep
 }
 
 // Sleeps until the reply is there: false once the time is up, the owner has
-// closed, or (looked at when a sleep runs out) its process is gone.
-bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::time_point deadline) {
+// closed or another owner's session has begun (a new owner empties the
+// ring), or (looked at when a sleep runs out) its process is gone.
+bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::time_point deadline,
+                   std::uint16_t session) {
     for (;;) {
         std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
         int taken = mailbox.takeReply(id, reply);
         if (taken == MAILBOX_OK) return true;
         if (taken != MAILBOX_NO_REPLY || mailbox.getOwnerId() < 0) return false;
+        if (session != 0 && mailbox.currentSession() != session) return false;
         Clock::time_point now = Clock::now();
         if (now >= deadline) return false;
         auto slice = std::min<Clock::duration>(deadline - now, kLivenessCheck);
@@ -96,16 +101,16 @@ bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::t
 }  // namespace
 
 int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply& reply,
-                   std::chrono::milliseconds timeout) {
+                   std::chrono::milliseconds timeout, std::uint16_t session) {
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + timeout;
     int position = -1;
     // Taken before the post, so that the reply's change of the word is seen.
     const std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
-    int posted = postWithin(mailbox, request, deadline, position);
+    int posted = postWithin(mailbox, request, deadline, position, session);
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();
-    if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline)) {
+    if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline, session)) {
         mailbox.noteOwnerAnswered(start);
         return VORMEL_OK;
     }

@@ -11,6 +11,7 @@
 // still waits in the ring withdraws it, so that the server never runs it.
 
 #include <chrono>
+#include <cstdint>
 
 #include "hidlib/mailbox/Mailbox.h"
 #include "hidlib/mailbox/MailboxRecords.h"
@@ -24,7 +25,10 @@ inline constexpr std::chrono::milliseconds kForwardTimeout{5000};
 // 0 with the reply taken; -700 when the request could not be posted (no
 // block, or the ring stayed full until the time-out or the owner's end);
 // -800 when the reply could not be taken in time or the owner went away.
+// A `session` other than 0 is the owner's session the caller joined: the
+// request is served by that owner only (-500 when another owner's session
+// has begun before the post, -800 when it begins during the wait).
 int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply& reply,
-                   std::chrono::milliseconds timeout = kForwardTimeout);
+                   std::chrono::milliseconds timeout = kForwardTimeout, std::uint16_t session = 0);
 
 }  // namespace axo

@@ -124,6 +124,32 @@ TEST_F(ForwardRequestTest, AWaitingCallEndsWhenTheOwnersProcessDies) {
     EXPECT_LT(took, kLong / 2);
 }
 
+// An owner that goes without its close (its process died) and a new owner at
+// once: a call of the first owner's client ends when the new session begins
+// (which empties the ring), and its next call is never posted to the new owner.
+TEST_F(ForwardRequestTest, ACallOfAnEndedSessionIsServedByNoLaterOwner) {
+    Membership joined;
+    ASSERT_EQ(client.attach(3, joined), Attachment::Client);
+    SharedMailbox next;
+    ASSERT_TRUE(next.map(kMailboxSize, name));
+    Membership nextOwner;
+    std::thread handOver([&] {
+        while (owner.getRequestCount() == 0) std::this_thread::yield();
+        owner.close(false);  // as its process's end: the mark stays, the ownership goes
+        ASSERT_EQ(next.attach(1, nextOwner), Attachment::Owner);
+    });
+    MailboxRequest r = request(4);
+    MailboxReply reply;
+    int result = 0;
+    auto took = timed([&] { result = forwardRequest(client, r, reply, kLong, joined.session); });
+    handOver.join();
+    EXPECT_EQ(result, VORMEL_NO_REPLY);
+    EXPECT_LT(took, kLong / 2);
+    MailboxRequest again = request(4);
+    EXPECT_EQ(forwardRequest(client, again, reply, kLong, joined.session), VORMEL_NO_MAILBOX);
+    EXPECT_EQ(next.getRequestCount(), 0);
+}
+
 TEST(ForwardRequestUnmapped, NothingCanBePosted) {
     SharedMailbox unmapped;
     MailboxRequest r;

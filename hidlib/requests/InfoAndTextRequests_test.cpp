@@ -250,9 +250,10 @@ TEST(InfoAndTextRequests, EachCallLaysOutItsRequestAndReadsItsReply) {
     };
     testing::LibraryProcesses machine;
     VormelLibrary& owner = machine.process(0);
+    // Not open: it forwards to whichever owner holds the block, at that
+    // owner's level (a client that joined one owner is refused by the next).
     VormelLibrary& client = machine.process(1);
     ASSERT_EQ(owner.open(VORMEL_LEVEL_RAW, 0, 4), VORMEL_OK);
-    ASSERT_EQ(client.open(VORMEL_LEVEL_RAW, 0, 4), VORMEL_OK);
     owner.server().stop();  // the test answers in its place
     for (const Layout& row : rows) {
         SCOPED_TRACE(row.what);
