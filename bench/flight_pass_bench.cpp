@@ -330,4 +330,23 @@ void BM_HubArrivalLongestPass(benchmark::State& state) {
 }
 BENCHMARK(BM_HubArrivalLongestPass)->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
+// The same with 36 panels that carry the avionics stack's outputs, each sent
+// what they show once its full report is in (at the simulator's cadence:
+// back to back the reports come in after the passes timed).
+void BM_HubWithOutputsArrivalLongestPass(benchmark::State& state) {
+    Cockpit cockpit;
+    const int pauseMs = static_cast<int>(state.range(0));
+    const std::vector<InputRecord> outputs = axo::bench::avionicsStackOutputs();
+    std::vector<double> longest;
+    std::size_t commands = 0;
+    for (auto _ : state)
+        longest.push_back(axo::bench::longestPassOfAHubArrival(
+            cockpit.panels, *cockpit.devices, [&] { return cockpit.passAfter(pauseMs); }, outputs, &commands));
+    axo::bench::reportPassTimes(state, longest);
+    state.counters["commands_per_panel"] =
+        static_cast<double>(commands) / static_cast<double>(state.iterations() * axo::bench::kHubPanels);
+    state.counters["shown_outputs"] = static_cast<double>(cockpit.devices->shownOutputCount());
+}
+BENCHMARK(BM_HubWithOutputsArrivalLongestPass)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
 }  // namespace
