@@ -145,6 +145,22 @@ double longestPassOfAHubArrival(testing::EmulatedPanels& panels, VormelDevices& 
     return worst;
 }
 
+// Every iteration's longest pass while the hub's panels, carrying the
+// avionics stack's outputs, arrive; with the commands each received by the
+// fifth pass after and the number of outputs the model keeps.
+template <typename TimedPass>
+void measureHubWithOutputs(benchmark::State& state, testing::EmulatedPanels& panels, VormelDevices& devices,
+                           TimedPass timedPass) {
+    const std::vector<InputRecord> outputs = avionicsStackOutputs();
+    std::vector<double> longest;
+    std::size_t commands = 0;
+    for (auto _ : state) longest.push_back(longestPassOfAHubArrival(panels, devices, timedPass, outputs, &commands));
+    reportPassTimes(state, longest);
+    state.counters["commands_per_panel"] =
+        static_cast<double>(commands) / static_cast<double>(state.iterations() * kHubPanels);
+    state.counters["shown_outputs"] = static_cast<double>(devices.shownOutputCount());
+}
+
 // The longest pass of a round: `begin` asks for the round (outside the
 // timing), then the round's first pass and the five after are timed.
 template <typename Begin, typename TimedPass>

@@ -162,16 +162,7 @@ BENCHMARK(BM_PlovaneHubArrivalLongestPass)->Arg(0)->Arg(25)->Unit(benchmark::kMi
 void BM_PlovaneHubWithOutputsArrivalLongestPass(benchmark::State& state) {
     Cockpit cockpit(8);
     const int pauseMs = static_cast<int>(state.range(0));
-    const std::vector<InputRecord> outputs = axo::bench::avionicsStackOutputs();
-    std::vector<double> longest;
-    std::size_t commands = 0;
-    for (auto _ : state)
-        longest.push_back(axo::bench::longestPassOfAHubArrival(
-            cockpit.panels, cockpit.devices(), [&] { return cockpit.passAfter(pauseMs); }, outputs, &commands));
-    axo::bench::reportPassTimes(state, longest);
-    state.counters["commands_per_panel"] =
-        static_cast<double>(commands) / static_cast<double>(state.iterations() * axo::bench::kHubPanels);
-    state.counters["shown_outputs"] = static_cast<double>(cockpit.devices().shownOutputCount());
+    axo::bench::measureHubWithOutputs(state, cockpit.panels, cockpit.devices(), [&] { return cockpit.passAfter(pauseMs); });
 }
 BENCHMARK(BM_PlovaneHubWithOutputsArrivalLongestPass)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
 

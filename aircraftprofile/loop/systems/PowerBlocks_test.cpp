@@ -117,7 +117,9 @@ TEST_F(PlovanePowerTest, PowerLampsFollowTheBusesInEveryPass) {
             SCOPED_TRACE(lamps[i]);
             const std::vector<HidCommand> sent = lampCommands(lamps[i]);
             ASSERT_EQ(sent.size(), sentSoFar[i] + count) << what;
-            if (count > 0) EXPECT_EQ(sent.back().bytes[4], lit) << what;
+            if (count > 0) {
+                EXPECT_EQ(sent.back().bytes[4], lit) << what;
+            }
         }
     };
     countSent();
