@@ -55,9 +55,6 @@ std::string_view sessionHelp() {
            "  operate:PID:CLASS:SELECTOR:ITEM:VALUE\n"
            "                       move an item of the loaded module's demo cockpit\n"
            "                       (the panel of product id PID, 0x for hex)\n"
-           "  lamp:PID:CLASS:ITEM:VALUE\n"
-           "                       wait, up to 5 s, until that panel received a command\n"
-           "                       for the item with the value; prints seen or not seen\n"
            "  hub:PID:COUNT        plug in COUNT more panels identical to that of PID, as\n"
            "                       a hub of them: its copies 1, 2, ... (PID:0 is the own)\n"
            "  unplug:PID[:COPY]    unplug that panel (or copy)\n"
@@ -67,6 +64,9 @@ std::string_view sessionHelp() {
            "  outputs:PID[:COPY]   once the panel takes no more commands, print the\n"
            "                       outputs it holds: each output's last value, the\n"
            "                       blanks it got, its breakers' states\n"
+           "  lamp:PID:CLASS:ITEM:VALUE\n"
+           "                       wait, up to 5 s, until that panel received a command\n"
+           "                       for the item with the value; prints seen or not seen\n"
            "  aircraft:FILE|PATH   set the user's aircraft\n"
            "Every step is checked before the plug-in is loaded. The outcome of each aircraft\n"
            "systems file the plug-in reads is printed from its log (\"plug-in log: ...\").\n"
@@ -148,6 +148,9 @@ public:
     std::optional<StepAction> parseStep(const std::string& step) {
         using Parser = std::optional<StepAction> (SessionRunner::*)(const std::string&);
         static constexpr std::pair<std::string_view, Parser> kVerbs[] = {
+            {"hub", &SessionRunner::hub},             {"unplug", &SessionRunner::unplug},
+            {"plug", &SessionRunner::plug},           {"arrived", &SessionRunner::arrived},
+            {"outputs", &SessionRunner::outputs},
             {"message", &SessionRunner::message}, {"frames", &SessionRunner::frames},
             {"choose", &SessionRunner::choose},   {"menus", &SessionRunner::menus},
             {"geti", &SessionRunner::getInt},     {"getf", &SessionRunner::getFloat},
@@ -155,9 +158,6 @@ public:
             {"setfa", &SessionRunner::setFloatArray}, {"awaiti", &SessionRunner::awaitInt},
             {"awaitf", &SessionRunner::awaitFloat},   {"operate", &SessionRunner::operate},
             {"lamp", &SessionRunner::lamp},           {"aircraft", &SessionRunner::aircraft},
-            {"hub", &SessionRunner::hub},             {"unplug", &SessionRunner::unplug},
-            {"plug", &SessionRunner::plug},           {"arrived", &SessionRunner::arrived},
-            {"outputs", &SessionRunner::outputs},
         };
         const auto colon = step.find(':');
         const std::string verb = step.substr(0, colon);
@@ -341,6 +341,8 @@ private:
             return std::nullopt;
         return name;
     }
+    // The full reports a panel had answered when it was plugged in.
+    std::map<PanelName, int> answeredAtPlug_;
 
     // Runs the action on the cockpit, or says there is none.
     void onCockpit(const std::function<void()>& action) {
@@ -434,8 +436,6 @@ private:
     PluginModule* plugin_ = nullptr;
     std::ostream& out_;
     size_t spokenSeen_ = 0;
-    // The full reports a panel had answered when it was plugged in.
-    std::map<PanelName, int> answeredAtPlug_;
 };
 
 // Each step with its action.

@@ -161,10 +161,13 @@ VormelDevices::Take VormelDevices::takeRecord(int slot) {
     {
         AXOLock lock(mutex_);
         outcome = decodeRecord(state_, prepared, slot, slot == fullReportSlot());
-        // The report's items and outputs came before its completion record.
-        if (record.itemClass() == CLASS_METADATA && record.subCode() == METADATA_FULL_REPORT) noteReported(slot);
     }
     apply(outcome);
+    // The report's items and outputs came before its completion record.
+    if (record.itemClass() == CLASS_METADATA && record.subCode() == METADATA_FULL_REPORT) {
+        AXOLock lock(mutex_);
+        noteReported(slot);
+    }
     return outcome.accepted ? Take::kAccepted : Take::kRejected;
 }
 
