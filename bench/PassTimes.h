@@ -4,6 +4,7 @@
 // simulator's cadence (a pause before each pass, caches cold) and the
 // longest pass around a panel's arrival.
 
+#include "democockpit/DemoCockpit.h"
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/names/ItemIds.h"
 #include "testing/EmulatedPanel.h"
@@ -102,11 +103,22 @@ double longestPassOfAnArrival(testing::EmulatedPanels& panels, VormelDevices& de
 // The panels of a hub re-plugged: this many arrive at once.
 inline constexpr int kHubPanels = 36;
 
+// The outputs the demo cockpit's avionics stack announces (its displays,
+// lamps, blanks and tests), with its firmware records.
+inline std::vector<InputRecord> avionicsStackOutputs() {
+    for (const demo::DemoPanelRow& row : demo::demoPanelRows())
+        if (row.productId == 0xD02F) return demo::panelSpecOf(row).firmwareRecords;
+    return {};
+}
+
 // The longest of the passes (`timedPass`, microseconds) while kHubPanels
 // panels of twelve product ids arrive at once and are opened, and the five
-// passes after. They are removed again before the call returns.
+// passes after; each announces `outputs` beside its two controls (and is
+// then sent what those show), and the commands they received by then are
+// added to `commandsReceived`. They are removed again before the call returns.
 template <typename TimedPass>
-double longestPassOfAHubArrival(testing::EmulatedPanels& panels, VormelDevices& devices, TimedPass timedPass) {
+double longestPassOfAHubArrival(testing::EmulatedPanels& panels, VormelDevices& devices, TimedPass timedPass,
+                                const std::vector<InputRecord>& outputs = {}, std::size_t* commandsReceived = nullptr) {
     const int before = devices.getDeviceCount();
     std::vector<testing::EmulatedPanel*> arriving;
     for (int i = 0; i < kHubPanels; ++i) {
@@ -114,6 +126,7 @@ double longestPassOfAHubArrival(testing::EmulatedPanels& panels, VormelDevices& 
         spec.productId = static_cast<std::uint16_t>(0xD030 + i % 12);
         spec.items = {{CLASS_DIGITAL_CONTROL, 0, SWITCH_PITCH_TRIM, 0},
                       {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}};
+        spec.firmwareRecords = outputs;
         arriving.push_back(&panels.add(std::move(spec)));
     }
     double worst = 0;
@@ -122,12 +135,30 @@ double longestPassOfAHubArrival(testing::EmulatedPanels& panels, VormelDevices& 
         return devices.getDeviceCount() >= before + kHubPanels;
     });
     for (int i = 0; i < 5; ++i) worst = std::max(worst, timedPass());
+    if (commandsReceived)
+        for (testing::EmulatedPanel* panel : arriving) *commandsReceived += panel->commandCount();
     for (testing::EmulatedPanel* panel : arriving) panels.remove(*panel);
     testing::eventually([&] {
         timedPass();
         return devices.getDeviceCount() == before;
     });
     return worst;
+}
+
+// Every iteration's longest pass while the hub's panels, carrying the
+// avionics stack's outputs, arrive; with the commands each received by the
+// fifth pass after and the number of outputs the model keeps.
+template <typename TimedPass>
+void measureHubWithOutputs(benchmark::State& state, testing::EmulatedPanels& panels, VormelDevices& devices,
+                           TimedPass timedPass) {
+    const std::vector<InputRecord> outputs = avionicsStackOutputs();
+    std::vector<double> longest;
+    std::size_t commands = 0;
+    for (auto _ : state) longest.push_back(longestPassOfAHubArrival(panels, devices, timedPass, outputs, &commands));
+    reportPassTimes(state, longest);
+    state.counters["commands_per_panel"] =
+        static_cast<double>(commands) / static_cast<double>(state.iterations() * kHubPanels);
+    state.counters["shown_outputs"] = static_cast<double>(devices.shownOutputCount());
 }
 
 // The longest pass of a round: `begin` asks for the round (outside the

@@ -330,4 +330,14 @@ void BM_HubArrivalLongestPass(benchmark::State& state) {
 }
 BENCHMARK(BM_HubArrivalLongestPass)->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
+// The same with 36 panels that carry the avionics stack's outputs, each sent
+// what they show once its full report is in (at the simulator's cadence:
+// back to back the reports come in after the passes timed).
+void BM_HubWithOutputsArrivalLongestPass(benchmark::State& state) {
+    Cockpit cockpit;
+    const int pauseMs = static_cast<int>(state.range(0));
+    axo::bench::measureHubWithOutputs(state, cockpit.panels, *cockpit.devices, [&] { return cockpit.passAfter(pauseMs); });
+}
+BENCHMARK(BM_HubWithOutputsArrivalLongestPass)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
 }  // namespace

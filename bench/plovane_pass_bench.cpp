@@ -156,6 +156,16 @@ void BM_PlovaneHubArrivalLongestPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlovaneHubArrivalLongestPass)->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
+// The same with 36 panels that carry the avionics stack's outputs, each sent
+// what they show once its full report is in (at the simulator's cadence:
+// back to back the reports come in after the passes timed).
+void BM_PlovaneHubWithOutputsArrivalLongestPass(benchmark::State& state) {
+    Cockpit cockpit(8);
+    const int pauseMs = static_cast<int>(state.range(0));
+    axo::bench::measureHubWithOutputs(state, cockpit.panels, cockpit.devices(), [&] { return cockpit.passAfter(pauseMs); });
+}
+BENCHMARK(BM_PlovaneHubWithOutputsArrivalLongestPass)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
 // The longest pass while a panel arrives and is opened, and the passes until
 // its report is in; argument 2: 1 the panel answers its full report, 0 not.
 void BM_PlovaneArrivalLongestPass(benchmark::State& state) {

@@ -420,6 +420,26 @@ std::size_t DemoCockpit::plugAllPagesGroup(int group) {
     return panels_.size() - ownPanels_;
 }
 
+std::size_t DemoCockpit::plugCopies(std::uint16_t productId, std::size_t count) {
+    const auto rows = demoPanelRows();
+    const auto row = std::ranges::find(rows, productId, &DemoPanelRow::productId);
+    if (row == rows.end()) return 0;
+    for (std::size_t i = 0; i < count; ++i)
+        copies_.emplace_back(productId, std::make_unique<EmulatedPanel>(*backend_, panelSpecOf(*row)));
+    return count;
+}
+
+EmulatedPanel* DemoCockpit::panelOf(std::uint16_t productId, std::size_t copy) {
+    if (copy == 0) {
+        for (std::size_t i = 0; i < ownPanels_; ++i)
+            if (panels_[i]->productId() == productId) return panels_[i].get();
+        return nullptr;
+    }
+    for (const auto& [id, panel] : copies_)
+        if (id == productId && --copy == 0) return panel.get();
+    return nullptr;
+}
+
 DemoCockpit::~DemoCockpit() {
     announceDemoCockpit(nullptr);
     for (std::jthread* thread : {&sweepThread_, &leverThread_}) {
@@ -427,7 +447,8 @@ DemoCockpit::~DemoCockpit() {
         if (thread->joinable()) thread->join();
     }
     calibrationAnswers_.clear();  // before their panels
-    panels_.clear();              // before the backend they sit in
+    copies_.clear();              // the panels before the backend they sit in
+    panels_.clear();
 }
 
 void DemoCockpit::sweepJoysticks(std::stop_token stop) {

@@ -87,6 +87,14 @@ public:
     // (none for 0); the number of all-pages panels now in.
     std::size_t plugAllPagesGroup(int group);
 
+    // Plugs in `count` more panels identical to the cockpit's own panel of
+    // the product id, as a hub of them: copies 1, 2, ... after those plugged
+    // so far. The number plugged in (0: no panel of that product).
+    std::size_t plugCopies(std::uint16_t productId, std::size_t count);
+    // The cockpit's own panel of the product id (copy 0), or one of its
+    // copies; null when there is none.
+    EmulatedPanel* panelOf(std::uint16_t productId, std::size_t copy = 0);
+
     std::size_t panelCount() const { return panels_.size(); }
     // The panel of row `index` of demoPanelRows; the all-pages panels follow.
     EmulatedPanel& panel(std::size_t index) { return *panels_.at(index); }
@@ -101,6 +109,8 @@ private:
     std::shared_ptr<hid::EmulatedBackend> backend_;
     std::vector<std::unique_ptr<EmulatedPanel>> panels_;  // the rows' panels, then the all-pages panels
     std::size_t ownPanels_ = 0;
+    // Copies of the own panels, in the order plugged, with their product ids.
+    std::vector<std::pair<std::uint16_t, std::unique_ptr<EmulatedPanel>>> copies_;
     std::vector<EmulatedPanel*> sweeping_;
     std::vector<std::unique_ptr<PanelCalibrationAnswers>> calibrationAnswers_;
     std::vector<PanelCalibrationAnswers*> levers_;

@@ -1,10 +1,13 @@
 #include "democockpit/DemoCockpitControl.h"
 
 #include "democockpit/DemoCockpit.h"
+#include "democockpit/PanelOutputsHeld.h"
 #include "hidcore/device/HidRecords.h"
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <thread>
 
 namespace axo::demo {
 
@@ -12,6 +15,7 @@ namespace {
 
 constexpr int32_t kMaxWaitMs = 60000;
 constexpr int32_t kMaxDelayMs = 600000;
+constexpr int32_t kMaxCopies = 64;
 constexpr std::size_t kValueByte = 4;  // a lamp or illuminator command's value
 
 std::chrono::milliseconds heldTo(int32_t ms, int32_t most) { return std::chrono::milliseconds(std::clamp(ms, 0, most)); }
@@ -49,7 +53,60 @@ int delayAnswers(void* cockpit, uint16_t productId, int32_t fullReportMs, int32_
     return 1;
 }
 
-AXODemoCockpitControl control{nullptr, operate, awaitCommand, plugAllPagesGroup, delayAnswers};
+EmulatedPanel* copyOf(void* cockpit, uint16_t productId, int32_t copy) {
+    return copy < 0 ? nullptr : static_cast<DemoCockpit*>(cockpit)->panelOf(productId, static_cast<std::size_t>(copy));
+}
+
+int plugCopies(void* cockpit, uint16_t productId, int32_t count) {
+    return static_cast<int>(
+        static_cast<DemoCockpit*>(cockpit)->plugCopies(productId, static_cast<std::size_t>(std::clamp(count, 0, kMaxCopies))));
+}
+
+int setPlugged(void* cockpit, uint16_t productId, int32_t copy, int plugged) {
+    EmulatedPanel* panel = copyOf(cockpit, productId, copy);
+    if (!panel) return 0;
+    if (plugged) {
+        panel->clearCommands();
+        panel->plug();
+    } else {
+        panel->unplug();
+    }
+    return 1;
+}
+
+int fullReportsAnswered(void* cockpit, uint16_t productId, int32_t copy) {
+    const EmulatedPanel* panel = copyOf(cockpit, productId, copy);
+    return panel ? panel->fullReportsAnswered() : -1;
+}
+
+// The commands a pass queued reach the panel within a few milliseconds.
+void awaitQuiet(const EmulatedPanel& panel) {
+    constexpr auto kQuiet = std::chrono::milliseconds(100);
+    constexpr int kMostRounds = 50;
+    std::size_t count = panel.commandCount();
+    for (int round = 0; round < kMostRounds; ++round) {
+        std::this_thread::sleep_for(kQuiet);
+        const std::size_t now = panel.commandCount();
+        if (now == count) return;
+        count = now;
+    }
+}
+
+int32_t heldOutputs(void* cockpit, uint16_t productId, int32_t copy, char* text, int32_t size) {
+    const EmulatedPanel* panel = copyOf(cockpit, productId, copy);
+    if (!panel) return -1;
+    awaitQuiet(*panel);
+    const std::string held = axo::demo::heldOutputs(*panel);
+    if (text && size > 0) {
+        const std::size_t length = std::min(held.size(), static_cast<std::size_t>(size - 1));
+        std::copy_n(held.data(), length, text);
+        text[length] = '\0';
+    }
+    return static_cast<int32_t>(held.size());
+}
+
+AXODemoCockpitControl control{nullptr,    operate,    awaitCommand,        plugAllPagesGroup, delayAnswers,
+                              plugCopies, setPlugged, fullReportsAnswered, heldOutputs};
 
 }  // namespace
 

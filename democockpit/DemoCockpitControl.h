@@ -30,6 +30,21 @@ struct AXODemoCockpitControl {
     // (held to 0..600000 ms; 0 at once; a delay under way takes the new
     // value). 1 done, 0 no such panel.
     int (*delayAnswers)(void* cockpit, uint16_t productId, int32_t fullReportMs, int32_t acknowledgementMs);
+    // The panels below are named by product id and copy: 0 the cockpit's
+    // own panel, 1 and on the copies plugCopies plugged in.
+    // Plugs in `count` more panels identical to the product's, as a hub of
+    // them: the number plugged in (0: no such panel).
+    int (*plugCopies)(void* cockpit, uint16_t productId, int32_t count);
+    // Unplugs (0) or plugs in (1) the panel; a panel plugged in starts a new
+    // log of the commands it received, as a device starts dark. 1 done, 0 no
+    // such panel.
+    int (*setPlugged)(void* cockpit, uint16_t productId, int32_t copy, int plugged);
+    // The full reports the panel answered so far; -1 no such panel.
+    int (*fullReportsAnswered)(void* cockpit, uint16_t productId, int32_t copy);
+    // Once the panel has taken no command for a moment (at most 5 s), the
+    // outputs it holds (democockpit/PanelOutputsHeld.h) into `text`, cut to
+    // `size` with its terminating 0: the text's whole length, -1 no such panel.
+    int32_t (*heldOutputs)(void* cockpit, uint16_t productId, int32_t copy, char* text, int32_t size);
 };
 
 // Defined by the host program, if at all.

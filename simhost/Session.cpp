@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -37,7 +38,9 @@ std::string_view sessionHelp() {
            "needs them refuses to start.\n"
            "Steps:\n"
            "  message:N            send message N (parameter 0) to the plug-in\n"
-           "  frames:N:SECONDS     run N frames (1 or more) of SECONDS each (above 0)\n"
+           "  frames:N:SECONDS[:MS]\n"
+           "                       run N frames (1 or more) of SECONDS each (above 0),\n"
+           "                       each MS milliseconds (0..1000) after the one before\n"
            "  choose:MENU|ITEM...  choose a menu item by its path\n"
            "  menus                print the plug-ins menu\n"
            "  geti:NAME            print an integer dataref\n"
@@ -52,6 +55,15 @@ std::string_view sessionHelp() {
            "  operate:PID:CLASS:SELECTOR:ITEM:VALUE\n"
            "                       move an item of the loaded module's demo cockpit\n"
            "                       (the panel of product id PID, 0x for hex)\n"
+           "  hub:PID:COUNT        plug in COUNT more panels identical to that of PID, as\n"
+           "                       a hub of them: its copies 1, 2, ... (PID:0 is the own)\n"
+           "  unplug:PID[:COPY]    unplug that panel (or copy)\n"
+           "  plug:PID[:COPY]      plug it in again, its log of commands started anew\n"
+           "  arrived:PID[:COPY]   run frames of 0.1 s, one at a time, until the panel\n"
+           "                       plugged in last answered a full report (at most 10000)\n"
+           "  outputs:PID[:COPY]   once the panel takes no more commands, print the\n"
+           "                       outputs it holds: each output's last value, the\n"
+           "                       blanks it got, its breakers' states\n"
            "  lamp:PID:CLASS:ITEM:VALUE\n"
            "                       wait, up to 5 s, until that panel received a command\n"
            "                       for the item with the value; prints seen or not seen\n"
@@ -71,6 +83,8 @@ namespace {
 constexpr int kMaxAwaitFrames = 10000;
 constexpr float kFrameSeconds = 0.1f;
 constexpr int kLampWaitMs = 5000;
+constexpr int kMaxFramePauseMs = 1000;
+constexpr std::size_t kHeldOutputsRoom = 64 * 1024;
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -147,6 +161,9 @@ public:
     std::optional<StepAction> parseStep(const std::string& step) {
         using Parser = std::optional<StepAction> (SessionRunner::*)(const std::string&);
         static constexpr std::pair<std::string_view, Parser> kVerbs[] = {
+            {"hub", &SessionRunner::hub},             {"unplug", &SessionRunner::unplug},
+            {"plug", &SessionRunner::plug},           {"arrived", &SessionRunner::arrived},
+            {"outputs", &SessionRunner::outputs},
             {"message", &SessionRunner::message}, {"frames", &SessionRunner::frames},
             {"choose", &SessionRunner::choose},   {"menus", &SessionRunner::menus},
             {"geti", &SessionRunner::getInt},     {"getf", &SessionRunner::getFloat},
@@ -194,10 +211,18 @@ private:
         const auto parts = split(argument, ':');
         int count;
         float seconds;
-        if (parts.size() != 2 || !parse(parts[0], count) || !parse(parts[1], seconds) || count < 1 ||
-            !std::isfinite(seconds) || seconds <= 0.0f)
+        int pauseMs = 0;
+        if ((parts.size() != 2 && parts.size() != 3) || !parse(parts[0], count) || !parse(parts[1], seconds) ||
+            count < 1 || !std::isfinite(seconds) || seconds <= 0.0f ||
+            (parts.size() == 3 && (!parse(parts[2], pauseMs) || pauseMs < 0 || pauseMs > kMaxFramePauseMs)))
             return std::nullopt;
-        return done([this, count, seconds] { simulator_.runFrames(count, seconds); });
+        if (pauseMs == 0) return done([this, count, seconds] { simulator_.runFrames(count, seconds); });
+        return done([this, count, seconds, pauseMs] {
+            for (int frame = 0; frame < count; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                simulator_.runFrames(1, seconds);
+            }
+        });
     }
 
     std::optional<StepAction> choose(const std::string& argument) {
@@ -312,6 +337,104 @@ private:
             out_ << "lamp " << argument << (seen ? " seen\n" : " not seen\n");
             return seen != 0;
         };
+    }
+
+    // A panel of the demo cockpit by product id and copy (0: its own panel).
+    struct PanelName {
+        std::uint16_t productId = 0;
+        std::int32_t copy = 0;
+        bool operator<(const PanelName& other) const {
+            return productId != other.productId ? productId < other.productId : copy < other.copy;
+        }
+    };
+    static std::optional<PanelName> parsePanel(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        PanelName name;
+        if (parts.size() > 2 || !parseNumber(parts[0], name.productId) ||
+            (parts.size() == 2 && (!parse(parts[1], name.copy) || name.copy < 0)))
+            return std::nullopt;
+        return name;
+    }
+    // The full reports a panel had answered when it was plugged in.
+    std::map<PanelName, int> answeredAtPlug_;
+
+    // Runs the action on the cockpit, or says there is none.
+    void onCockpit(const std::function<void()>& action) {
+        if (demoCockpit) action();
+        else out_ << "no demo cockpit\n";
+    }
+
+    std::optional<StepAction> hub(const std::string& argument) {
+        const auto parts = split(argument, ':');
+        std::uint16_t productId;
+        int count;
+        if (parts.size() != 2 || !parseNumber(parts[0], productId) || !parse(parts[1], count) || count < 1)
+            return std::nullopt;
+        return done([=, this] {
+            onCockpit([&] {
+                out_ << demoCockpit->plugCopies(demoCockpit->cockpit, productId, count) << " plugged in\n";
+            });
+        });
+    }
+
+    std::optional<StepAction> unplug(const std::string& argument) { return setPlugged(argument, false); }
+    std::optional<StepAction> plug(const std::string& argument) { return setPlugged(argument, true); }
+
+    std::optional<StepAction> setPlugged(const std::string& argument, bool plugged) {
+        const std::optional<PanelName> panel = parsePanel(argument);
+        if (!panel) return std::nullopt;
+        return done([=, this] {
+            onCockpit([&] {
+                const int answered = demoCockpit->fullReportsAnswered(demoCockpit->cockpit, panel->productId, panel->copy);
+                if (!demoCockpit->setPlugged(demoCockpit->cockpit, panel->productId, panel->copy, plugged ? 1 : 0)) {
+                    out_ << "no such panel\n";
+                    return;
+                }
+                if (plugged) answeredAtPlug_[*panel] = answered;
+                out_ << (plugged ? "plugged in\n" : "unplugged\n");
+            });
+        });
+    }
+
+    // A wait that runs out, as an await's.
+    std::optional<StepAction> arrived(const std::string& argument) {
+        const std::optional<PanelName> panel = parsePanel(argument);
+        if (!panel) return std::nullopt;
+        return [=, this] {
+            if (!demoCockpit) {
+                out_ << "no demo cockpit\n";
+                return true;
+            }
+            const int before = answeredAtPlug_.contains(*panel) ? answeredAtPlug_[*panel] : -1;
+            const auto answered = [&] {
+                return demoCockpit->fullReportsAnswered(demoCockpit->cockpit, panel->productId, panel->copy) > before;
+            };
+            int frames = 0;
+            for (; frames < kMaxAwaitFrames && !answered(); ++frames) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                simulator_.runFrames(1, kFrameSeconds);
+            }
+            out_ << (answered() ? "arrived after " : "not arrived after ") << frames << " frames\n";
+            return answered();
+        };
+    }
+
+    std::optional<StepAction> outputs(const std::string& argument) {
+        const std::optional<PanelName> panel = parsePanel(argument);
+        if (!panel) return std::nullopt;
+        return done([=, this] {
+            onCockpit([&] {
+                std::string text(kHeldOutputsRoom, '\0');
+                const int length = demoCockpit->heldOutputs(demoCockpit->cockpit, panel->productId, panel->copy,
+                                                            text.data(), static_cast<int32_t>(text.size()));
+                if (length < 0) {
+                    out_ << "no such panel\n";
+                    return;
+                }
+                text.resize(std::min(static_cast<std::size_t>(length), text.size() - 1));
+                out_ << "outputs " << argument << ": " << text << "\n";
+            });
+        });
     }
 
     std::optional<StepAction> aircraft(const std::string& argument) {

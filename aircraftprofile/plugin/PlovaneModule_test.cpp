@@ -2,7 +2,10 @@
 // demo cockpit (AXO_HID=emulated), with and without the simulator objects it
 // binds, and with the universal plug-in's file whose version it shows.
 
+#include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "testing/ModuleExports.h"
+#include "testing/PanelsComingBack.h"
 #include "testing/ProgramRun.h"
 #include "testing/TempAxoDir.h"
 
@@ -168,6 +171,15 @@ TEST_F(PlovaneModuleTest, RunsEveryBlockFamilyForAFewHundredPasses) {
     EXPECT_GE(passes, 290u);
     EXPECT_THAT(run.output, HasSubstr("unloaded"));
     EXPECT_THAT(axo.read("BaronDebug.txt"), HasSubstr("Successful return from SkelvinStart()"));
+}
+
+// A panel plugged in or plugged back in powered flight gets what the
+// cockpit shows within a few passes, as the panel that stayed has it.
+TEST_F(PlovaneModuleTest, APanelThatComesBackInFlightHoldsWhatThePanelThatStayedHolds) {
+    const PanelsComingBack flight({"setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28", "message:102", "frames:10:0.1:5",
+                                   "operate:0xD001:" + std::to_string(CLASS_DIGITAL_CONTROL) + ":0:" +
+                                       std::to_string(SWITCH_AVIONICS_MASTER) + ":1"});
+    expectPanelsHoldWhatStayed({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE}, flight);
 }
 
 }  // namespace

@@ -165,6 +165,11 @@ VormelDevices::Take VormelDevices::takeRecord(int slot) {
                                answer == FullReportAnswer::kAsked);
     }
     apply(outcome);
+    // The report's items and outputs came before its completion record.
+    if (record.itemClass() == CLASS_METADATA && record.subCode() == METADATA_FULL_REPORT) {
+        AXOLock lock(mutex_);
+        noteReported(slot);
+    }
     return outcome.accepted ? Take::kAccepted : Take::kRejected;
 }
 
@@ -177,7 +182,7 @@ void VormelDevices::apply(const DecodeOutcome& outcome) {
     }
     if (outcome.operatedNotice)
         sendToItem(CLASS_ILLUMINATOR, outcome.operatedNotice->selector(), MODE_DIGITAL_CONTROL_OPERATED,
-                   *outcome.operatedNotice);
+                   *outcome.operatedNotice, Shown::kNotice);
     if (outcome.acknowledgedAxis) trimAcknowledged_[static_cast<std::size_t>(*outcome.acknowledgedAxis)].set();
     if (outcome.takeoffAcknowledged) takeoffAcknowledged_.set();
     if (outcome.resendTakeoffRange) (void)sendTakeoffRange();
@@ -206,6 +211,7 @@ void VormelDevices::deviceRemoved(int slot) {
         AXOLock lock(mutex_);  // Create may be replacing the lists
         state_.firmware.removeDevice(slot);
         state_.tables.forgetPositionsOf(slot);
+        if (slot >= 0 && slot < HidIOMgr::kMaxDevices) reportedSlots_.reset(static_cast<std::size_t>(slot));
     }
     state_.tables.forgetSlot(slot);
 }
@@ -218,8 +224,10 @@ void VormelDevices::devicesClosed() {
         state_.trim.rudderCurve.reset();
         state_.deviceLayout = 0;
         state_.tables.forgetAllPositions();
+        reportedSlots_.reset();
     }
     state_.tables.forgetAllSlots();
+    shown_.clear();  // the next open's panels start from what its programs send
     for (const std::unique_ptr<RawRecordList>& list : rawRecordLists_) list->clear();
 }
 

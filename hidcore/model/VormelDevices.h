@@ -20,10 +20,12 @@
 #include "hidcore/device/HidRecords.h"
 #include "hidcore/model/ItemDecoder.h"
 #include "hidcore/model/ItemDeviceLists.h"
+#include "hidcore/model/ShownOutputs.h"
 #include "hidcore/base/LockedList.h"
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -213,6 +215,24 @@ public:
     int setAnalogDisplay(std::uint8_t selector, std::uint16_t item, int perMille);
     // A raw value to the n-th (from 0) device of the gauge, or its first.
     int setAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int n, int raw);
+    // --- what the outputs show, for panels that come later -----------------
+
+    // Sends again the last command of every output (lamps, indicators,
+    // illuminators, actuators, digital displays, gauges, group blanks; not
+    // breakers or tests), in the order they were last sent, to every device
+    // that carries it (a refresh). The OR of the send results.
+    int resendShownOutputs();
+    // One bit per slot of the table.
+    using SlotSet = std::bitset<HidIOMgr::kMaxDevices>;
+    // The same to the slots of `awaiting` whose full report has come in,
+    // each only what it carries, so that a panel plugged in or plugged back
+    // shows what the others show; their bits are cleared. Full reports of
+    // other slots are passed over. When a device refused a command (its
+    // queue full) its slot stays for the next call.
+    int showOutputsToReportedDevices(SlotSet& awaiting);
+    // The number of outputs kept.
+    std::size_t shownOutputCount() const { return shown_.size(); }
+
     // {255, subCode, value} to every open device.
     int setMetadata(std::uint8_t subCode, std::uint8_t value);
     // METADATA_PING to every open device.
@@ -304,7 +324,20 @@ private:
     bool onPollingThread() const;
     bool slotInTable(int slot, const char* caller);
 
-    int sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, const HidCommand& command);
+    // An output's command is kept as what it shows; a notice is not.
+    enum class Shown : std::uint8_t { kKept, kNotice };
+    int sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, const HidCommand& command,
+                   Shown shown = Shown::kKept);
+    int sendToList(std::span<const int> slots, const HidCommand& command, int length = kHidCommandSize);
+    // The slots a replay reaches (null: every carrier).
+    using ReplaySlots = SlotSet;
+    static bool isReplayedTo(const ReplaySlots& slots, int slot) {
+        return slot >= 0 && slot < HidIOMgr::kMaxDevices && slots.test(static_cast<std::size_t>(slot));
+    }
+    int sendGauge(std::uint8_t selector, std::uint16_t item, int perMille, const ReplaySlots* only);
+    int replayShownOutputs(const ReplaySlots* only);
+    // Under mutex_, on the polling thread: the slot's full report is in.
+    void noteReported(int slot);
     int sendToOpenDevices(const HidCommand& command);
     int sendToSlot(int slot, const HidCommand& command, int length, const SendFailureMessages& messages);
     bool deviceReady(int slot, const SendFailureMessages& messages, int& result);
@@ -367,6 +400,9 @@ private:
     AcknowledgementClock acknowledgementClock_ = [] { return std::chrono::steady_clock::now(); };
 
     std::vector<std::unique_ptr<RawRecordList>> rawRecordLists_;
+
+    ShownOutputs shown_;
+    SlotSet reportedSlots_;  // under mutex_: the full reports in since the last showOutputsToReportedDevices
 };
 
 }  // namespace axo

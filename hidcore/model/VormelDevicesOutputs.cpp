@@ -79,6 +79,12 @@ int VormelDevices::sendToSlot(int slot, const HidCommand& command, int length, c
 }
 
 int VormelDevices::sendCommandToList(std::span<const int> slots, const HidCommand& command, int length) {
+    // Kept also when no device carries the output: a panel that comes later shows it.
+    if (length == kHidCommandSize) shown_.note(command);
+    return sendToList(slots, command, length);
+}
+
+int VormelDevices::sendToList(std::span<const int> slots, const HidCommand& command, int length) {
     if (slots.empty()) return 0;  // most outputs of a pass: no lock for them
     AXOLock lock(mutex_);          // once for the list; each send's own taking is then the holder's
     int result = 0;
@@ -112,7 +118,8 @@ bool VormelDevices::sendForAcknowledgement(int slot, AXOEvent* acknowledgement, 
 }
 
 int VormelDevices::sendToItem(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item,
-                              const HidCommand& command) {
+                              const HidCommand& command, Shown shown) {
+    if (shown == Shown::kKept && isItemAddress(itemClass, selector, item)) shown_.note(command);
     // A pass sends to items hundreds of times: the list is copied onto the
     // stack, not allocated. A slot is listed once, so a list fits there; a
     // longer one (copyInto says so) takes the allocated copy.
@@ -120,9 +127,9 @@ int VormelDevices::sendToItem(std::uint8_t itemClass, std::uint8_t selector, std
     if (lists && isItemAddress(itemClass, selector, item)) {
         std::array<int, HidIOMgr::kMaxDevices> room;
         const std::size_t count = lists->copyInto(itemIndex(itemClass, selector, item), room);
-        if (count <= room.size()) return sendCommandToList(std::span<const int>(room.data(), count), command);
+        if (count <= room.size()) return sendToList(std::span<const int>(room.data(), count), command);
     }
-    return sendCommandToList(itemDeviceList(itemClass, selector, item), command);
+    return sendToList(itemDeviceList(itemClass, selector, item), command);
 }
 
 int VormelDevices::sendToOpenDevices(const HidCommand& command) { return sendToEveryDevice(command.bytes); }
@@ -173,7 +180,7 @@ int VormelDevices::setIlluminator(int, std::uint8_t selector, std::uint16_t item
 int VormelDevices::notifyDigitalControlOperated(int, std::uint8_t selector, std::uint16_t illuminatorItem,
                                                 std::uint16_t digitalItem, std::uint8_t value) {
     return sendToItem(CLASS_ILLUMINATOR, selector, illuminatorItem,
-                      digitalControlOperatedCommand(selector, illuminatorItem, value, digitalItem));
+                      digitalControlOperatedCommand(selector, illuminatorItem, value, digitalItem), Shown::kNotice);
 }
 
 int VormelDevices::setActuator(int, std::uint8_t selector, std::uint16_t item, std::uint16_t value) {
@@ -222,18 +229,23 @@ int VormelDevices::blankDevice(int, std::uint8_t blankIndex) {
 }
 
 int VormelDevices::testDevice(int, std::uint8_t testIndex) {
-    return sendCommandToList(state_.tables.testLists.snapshot(testIndex),
-                             metadataCommand(METADATA_TEST_DEVICE, testIndex));
+    return sendToList(state_.tables.testLists.snapshot(testIndex), metadataCommand(METADATA_TEST_DEVICE, testIndex));
 }
 
 // --- gauges ----------------------------------------------------------------
 
 int VormelDevices::setAnalogDisplay(std::uint8_t selector, std::uint16_t item, int perMille) {
+    if (isItemAddress(CLASS_ANALOG_DISPLAY, selector, item)) shown_.noteGauge(selector, item, perMille);
+    return sendGauge(selector, item, perMille, nullptr);
+}
+
+int VormelDevices::sendGauge(std::uint8_t selector, std::uint16_t item, int perMille, const ReplaySlots* only) {
     int result = 0;
     for (const AnalogDisplayLimit& entry : analogDisplayLimits(selector, item))
-        result |= sendToSlot(entry.slot,
-                             analogDisplayCommand(selector, item, gaugeRaw(entry.min, entry.max, perMille)),
-                             kHidCommandSize, kGaugeMessages);
+        if (!only || isReplayedTo(*only, entry.slot))
+            result |= sendToSlot(entry.slot,
+                                 analogDisplayCommand(selector, item, gaugeRaw(entry.min, entry.max, perMille)),
+                                 kHidCommandSize, kGaugeMessages);
     return result;
 }
 

@@ -448,6 +448,91 @@ TEST_F(VormelDevicesTest, OutputsReachExactlyTheDevicesThatCarryTheItem) {
     EXPECT_EQ(commandsOfClass(a, CLASS_ANNUNCIATOR), 2u);
 }
 
+// The outputs a panel carries that were sent before it came, as they
+// stand, in the order sent; no breaker command and no test.
+PanelSpec outputsPanel(std::uint16_t productId, std::int32_t gaugeMin, std::int32_t gaugeMax) {
+    PanelSpec spec = panelSpec(productId);
+    testing::announce(spec, {testing::supportedItem(CLASS_ANNUNCIATOR, 0, 5), testing::supportedItem(CLASS_ACTUATOR, 0, 2),
+                             testing::supportedItem(CLASS_CIRCUIT_BREAKER, 0, 9),
+                             testing::supportedItem(CLASS_DIGITAL_DISPLAY, 0, 6), testing::supportedGauge(0, 4, gaugeMin, gaugeMax),
+                             testing::supportedAction(0, METADATA_BLANK_DEVICE, 2),
+                             testing::supportedAction(0, METADATA_TEST_DEVICE, 3)});
+    return spec;
+}
+
+TEST_F(VormelDevicesTest, APanelThatComesLaterIsSentWhatTheOutputsShowInTheOrderSent) {
+    EmulatedPanel& a = panel(outputsPanel(0xD001, 0, 10));
+    start();
+    fullReport(0);
+    // The completion record ends the full-report wait before the polling
+    // thread has decoded it: the slot is served on a call soon after.
+    VormelDevices::SlotSet awaiting;
+    const auto showOnceReported = [&](int awaited) {
+        awaiting.set(static_cast<std::size_t>(awaited));
+        return eventually([&] { return model_->showOutputsToReportedDevices(awaiting) == 0 && awaiting.none(); });
+    };
+    EXPECT_TRUE(showOnceReported(slots_[0]));  // nothing sent yet
+
+    const int anyDevice = 7;
+    model_->turnOnAnnunciator(anyDevice, 0, 5);
+    model_->encodeDigitalDisplay(anyDevice, 0, 6, 123, 3, -1, 0);
+    model_->blankDevice(anyDevice, 2);
+    model_->setActuator(anyDevice, 0, 2, 7);
+    model_->setAnalogDisplay(0, 4, 500);
+    model_->tripCircuitBreaker(anyDevice, 0, 9);
+    model_->testDevice(anyDevice, 3);
+    model_->turnOffAnnunciator(anyDevice, 0, 5);
+    model_->turnOnAnnunciator(anyDevice, 0, 5);  // sent last now
+    model_->turnOnAnnunciator(anyDevice, 0, 77);  // carried by nobody: kept all the same
+    flushCommands(a);
+    const std::size_t before = a.commandCount();
+
+    EmulatedPanel& b = addPanel(outputsPanel(0xD002, 100, 300));
+    const int slot = model_->addDevice(kVormelVendorId, 0xD002, 1);
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(model_->getFullReport(slot), 0);
+    fullReport(0);  // a's too, though it does not await one
+    EXPECT_TRUE(showOnceReported(slot));
+    const std::vector<HidCommand> shown = {digitalDisplayNumberCommand(0, 6, 123, 3, -1, false),
+                                           metadataCommand(METADATA_BLANK_DEVICE, 2), actuatorCommand(0, 2, 7),
+                                           analogDisplayCommand(0, 4, 200), annunciatorCommand(0, 5, true)};
+    // The panel's outputs from the command numbered `from` on, once `count`
+    // of them are in and a ping sent after them came back.
+    const auto outputsOf = [&](EmulatedPanel& panel, std::size_t from, std::size_t count) {
+        const auto outputs = [&] {
+            std::vector<HidCommand> sent = panel.commandsFrom(from);
+            std::erase_if(sent, [](const HidCommand& c) {
+                return c.itemClass() == CLASS_METADATA && c.subCode() != METADATA_BLANK_DEVICE;
+            });
+            return sent;
+        };
+        EXPECT_TRUE(eventually([&] { return outputs().size() >= count; }));
+        flushCommands(panel);
+        return outputs();
+    };
+    const auto bytesOf = [](const std::vector<HidCommand>& commands) {
+        std::vector<std::array<std::uint8_t, kHidCommandSize>> bytes;
+        for (const HidCommand& c : commands) bytes.push_back(c.bytes);
+        return bytes;
+    };
+    EXPECT_EQ(bytesOf(outputsOf(b, 0, shown.size())), bytesOf(shown));
+    EXPECT_TRUE(outputsOf(a, before, 0).empty()) << "the panel that was there already";
+    awaiting.set(static_cast<std::size_t>(slot));
+    EXPECT_EQ(model_->showOutputsToReportedDevices(awaiting), 0);
+    EXPECT_EQ(outputsOf(b, 0, 0).size(), shown.size()) << "once per full report";
+    EXPECT_TRUE(awaiting.test(static_cast<std::size_t>(slot))) << "awaiting its next";
+    awaiting.reset();
+
+    // A refresh: every carrier, its gauge between its own ends.
+    const std::size_t bBefore = b.commandCount();
+    EXPECT_EQ(model_->resendShownOutputs(), 0);
+    std::vector<HidCommand> shownOnA = shown;
+    shownOnA[3] = analogDisplayCommand(0, 4, 5);
+    EXPECT_EQ(bytesOf(outputsOf(a, before, shownOnA.size())), bytesOf(shownOnA));
+    EXPECT_EQ(bytesOf(outputsOf(b, bBefore, shown.size())), bytesOf(shown));
+    EXPECT_EQ(model_->shownOutputCount(), 6u);
+}
+
 TEST_F(VormelDevicesTest, AListedSlotWithoutADeviceFailsButTheOthersAreServed) {
     EmulatedPanel& device = panel(panelSpec(0xD001));
     start();

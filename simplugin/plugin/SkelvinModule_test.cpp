@@ -6,6 +6,7 @@
 #include "hidcore/names/ItemIds.h"
 #include "platform/version/ElfSection.h"
 #include "testing/ModuleExports.h"
+#include "testing/PanelsComingBack.h"
 #include "testing/ProgramRun.h"
 #include "testing/TempAxoDir.h"
 
@@ -318,6 +319,18 @@ TEST(SkelvinModule, FliesAScriptedFlightOnTheDemoCockpitWithoutRepeatingItsLog) 
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) ++lines[line];
     for (const auto& [line, count] : lines) EXPECT_LT(count, kPasses / 2) << line;
+}
+
+// A panel plugged in or plugged back in powered flight gets what the
+// cockpit shows within a few passes, as the panel that stayed has it.
+TEST(SkelvinModule, APanelThatComesBackInFlightHoldsWhatThePanelThatStayedHolds) {
+    testing::TempAxoDir axo;
+    ScopedEnv hid("AXO_HID", "emulated");
+    const std::string aircraft = (axo.path() / "Cessna_172SP.acf").string();
+    const testing::PanelsComingBack flight({"aircraft:Cessna_172SP.acf|" + aircraft,
+                                            "setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28", "message:102",
+                                            "frames:10:0.1:5", operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, 1)});
+    testing::expectPanelsHoldWhatStayed({SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE}, flight);
 }
 
 }  // namespace

@@ -111,7 +111,13 @@ PassFlow followDeviceEvents(PlovanePass& pass) {
         addSlot(frame.removedSlots, slot);
     }
     // The full report's values count as changed when the blocks next read them.
-    takeOpenedArrivals(devices, [&frame](int, std::uint16_t) { frame.deviceChangeCountdown = 1; });
+    takeOpenedArrivals(devices, [&frame](int added, std::uint16_t) {
+        frame.deviceChangeCountdown = 1;
+        addSlot(frame.awaitingReport, added);
+    });
+    // An arrival whose full report is in is shown what the cockpit shows:
+    // the blocks send only what changes.
+    devices.showOutputsToReportedDevices(frame.awaitingReport);
     return PassFlow::kContinue;
 }
 
@@ -187,6 +193,7 @@ PassFlow simulatorPower(PlovanePass& pass) {
 
 PassFlow refreshHousekeeping(PlovanePass& pass) {
     if (!pass.refreshing()) return PassFlow::kContinue;
+    pass.devices().resendShownOutputs();  // a refresh sends every output, not only the changed ones
     writeComAudioSelections(pass);
     writeNavAudioSelections(pass);
     pass.shared().markerMuted = (pass.audioStatus() & 0x01) == 0;

@@ -23,6 +23,7 @@ struct FrameState {
     // 0 idle; 1 after a device event, counting up once per pass.
     std::int32_t deviceChangeCountdown = 0;
     axo::DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
+    axo::DeviceSlots awaitingReport;  // arrivals not yet shown what the outputs show
     std::uint8_t missingControls = 0;
     // Bus power as the loop sees it; also the state of EITEM_SIM_PROG_POWER.
     std::uint8_t simPowered = 0;

@@ -224,9 +224,10 @@ TEST_F(PlovaneCockpitTest, SwitchesApplyOnChangeOrRefreshAndLampsOnChange) {
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     runPasses(1);
     EXPECT_EQ(sim.datarefs.getInt("sim/cockpit2/switches/beacon_on"), 1) << "the refresh rewrites it";
+    EXPECT_EQ(receivedFor(*casePanel, CLASS_ACTUATOR, ACTUATOR_HOBBS).size(), hobbs + 1) << "and sends every output again";
     sim.datarefs.setInt("sim/time/paused", 1);
     runPasses(2);
-    EXPECT_EQ(receivedFor(*casePanel, CLASS_ACTUATOR, ACTUATOR_HOBBS).size(), hobbs + 1);
+    EXPECT_EQ(receivedFor(*casePanel, CLASS_ACTUATOR, ACTUATOR_HOBBS).size(), hobbs + 2);
 }
 
 }  // namespace

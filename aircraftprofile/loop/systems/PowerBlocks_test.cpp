@@ -115,8 +115,8 @@ TEST_F(PlovanePowerTest, ABreakerTwoPanelsCarryFollowsThePanelThatMovedItLast) {
 
 // Both batteries and alternators off leave the simulator without bus
 // power: the emergency bus, which no node feeds, goes dark with the mains.
-// The POWER and AVI MASTER lamps follow the buses in every pass, refresh or
-// not, each sent once per change.
+// The POWER and AVI MASTER lamps follow the buses in every pass, each sent
+// once per change, and again, as they stand, by a refresh.
 TEST_F(PlovanePowerTest, PowerLampsFollowTheBusesInEveryPass) {
     const std::uint16_t masters[] = {SWITCH_BATTERY_MASTER, SWITCH_ALTERNATOR};
     const std::uint16_t lamps[] = {ILLUMINATOR_POWER, ILLUMINATOR_AVI_MASTER};
@@ -129,35 +129,42 @@ TEST_F(PlovanePowerTest, PowerLampsFollowTheBusesInEveryPass) {
         for (std::uint16_t master : masters)
             for (std::uint8_t selector : {0, 1}) inject(board, switchItem(master, position, selector));
     };
-    std::size_t atStart[2];
-    for (int i = 0; i < 2; ++i) atStart[i] = lampCommands(lamps[i]).size();
+    std::size_t sentSoFar[2];
+    const auto countSent = [&] {
+        for (int i = 0; i < 2; ++i) sentSoFar[i] = lampCommands(lamps[i]).size();
+    };
+    const auto expectSentSince = [&](std::size_t count, std::uint8_t lit, const char* what) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(lamps[i]);
+            const std::vector<HidCommand> sent = lampCommands(lamps[i]);
+            ASSERT_EQ(sent.size(), sentSoFar[i] + count) << what;
+            if (count > 0) {
+                EXPECT_EQ(sent.back().bytes[4], lit) << what;
+            }
+        }
+    };
+    countSent();
     runPasses(2);
+    expectSentSince(0, 1, "powered buses keep the lamps lit, unsent");
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     runPasses(1);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(lampCommands(lamps[i]).size(), atStart[i]) << "powered buses keep lamp " << i << " lit";
+    expectSentSince(1, 1, "the refresh sends them lit again");
 
+    countSent();
     setMasters(0);
     sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {0, 0, 0, 0});
     runPasses(2);
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(lamps[i]);
-        const std::vector<HidCommand> sent = lampCommands(lamps[i]);
-        ASSERT_EQ(sent.size(), atStart[i] + 1) << "dark without a refresh";
-        EXPECT_EQ(sent.back().bytes[4], 0);
-    }
+    expectSentSince(1, 0, "dark without a refresh");
+    countSent();
     plugin->receiveMessage(XPLM_MSG_AIRPORT_LOADED, nullptr);
     runPasses(3);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(lampCommands(lamps[i]).size(), atStart[i] + 1) << "and dark it stays, unsent";
+    expectSentSince(1, 0, "and dark it stays: the refresh sends it dark again");
 
+    countSent();
     setMasters(1);
     sim.datarefs.setFloatArray("sim/cockpit2/electrical/bus_volts", {28, 28, 28, 28});
     runPasses(2);
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(lamps[i]);
-        const std::vector<HidCommand> sent = lampCommands(lamps[i]);
-        ASSERT_EQ(sent.size(), atStart[i] + 2) << "lit again once the buses carry power";
-        EXPECT_EQ(sent.back().bytes[4], 1);
-    }
+    expectSentSince(1, 1, "lit again once the buses carry power");
 }
 
 TEST_F(PlovanePowerTest, PanelLightsBreakerCycleBringsTheBacklightBackHeldAtItsTop) {

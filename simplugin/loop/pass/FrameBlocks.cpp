@@ -74,6 +74,7 @@ PassFlow followHotPlug(FlightPass& pass) {
     }
     takeOpenedArrivals(devices, [&](int added, std::uint16_t productId) {
         frame.deviceChangeCounter = 1;
+        addSlot(frame.awaitingReport, added);
         if (added >= 0 && pass.context.roles) rolesChanged |= assignDeviceRole(*pass.context.roles, added, productId);
     });
     // The pinned switches still name the slots they were pinned for: give
@@ -83,6 +84,9 @@ PassFlow followHotPlug(FlightPass& pass) {
         releaseRolePinning(pass);
         frame.rolesChanged = 1;
     }
+    // An arrival whose full report is in is shown what the cockpit shows:
+    // the blocks send only what changes.
+    devices.showOutputsToReportedDevices(frame.awaitingReport);
     return PassFlow::kContinue;
 }
 
@@ -161,6 +165,7 @@ PassFlow refreshHousekeeping(FlightPass& pass) {
     if (rolesSettled || pass.refreshing()) frame.rolesChanged = 0;
     if (!pass.refreshing() && !rolesSettled) return PassFlow::kContinue;
     if (pass.refreshing()) {
+        pass.devices().resendShownOutputs();  // a refresh sends every output, not only the changed ones
         writeComAudioSelections(pass);
         readEngines(pass);
     }

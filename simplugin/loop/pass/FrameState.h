@@ -34,6 +34,7 @@ struct FrameState {
     std::uint8_t checkAtStart = 1;
     std::int32_t deviceChangeCounter = 0;
     DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
+    DeviceSlots awaitingReport;  // arrivals not yet shown what the outputs show
     std::uint8_t rolesChanged = 0;  // a hot-plug moved a device role: pin the roles again once settled
     std::uint8_t checkedControls = 0;
     std::uint8_t missingControls = 0;

@@ -287,6 +287,18 @@ TEST_F(LampTest, TheHobbsMeterFollowsPauseOncePerTransition) {
                                                  actuatorCommand(0, ACTUATOR_HOBBS, 1)}));
 }
 
+// A refresh pass sends every output as it stands, not only the changed ones.
+TEST_F(LampTest, ARefreshPassSendsTheHobbsMeterAgainAsItStands) {
+    EmulatedPanel& panel = startWith({}, {{CLASS_ACTUATOR, ACTUATOR_HOBBS}});
+    runPasses(2);
+    const std::size_t sent = receivedFor(panel, CLASS_ACTUATOR, ACTUATOR_HOBBS).size();
+    pass->state.frame.refreshCounter = 1;
+    runPasses(2);
+    const auto commands = bytesOf(receivedFor(panel, CLASS_ACTUATOR, ACTUATOR_HOBBS));
+    ASSERT_EQ(commands.size(), sent + 1);
+    EXPECT_EQ(commands.back(), actuatorCommand(0, ACTUATOR_HOBBS, 1).bytes);
+}
+
 TEST_F(LampTest, TheBacklightOfSelectorTwoSetsTheInstrumentBrightness) {
     sim.datarefs.setFloatArray("sim/cockpit2/switches/instrument_brightness_ratio", {0.25f, 0.75f, 0});
     EmulatedPanel& panel = startWith({analogItem(CONTROLS_BACKLIGHT, 0, 2)}, {{CLASS_ILLUMINATOR, ILLUMINATOR_BACKLIGHT, 2}});
