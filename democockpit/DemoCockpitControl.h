@@ -30,6 +30,12 @@ struct AXODemoCockpitControl {
     // (held to 0..600000 ms; 0 at once; a delay under way takes the new
     // value). 1 done, 0 no such panel.
     int (*delayAnswers)(void* cockpit, uint16_t productId, int32_t fullReportMs, int32_t acknowledgementMs);
+    // The commands the cockpit's panel number `panel` (0-based, in the
+    // order plugged in) has received, from the one numbered `first` (0-based)
+    // on: at most `capacity` of them, 10 bytes each, into `commands`. The
+    // number the panel has received in all (capacity 0 only counts), or -1
+    // beyond the last panel.
+    int32_t (*commandsFrom)(void* cockpit, int32_t panel, int32_t first, uint8_t* commands, int32_t capacity);
 };
 
 // Defined by the host program, if at all.
