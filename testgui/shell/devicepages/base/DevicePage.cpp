@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
@@ -63,6 +64,9 @@ std::vector<std::pair<ShownItem, std::vector<int>>> DevicePage::rowOutputs(const
         return {{{classOf(action.query), static_cast<std::uint16_t>(action.item)}, {action.selector}}};
     if (action.run == shapes::annunciatorToggle)
         return {{{CLASS_ANNUNCIATOR, static_cast<std::uint16_t>(action.item)}, {action.selector}}};
+    if (action.run == shapes::clockToggle) return {{{CLASS_ACTUATOR, ACTUATOR_CLOCK}, {0}}};
+    if (action.run == shapes::gearLegCycle || action.run == shapes::gearLightTest)
+        return {{{CLASS_INDICATOR, INDICATOR_LANDING_GEAR_STATUS}, {0, 1}}};
     return {};
 }
 

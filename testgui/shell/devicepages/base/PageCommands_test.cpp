@@ -58,6 +58,8 @@ protected:
 };
 
 TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsWithItsButtonDisabled) {
+    for (std::uint8_t selector : {0, 1}) vormel.setSupported(CLASS_INDICATOR, selector, INDICATOR_LANDING_GEAR_STATUS);
+    manager().deviceReported(0);  // the panel's report announces its gear lamps
     const std::vector<std::string> cycled = clicked(kShapesDialog, 1067, ControlEvent::DoubleClicked);
     EXPECT_NE(outputs.gearLightsLeg1, 0);
     EXPECT_THAT(cycled, ElementsAre(formatText("SetLandingGearIndicators(%d, %d, %d)", outputs.gearLightsLeg2,
@@ -78,6 +80,8 @@ TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsWithItsButtonDisabled) {
 }
 
 TEST_F(ShapesTest, ClockAnnunciatorAndIndicatorToggleAndRepaint) {
+    vormel.setSupported(CLASS_ACTUATOR, 0, ACTUATOR_CLOCK);
+    manager().deviceReported(0);
     EXPECT_THAT(clicked(kShapesDialog, 1928), ElementsAre("SetActuator(0, 14, 0)"));
     EXPECT_EQ(shownText(shapes(), 1928), "Clock OFF");
 
