@@ -75,8 +75,10 @@ void CAXODialog::disableControl(int controlId) {
 
 void CAXODialog::showCarried(int controlId, bool carried) {
     if (!window_) return;
-    window_->setEnabled(controlId, carried);
-    window_->setToolTip(controlId, carried ? std::string_view() : kNotCarriedTip);
+    for (int id : {controlId, captionIdOf(controlId)}) {
+        window_->setEnabled(id, carried);
+        window_->setToolTip(id, carried ? std::string_view() : kNotCarriedTip);
+    }
 }
 
 // The layer's bars carry colour bands themselves, so a registered bar and a

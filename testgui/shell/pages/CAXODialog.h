@@ -60,6 +60,9 @@ public:
     // there: disabled, its tooltip saying why (kNotCarriedTip).
     static constexpr std::string_view kNotCarriedTip = "No panel of this page carries this item.";
     void showCarried(int controlId, bool carried);
+    // The id of a box's caption where it stands apart (a label above a
+    // breaker box): greyed with its box. Beyond every program-wide id.
+    static constexpr int captionIdOf(int boxId) { return kCaptionIds + boxId; }
     void setProgressBkColor(int controlId, gui::ColourRef colour);
     void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last);
     void setProgressPos(int controlId, int position);
@@ -141,6 +144,7 @@ protected:
     virtual void devicesChanged() {}
 
 private:
+    static constexpr int kCaptionIds = 100000;
     const gui::DialogSpec resource_;
     std::map<int, std::vector<ShownItem>> shownItems_;
     std::set<int> ownControls_;
