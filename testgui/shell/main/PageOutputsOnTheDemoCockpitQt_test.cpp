@@ -69,6 +69,7 @@ bool clickable(gui::ControlKind kind) {
 // What the clicks of one setting did.
 struct Tally {
     int clicks = 0;
+    int disabled = 0;      // boxes shown as not there, which take no click
     int sending = 0;       // clicks that sent a command to some panel
     int offPage = 0;       // clicks whose command a panel of another page received
     int offPageCommands = 0;
@@ -196,8 +197,9 @@ protected:
         if (sequence) sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
         for (const gui::ControlSpec& spec : page.resource().controls) {
             if (spec.id <= 0 || !clickable(spec.kind)) continue;
+            QWidget* widget = window->controlWidget(spec.id);
+            if (widget && !widget->isEnabled()) ++tally.disabled;
             for (int click = 0; click < 2; ++click) {
-                QWidget* widget = window->controlWidget(spec.id);
                 if (!widget || !widget->isEnabled() || !widget->isVisible()) break;
                 calls.clear();
                 QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -311,8 +313,9 @@ TEST_F(PageOutputsOnTheDemoCockpit, EveryClickReachesOnlyPanelsOfItsPageInEveryS
         const Tally tally = clickEverySetting(group);
         std::string byCall;
         for (const auto& [name, count] : tally.offPageByCall) byCall += " " + name + " " + std::to_string(count);
-        std::printf("setting %d: %d clicks, %d sent, %d reached another page's panel (%d commands):%s\n", group,
-                    tally.clicks, tally.sending, tally.offPage, tally.offPageCommands, byCall.c_str());
+        std::printf("setting %d: %d clicks (%d boxes disabled), %d sent, %d reached another page's panel (%d commands):%s\n",
+                    group, tally.clicks, tally.disabled, tally.sending, tally.offPage, tally.offPageCommands,
+                    byCall.c_str());
         EXPECT_GT(tally.sending, 0);
         EXPECT_EQ(tally.offPage, 0);
     }
