@@ -45,6 +45,12 @@ struct AXODemoCockpitControl {
     // outputs it holds (democockpit/PanelOutputsHeld.h) into `text`, cut to
     // `size` with its terminating 0: the text's whole length, -1 no such panel.
     int32_t (*heldOutputs)(void* cockpit, uint16_t productId, int32_t copy, char* text, int32_t size);
+    // The commands the cockpit's panel number `panel` (0-based, in the
+    // order plugged in) has received, from the one numbered `first` (0-based)
+    // on: at most `capacity` of them, 10 bytes each, into `commands`. The
+    // number the panel has received in all (capacity 0 only counts), or -1
+    // beyond the last panel.
+    int32_t (*commandsFrom)(void* cockpit, int32_t panel, int32_t first, uint8_t* commands, int32_t capacity);
 };
 
 // Defined by the host program, if at all.

@@ -30,6 +30,7 @@ struct ControlState {
     bool painted = false;  // a colour paint happened
     bool enabled = true;
     bool visible = true;
+    std::string toolTip;
     bool checked = false;
     int minimum = 0;
     int maximum = 100;

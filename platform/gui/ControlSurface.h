@@ -60,6 +60,9 @@ public:
     virtual void setEnabled(int id, bool enabled) = 0;
     virtual bool isEnabled(int id) const = 0;
     virtual void setVisible(int id, bool visible) = 0;
+    // The text shown while the pointer rests on the control (empty: none).
+    virtual void setToolTip(int id, std::string_view text) = 0;
+    virtual std::string toolTip(int id) const = 0;
 
     // Sliders (horizontal and vertical).
     virtual void setSliderRange(int id, int minimum, int maximum) = 0;

@@ -130,6 +130,15 @@ bool RecordingWindow::isEnabled(int id) const {
     return state && state->enabled;
 }
 
+void RecordingWindow::setToolTip(int id, std::string_view text) {
+    if (ControlState* state = find(id)) state->toolTip = std::string(text);
+}
+
+std::string RecordingWindow::toolTip(int id) const {
+    const ControlState* state = control(id);
+    return state ? state->toolTip : std::string();
+}
+
 void RecordingWindow::setVisible(int id, bool visible) {
     ControlState* state = find(id);
     if (!state) return;

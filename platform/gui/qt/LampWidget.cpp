@@ -66,11 +66,14 @@ int LampWidget::heightForWidth(int width) const {
 void LampWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect box = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(palette().color(QPalette::WindowText));
+    // A disabled lamp is drawn as Qt draws a disabled control: frame and
+    // caption in the palette's disabled text colour.
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(palette().color(group, QPalette::WindowText));
     painter.setBrush(filled_ ? toQColor(colour_) : palette().color(QPalette::Window));
     painter.drawRect(box);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(Qt::black);
+    painter.setPen(isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(box, kCaptionFlags, text_);
 }
 

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QImage>
+
+#include <algorithm>
 
 #include "platform/gui/qt/OffscreenToolkit.h"
 
@@ -32,6 +35,34 @@ TEST(LampWidget, ACaptionOfTwoLinesGetsTheHeightOfBothInAGridRow) {
         QApplication::processEvents();
         EXPECT_GE(lamp->height(), 2 * lamp->fontMetrics().lineSpacing()) << lamp->width() << " wide";
     }
+}
+
+// The darkest pixel of the lamp as drawn, by its lightness.
+int darkestLightness(LampWidget& lamp) {
+    const QImage image = lamp.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+    }
+    return darkest;
+}
+
+// A disabled lamp (a box for an item no panel of its page carries) looks
+// disabled: frame and caption in the palette's disabled text colour, as Qt
+// draws a disabled control, not in the black of an enabled one.
+TEST(LampWidget, ADisabledLampDrawsItsCaptionGreyed) {
+    offscreenToolkit();
+    QWidget page;
+    auto* lamp = new LampWidget(&page);
+    lamp->setCaption(QStringLiteral("PFD CB"));
+    lamp->resize(120, 40);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_LT(darkestLightness(*lamp), 40);
+    lamp->setEnabled(false);
+    const int greyed = lamp->palette().color(QPalette::Disabled, QPalette::WindowText).lightness();
+    ASSERT_GT(greyed, 60) << "the style's disabled text is not grey";
+    EXPECT_GE(darkestLightness(*lamp), greyed - 10);
 }
 
 }  // namespace

@@ -615,6 +615,15 @@ bool QtWindow::isEnabled(int id) const {
     return control && control->outer->isEnabled();
 }
 
+void QtWindow::setToolTip(int id, std::string_view text) {
+    if (const Control* control = find(id)) control->outer->setToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string QtWindow::toolTip(int id) const {
+    const Control* control = find(id);
+    return control ? control->outer->toolTip().toStdString() : std::string();
+}
+
 void QtWindow::setVisible(int id, bool visible) {
     if (const Control* control = find(id)) control->outer->setVisible(visible);
 }

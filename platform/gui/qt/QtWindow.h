@@ -68,6 +68,8 @@ public:
     void setEnabled(int id, bool enabled) override;
     bool isEnabled(int id) const override;
     void setVisible(int id, bool visible) override;
+    void setToolTip(int id, std::string_view text) override;
+    std::string toolTip(int id) const override;
     void setSliderRange(int id, int minimum, int maximum) override;
     void setSliderPosition(int id, int position) override;
     void setSliderTickFrequency(int id, int frequency) override;

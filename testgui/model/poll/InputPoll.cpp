@@ -52,23 +52,27 @@ bool InputPoll::anythingToShow() {
     return changed;
 }
 
-void InputPoll::blankAllDisplays(int deviceIndex) {
+void InputPoll::blankAllDisplays(int deviceIndex) { blankAllDisplays(deviceIndex, library_); }
+
+void InputPoll::blankAllDisplays(int deviceIndex, VormelApi& library) {
     if (state_.displaysBlanked || deviceIndex < 0) return;
-    for (std::uint8_t selector : blankSelectors) library_.BlankDevice(selector);
-    library_.SetMarkerBeaconIndicators(0);
+    for (std::uint8_t selector : blankSelectors) library.BlankDevice(selector);
+    library.SetMarkerBeaconIndicators(0);
     state_.altVsMode = 0;
     state_.displaysBlanked = true;
     state_.forcedRefreshCount = 1;
 }
 
-void InputPoll::showAltVsMode(int mode) {
+void InputPoll::showAltVsMode(int mode) { showAltVsMode(mode, library_); }
+
+void InputPoll::showAltVsMode(int mode, VormelApi& library) {
     if (mode != state_.altVsMode) {
         if (mode != 0) {
             paint(kAltVsControl, Shade::C, "VS");
         } else {
             paint(kAltVsControl, Shade::M, "ALT");
         }
-        library_.SetIlluminator(0, kAltVsIlluminator, static_cast<std::uint8_t>(mode));
+        library.SetIlluminator(0, kAltVsIlluminator, static_cast<std::uint8_t>(mode));
     }
     state_.altVsMode = mode;
 }

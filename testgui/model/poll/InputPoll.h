@@ -59,6 +59,9 @@ public:
     // Blanks the displays and marker lamps once until the next pass.
     void blankAllDisplays(int deviceIndex);
     void showAltVsMode(int mode);
+    // The same, sent through that library (a page's own, which reaches its panels only).
+    void blankAllDisplays(int deviceIndex, VormelApi& library);
+    void showAltVsMode(int mode, VormelApi& library);
     int getAltVsMode() const { return state_.altVsMode; }
 
     PollState& state() { return state_; }

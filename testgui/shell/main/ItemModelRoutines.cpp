@@ -88,9 +88,19 @@ void ItemModelRoutines::blankAllDisplays(int deviceIndex) {
 void ItemModelRoutines::showAltVsMode(int mode) {
     if (poll_) poll_->showAltVsMode(mode);
 }
+void ItemModelRoutines::blankAllDisplaysThrough(VormelApi& library, int deviceIndex) {
+    if (poll_) poll_->blankAllDisplays(deviceIndex, library);
+    if (passWanted_) passWanted_();
+}
+void ItemModelRoutines::showAltVsModeThrough(VormelApi& library, int mode) {
+    if (poll_) poll_->showAltVsMode(mode, library);
+}
 int ItemModelRoutines::getAltVsMode() { return poll_ ? poll_->getAltVsMode() : 0; }
 void ItemModelRoutines::resetAvionicsStackItems(std::uint8_t noRepaint) {
-    if (context_) testgui::resetAvionicsStackItems(context_->library, noRepaint);
+    if (context_) resetAvionicsStackItemsThrough(context_->library, noRepaint);
+}
+void ItemModelRoutines::resetAvionicsStackItemsThrough(VormelApi& library, std::uint8_t noRepaint) {
+    if (context_) testgui::resetAvionicsStackItems(library, noRepaint);
 }
 
 void ItemModelRoutines::sendPowerLights() { runOutput(&testgui::sendPowerLights); }

@@ -43,6 +43,9 @@ public:
 
     void blankAllDisplays(int deviceIndex) override;
     void showAltVsMode(int mode) override;
+    void blankAllDisplaysThrough(VormelApi& library, int deviceIndex) override;
+    void showAltVsModeThrough(VormelApi& library, int mode) override;
+    void resetAvionicsStackItemsThrough(VormelApi& library, std::uint8_t noRepaint) override;
     int getAltVsMode() override;
     void resetAvionicsStackItems(std::uint8_t noRepaint) override;
 

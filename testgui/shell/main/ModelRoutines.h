@@ -51,8 +51,14 @@ public:
     // the next poll, the ALT/VS mode, and its lamps back to their first states.
     virtual void blankAllDisplays(int /*deviceIndex*/) {}
     virtual void showAltVsMode(int /*mode*/) {}
+    // The same, sent through that library (a page's own).
+    virtual void blankAllDisplaysThrough(VormelApi& /*library*/, int deviceIndex) { blankAllDisplays(deviceIndex); }
+    virtual void showAltVsModeThrough(VormelApi& /*library*/, int mode) { showAltVsMode(mode); }
     virtual int getAltVsMode() { return 0; }
     virtual void resetAvionicsStackItems(std::uint8_t /*noRepaint*/) {}
+    virtual void resetAvionicsStackItemsThrough(VormelApi& /*library*/, std::uint8_t noRepaint) {
+        resetAvionicsStackItems(noRepaint);
+    }
 
     virtual void sendPowerLights() {}
     virtual void sendAvionicsLights() {}

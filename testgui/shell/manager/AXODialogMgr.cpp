@@ -484,7 +484,12 @@ void AXODialogMgr::forgetCarried(int deviceIndex) {
                    carried_.lower_bound({deviceIndex + 1, INT_MIN, INT_MIN}));
 }
 
-void AXODialogMgr::deviceReported(int deviceIndex) { forgetCarried(deviceIndex); }
+void AXODialogMgr::deviceReported(int deviceIndex) {
+    forgetCarried(deviceIndex);
+    for (const auto& page : pages_) {
+        if (page->hasDevice(deviceIndex)) page->deviceReported();
+    }
+}
 
 int AXODialogMgr::removeDevice(int deviceIndex) {
     forgetCarried(deviceIndex);
@@ -595,6 +600,22 @@ std::vector<int> AXODialogMgr::selectorsOwnedByPage(const CAXODialog& page, Show
     const std::set<int> otherLowest = lowestSelectorsOf(others, item);
     std::erase_if(owned, [&](int selector) { return !own.contains(selector) && otherLowest.contains(selector); });
     return owned;
+}
+
+AXODialogMgr::OutputCarriers AXODialogMgr::outputCarriers(const CAXODialog& page, ShownItem item,
+                                                          int selector) const {
+    const auto carriesThere = [&](int index) {
+        const int lowest = lowestSelectorOn(index, item);
+        return lowest >= 0 && lowest <= selector;
+    };
+    OutputCarriers carriers;
+    std::copy_if(page.deviceIndices().begin(), page.deviceIndices().end(), std::back_inserter(carriers.onPage),
+                 carriesThere);
+    carriers.elsewhere = std::any_of(pages_.begin(), pages_.end(), [&](const auto& other) {
+        return std::any_of(other->deviceIndices().begin(), other->deviceIndices().end(),
+                           [&](int index) { return !page.hasDevice(index) && carriesThere(index); });
+    });
+    return carriers;
 }
 
 // An input's state comes from the panel that carries it: a page none of

@@ -163,6 +163,15 @@ public:
     // panels alone.
     std::vector<int> selectorsOwnedByPage(const CAXODialog& page, ShownItem item,
                                           std::span<const int> selectors) const;
+    // Where an output of the page for the item on that selector would go:
+    // the page's devices that carry it there, as far as the library tells (a
+    // device's lowest selector, or a lower one), and whether a device of
+    // another page carries it too.
+    struct OutputCarriers {
+        std::vector<int> onPage;
+        bool elsewhere = false;
+    };
+    OutputCarriers outputCarriers(const CAXODialog& page, ShownItem item, int selector) const;
     // The view's items the page shows at its control; the view lands there when there are some.
     std::vector<ShownItem> itemsShownOn(const CAXODialog& page, const GuiControlView& view) const;
     bool viewLandsOn(const CAXODialog& page, const GuiControlView& view) const;

@@ -81,12 +81,17 @@ class UsedItemsVormel : public WalkVormel {
 public:
     std::set<std::tuple<int, int, int>> used;  // item class, selector, item
     // While walking a page's commands every item is supported and every
-    // breaker carried, so that the commands guarded by a query or sent to
-    // the page's own breakers go out; while pages are given, none.
+    // breaker and output carried, so that the commands guarded by a query or
+    // sent to the page's own panels go out (and their boxes take clicks);
+    // while pages are given, none.
     bool walking = false;
     int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
         if (walking && itemClass == CLASS_CIRCUIT_BREAKER) return 0;
         return WalkVormel::GetSelectorForItem(index, itemClass, item);
+    }
+    int GetSelectorForOutput(int index, std::uint8_t itemClass, std::uint16_t item) override {
+        if (walking && !isInputClass(itemClass)) return 0;
+        return WalkVormel::GetSelectorForOutput(index, itemClass, item);
     }
 
     int IsIndicatorSupported(std::uint8_t s, std::uint16_t i) override { return note(CLASS_INDICATOR, s, i); }

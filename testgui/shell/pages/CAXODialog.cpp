@@ -35,7 +35,11 @@ void CAXODialog::addDeviceIndex(int index) {
     devicesChanged();
 }
 
-bool CAXODialog::removeDeviceIndex(int index) { return std::erase(deviceIndices_, index) > 0; }
+bool CAXODialog::removeDeviceIndex(int index) {
+    if (std::erase(deviceIndices_, index) == 0) return false;
+    devicesChanged();
+    return true;
+}
 
 void CAXODialog::addProgressControl(int controlId) {
     if (!findProgressEntry(controlId)) progressEntries_.push_back(controlId);
@@ -67,6 +71,14 @@ void CAXODialog::enableControl(int controlId) {
 
 void CAXODialog::disableControl(int controlId) {
     if (window_) window_->setEnabled(controlId, false);
+}
+
+void CAXODialog::showCarried(int controlId, bool carried) {
+    if (!window_) return;
+    for (int id : {controlId, captionIdOf(controlId)}) {
+        window_->setEnabled(id, carried);
+        window_->setToolTip(id, carried ? std::string_view() : kNotCarriedTip);
+    }
 }
 
 // The layer's bars carry colour bands themselves, so a registered bar and a

@@ -39,6 +39,8 @@ public:
     bool hasDevice(int index) const;
     void addDeviceIndex(int index);     // at the front, unless present
     bool removeDeviceIndex(int index);  // whether it was there
+    // A device of the page reported anew: what it carries may have changed.
+    void deviceReported() { devicesChanged(); }
 
     // The page's breaker grid (at most one), owned by the page.
     std::unique_ptr<ResourceCluster>& grid() { return grid_; }
@@ -54,6 +56,13 @@ public:
     void setControlColor(int controlId, gui::ColourRef colour);
     void enableControl(int controlId);
     void disableControl(int controlId);
+    // A box whose items none of the page's panels carries is shown as not
+    // there: disabled, its tooltip saying why (kNotCarriedTip).
+    static constexpr std::string_view kNotCarriedTip = "No panel of this page carries this item.";
+    void showCarried(int controlId, bool carried);
+    // The id of a box's caption where it stands apart (a label above a
+    // breaker box): greyed with its box. Beyond every program-wide id.
+    static constexpr int captionIdOf(int boxId) { return kCaptionIds + boxId; }
     void setProgressBkColor(int controlId, gui::ColourRef colour);
     void setProgressBarColor(int controlId, gui::ColourRef colour, int first, int last);
     void setProgressPos(int controlId, int position);
@@ -130,12 +139,12 @@ public:
 
 protected:
     void paintItself(int controlId) { ownControls_.insert(controlId); }
-    // A device joined the page. (Nothing is asked when one leaves: another
-    // page's panel may have left its slot empty meanwhile, and asking about
-    // an emptied slot costs the library's log a failure line.)
+    // A device joined or left the page. (The manager asks the library only
+    // about slots that still hold a panel.)
     virtual void devicesChanged() {}
 
 private:
+    static constexpr int kCaptionIds = 100000;
     const gui::DialogSpec resource_;
     std::map<int, std::vector<ShownItem>> shownItems_;
     std::set<int> ownControls_;

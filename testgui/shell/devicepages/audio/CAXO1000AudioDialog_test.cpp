@@ -28,6 +28,7 @@ protected:
             vormel.setSupported(7, 0, lamp.item->itemId());
             lamp.item->setFirstState(vormel);
         }
+        dialog->dialogMgr().deviceReported(0);  // the panel's report announces its lamps
         model.refreshAllControlViews();
         vormel.clearCalls();
     }

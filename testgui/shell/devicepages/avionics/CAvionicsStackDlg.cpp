@@ -112,9 +112,10 @@ bool supportsDisplay(VormelApi& library, std::uint16_t display) {
 
 CAvionicsStackDlg::CAvionicsStackDlg(PageServices& services)
     : CAXODialog(kAvionicsStackDialog),
-      services_(services),
-      library_(services.library),
-      routines_(services.routines),
+      own_(services, *this),
+      services_(own_.services()),
+      library_(services_.library),
+      routines_(services_.routines),
       manager_(services.manager),
       sequence_(services.manager.toolkit()) {}
 

@@ -18,6 +18,7 @@
 
 #include "platform/gui/MessageMap.h"
 #include "testgui/shell/devicepages/avionics/AvionicsStackUnits.h"
+#include "testgui/shell/devicepages/base/PageOutputs.h"
 #include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/pages/CAXODialog.h"
 #include "testgui/shell/pages/TimedSequence.h"
@@ -64,6 +65,7 @@ private:
     long long editNumber(int controlId) const;
     StackUnitScope scope() { return {library_, routines_, *this}; }
 
+    PagePanelsServices own_;  // the page's outputs reach its own panels only
     PageServices& services_;
     VormelApi& library_;
     ModelRoutines& routines_;

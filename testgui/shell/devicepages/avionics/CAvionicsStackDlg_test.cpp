@@ -30,13 +30,14 @@ public:
         log_.note("refresh");
         ItemModelRoutines::refreshAllControlViews();
     }
-    void blankAllDisplays(int deviceIndex) override {
+    // The page's own library goes with its calls (its outputs reach its panels only).
+    void blankAllDisplaysThrough(VormelApi& library, int deviceIndex) override {
         log_.note("blankAllDisplays(" + std::to_string(deviceIndex) + ")");
-        ItemModelRoutines::blankAllDisplays(deviceIndex);
+        ItemModelRoutines::blankAllDisplaysThrough(library, deviceIndex);
     }
-    void resetAvionicsStackItems(std::uint8_t noRepaint) override {
+    void resetAvionicsStackItemsThrough(VormelApi& library, std::uint8_t noRepaint) override {
         log_.note("resetAvionicsStackItems(" + std::to_string(noRepaint) + ")");
-        ItemModelRoutines::resetAvionicsStackItems(noRepaint);
+        ItemModelRoutines::resetAvionicsStackItemsThrough(library, noRepaint);
     }
 
 private:

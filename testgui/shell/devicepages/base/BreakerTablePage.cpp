@@ -46,7 +46,10 @@ std::vector<gui::ControlSpec> breakerBoxControls(std::span<const BreakerBox> box
     addGroupCaptions(controls, boxes);
     int lastRow = 0;
     for (const BreakerBox& box : boxes) {
-        if (box.label) controls.emplace_back(0, ControlKind::Label, box.label, 0, labelRowOf(box.line), box.column);
+        if (box.label) {
+            controls.emplace_back(CAXODialog::captionIdOf(box.controlId), ControlKind::Label, box.label, 0,
+                                  labelRowOf(box.line), box.column);
+        }
         controls.emplace_back(box.controlId, ControlKind::Lamp, "", 0, boxRowOf(box.line), box.column);
         lastRow = std::max(lastRow, boxRowOf(box.line));
     }

@@ -1,12 +1,16 @@
 #include "testgui/shell/devicepages/base/DevicePage.h"
 
+#include <algorithm>
+
 #include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
 
 DevicePage::DevicePage(const gui::DialogSpec& resource, PageServices& services,
                        std::span<const PageCommand> commands)
-    : CAXODialog(resource), services_(services), commands_(commands) {
+    : CAXODialog(resource), own_(services, *this), services_(own_.services()), commands_(commands) {
     showCommandedItems();
 }
 
@@ -53,11 +57,36 @@ void DevicePage::showCommandedItems() {
     }
 }
 
+// The outputs a row sends, on the selectors it sends them on.
+std::vector<std::pair<ShownItem, std::vector<int>>> DevicePage::rowOutputs(const CommandAction& action) {
+    if (action.indicator) return {{{CLASS_INDICATOR, action.indicator->itemId()}, action.indicator->selectors()}};
+    if (action.run == shapes::supportedToggle)
+        return {{{classOf(action.query), static_cast<std::uint16_t>(action.item)}, {action.selector}}};
+    if (action.run == shapes::annunciatorToggle)
+        return {{{CLASS_ANNUNCIATOR, static_cast<std::uint16_t>(action.item)}, {action.selector}}};
+    if (action.run == shapes::clockToggle) return {{{CLASS_ACTUATOR, ACTUATOR_CLOCK}, {0}}};
+    if (action.run == shapes::gearLegCycle || action.run == shapes::gearLightTest)
+        return {{{CLASS_INDICATOR, INDICATOR_LANDING_GEAR_STATUS}, {0, 1}}};
+    return {};
+}
+
+bool DevicePage::outputRowIdle(const CommandAction& action) const {
+    const auto outputs = rowOutputs(action);
+    return !outputs.empty() && std::ranges::all_of(outputs, [&](const auto& output) {
+        return services_.manager.selectorsOnPage(*this, output.first, output.second).empty();
+    });
+}
+
+// A box whose breaker or output none of the page's own panels carries is
+// shown as not there (its click would reach another page's panel, or none),
+// again whenever a panel joins or leaves the page.
 void DevicePage::devicesChanged() {
+    if (deviceIndices().empty()) return;  // the page goes with its last panel
     for (const PageCommand& command : commands_) {
-        if (!command.action.breaker) continue;
-        const bool idle = breakerRowIdle(command, *this, services_.manager);
-        for (int id = command.firstId; id <= command.lastId; ++id) idle ? disableControl(id) : enableControl(id);
+        const CommandAction& action = command.action;
+        if (!action.breaker && rowOutputs(action).empty()) continue;
+        const bool idle = action.breaker ? breakerRowIdle(command, *this, services_.manager) : outputRowIdle(action);
+        for (int id = command.firstId; id <= command.lastId; ++id) showCarried(id, !idle);
     }
 }
 

@@ -4,9 +4,12 @@
 // a page adds handlers of its own after it (addHandlers).
 
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/MessageMap.h"
 #include "testgui/shell/devicepages/base/PageCommands.h"
+#include "testgui/shell/devicepages/base/PageOutputs.h"
 #include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/pages/CAXODialog.h"
 
@@ -17,18 +20,23 @@ public:
     DevicePage(const gui::DialogSpec& resource, PageServices& services, std::span<const PageCommand> commands);
 
     bool OnInitDialog() override;
+    // The main dialog's services, with the library and routines through
+    // which the page's outputs reach its own panels only.
     PageServices& services() const { return services_; }
     std::span<const PageCommand> commands() const { return commands_; }
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}
-    // A breaker box none of the page's own panels carries is disabled: its
-    // click would go to another page's panel.
+    // A box whose breaker or output none of the page's own panels carries
+    // is disabled, its tooltip saying so; looked at again as panels come and go.
     void devicesChanged() override;
 
 private:
+    static std::vector<std::pair<ShownItem, std::vector<int>>> rowOutputs(const CommandAction& action);
+    bool outputRowIdle(const CommandAction& action) const;
     void showCommandedItems();
 
+    PagePanelsServices own_;
     PageServices& services_;
     std::span<const PageCommand> commands_;
     gui::MessageMap messages_;

@@ -58,6 +58,8 @@ protected:
 };
 
 TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsWithItsButtonDisabled) {
+    for (std::uint8_t selector : {0, 1}) vormel.setSupported(CLASS_INDICATOR, selector, INDICATOR_LANDING_GEAR_STATUS);
+    manager().deviceReported(0);  // the panel's report announces its gear lamps
     const std::vector<std::string> cycled = clicked(kShapesDialog, 1067, ControlEvent::DoubleClicked);
     EXPECT_NE(outputs.gearLightsLeg1, 0);
     EXPECT_THAT(cycled, ElementsAre(formatText("SetLandingGearIndicators(%d, %d, %d)", outputs.gearLightsLeg2,
@@ -78,15 +80,21 @@ TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsWithItsButtonDisabled) {
 }
 
 TEST_F(ShapesTest, ClockAnnunciatorAndIndicatorToggleAndRepaint) {
+    vormel.setSupported(CLASS_ACTUATOR, 0, ACTUATOR_CLOCK);
+    manager().deviceReported(0);
     EXPECT_THAT(clicked(kShapesDialog, 1928), ElementsAre("SetActuator(0, 14, 0)"));
     EXPECT_EQ(shownText(shapes(), 1928), "Clock OFF");
 
+    // The panel's report announces the annunciator: its box takes clicks.
+    vormel.setSupported(CLASS_ANNUNCIATOR, 0, ANN_MAST_CAUT);
+    manager().deviceReported(0);
     EXPECT_THAT(clicked(kShapesDialog, 1611), ElementsAre("TurnOnAnnunciator(0, 10)"));
     EXPECT_TRUE(outputs.b200AnnFlags.isLit(1611));
     EXPECT_EQ(shownColour(shapes(), 1611), orange);
     EXPECT_THAT(clicked(kShapesDialog, 1611, ControlEvent::DoubleClicked), ElementsAre("TurnOffAnnunciator(0, 10)"));
 
     vormel.setSupported(CLASS_INDICATOR, 0, INDICATOR_AUTOPILOT_HDG);
+    manager().deviceReported(0);
     const int next = (indicatorAutopilotHdg.getState() + 1) % 2;
     EXPECT_THAT(clicked(kShapesDialog, 1238),
                 ElementsAre(formatText("SetIndicator(0, %d, %d)", INDICATOR_AUTOPILOT_HDG, next)));
@@ -122,7 +130,9 @@ TEST_F(ShapesTest, SupportedToggleDoesNothingWithoutTheItem) {
     EXPECT_EQ(shownText(shapes(), 1702), "Sby Batt");
     EXPECT_FALSE(shapes().control(1702)->painted);
 
+    EXPECT_FALSE(shapes().isEnabled(1702));
     vormel.setSupported(CLASS_INDICATOR, 0, INDICATOR_STANDBY_BATTERY);
+    manager().deviceReported(0);  // the panel's report now announces the lamp
     EXPECT_THAT(clicked(kShapesDialog, 1702), ElementsAre("TurnOnIndicator(0, 78)"));
     EXPECT_EQ(shownText(shapes(), 1702), "Sby TEST");
     EXPECT_EQ(shownColour(shapes(), 1702), yellow);

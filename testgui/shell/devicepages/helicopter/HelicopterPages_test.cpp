@@ -142,11 +142,12 @@ TEST_F(Bell206PageTest, AfterTestAClickTurnsOnlyItsLampOff) {
 class Bell407MainTest : public HelicopterPageTest {
 protected:
     void SetUp() override {
+        // The main panel's lamps (its slot 1): no other page's panel carries them.
         for (std::uint8_t selector : {0, 1}) {
-            vormel.setSupported(7, selector, INDICATOR_FADEC);
-            vormel.setSupported(7, selector, INDICATOR_IBF);
+            vormel.setSupportedOn(1, 7, selector, INDICATOR_FADEC);
+            vormel.setSupportedOn(1, 7, selector, INDICATOR_IBF);
         }
-        vormel.setSupported(7, 0, INDICATOR_RPM);
+        vormel.setSupportedOn(1, 7, 0, INDICATOR_RPM);
         outputState.cautionLampOn = outputState.warningLampOn = 0;
         startPages();
         for (GuiIndicatorItem* item : {&indicatorFadec, &indicatorFadec2, &indicatorIbf, &indicatorIbf2, &indicatorRpm})

@@ -36,7 +36,7 @@ constexpr PageCommand kCommands[] = {
 }  // namespace
 
 CAXOJoystickDlg::CAXOJoystickDlg(PageServices& services, const gui::DialogSpec& resource)
-    : DevicePage(resource, services, kCommands), manager_(services.manager), library_(services.library) {
+    : DevicePage(resource, services, kCommands), manager_(services.manager), library_(DevicePage::services().library) {
     lowest_.fill(kInitialLowest);
     highest_.fill(kInitialHighest);
     addProgressControl(IDC_JOYSTICK_AILERON);  // 1047, then 1049

@@ -130,12 +130,22 @@ TEST_F(PilotRightTest, BreakerAndLollipop) {
 
 // The twin-turboprop lights page's J-hook drives the same gear lock: one
 // flag, so the lock switched on here is released there, and back.
+// Both panels carry the lock, so each page's command goes to its own panel.
 TEST_F(PilotRightTest, TheLightsPagesJHookIsTheSameGearLock) {
     vormel.setSupported(9, 0, ACTUATOR_GEAR_LOCK);
-    startWith({kPilotRightProduct, 0xB200});  // the B200 set brings the lights page 148
-    EXPECT_THAT(clicked(226, 2795), ElementsAre("SetActuator(0, 4, 1)"));
-    EXPECT_THAT(clicked(148, 1739), ElementsAre("SetActuator(0, 4, 0)"));
-    EXPECT_THAT(clicked(226, 2795), ElementsAre("SetActuator(0, 4, 1)"));
+    startWith({kPilotRightProduct, 0xB200});  // the B200 set brings the lights page 148 (slots 0 and 1)
+    const auto sentBy = [&](int dialogId, int controlId) {
+        vormel.sent.clear();
+        EXPECT_THAT(clicked(dialogId, controlId), IsEmpty());  // no command to every carrier
+        return vormel.sent;
+    };
+    const auto lock = [](int slot, int on) {
+        const HidCommand command = actuatorCommand(0, ACTUATOR_GEAR_LOCK, static_cast<std::uint16_t>(on));
+        return std::pair{slot, std::vector<std::uint8_t>(command.bytes.begin(), command.bytes.end())};
+    };
+    EXPECT_THAT(sentBy(226, 2795), ElementsAre(lock(0, 1)));
+    EXPECT_THAT(sentBy(148, 1739), ElementsAre(lock(1, 0)));
+    EXPECT_THAT(sentBy(226, 2795), ElementsAre(lock(0, 1)));
     EXPECT_EQ(shownColour(window(), IDC_GEAR_LOCK_LAMP), offGrey);
 }
 

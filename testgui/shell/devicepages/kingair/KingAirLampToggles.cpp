@@ -2,13 +2,17 @@
 
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
 namespace {
 
 void supportedLampToggle(ConstructedPage& page, std::uint16_t indicator, std::uint8_t PanelFlags::*flag,
                          int lampControl) {
-    VormelApi& library = page.services().library;
+    // One lamp that the copilot-left page and the fuel-control pages all
+    // show and toggle (one flag): it goes to every panel that carries it,
+    // whichever of these pages is clicked.
+    VormelApi& library = page.services().manager.library();
     if (library.IsIndicatorSupported(0, indicator) == 0) return;
     std::uint8_t& on = page.services().state.panels.*flag;
     on = on == 0 ? 1 : 0;

@@ -29,5 +29,20 @@ TEST(KodiakPageQt, AClickTripsTheBreakerOnTheDemoPanel) {
     });
 }
 
+// "AVN BUS" is the 3 x 9 panel's breaker, not this panel's: its box and the
+// caption above it are drawn disabled, and the box says why.
+TEST(KodiakPageQt, ABreakerThePanelLacksIsGreyedWithItsCaption) {
+    constexpr int kAvionicsBusBox = 1438;
+    LinkedVormel library;
+    runOnShownPage(library, CKodiakLowerCbDialog::kDialogId, {1100, 560}, [](CMainAXODlg&, gui::QtWindow& page) {
+        EXPECT_FALSE(page.isEnabled(kAvionicsBusBox));
+        EXPECT_EQ(page.toolTip(kAvionicsBusBox), CAXODialog::kNotCarriedTip);
+        QWidget* caption = page.controlWidget(CAXODialog::captionIdOf(kAvionicsBusBox));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(caption->isEnabled());
+        EXPECT_TRUE(page.isEnabled(1489));  // "COMM 2", the panel's own
+    });
+}
+
 }  // namespace
 }  // namespace axo::testgui

@@ -172,8 +172,10 @@ TEST_F(TwoMainDevicePages, EachPageSendsWhatWasTypedOnIt) {
 
 TEST_F(MainDevicePageTest, PowerTogglesNeedTheirActuator) {
     EXPECT_THAT(clicked(kMainPage, 1701), ::testing::IsEmpty());
+    EXPECT_EQ(page(kMainPage).control(1701)->toolTip, CAXODialog::kNotCarriedTip);
     vormel.setSupported(CLASS_ACTUATOR, 0, ACTUATOR_MFD);
     vormel.setSupported(CLASS_ACTUATOR, 0, ACTUATOR_PFD);
+    dialog->dialogMgr().deviceReported(0);  // the panel's report now announces them
     struct Case {
         int control;
         const char* sent;
