@@ -131,6 +131,13 @@ private:
                 comparisons_.push_back({name + " of a hub re-plugged three times", panel, own, name, round(outputs(name))});
             }
         }
+        // The copies leave again. Their switches stand where they arrived
+        // (the avionics master off), and a latching switch whose last mover
+        // leaves follows the panels still present: with the copies there, the
+        // own panels' return below would switch the avionics off.
+        for (const std::string& panel : kHubPanels)
+            for (int copy = 1; copy <= kHubCopies; ++copy) steps_.push_back("unplug:" + copyOf(panel, copy));
+        settle();
     }
 
     static std::string copyOf(const std::string& panel, int copy) { return panel + ":" + std::to_string(copy); }
