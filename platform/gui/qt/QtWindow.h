@@ -107,6 +107,7 @@ private:
     Control makeControl(const ControlSpec& spec);
     void connectNotifications(int id, const Control& control);
     void keepSpareRoomBelow(QGridLayout& grid);
+    Qt::Alignment pageAlignment(ControlKind kind) const;
     void openAtWantedSize();
     static void fitFrameIntoScreen(QWidget& widget);
     // What a list of uniform line sizes knows of its lines' widths.
