@@ -21,6 +21,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/LampWidget.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
@@ -191,6 +192,23 @@ TEST(DemoCockpitPages, TheOutsideAirPanelsEncoderStandsOnItsPageAndFollowsATurn)
                 << "control " << control << " still reads \"" << before << "\"";
             for (const auto& [id, caption] : buttons) EXPECT_EQ(shown->window()->text(id), caption) << "button " << id;
         }
+    });
+}
+
+// The avionics stack's GPS unit: its push squelch stands on the monitor page
+// made for that key's selector, not on the stack's own page (134).
+TEST(DemoCockpitPages, TheStacksPushSquelchStandsOnItsGpsPage) {
+    constexpr int kAvionicsStack = 0xC201;
+    constexpr int kGpsPageOfThePushSquelch = 167;
+    int group = 0;
+    ASSERT_NE(allPagesRowOf(kAvionicsStack, group), nullptr);
+    onSetting(group, [&](CMainAXODlg& dialog, LinkedVormel& library) {
+        std::vector<int> showing;
+        for (const CAXODialog* page : pagesOfProduct(dialog, library, kAvionicsStack)) {
+            if (page->showsItem({CLASS_DIGITAL_CONTROL, BUTTON_430_530_PUSH_SQUELCH}))
+                showing.push_back(page->getDialogId());
+        }
+        EXPECT_EQ(showing, std::vector<int>{kGpsPageOfThePushSquelch});
     });
 }
 

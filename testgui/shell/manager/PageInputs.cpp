@@ -11,6 +11,7 @@
 #include "hidcore/names/ItemNames.h"
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/poll/ReportedInputs.h"
+#include "testgui/shell/manager/DevicePages.h"
 
 namespace axo::testgui {
 
@@ -145,6 +146,17 @@ PageBox boxOf(const CAXODialog& page, const PageInput& each, const std::map<int,
     return {each.input, untaken != free.end() ? *untaken : free.front()};
 }
 
+// The page of the device an item's box goes on: the page made for the
+// item's selector (a GPS monitor's page for its push squelch), else the
+// device's first page.
+CAXODialog* boxPageOf(const DeviceOfPages& device, const PolledInput& input) {
+    const auto madeFor = std::find_if(device.pages.begin(), device.pages.end(), [&](const CAXODialog* page) {
+        return page->getSelector() == input.selector &&
+               dialogMadeForItem(page->getDialogId(), input.itemClass, input.item);
+    });
+    return madeFor != device.pages.end() ? *madeFor : device.pages.front();
+}
+
 void layOutGroup(PageBoxes& layout, const Group& group, const std::vector<PageBox>& boxes,
                  const std::map<int, std::vector<ShownItem>>& itemsAt) {
     layout.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, group.caption, 0, layout.rows, 0, 1,
@@ -254,7 +266,7 @@ std::string inputCaption(const PolledInput& input) {
     return name;
 }
 
-// A device's items that none of its pages shows go on its first page: one
+// A device's items that none of its pages shows go on one page (boxPageOf): one
 // box per item, at the first of the item's controls that no other box of
 // that page took; an item whose every control another box took shows on
 // the first of them (one id is one control). On each page the boxes of all
@@ -279,15 +291,16 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
     for (const DeviceOfPages& device : devices) {
         if (device.pages.empty()) continue;
         const std::vector<PageInput> carried = device.items ? *device.items : itemsOfDevice(library, device.deviceIndex);
-        Chosen& first = chosenOf(device.pages.front());
         for (const PageInput& each : carried) {
             if (std::any_of(device.pages.begin(), device.pages.end(),
                             [&](const CAXODialog* page) { return pageShows(*page, each); }))
                 continue;
             const ShownItem item{each.input.itemClass, each.input.item};
-            const PageBox box = boxOf(*device.pages.front(), each, first.itemsAt);
-            std::vector<ShownItem>& items = first.itemsAt[box.control.controlId];
-            if (items.empty()) first.boxes.push_back(box);
+            CAXODialog* page = boxPageOf(device, each.input);
+            Chosen& chosen = chosenOf(page);
+            const PageBox box = boxOf(*page, each, chosen.itemsAt);
+            std::vector<ShownItem>& items = chosen.itemsAt[box.control.controlId];
+            if (items.empty()) chosen.boxes.push_back(box);
             if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
         }
     }

@@ -75,7 +75,8 @@ struct PageBoxes {
 };
 
 // Adds the boxes of each device's inputs and lamps that none of its pages
-// shows, on its first page only: one per item, none for an item a page's
+// shows, on one page only (the page made for the item's selector, else its
+// first page): one per item, none for an item a page's
 // resource, its breaker grid or a box added before already shows. The
 // boxes a page gets from all the devices given stand in one group per kind
 // (a device that joins the page later brings groups of its own).
