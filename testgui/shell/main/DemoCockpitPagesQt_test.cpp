@@ -1,18 +1,22 @@
 // The pages the program opens on the library's own demo cockpit (real
 // panels behind the emulated HID layer), in every setting, on real widgets
-// offscreen: no tab opens blank, a lamp's caption of two lines shows both,
+// offscreen: no tab opens blank, the window opens on a page with a control
+// and a note's button shows the page it names, a lamp's caption of two lines shows both,
 // and the outside-air panel's encoder stands on its page and follows a turn
 // there, beside buttons that keep their captions.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,6 +35,7 @@
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/manager/PageInputs.h"
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
@@ -78,16 +83,83 @@ void onSetting(int group, const std::function<void(CMainAXODlg&, LinkedVormel&)>
     theLogger().close();
 }
 
+// The texts of the page's captions and notes.
+std::vector<std::string> labelsOf(const CAXODialog& page) {
+    std::vector<std::string> texts;
+    auto* window = dynamic_cast<gui::QtWindow*>(page.window());
+    if (!window) return texts;
+    for (const QLabel* label : window->widget()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+    return texts;
+}
+
+constexpr std::string_view kNamesItsPage =
+    "This page holds nothing of its own: the panel's inputs and lamps stand on its page \"";
+constexpr std::string_view kReportsNothing =
+    "This page holds nothing of its own, and the panel reports no inputs or lamps.";
+
+bool holdsNote(const CAXODialog& page, std::string_view note) {
+    const std::vector<std::string> labels = labelsOf(page);
+    return std::any_of(labels.begin(), labels.end(), [&](const std::string& text) { return text.starts_with(note); });
+}
+
+// Each tab shows a control, or the sentence that names the page where its
+// panel's controls stand, which shows one; a panel that carries no input
+// and no lamp at all says so.
 TEST(DemoCockpitPages, NoTabOpensBlankInAnySetting) {
     for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
         SCOPED_TRACE("group " + std::to_string(group));
         onSetting(group, [](CMainAXODlg& dialog, LinkedVormel& library) {
             for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+                if (page->showsControl()) continue;
+                const int panel = page->deviceIndices().empty() ? -1 : page->deviceIndices().front();
+                SCOPED_TRACE(::testing::Message() << "page " << page->getDialogId() << " of panel 0x" << std::hex
+                                                  << library.GetPid(panel));
+                if (holdsNote(*page, kReportsNothing)) {
+                    for (int index : page->deviceIndices()) EXPECT_TRUE(itemsOfDevice(library, index).empty());
+                    continue;
+                }
+                ASSERT_TRUE(holdsNote(*page, kNamesItsPage)) << "the page shows nothing and names no page";
                 auto* window = dynamic_cast<gui::QtWindow*>(page->window());
-                ASSERT_NE(window, nullptr);
-                const auto widgets = window->widget()->findChildren<QWidget*>();
-                EXPECT_FALSE(widgets.isEmpty()) << "page " << page->getDialogId() << " of panel 0x" << std::hex
-                                                << library.GetPid(page->deviceIndices().empty() ? -1 : page->deviceIndices().front());
+                ASSERT_TRUE(window->hasControl(kShowNamedPageButton));
+                const std::string button = window->text(kShowNamedPageButton);
+                const std::string named = button.substr(6, button.size() - 7);  // Show "..."
+                const CAXODialog* shown = nullptr;
+                for (int other = 0; const CAXODialog* each = dialog.dialogMgr().pageAt(other); ++other) {
+                    if (dialog.window()->listItemText(IDC_TABS, other) == named) shown = each;
+                }
+                ASSERT_NE(shown, nullptr) << "no tab \"" << named << "\"";
+                EXPECT_TRUE(shown->showsControl()) << named;
+            }
+        });
+    }
+}
+
+// The window opens on the first tab whose page shows a control, and a
+// note's button shows the page it names, whose tab stays shown.
+TEST(DemoCockpitPages, TheWindowOpensOnTheFirstPageWithAControlAndANotesButtonShowsThePageItNames) {
+    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
+            AXODialogMgr& manager = dialog.dialogMgr();
+            const CAXODialog* opened = manager.selectedPage();
+            ASSERT_NE(opened, nullptr);
+            EXPECT_TRUE(opened->showsControl()) << "the window opens on page " << opened->getDialogId();
+            for (int tab = 0; manager.pageAt(tab) != opened; ++tab)
+                EXPECT_FALSE(manager.pageAt(tab)->showsControl()) << "tab " << tab << " comes first";
+            auto& main = dynamic_cast<gui::QtWindow&>(*dialog.window());
+            main.show();
+            for (int tab = 0; CAXODialog* page = manager.pageAt(tab); ++tab) {
+                auto* window = dynamic_cast<gui::QtWindow*>(page->window());
+                if (!window || !window->hasControl(kShowNamedPageButton)) continue;
+                main.setCurrentTab(IDC_TABS, tab);
+                manager.onTabChange();
+                const std::string button = window->text(kShowNamedPageButton);
+                QWidget* widget = window->controlWidget(kShowNamedPageButton);
+                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                EXPECT_EQ("Show \"" + main.listItemText(IDC_TABS, main.currentTab(IDC_TABS)) + "\"", button);
+                ASSERT_NE(manager.selectedPage(), nullptr);
+                EXPECT_TRUE(manager.selectedPage()->showsControl());
+                EXPECT_TRUE(manager.selectedPage()->window()->isShown());
             }
         });
     }

@@ -119,8 +119,36 @@ void AXODialogMgr::syncTabIndices() {
     for (const auto& page : pages_) page->setTabIndex(tabOf(page.get()));
 }
 
+int AXODialogMgr::tabCaptioned(const std::string& caption) const {
+    gui::Window* tabs = tabWindow();
+    for (int tab = 0; tabs && tab < tabs->tabCount(tabControlId_); ++tab) {
+        if (tabs->listItemText(tabControlId_, tab) == caption) return tab;
+    }
+    return -1;
+}
+
+bool AXODialogMgr::keepShownTab() {
+    gui::Window* tabs = tabWindow();
+    if (!tabs) return false;
+    int wanted = -1;
+    if (testersTab_) {
+        wanted = tabCaptioned(*testersTab_);
+    } else {
+        for (int tab = 0; const CAXODialog* page = pageAt(tab); ++tab) {
+            if (page->showsControl()) {
+                wanted = tab;
+                break;
+            }
+        }
+    }
+    if (wanted < 0 || wanted == tabs->currentTab(tabControlId_)) return false;
+    tabs->setCurrentTab(tabControlId_, wanted);
+    return true;
+}
+
 // The page of the selected tab is shown, every other page hidden.
 void AXODialogMgr::showSelectedPage() {
+    keepShownTab();
     syncTabIndices();
     CAXODialog* selected = selectedPage();
     for (const auto& page : pages_) {
@@ -132,7 +160,19 @@ void AXODialogMgr::showSelectedPage() {
     }
 }
 
-void AXODialogMgr::onTabChange() { showSelectedPage(); }
+void AXODialogMgr::onTabChange() {
+    if (gui::Window* tabs = tabWindow(); tabs && tabs->currentTab(tabControlId_) >= 0)
+        testersTab_ = tabs->listItemText(tabControlId_, tabs->currentTab(tabControlId_));
+    showSelectedPage();
+}
+
+void AXODialogMgr::showTabCaptioned(const std::string& caption) {
+    gui::Window* tabs = tabWindow();
+    const int tab = tabCaptioned(caption);
+    if (!tabs || tab < 0) return;
+    tabs->setCurrentTab(tabControlId_, tab);
+    onTabChange();
+}
 
 void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
     logger_.logf("setTabbedDialog: %.*s", static_cast<int>(caption.size()), caption.data());
@@ -301,6 +341,7 @@ void AXODialogMgr::addAwaitedBoxes() {
     const std::vector<DeviceOfPages> devices = std::move(awaitingBoxes_);
     awaitingBoxes_.clear();
     addInputBoxes(devices, library_, [this](const CAXODialog& page) { return tabCaptionOf(page); });
+    if (keepShownTab()) showSelectedPage();  // a page may show its first control
 }
 
 std::string AXODialogMgr::tabCaptionOf(const CAXODialog& page) const {
@@ -347,6 +388,7 @@ bool AXODialogMgr::makeQueuedPages(std::chrono::steady_clock::time_point since,
         const PageBoxes boxes = std::move(queuedBoxes_.front());
         queuedBoxes_.pop_front();
         addPageBoxes(boxes);
+        if (keepShownTab()) showSelectedPage();
     } while (pageWorkQueued() && std::chrono::steady_clock::now() - since < budget);
     return pageWorkQueued();
 }

@@ -11,6 +11,7 @@
 #include "hidcore/names/ItemNames.h"
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/poll/ReportedInputs.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
 #include "testgui/shell/manager/DevicePages.h"
 
 namespace axo::testgui {
@@ -205,6 +206,19 @@ std::string blankPageNote(const CAXODialog* shown, const PageCaption& captionOf)
     return "This page holds nothing of its own: the panel's inputs and lamps stand on its page \"" + caption + "\".";
 }
 
+// The button under a note that names a page: a click shows that page's tab.
+void addShowPageButton(PageBoxes& note, const std::string& caption) {
+    if (caption.empty()) return;
+    const std::string& text = note.captions.emplace_back("Show \"" + caption + "\"");
+    CAXODialog* page = note.page;
+    note.controls.push_back({gui::ControlSpec(kShowNamedPageButton, gui::ControlKind::Button, text, 0, note.rows, 0),
+                             {},
+                             [page, caption] {
+                                 if (AXODialogMgr* manager = page->getDialogMgr()) manager->showTabCaptioned(caption);
+                             }});
+    ++note.rows;
+}
+
 // Each page that would open blank gets one line, the width of a group of boxes.
 void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const DeviceOfPages> devices,
                           const PageCaption& captionOf) {
@@ -220,6 +234,7 @@ void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const Devic
                 note.captions.emplace_back(blankPageNote(shown == device.pages.end() ? nullptr : *shown, captionOf));
             note.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, text, 0, 0, 0, 1, kColumns), {}});
             note.rows = 1;
+            if (shown != device.pages.end()) addShowPageButton(note, captionOf ? captionOf(**shown) : "");
         }
     }
     for (PageBoxes& note : notes) laidOut.push_back(std::move(note));

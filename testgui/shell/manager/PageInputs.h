@@ -84,7 +84,10 @@ struct PageBoxes {
 // box, no note) gets a note instead, so that no tab opens blank: it names
 // the device's page that does hold something (its tab caption, from
 // captionOf; the page's title without it), or says the panel reports nothing.
+// A note that names a page has a button below it that shows that page.
 using PageCaption = std::function<std::string(const CAXODialog&)>;
+// The note's button: one per page, an id below the boxes' and above every resource's.
+inline constexpr int kShowNamedPageButton = 59999;
 void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library, const PageCaption& captionOf = {});
 // The same in two steps: what each page gets, then one page's boxes added.
 std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library,
