@@ -316,9 +316,13 @@ void AXODialogMgr::addPlannedRow(QueuedDevice& device, const DevicePageRow& row,
     device.pages.push_back({role, row.dialogId, selectorOf(row.selector, device.deviceIndex), std::move(caption)});
 }
 
+// A stack that did not answer its full report names no slave unit: it gets
+// the pages of both kinds, as it would with them (the tester sees its tabs,
+// and its keys work once it answers).
 void AXODialogMgr::planAvionicsGroup(QueuedDevice& device, bool autoTest) {
-    const bool has128 = hasSlaveOfKind(device.deviceIndex, 128);
-    const bool has144 = hasSlaveOfKind(device.deviceIndex, 144);
+    const bool silent = !answeredFullReport(device.deviceIndex);
+    const bool has128 = silent || hasSlaveOfKind(device.deviceIndex, 128);
+    const bool has144 = silent || hasSlaveOfKind(device.deviceIndex, 144);
     const std::size_t before = device.pages.size();
     for (const DevicePageRow& row : avionicsGroupRows()) {
         if ((row.slaveKind == 128 && !has128) || (row.slaveKind == 144 && !has144)) continue;
@@ -508,6 +512,12 @@ void AXODialogMgr::addSlavePanels() {
         }
     }
     addAwaitedBoxes();
+}
+
+// The firmware record comes with the full report only.
+bool AXODialogMgr::answeredFullReport(int deviceIndex) {
+    std::uint8_t record[32] = {};
+    return library_.GetFwVersion(record, deviceIndex) == 0;
 }
 
 bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {

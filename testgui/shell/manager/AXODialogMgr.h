@@ -107,6 +107,8 @@ public:
     void addJoystickAndConsolePages(int deviceIndex);
     void addSlavePanels();
     bool hasSlaveOfKind(int deviceIndex, int kind);
+    // Whether the device answered its full report (its firmware record came).
+    bool answeredFullReport(int deviceIndex);
     int removeDevice(int deviceIndex);
     // The device's full report came: what it carries is read anew.
     void deviceReported(int deviceIndex);
