@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -198,6 +200,42 @@ TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
                 }
             }
             EXPECT_GT(wrapped, 0);
+        });
+    }
+}
+
+// On every page of every setting, at the window's size on a 1366 x 768
+// screen, a lamp and a button are as wide as their caption asks (one-lamp
+// pages, "B200 Fuel", the first key of each row of "Joystick Info").
+TEST(DemoCockpitPages, EveryLampAndButtonKeepsItsNaturalWidth) {
+    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
+            auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+            window.show();
+            window.widget()->resize(1366, 768);
+            int checked = 0;
+            for (int tab = 0; CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+                window.setCurrentTab(IDC_TABS, tab);
+                dialog.dialogMgr().onTabChange();
+                QCoreApplication::processEvents();
+                auto* pageWindow = dynamic_cast<gui::QtWindow*>(page->window());
+                ASSERT_NE(pageWindow, nullptr);
+                // A caption the poll painted meanwhile lays its page out anew.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) {
+                    const auto* lamp = dynamic_cast<const gui::LampWidget*>(child);
+                    const auto* button = dynamic_cast<const QPushButton*>(child);
+                    if ((!lamp && !button) || !child->isVisible()) continue;
+                    ++checked;
+                    const int natural = std::max(child->sizeHint().width(), child->minimumWidth());
+                    EXPECT_LE(child->width(), natural)
+                        << "page " << page->getDialogId() << ": \""
+                        << (lamp ? lamp->caption() : button->text()).toStdString() << "\" " << child->width()
+                        << " wide";
+                }
+            }
+            EXPECT_GT(checked, 0);
         });
     }
 }
