@@ -175,69 +175,58 @@ bool captionWraps(const gui::LampWidget& lamp) {
            (caption.contains(QLatin1Char(' ')) && lamp.fontMetrics().horizontalAdvance(caption) > lamp.width() - 2);
 }
 
-TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
+// Each tab of every setting in turn, shown in the window at its size on a
+// 1366 x 768 screen: each of the page's widgets handed to check.
+void onEveryShownPage(const std::function<void(const CAXODialog&, const QWidget&)>& check) {
     for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
         SCOPED_TRACE("group " + std::to_string(group));
-        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
+        onSetting(group, [&](CMainAXODlg& dialog, LinkedVormel&) {
             auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
             window.show();
             window.widget()->resize(1366, 768);
-            int wrapped = 0;
             for (int tab = 0; CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
                 window.setCurrentTab(IDC_TABS, tab);
                 dialog.dialogMgr().onTabChange();
                 QCoreApplication::processEvents();
+                // A caption the poll painted meanwhile lays its page out anew.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 auto* pageWindow = dynamic_cast<gui::QtWindow*>(page->window());
                 ASSERT_NE(pageWindow, nullptr);
-                // (LampWidget has no meta-object of its own: findChildren cannot pick it out.)
-                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) {
-                    const auto* lamp = dynamic_cast<const gui::LampWidget*>(child);
-                    if (!lamp || !captionWraps(*lamp)) continue;
-                    ++wrapped;
-                    EXPECT_GE(lamp->height(), 2 * lamp->fontMetrics().lineSpacing())
-                        << "page " << page->getDialogId() << ": \"" << lamp->caption().toStdString() << "\" in "
-                        << lamp->width() << " x " << lamp->height();
-                }
+                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) check(*page, *child);
             }
-            EXPECT_GT(wrapped, 0);
         });
     }
 }
 
-// On every page of every setting, at the window's size on a 1366 x 768
-// screen, a lamp and a button are as wide as their caption asks (one-lamp
-// pages, "B200 Fuel", the first key of each row of "Joystick Info").
+TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
+    int wrapped = 0;
+    // (LampWidget has no meta-object of its own: findChildren cannot pick it out.)
+    onEveryShownPage([&](const CAXODialog& page, const QWidget& child) {
+        const auto* lamp = dynamic_cast<const gui::LampWidget*>(&child);
+        if (!lamp || !captionWraps(*lamp)) return;
+        ++wrapped;
+        EXPECT_GE(lamp->height(), 2 * lamp->fontMetrics().lineSpacing())
+            << "page " << page.getDialogId() << ": \"" << lamp->caption().toStdString() << "\" in " << lamp->width()
+            << " x " << lamp->height();
+    });
+    EXPECT_GT(wrapped, 0);
+}
+
+// On every page of every setting a lamp and a button are as wide as their
+// caption asks (one-lamp pages, "B200 Fuel", the first key of each row of
+// "Joystick Info").
 TEST(DemoCockpitPages, EveryLampAndButtonKeepsItsNaturalWidth) {
-    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
-        SCOPED_TRACE("group " + std::to_string(group));
-        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
-            auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
-            window.show();
-            window.widget()->resize(1366, 768);
-            int checked = 0;
-            for (int tab = 0; CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
-                window.setCurrentTab(IDC_TABS, tab);
-                dialog.dialogMgr().onTabChange();
-                QCoreApplication::processEvents();
-                auto* pageWindow = dynamic_cast<gui::QtWindow*>(page->window());
-                ASSERT_NE(pageWindow, nullptr);
-                // A caption the poll painted meanwhile lays its page out anew.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) {
-                    const auto* lamp = dynamic_cast<const gui::LampWidget*>(child);
-                    const auto* button = dynamic_cast<const QPushButton*>(child);
-                    if ((!lamp && !button) || !child->isVisible()) continue;
-                    ++checked;
-                    const int natural = std::max(child->sizeHint().width(), child->minimumWidth());
-                    EXPECT_LE(child->width(), natural)
-                        << "page " << page->getDialogId() << ": \""
-                        << (lamp ? lamp->caption() : button->text()).toStdString() << "\" " << child->width()
-                        << " wide";
-                }
-            }
-            EXPECT_GT(checked, 0);
-        });
-    }
+    int checked = 0;
+    onEveryShownPage([&](const CAXODialog& page, const QWidget& child) {
+        const auto* lamp = dynamic_cast<const gui::LampWidget*>(&child);
+        const auto* button = dynamic_cast<const QPushButton*>(&child);
+        if ((!lamp && !button) || !child.isVisible()) return;
+        ++checked;
+        EXPECT_LE(child.width(), std::max(child.sizeHint().width(), child.minimumWidth()))
+            << "page " << page.getDialogId() << ": \"" << (lamp ? lamp->caption() : button->text()).toStdString()
+            << "\" " << child.width() << " wide";
+    });
+    EXPECT_GT(checked, 0);
 }
 
 // The group that brings the product, and its row there.
