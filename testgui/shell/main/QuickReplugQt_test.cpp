@@ -90,10 +90,10 @@ protected:
         for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
             const std::vector<int>& devices = page->deviceIndices();
             if (devices.empty()) continue;
-            if (std::ranges::all_of(devices, [&](int index) {
-                    return std::ranges::any_of(rows, [&](const auto& row) { return row.productId == library.GetPid(index); });
-                }))
-                picked = tab;
+            const auto ofTheGroup = [&](int index) {
+                return std::ranges::any_of(rows, [&](const auto& row) { return row.productId == library.GetPid(index); });
+            };
+            if (std::ranges::all_of(devices, ofTheGroup)) picked = tab;
         }
         if (picked < 0) return {};
         window.setCurrentTab(IDC_TABS, picked);

@@ -147,9 +147,10 @@ bool CAXODialog::runAddedButton(const gui::Notification& notification) {
 }
 
 bool CAXODialog::showsControl() const {
-    return holdsBoxes_ || std::any_of(resource_.controls.begin(), resource_.controls.end(), [](const gui::ControlSpec& spec) {
-               return spec.kind != gui::ControlKind::Label && spec.kind != gui::ControlKind::GroupBox;
-           });
+    const auto shown = [](const gui::ControlSpec& spec) {
+        return spec.kind != gui::ControlKind::Label && spec.kind != gui::ControlKind::GroupBox;
+    };
+    return holdsBoxes_ || std::any_of(resource_.controls.begin(), resource_.controls.end(), shown);
 }
 
 std::vector<int> CAXODialog::controlsShowing(ShownItem item) const {
