@@ -268,11 +268,20 @@ QtWindow::~QtWindow() {
     if (widget_) delete widget_.data();
 }
 
+// On a page a lamp and a button keep their caption's width, as its rows
+// keep their height: they stand in the middle of a wider column, under
+// its caption.
+Qt::Alignment QtWindow::pageAlignment(ControlKind kind) const {
+    const bool ownWidth = kind == ControlKind::Lamp || kind == ControlKind::Button;
+    return ownWidth && widget_->parentWidget() ? Qt::AlignHCenter : Qt::Alignment{};
+}
+
 void QtWindow::build(std::span<const ControlSpec> controls) {
     auto* grid = static_cast<QGridLayout*>(widget_->layout());
     for (const ControlSpec& control : controls) {
         Control made = makeControl(control);
-        grid->addWidget(made.outer, control.row, control.column, control.rowSpan, control.columnSpan);
+        grid->addWidget(made.outer, control.row, control.column, control.rowSpan, control.columnSpan,
+                        pageAlignment(control.kind));
         // The pages get what the window has to spare, not the rows around them.
         if (control.kind == ControlKind::TabBar) grid->setRowStretch(control.row, 1);
         if (control.id == 0 || controls_.contains(control.id)) continue;

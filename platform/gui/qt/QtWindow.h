@@ -114,6 +114,7 @@ private:
     void connectNotifications(int id, const Control& control);
     void keepSpareRoomBelow(QGridLayout& grid);
     bool opening() const;
+    Qt::Alignment pageAlignment(ControlKind kind) const;
     void openAtWantedSize();
     void placeOver(const QWidget& owner);
     static void fitFrameIntoScreen(QWidget& widget);

@@ -407,6 +407,44 @@ TEST_F(QtWindowTest, APagesRowsKeepTheirNaturalHeightInATallWindow) {
     EXPECT_EQ(clock->height(), naturalHeight(*clock));
 }
 
+// In a window wider than the page, a lamp and a button keep their natural
+// width: alone on the page, two side by side, and below a wide list that
+// widens their column.
+TEST_F(QtWindowTest, APagesLampsAndButtonsKeepTheirNaturalWidthInAWideWindow) {
+    static constexpr std::array<ControlSpec, 1> oneLamp{{{1928, ControlKind::Lamp, "Clock", 0, 0, 0}}};
+    static constexpr std::array<ControlSpec, 2> twoLamps{{{2076, ControlKind::Lamp, "L No Transfer", 0, 0, 0},
+                                                          {2077, ControlKind::Lamp, "R No Transfer", 0, 0, 1}}};
+    static constexpr std::array<ControlSpec, 4> underAList{{{1105, ControlKind::ListBox, "", 0, 0, 0},
+                                                            {2300, ControlKind::Lamp, "B 1", 0, 1, 0},
+                                                            {2301, ControlKind::Lamp, "B 2", 0, 1, 1},
+                                                            {1989, ControlKind::Button, "Go", 0, 2, 0}}};
+    struct Case {
+        DialogSpec spec;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {{{138, "One lamp", oneLamp}, {1928}},
+                          {{150, "Two lamps", twoLamps}, {2076, 2077}},
+                          {{160, "Under a list", underAList}, {2300, 2301, 1989}}};
+    window.widget()->resize(1200, 600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec.title);
+        auto page = toolkit.createWindow(c.spec, &window, 1116);
+        auto& qtPage = dynamic_cast<QtWindow&>(*page);
+        if (c.spec.dialogId == 160) {
+            for (int line = 0; line < 3; ++line)
+                qtPage.addListItem(1105, "A device of a long model name that widens its column", 0);
+        }
+        page->show();
+        QCoreApplication::processEvents();
+        ASSERT_GT(qtPage.widget()->width(), 800);
+        for (int id : c.ids) {
+            QWidget* control = qtPage.controlWidget(id);
+            EXPECT_EQ(control->width(), std::max(control->sizeHint().width(), control->minimumWidth())) << id;
+        }
+        page->hide();
+    }
+}
+
 // A caption that wraps in a narrow column keeps every line: the page grows
 // instead of cutting the caption's lines.
 TEST_F(QtWindowTest, AWrappedCaptionIsNeverCut) {

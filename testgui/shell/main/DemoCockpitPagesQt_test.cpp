@@ -1,18 +1,24 @@
 // The pages the program opens on the library's own demo cockpit (real
 // panels behind the emulated HID layer), in every setting, on real widgets
-// offscreen: no tab opens blank, a lamp's caption of two lines shows both,
+// offscreen: no tab opens blank, the window opens on a page with a control
+// and a note's button shows the page it names, a lamp's caption of two lines shows both,
 // and the outside-air panel's encoder stands on its page and follows a turn
 // there, beside buttons that keep their captions.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
+#include "hidcore/names/ItemIds.h"
 #include "platform/gui/qt/LampWidget.h"
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
@@ -30,6 +37,7 @@
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/manager/PageInputs.h"
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
@@ -77,16 +85,83 @@ void onSetting(int group, const std::function<void(CMainAXODlg&, LinkedVormel&)>
     theLogger().close();
 }
 
+// The texts of the page's captions and notes.
+std::vector<std::string> labelsOf(const CAXODialog& page) {
+    std::vector<std::string> texts;
+    auto* window = dynamic_cast<gui::QtWindow*>(page.window());
+    if (!window) return texts;
+    for (const QLabel* label : window->widget()->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+    return texts;
+}
+
+constexpr std::string_view kNamesItsPage =
+    "This page holds nothing of its own: the panel's inputs and lamps stand on its page \"";
+constexpr std::string_view kReportsNothing =
+    "This page holds nothing of its own, and the panel reports no inputs or lamps.";
+
+bool holdsNote(const CAXODialog& page, std::string_view note) {
+    const std::vector<std::string> labels = labelsOf(page);
+    return std::any_of(labels.begin(), labels.end(), [&](const std::string& text) { return text.starts_with(note); });
+}
+
+// Each tab shows a control, or the sentence that names the page where its
+// panel's controls stand, which shows one; a panel that carries no input
+// and no lamp at all says so.
 TEST(DemoCockpitPages, NoTabOpensBlankInAnySetting) {
     for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
         SCOPED_TRACE("group " + std::to_string(group));
         onSetting(group, [](CMainAXODlg& dialog, LinkedVormel& library) {
             for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+                if (page->showsControl()) continue;
+                const int panel = page->deviceIndices().empty() ? -1 : page->deviceIndices().front();
+                SCOPED_TRACE(::testing::Message() << "page " << page->getDialogId() << " of panel 0x" << std::hex
+                                                  << library.GetPid(panel));
+                if (holdsNote(*page, kReportsNothing)) {
+                    for (int index : page->deviceIndices()) EXPECT_TRUE(itemsOfDevice(library, index).empty());
+                    continue;
+                }
+                ASSERT_TRUE(holdsNote(*page, kNamesItsPage)) << "the page shows nothing and names no page";
                 auto* window = dynamic_cast<gui::QtWindow*>(page->window());
-                ASSERT_NE(window, nullptr);
-                const auto widgets = window->widget()->findChildren<QWidget*>();
-                EXPECT_FALSE(widgets.isEmpty()) << "page " << page->getDialogId() << " of panel 0x" << std::hex
-                                                << library.GetPid(page->deviceIndices().empty() ? -1 : page->deviceIndices().front());
+                ASSERT_TRUE(window->hasControl(kShowNamedPageButton));
+                const std::string button = window->text(kShowNamedPageButton);
+                const std::string named = button.substr(6, button.size() - 7);  // Show "..."
+                const CAXODialog* shown = nullptr;
+                for (int other = 0; const CAXODialog* each = dialog.dialogMgr().pageAt(other); ++other) {
+                    if (dialog.window()->listItemText(IDC_TABS, other) == named) shown = each;
+                }
+                ASSERT_NE(shown, nullptr) << "no tab \"" << named << "\"";
+                EXPECT_TRUE(shown->showsControl()) << named;
+            }
+        });
+    }
+}
+
+// The window opens on the first tab whose page shows a control, and a
+// note's button shows the page it names, whose tab stays shown.
+TEST(DemoCockpitPages, TheWindowOpensOnTheFirstPageWithAControlAndANotesButtonShowsThePageItNames) {
+    for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
+            AXODialogMgr& manager = dialog.dialogMgr();
+            const CAXODialog* opened = manager.selectedPage();
+            ASSERT_NE(opened, nullptr);
+            EXPECT_TRUE(opened->showsControl()) << "the window opens on page " << opened->getDialogId();
+            for (int tab = 0; manager.pageAt(tab) != opened; ++tab)
+                EXPECT_FALSE(manager.pageAt(tab)->showsControl()) << "tab " << tab << " comes first";
+            auto& main = dynamic_cast<gui::QtWindow&>(*dialog.window());
+            main.show();
+            for (int tab = 0; CAXODialog* page = manager.pageAt(tab); ++tab) {
+                auto* window = dynamic_cast<gui::QtWindow*>(page->window());
+                if (!window || !window->hasControl(kShowNamedPageButton)) continue;
+                main.setCurrentTab(IDC_TABS, tab);
+                manager.onTabChange();
+                const std::string button = window->text(kShowNamedPageButton);
+                QWidget* widget = window->controlWidget(kShowNamedPageButton);
+                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                EXPECT_EQ("Show \"" + main.listItemText(IDC_TABS, main.currentTab(IDC_TABS)) + "\"", button);
+                ASSERT_NE(manager.selectedPage(), nullptr);
+                EXPECT_TRUE(manager.selectedPage()->showsControl());
+                EXPECT_TRUE(manager.selectedPage()->window()->isShown());
             }
         });
     }
@@ -100,33 +175,58 @@ bool captionWraps(const gui::LampWidget& lamp) {
            (caption.contains(QLatin1Char(' ')) && lamp.fontMetrics().horizontalAdvance(caption) > lamp.width() - 2);
 }
 
-TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
+// Each tab of every setting in turn, shown in the window at its size on a
+// 1366 x 768 screen: each of the page's widgets handed to check.
+void onEveryShownPage(const std::function<void(const CAXODialog&, const QWidget&)>& check) {
     for (int group = 0; group <= demo::allPagesGroupCount(); ++group) {
         SCOPED_TRACE("group " + std::to_string(group));
-        onSetting(group, [](CMainAXODlg& dialog, LinkedVormel&) {
+        onSetting(group, [&](CMainAXODlg& dialog, LinkedVormel&) {
             auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
             window.show();
             window.widget()->resize(1366, 768);
-            int wrapped = 0;
             for (int tab = 0; CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
                 window.setCurrentTab(IDC_TABS, tab);
                 dialog.dialogMgr().onTabChange();
                 QCoreApplication::processEvents();
+                // A caption the poll painted meanwhile lays its page out anew.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 auto* pageWindow = dynamic_cast<gui::QtWindow*>(page->window());
                 ASSERT_NE(pageWindow, nullptr);
-                // (LampWidget has no meta-object of its own: findChildren cannot pick it out.)
-                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) {
-                    const auto* lamp = dynamic_cast<const gui::LampWidget*>(child);
-                    if (!lamp || !captionWraps(*lamp)) continue;
-                    ++wrapped;
-                    EXPECT_GE(lamp->height(), 2 * lamp->fontMetrics().lineSpacing())
-                        << "page " << page->getDialogId() << ": \"" << lamp->caption().toStdString() << "\" in "
-                        << lamp->width() << " x " << lamp->height();
-                }
+                for (const QWidget* child : pageWindow->widget()->findChildren<QWidget*>()) check(*page, *child);
             }
-            EXPECT_GT(wrapped, 0);
         });
     }
+}
+
+TEST(DemoCockpitPages, ALampCaptionOfTwoLinesShowsBothOnEveryPage) {
+    int wrapped = 0;
+    // (LampWidget has no meta-object of its own: findChildren cannot pick it out.)
+    onEveryShownPage([&](const CAXODialog& page, const QWidget& child) {
+        const auto* lamp = dynamic_cast<const gui::LampWidget*>(&child);
+        if (!lamp || !captionWraps(*lamp)) return;
+        ++wrapped;
+        EXPECT_GE(lamp->height(), 2 * lamp->fontMetrics().lineSpacing())
+            << "page " << page.getDialogId() << ": \"" << lamp->caption().toStdString() << "\" in " << lamp->width()
+            << " x " << lamp->height();
+    });
+    EXPECT_GT(wrapped, 0);
+}
+
+// On every page of every setting a lamp and a button are as wide as their
+// caption asks (one-lamp pages, "B200 Fuel", the first key of each row of
+// "Joystick Info").
+TEST(DemoCockpitPages, EveryLampAndButtonKeepsItsNaturalWidth) {
+    int checked = 0;
+    onEveryShownPage([&](const CAXODialog& page, const QWidget& child) {
+        const auto* lamp = dynamic_cast<const gui::LampWidget*>(&child);
+        const auto* button = dynamic_cast<const QPushButton*>(&child);
+        if ((!lamp && !button) || !child.isVisible()) return;
+        ++checked;
+        EXPECT_LE(child.width(), std::max(child.sizeHint().width(), child.minimumWidth()))
+            << "page " << page.getDialogId() << ": \"" << (lamp ? lamp->caption() : button->text()).toStdString()
+            << "\" " << child.width() << " wide";
+    });
+    EXPECT_GT(checked, 0);
 }
 
 // The group that brings the product, and its row there.
@@ -191,6 +291,23 @@ TEST(DemoCockpitPages, TheOutsideAirPanelsEncoderStandsOnItsPageAndFollowsATurn)
                 << "control " << control << " still reads \"" << before << "\"";
             for (const auto& [id, caption] : buttons) EXPECT_EQ(shown->window()->text(id), caption) << "button " << id;
         }
+    });
+}
+
+// The avionics stack's GPS unit: its push squelch stands on the monitor page
+// made for that key's selector, not on the stack's own page (134).
+TEST(DemoCockpitPages, TheStacksPushSquelchStandsOnItsGpsPage) {
+    constexpr int kAvionicsStack = 0xC201;
+    constexpr int kGpsPageOfThePushSquelch = 167;
+    int group = 0;
+    ASSERT_NE(allPagesRowOf(kAvionicsStack, group), nullptr);
+    onSetting(group, [&](CMainAXODlg& dialog, LinkedVormel& library) {
+        std::vector<int> showing;
+        for (const CAXODialog* page : pagesOfProduct(dialog, library, kAvionicsStack)) {
+            if (page->showsItem({CLASS_DIGITAL_CONTROL, BUTTON_430_530_PUSH_SQUELCH}))
+                showing.push_back(page->getDialogId());
+        }
+        EXPECT_EQ(showing, std::vector<int>{kGpsPageOfThePushSquelch});
     });
 }
 

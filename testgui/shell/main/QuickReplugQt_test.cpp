@@ -1,7 +1,7 @@
 // A hub that drops out for a moment, on real widgets (offscreen) on the
 // library's demo cockpit: an all-pages group unplugged and plugged back
 // before the program's next tick, once and three times over, leaves every
-// device and every tab of the start, and nothing asks the library about a
+// device and every tab of the start and the tab the tester had open, and nothing asks the library about a
 // slot its panel left (each such question is a FAILURE line in its log).
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,23 @@ protected:
     bool pumpUntilSettledAs(CMainAXODlg& dialog, const Cockpit& expected) {
         return pumpUntil([&] { return settled(dialog) && cockpitOf(dialog) == expected; });
     }
+    // The tester picks the last tab whose page only the group's panels have; its caption.
+    std::string pickTabOfTheGroup(CMainAXODlg& dialog, std::span<const demo::AllPagesPanelRow> rows) {
+        auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+        int picked = -1;
+        for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
+            const std::vector<int>& devices = page->deviceIndices();
+            if (devices.empty()) continue;
+            const auto ofTheGroup = [&](int index) {
+                return std::ranges::any_of(rows, [&](const auto& row) { return row.productId == library.GetPid(index); });
+            };
+            if (std::ranges::all_of(devices, ofTheGroup)) picked = tab;
+        }
+        if (picked < 0) return {};
+        window.setCurrentTab(IDC_TABS, picked);
+        dialog.dialogMgr().onTabChange();
+        return window.listItemText(IDC_TABS, picked);
+    }
     int failureLines() {
         const std::string log = axo.read("Tolvane.txt");
         int count = 0;
@@ -95,8 +113,10 @@ protected:
     ItemModelRoutines routines;
 };
 
-// Each run unplugs the group and plugs it back that many times between two ticks.
-TEST_P(QuickReplugQt, AGroupPluggedBackBeforeATickKeepsEveryDeviceAndTab) {
+// Each run unplugs the group and plugs it back that many times between two
+// ticks; the tab the tester had open, a page of the group's, is the one
+// shown once its page stands again.
+TEST_P(QuickReplugQt, AGroupPluggedBackBeforeATickKeepsEveryDeviceAndTabAndTheTestersTab) {
     const AXODemoCockpitControl* demo = libraryDemoCockpit();
     ASSERT_NE(demo, nullptr) << "AXO_HID must be emulated";
     const int group = GetParam();
@@ -109,6 +129,9 @@ TEST_P(QuickReplugQt, AGroupPluggedBackBeforeATickKeepsEveryDeviceAndTab) {
     ASSERT_TRUE(pumpUntil([&] { return settled(dialog); }));
     const Cockpit atStart = cockpitOf(dialog);
     ASSERT_EQ(atStart.products.size(), demo::demoPanelRows().size() + rows.size());
+    auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
+    const std::string testersTab = pickTabOfTheGroup(dialog, rows);
+    ASSERT_FALSE(testersTab.empty());
     for (int replugs : {1, 3}) {
         SCOPED_TRACE(std::to_string(replugs) + " re-plugs");
         for (int replug = 0; replug < replugs; ++replug) {
@@ -120,6 +143,7 @@ TEST_P(QuickReplugQt, AGroupPluggedBackBeforeATickKeepsEveryDeviceAndTab) {
         const auto ownPanels = static_cast<int>(demo::demoPanelRows().size());
         ASSERT_TRUE(testing::eventually([&] { return library.GetDeviceCount() == ownPanels; }));
         ASSERT_TRUE(pumpUntilSettledAs(dialog, atStart)) << ::testing::PrintToString(cockpitOf(dialog));
+        EXPECT_EQ(window.listItemText(IDC_TABS, window.currentTab(IDC_TABS)), testersTab);
     }
     EXPECT_EQ(failureLines(), 0);
     dialog.OnCancel();

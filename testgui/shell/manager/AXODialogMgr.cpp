@@ -119,8 +119,36 @@ void AXODialogMgr::syncTabIndices() {
     for (const auto& page : pages_) page->setTabIndex(tabOf(page.get()));
 }
 
+int AXODialogMgr::tabCaptioned(const std::string& caption) const {
+    gui::Window* tabs = tabWindow();
+    for (int tab = 0; tabs && tab < tabs->tabCount(tabControlId_); ++tab) {
+        if (tabs->listItemText(tabControlId_, tab) == caption) return tab;
+    }
+    return -1;
+}
+
+bool AXODialogMgr::keepShownTab() {
+    gui::Window* tabs = tabWindow();
+    if (!tabs) return false;
+    int wanted = -1;
+    if (testersTab_) {
+        wanted = tabCaptioned(*testersTab_);
+    } else {
+        for (int tab = 0; const CAXODialog* page = pageAt(tab); ++tab) {
+            if (page->showsControl()) {
+                wanted = tab;
+                break;
+            }
+        }
+    }
+    if (wanted < 0 || wanted == tabs->currentTab(tabControlId_)) return false;
+    tabs->setCurrentTab(tabControlId_, wanted);
+    return true;
+}
+
 // The page of the selected tab is shown, every other page hidden.
 void AXODialogMgr::showSelectedPage() {
+    keepShownTab();
     syncTabIndices();
     CAXODialog* selected = selectedPage();
     for (const auto& page : pages_) {
@@ -132,7 +160,19 @@ void AXODialogMgr::showSelectedPage() {
     }
 }
 
-void AXODialogMgr::onTabChange() { showSelectedPage(); }
+void AXODialogMgr::onTabChange() {
+    if (gui::Window* tabs = tabWindow(); tabs && tabs->currentTab(tabControlId_) >= 0)
+        testersTab_ = tabs->listItemText(tabControlId_, tabs->currentTab(tabControlId_));
+    showSelectedPage();
+}
+
+void AXODialogMgr::showTabCaptioned(const std::string& caption) {
+    gui::Window* tabs = tabWindow();
+    const int tab = tabCaptioned(caption);
+    if (!tabs || tab < 0) return;
+    tabs->setCurrentTab(tabControlId_, tab);
+    onTabChange();
+}
 
 void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
     logger_.logf("setTabbedDialog: %.*s", static_cast<int>(caption.size()), caption.data());
@@ -276,9 +316,13 @@ void AXODialogMgr::addPlannedRow(QueuedDevice& device, const DevicePageRow& row,
     device.pages.push_back({role, row.dialogId, selectorOf(row.selector, device.deviceIndex), std::move(caption)});
 }
 
+// A stack that did not answer its full report names no slave unit: it gets
+// the pages of both kinds, as it would with them (the tester sees its tabs,
+// and its keys work once it answers).
 void AXODialogMgr::planAvionicsGroup(QueuedDevice& device, bool autoTest) {
-    const bool has128 = hasSlaveOfKind(device.deviceIndex, 128);
-    const bool has144 = hasSlaveOfKind(device.deviceIndex, 144);
+    const bool silent = !answeredFullReport(device.deviceIndex);
+    const bool has128 = silent || hasSlaveOfKind(device.deviceIndex, 128);
+    const bool has144 = silent || hasSlaveOfKind(device.deviceIndex, 144);
     const std::size_t before = device.pages.size();
     for (const DevicePageRow& row : avionicsGroupRows()) {
         if ((row.slaveKind == 128 && !has128) || (row.slaveKind == 144 && !has144)) continue;
@@ -301,6 +345,7 @@ void AXODialogMgr::addAwaitedBoxes() {
     const std::vector<DeviceOfPages> devices = std::move(awaitingBoxes_);
     awaitingBoxes_.clear();
     addInputBoxes(devices, library_, [this](const CAXODialog& page) { return tabCaptionOf(page); });
+    if (keepShownTab()) showSelectedPage();  // a page may show its first control
 }
 
 std::string AXODialogMgr::tabCaptionOf(const CAXODialog& page) const {
@@ -347,6 +392,7 @@ bool AXODialogMgr::makeQueuedPages(std::chrono::steady_clock::time_point since,
         const PageBoxes boxes = std::move(queuedBoxes_.front());
         queuedBoxes_.pop_front();
         addPageBoxes(boxes);
+        if (keepShownTab()) showSelectedPage();
     } while (pageWorkQueued() && std::chrono::steady_clock::now() - since < budget);
     return pageWorkQueued();
 }
@@ -466,6 +512,12 @@ void AXODialogMgr::addSlavePanels() {
         }
     }
     addAwaitedBoxes();
+}
+
+// The firmware record comes with the full report only.
+bool AXODialogMgr::answeredFullReport(int deviceIndex) {
+    std::uint8_t record[32] = {};
+    return library_.GetFwVersion(record, deviceIndex) == 0;
 }
 
 bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {

@@ -107,10 +107,17 @@ public:
     void addJoystickAndConsolePages(int deviceIndex);
     void addSlavePanels();
     bool hasSlaveOfKind(int deviceIndex, int kind);
+    // Whether the device answered its full report (its firmware record came).
+    bool answeredFullReport(int deviceIndex);
     int removeDevice(int deviceIndex);
     // The device's full report came: what it carries is read anew.
     void deviceReported(int deviceIndex);
+    // The tester picked a tab: it stays the shown one while its page stands,
+    // and comes back when its page is made again (a hub that dropped out).
+    // Until the tester picks one, the first tab whose page shows a control is shown.
     void onTabChange();
+    // Shows the tab of that caption, as if the tester picked it (the note's button).
+    void showTabCaptioned(const std::string& caption);
 
     // The operation on every page whose devices carry the item, in list order.
     void forPagesCarrying(ShownItem item, const std::function<void(CAXODialog&)>& operation);
@@ -217,6 +224,10 @@ private:
     std::string tabCaptionOf(const CAXODialog& page) const;
     void syncTabIndices();
     void showSelectedPage();
+    // Makes the tester's tab (or, before the tester picked one, the first
+    // page that shows a control) the current one, where it stands; true when the current tab changed.
+    bool keepShownTab();
+    int tabCaptioned(const std::string& caption) const;  // -1 none
     CAXODialog* appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId);
     std::string distinctCaption(const std::string& caption, int deviceIndex);
     void deletePage(CAXODialog* page);
@@ -232,6 +243,8 @@ private:
     VormelApi& library_;
     Logger& logger_;
     std::vector<std::unique_ptr<CAXODialog>> pages_;
+    // The caption of the tab the tester picked last; none before the first pick.
+    std::optional<std::string> testersTab_;
     CAXODialog* mainDialog_ = nullptr;
     DeviceInfoList* infoList_ = nullptr;
     int tabControlId_ = 0;

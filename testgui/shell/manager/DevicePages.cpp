@@ -1,5 +1,7 @@
 #include "testgui/shell/manager/DevicePages.h"
 
+#include <algorithm>
+
 namespace axo::testgui {
 namespace {
 
@@ -182,5 +184,13 @@ constexpr DevicePageRow kAvionicsGroup[] = {
 
 std::span<const DevicePageRow> devicePageRows() { return kDevicePages; }
 std::span<const DevicePageRow> avionicsGroupRows() { return kAvionicsGroup; }
+
+bool dialogMadeForItem(int dialogId, std::uint8_t itemClass, std::uint16_t item) {
+    const auto madeFor = [&](const DevicePageRow& row) {
+        return row.dialogId == dialogId && row.selector.source == SelectorSource::Item &&
+               row.selector.itemClass == itemClass && row.selector.item == item;
+    };
+    return std::ranges::any_of(kDevicePages, madeFor) || std::ranges::any_of(kAvionicsGroup, madeFor);
+}
 
 }  // namespace axo::testgui

@@ -57,5 +57,9 @@ struct DevicePageRow {
 std::span<const DevicePageRow> devicePageRows();
 // The avionics-stack group.
 std::span<const DevicePageRow> avionicsGroupRows();
+// Whether a row makes the dialog for the selector of that item (the GPS
+// monitor pages for their unit's push squelch): the page of the unit that
+// carries it.
+bool dialogMadeForItem(int dialogId, std::uint8_t itemClass, std::uint16_t item);
 
 }  // namespace axo::testgui

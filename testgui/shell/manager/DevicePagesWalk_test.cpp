@@ -38,6 +38,7 @@ struct WalkCase {
     int deviceSelector = -1;
     std::vector<ItemSelector> itemSelectors{};  // every other item is not carried (-1)
     std::vector<int> slaveKinds{};
+    bool silent = false;  // no answer to its full report: no firmware record
 };
 
 void PrintTo(const WalkCase& walk, std::ostream* out) { *out << walk.name; }
@@ -59,6 +60,8 @@ std::vector<WalkCase> walkCases() {
         {"C201_slave128_no115", 0xC201, {{134}, {135, 2}, {129}}, 0, -1, {{kSwitchClass, 206, 2}}, {kSlaveUnit128}},
         {"C201_slave128_115", 0xC201, {{134}, {137, 1}, {129}}, 0, -1, {{kSwitchClass, 115, 1}}, {kSlaveUnit128}},
         {"C201_slave144", 0xC201, {{134}, {167, 3}, {129}}, 0, -1, {{kSwitchClass, 206, 3}}, {kSlaveUnit144}},
+        // A stack that did not answer names no slave unit, yet gets its GPS pages, at start and arriving alike.
+        {"C201_silent", 0xC201, {{134}, {135}, {167}, {129}}, 0, -1, {}, {}, true},
         {"C202", 0xC202, {{181}}},
         {"C206", 0xC206, {{159}}},
         {"D000", 0xD000, {{131}}},
@@ -103,6 +106,7 @@ std::vector<WalkCase> walkCases() {
         {"D01C", 0xD01C, {{174}}},
         {"D01D", 0xD01D, {{134}}},
         {"D01E_slave144", 0xD01E, {{134}, {167, 1}}, 0, -1, {{kSwitchClass, 206, 1}}, {kSlaveUnit144}},
+        {"D01E_silent", 0xD01E, {{134}, {135}, {167}}, 0, -1, {}, {}, true},
         {"D01F", 0xD01F, {{151}}},
         {"D020", 0xD020, {{152}, {148}}},
         {"D021", 0xD021, {{146}}},
@@ -215,6 +219,7 @@ TEST_P(DevicePagesWalk, TheDeviceGetsExactlyItsPagesEachBuiltFromItsResource) {
     walkVormel.deviceSelector = walk.deviceSelector;
     for (const ItemSelector& carried : walk.itemSelectors) walkVormel.carry(carried.itemClass, carried.item, carried.selector);
     walkVormel.slaveKinds = walk.slaveKinds;
+    walkVormel.answered = !walk.silent;
     dialog = std::make_unique<CMainAXODlg>(toolkit, walkVormel, model, ProgramFiles{version::ownExecutable(), {}});
     ASSERT_TRUE(dialog->start());
     const int index = walkVormel.plug(walk.productId);

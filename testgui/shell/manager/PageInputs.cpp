@@ -11,6 +11,8 @@
 #include "hidcore/names/ItemNames.h"
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/poll/ReportedInputs.h"
+#include "testgui/shell/manager/AXODialogMgr.h"
+#include "testgui/shell/manager/DevicePages.h"
 
 namespace axo::testgui {
 
@@ -145,6 +147,17 @@ PageBox boxOf(const CAXODialog& page, const PageInput& each, const std::map<int,
     return {each.input, untaken != free.end() ? *untaken : free.front()};
 }
 
+// The page of the device an item's box goes on: the page made for the
+// item's selector (a GPS monitor's page for its push squelch), else the
+// device's first page.
+CAXODialog* boxPageOf(const DeviceOfPages& device, const PolledInput& input) {
+    const auto madeFor = std::find_if(device.pages.begin(), device.pages.end(), [&](const CAXODialog* page) {
+        return page->getSelector() == input.selector &&
+               dialogMadeForItem(page->getDialogId(), input.itemClass, input.item);
+    });
+    return madeFor != device.pages.end() ? *madeFor : device.pages.front();
+}
+
 void layOutGroup(PageBoxes& layout, const Group& group, const std::vector<PageBox>& boxes,
                  const std::map<int, std::vector<ShownItem>>& itemsAt) {
     layout.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, group.caption, 0, layout.rows, 0, 1,
@@ -193,6 +206,19 @@ std::string blankPageNote(const CAXODialog* shown, const PageCaption& captionOf)
     return "This page holds nothing of its own: the panel's inputs and lamps stand on its page \"" + caption + "\".";
 }
 
+// The button under a note that names a page: a click shows that page's tab.
+void addShowPageButton(PageBoxes& note, const std::string& caption) {
+    if (caption.empty()) return;
+    const std::string& text = note.captions.emplace_back("Show \"" + caption + "\"");
+    CAXODialog* page = note.page;
+    note.controls.push_back({gui::ControlSpec(kShowNamedPageButton, gui::ControlKind::Button, text, 0, note.rows, 0),
+                             {},
+                             [page, caption] {
+                                 if (AXODialogMgr* manager = page->getDialogMgr()) manager->showTabCaptioned(caption);
+                             }});
+    ++note.rows;
+}
+
 // Each page that would open blank gets one line, the width of a group of boxes.
 void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const DeviceOfPages> devices,
                           const PageCaption& captionOf) {
@@ -208,6 +234,7 @@ void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const Devic
                 note.captions.emplace_back(blankPageNote(shown == device.pages.end() ? nullptr : *shown, captionOf));
             note.controls.push_back({gui::ControlSpec(0, gui::ControlKind::Label, text, 0, 0, 0, 1, kColumns), {}});
             note.rows = 1;
+            if (shown != device.pages.end()) addShowPageButton(note, captionOf ? captionOf(**shown) : "");
         }
     }
     for (PageBoxes& note : notes) laidOut.push_back(std::move(note));
@@ -254,7 +281,7 @@ std::string inputCaption(const PolledInput& input) {
     return name;
 }
 
-// A device's items that none of its pages shows go on its first page: one
+// A device's items that none of its pages shows go on one page (boxPageOf): one
 // box per item, at the first of the item's controls that no other box of
 // that page took; an item whose every control another box took shows on
 // the first of them (one id is one control). On each page the boxes of all
@@ -279,15 +306,16 @@ std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, 
     for (const DeviceOfPages& device : devices) {
         if (device.pages.empty()) continue;
         const std::vector<PageInput> carried = device.items ? *device.items : itemsOfDevice(library, device.deviceIndex);
-        Chosen& first = chosenOf(device.pages.front());
         for (const PageInput& each : carried) {
             if (std::any_of(device.pages.begin(), device.pages.end(),
                             [&](const CAXODialog* page) { return pageShows(*page, each); }))
                 continue;
             const ShownItem item{each.input.itemClass, each.input.item};
-            const PageBox box = boxOf(*device.pages.front(), each, first.itemsAt);
-            std::vector<ShownItem>& items = first.itemsAt[box.control.controlId];
-            if (items.empty()) first.boxes.push_back(box);
+            CAXODialog* page = boxPageOf(device, each.input);
+            Chosen& chosen = chosenOf(page);
+            const PageBox box = boxOf(*page, each, chosen.itemsAt);
+            std::vector<ShownItem>& items = chosen.itemsAt[box.control.controlId];
+            if (items.empty()) chosen.boxes.push_back(box);
             if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
         }
     }

@@ -75,7 +75,8 @@ struct PageBoxes {
 };
 
 // Adds the boxes of each device's inputs and lamps that none of its pages
-// shows, on its first page only: one per item, none for an item a page's
+// shows, on one page only (the page made for the item's selector, else its
+// first page): one per item, none for an item a page's
 // resource, its breaker grid or a box added before already shows. The
 // boxes a page gets from all the devices given stand in one group per kind
 // (a device that joins the page later brings groups of its own).
@@ -83,7 +84,10 @@ struct PageBoxes {
 // box, no note) gets a note instead, so that no tab opens blank: it names
 // the device's page that does hold something (its tab caption, from
 // captionOf; the page's title without it), or says the panel reports nothing.
+// A note that names a page has a button below it that shows that page.
 using PageCaption = std::function<std::string(const CAXODialog&)>;
+// The note's button: one per page, an id below the boxes' and above every resource's.
+inline constexpr int kShowNamedPageButton = 59999;
 void addInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library, const PageCaption& captionOf = {});
 // The same in two steps: what each page gets, then one page's boxes added.
 std::vector<PageBoxes> layOutInputBoxes(std::span<const DeviceOfPages> devices, VormelApi& library,

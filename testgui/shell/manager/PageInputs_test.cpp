@@ -26,6 +26,7 @@
 #include "testgui/shell/devicepages/helicopter/CBell206AnnunciatorDlg.h"
 #include "testgui/shell/devicepages/helicopter/CBell407GXMainDialog.h"
 #include "testgui/shell/manager/PageInputs.h"
+#include "testgui/shell/manager/DevicePages.h"
 #include "testgui/shell/testsupport/CockpitVormel.h"
 #include "testgui/shell/testsupport/WalkVormel.h"
 
@@ -366,7 +367,8 @@ TEST_F(PageInputsCheck, NoItemHasTwoBoxesAndNoBoxRepeatsWhatTheResourceShows) {
 // The boxes a page adds: one group of each kind, however many of its
 // devices bring boxes ("G1000 Audio" repeated its captions per panel), and a
 // product's boxes on one of its pages only (the B200 set's breakers and
-// lamps stood on all eight of its tabs).
+// lamps stood on all eight of its tabs), but for a box on the page made for
+// its item's selector (the GPS monitor's push squelch).
 TEST_F(PageInputsCheck, APageHasOneGroupOfEachKindAndADeviceBoxesOnOneOfItsPages) {
     const std::set<std::string> groups{"Switches", "Knobs and encoders", "Levers and axes", "Breakers", "Lamps"};
     for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
@@ -384,6 +386,7 @@ TEST_F(PageInputsCheck, APageHasOneGroupOfEachKindAndADeviceBoxesOnOneOfItsPages
                 for (int index : held->deviceIndices()) {
                     const CockpitVormel::Panel* panel = cockpit->panelOf(index);
                     for (ShownItem item : *items) {
+                        if (dialogMadeForItem(held->getDialogId(), item.itemClass, item.item)) continue;
                         if (panel && isInputClass(item.itemClass) && panel->items.contains(item))
                             boxedOn[index].insert(held->getDialogId());
                     }

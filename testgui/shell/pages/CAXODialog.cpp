@@ -144,9 +144,25 @@ void CAXODialog::addControlsBelow(const std::vector<AddedControl>& controls, int
         placed.push_back(spec);
         for (ShownItem item : control.items) showItemAt(spec.id, item);
         if (spec.id != 0) addedIds_.insert(spec.id);
+        if (spec.id != 0 && control.onClick) addedButtons_[spec.id] = control.onClick;
+        holdsBoxes_ |= spec.id != 0 && !control.items.empty();
     }
     window_->addControls(placed);
     firstFreeRow_ += rowCount;
+}
+
+bool CAXODialog::runAddedButton(const gui::Notification& notification) {
+    const auto found = addedButtons_.find(notification.controlId);
+    if (found == addedButtons_.end()) return false;
+    if (notification.event == gui::ControlEvent::Clicked) found->second();
+    return true;
+}
+
+bool CAXODialog::showsControl() const {
+    const auto shown = [](const gui::ControlSpec& spec) {
+        return spec.kind != gui::ControlKind::Label && spec.kind != gui::ControlKind::GroupBox;
+    };
+    return holdsBoxes_ || std::any_of(resource_.controls.begin(), resource_.controls.end(), shown);
 }
 
 std::vector<int> CAXODialog::controlsShowing(ShownItem item) const {

@@ -5,6 +5,7 @@
 // page without the control ignores them; getters then return -1).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -101,11 +102,18 @@ public:
     // Controls the page adds below its resource's rows (and below those
     // added before): rows are counted from there, rowCount rows are taken.
     // Each added control stands for the items given for it (see itemsShownAt).
+    // A button may carry what its click does (the page's own handlers never see it).
     struct AddedControl {
         gui::ControlSpec spec;
         std::vector<ShownItem> items;
+        std::function<void()> onClick = {};
     };
     void addControlsBelow(const std::vector<AddedControl>& controls, int rowCount);
+    // Runs the click of an added button; true when the notification was one of an added button's.
+    bool runAddedButton(const gui::Notification& notification);
+    // Whether the page shows a control to look at or operate: one of its
+    // resource's (a caption or a frame aside) or a box added for an item.
+    bool showsControl() const;
     // Whether the control is one the page added (a box that only shows).
     bool addedControl(int controlId) const { return addedIds_.contains(controlId); }
     // No control at all: none of its resource, none added below it.
@@ -149,6 +157,8 @@ private:
     std::map<int, std::vector<ShownItem>> shownItems_;
     std::set<int> ownControls_;
     std::set<int> addedIds_;
+    std::map<int, std::function<void()>> addedButtons_;
+    bool holdsBoxes_ = false;
     int firstFreeRow_ = -1;  // below the resource and the added rows; -1 until first asked
     std::unique_ptr<gui::Window> window_;
     std::vector<int> deviceIndices_;

@@ -16,6 +16,8 @@ public:
     void carry(int itemClass, int item, int selector) { itemSelectors_[{itemClass, item}] = selector; }
 
     int GetDeviceSelector(int) override { return deviceSelector; }
+    // A device that answered its full report has its firmware record.
+    int GetFwVersion(std::uint8_t*, int) override { return answered ? 0 : -1; }
     int GetSelectorForItem(int, std::uint8_t itemClass, std::uint16_t item) override {
         return isInputClass(itemClass) ? selectorOf(itemClass, item) : -1;
     }
@@ -36,6 +38,7 @@ public:
     }
 
     int deviceSelector = -1;
+    bool answered = true;
     std::vector<int> slaveKinds;
 
 private:

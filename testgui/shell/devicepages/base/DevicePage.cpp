@@ -96,7 +96,7 @@ bool DevicePage::OnInitDialog() {
     // The boxes a page adds for its devices' inputs only show them: a
     // command row of a table several resources share acts on none of them.
     window()->setNotificationHandler([this, handler = messages_.handler()](const gui::Notification& notification) {
-        if (!addedControl(notification.controlId)) handler(notification);
+        if (!runAddedButton(notification) && !addedControl(notification.controlId)) handler(notification);
     });
     return true;
 }

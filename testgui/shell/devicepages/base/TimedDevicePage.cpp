@@ -38,6 +38,7 @@ bool TimedDevicePage::OnInitDialog() {
 }
 
 void TimedDevicePage::onNotification(const gui::Notification& event) {
+    if (runAddedButton(event)) return;
     if (!sequence_.busy()) {
         messages_.dispatch(event);
         return;
