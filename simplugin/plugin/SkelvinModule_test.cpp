@@ -221,8 +221,10 @@ TEST(SkelvinModule, EveryStartInOneProcessOpensThePanelsAndFollowsASwitch) {
         const auto avionicsOf = [](int start) { return std::to_string(start % 2 == 0 ? 1 : 0); };
         for (int start = 0; start < kStarts; ++start) {
             if (start > 0) command.push_back(again);
+            // Passes at the simulator's pace: the switch is moved once the
+            // start's full reports are in, not as a part of their answer.
             command.insert(command.end(),
-                           {"message:102", "frames:10:0.1",
+                           {"message:102", "frames:10:0.1:20",
                             operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, start % 2 == 0 ? 1 : 0),
                             awaitI("sim/cockpit/electrical/avionics_on:" + avionicsOf(start))});
         }
