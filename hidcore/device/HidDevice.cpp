@@ -141,6 +141,11 @@ int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathT
 bool HidDevice::openIfMatching(const std::string& path, std::uint16_t vendorId, std::uint16_t productId) {
     hid::OpenResult result = hid::backend().open(path);
     if (!result.handle) {
+        // Unplugged since the enumeration: only logged, there is nothing to mend.
+        if (result.gone) {
+            debugMessage("HidDevice::open: %s: gone before its open", result.error.c_str());
+            return false;
+        }
         // For example a permission refusal, which names the udev rule that mends it.
         debugMessage("HidDevice::open: %s", result.error.c_str());
         noteOpenRefusal(path, result.error);

@@ -112,6 +112,9 @@ public:
 struct OpenResult {
     std::unique_ptr<Handle> handle;  // null on failure
     std::string error;               // why, when handle is null
+    // The device is not there (any more): unplugged between its enumeration
+    // and its open, not refused; nothing the user could mend.
+    bool gone = false;
 };
 
 class Backend {

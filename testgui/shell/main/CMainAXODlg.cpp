@@ -389,7 +389,7 @@ bool CMainAXODlg::addLegacyDevice(int productId, int vendorId) {
     return added > 0;
 }
 
-// One removal and one arrival at most per tick; the tick never runs inside
+// One removal at most per tick; the tick never runs inside
 // itself (a page or an error that spins the event loop cannot re-enter it).
 void CMainAXODlg::OnTimer(int id) {
     if (id != 0 || inTick_ || closed_ || !opened_) return;
@@ -397,11 +397,8 @@ void CMainAXODlg::OnTimer(int id) {
     inTick_ = true;
     tickTookRecords_ = false;
     bool hotPlug = takeRemoval();
-    int vendor = 0, product = 0, instance = 0;
-    if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
-        hotPlug = true;
-        onDeviceArrival(vendor, product, instance);
-    }
+    hotPlug |= takeArrivals();
+    if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
     hotPlug |= requests_.takeAnswer();
     if (!openedArrivals_.empty()) {
         hotPlug = true;
@@ -416,6 +413,18 @@ void CMainAXODlg::OnTimer(int id) {
     routines_.pollInputs();
     tickTookRecords_ |= manager_.pollJoystickPages();
     inTick_ = false;
+}
+
+// Every arrival queued goes to the arrivals' lane at once (a few at most a
+// tick): those whose panel left meanwhile cost the tick nothing more.
+bool CMainAXODlg::takeArrivals() {
+    int vendor = 0, product = 0, instance = 0;
+    int taken = 0;
+    while (taken < kArrivalsPerTick && library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
+        onDeviceArrival(vendor, product, instance);
+        ++taken;
+    }
+    return taken > 0;
 }
 
 bool CMainAXODlg::takeRemoval() {
@@ -433,24 +442,27 @@ bool CMainAXODlg::hotPlugUnderWay() const {
 
 // Opening the device waits on it and on the library's own threads, so it
 // runs on the arrivals' lane: one arrival at a time, in the order they came.
+// A panel not opened (gone again, or refused) takes nothing of the GUI
+// thread: its open is logged here, and a refusal the library noted is shown
+// by the next tick.
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
     requests_.ask(
-        [this, vendorId, productId, instance] {
+        [this, vendorId, productId, instance]() -> DeviceRequests::Answer {
             const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
-            return [this, vendorId, productId, instance, index] {
-                onDeviceAdded(vendorId, productId, instance, index);
-            };
+            logger_.logAt(Logger::kInfo, formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d",
+                                                    vendorId, productId, instance, index));
+            if (index < 0) {
+                arrivalNotOpened_ = true;
+                return {};
+            }
+            return [this, productId, index] { onDeviceAdded(productId, index); };
         },
         DeviceRequests::kArrivals);
 }
 
-void CMainAXODlg::onDeviceAdded(int vendorId, int productId, int instance, int index) {
+void CMainAXODlg::onDeviceAdded(int productId, int index) {
     showLibraryNotices();
-    logger_.logAt(index >= 0 ? Logger::kInfo : Logger::kWarnings,
-                  formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d", vendorId, productId,
-                             instance, index));
-    if (index >= 0) openedArrivals_.push_back({productId, index});
-    else onFullReport(index, 0, false, 0, {});
+    openedArrivals_.push_back({productId, index});
     routines_.sendSimPowerLights();
     routines_.sendPowerLights();
     routines_.sendAvionicsLights();

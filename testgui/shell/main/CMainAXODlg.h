@@ -6,6 +6,7 @@
 // toggles, the backlight control, the library's debug level and the
 // clipboard copy.
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -76,7 +77,7 @@ public:
     // tick that takes the answer, the device-info list, the settings and the
     // general refresh with the first tick after a run of hot-plug.
     void onDeviceArrival(int vendorId, int productId, int instance);
-    void onDeviceAdded(int vendorId, int productId, int instance, int index);
+    void onDeviceAdded(int productId, int index);
     void onDeviceRemoval(int index);
     bool addLegacyDevice(int productId, int vendorId);
     void copyDeviceInfoToClipboard();
@@ -107,6 +108,9 @@ private:
     void buildMessageMap();
     std::string makeTitle() const;
     void addStartupDevices();
+    // Hands the queued arrivals to the arrivals' lane; false when none was queued.
+    bool takeArrivals();
+    static constexpr int kArrivalsPerTick = 16;
     // Takes one queued removal; false when none was queued.
     bool takeRemoval();
     void takeOpenedArrivals();
@@ -148,6 +152,9 @@ private:
         int index;
     };
     std::deque<OpenedArrival> openedArrivals_;
+    // Set on the arrivals' lane when an arrival's panel was not opened: the
+    // tick shows what the library noted about it (a refusal).
+    std::atomic<bool> arrivalNotOpened_ = false;
     // Held by a full report of a panel with layouts and the read of its layout.
     std::mutex layoutReports_;
     // What hot-plug left to do once its run is over.

@@ -58,7 +58,8 @@ public:
     void forceRefresh() override { ++refreshes; }
     int getBacklightGroup() override { return group; }
     void setBacklightGroup(int chosen) override { group = chosen; }
-    int binds = 0, polls = 0, refreshes = 0, group = 0;
+    void sendPowerLights() override { ++powerLampSends; }
+    int binds = 0, polls = 0, refreshes = 0, group = 0, powerLampSends = 0;
 };
 
 class ShellTest : public ::testing::Test {
