@@ -14,6 +14,7 @@
 #include "hidlib/Vormel.h"
 #include "testgui/model/library/ScriptedVormel.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -52,6 +53,7 @@ TEST(MainDialogTitle, FormsByWhatCanBeRead) {
         ModelRoutines routines;
         CMainAXODlg dialog(toolkit, vormel, routines, c.files);
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         EXPECT_THAT(dialog.titleText(), StartsWith(c.starts));
         EXPECT_EQ(dialog.titleText().find("  DLL Version ") != std::string::npos, c.dllVersion) << dialog.titleText();
         EXPECT_EQ(toolkit.windowOf(kMainDialogId)->title(), dialog.titleText());
@@ -401,6 +403,7 @@ TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
     dialog->dialogMgr().setPageMakers({}, {});
     ASSERT_TRUE(dialog->start());
+    ASSERT_TRUE(awaitStartPages(*dialog));
     EXPECT_TRUE(toolkit.messageBoxes().empty());
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));
     EXPECT_THAT(tabCaptions(), ::testing::Contains("Protocol Data"));

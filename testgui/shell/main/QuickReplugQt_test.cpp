@@ -28,6 +28,7 @@
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -105,6 +106,7 @@ TEST_P(QuickReplugQt, AGroupPluggedBackBeforeATickKeepsEveryDeviceAndTab) {
     CTestConsoleDlg::resetFirstPoll();
     CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
     ASSERT_TRUE(dialog.start());
+    ASSERT_TRUE(awaitStartPages(dialog));
     library.SetAXODebugLevel(5);  // the library logs every FAILURE
     ASSERT_TRUE(pumpUntil([&] { return settled(dialog); }));
     const Cockpit atStart = cockpitOf(dialog);

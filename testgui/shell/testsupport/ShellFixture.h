@@ -24,6 +24,7 @@
 #include "testgui/shell/testsupport/SlotVormel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -88,6 +89,7 @@ protected:
                 return std::make_unique<JoystickTestPage>(specFor(AXODialogMgr::kJoystickDialog));
             });
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
     }
 
     const gui::DialogSpec& specFor(int dialogId) {
