@@ -181,12 +181,14 @@ void HidDevice::startThreads() {
 
 // Both threads sleep until there is work: each stop event is set first (it
 // stays set until its thread looks), then the sleep is woken.
+// The handle's interruption also ends a write that waits for room (a device
+// that takes nothing): the close never waits for the write's time-out.
 void HidDevice::close() {
     if (!opened_) return;
     readerStop_.set();
+    writerStop_.set();
     handle_->interruptReads();
     reader_.stop();
-    writerStop_.set();
     outputQueued_->set();
     writer_.stop();
     handle_.reset();

@@ -86,7 +86,8 @@ public:
     virtual IoStatus write(std::span<const std::uint8_t> report) = 0;
     // Wakes a read that is waiting (also one without limit) and makes every
     // later read return timeout at once: for an owner about to stop the
-    // thread that reads. Any thread may call it.
+    // thread that reads. A write waiting for room (a device that takes
+    // nothing) ends the same way. Any thread may call it.
     virtual void interruptReads() = 0;
 };
 
