@@ -175,8 +175,8 @@ private:
     std::atomic<bool> arrivalNotOpened_ = false;
     // Where the reports of panels with layouts pass one at a time.
     LayoutReportGate layoutGate_{kLayoutAnswerTime};
-    static constexpr std::chrono::milliseconds kLayoutAnswerTime{250};
-    static constexpr int kLayoutReportTries = 3;
+    static constexpr std::chrono::milliseconds kLayoutAnswerTime{500};
+    static constexpr int kLayoutReportTries = 5;
     // What hot-plug left to do once its run is over.
     struct Settle {
         bool infoList = false;
