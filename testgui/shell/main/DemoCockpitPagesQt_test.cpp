@@ -68,7 +68,7 @@ void onSetting(int group, const std::function<void(CMainAXODlg&, LinkedVormel&)>
         ASSERT_TRUE(awaitStartPages(dialog));
         // The panels arrive one after another.
         EXPECT_TRUE(pumpUntil([&] {
-            return devicesWithPages(dialog).size() == panelsOf(group) && !dialog.dialogMgr().pageWorkQueued();
+            return devicesWithPages(dialog).size() == panelsOf(group) && !dialog.hotPlugUnderWay();
         })) << devicesWithPages(dialog).size() << " of " << panelsOf(group) << " panels have pages";
         check(dialog, library);
         dialog.OnCancel();
