@@ -108,7 +108,9 @@ TEST(GridPagesOnTheDemoCockpit, EachBreakerOfThePanelStandsInItsCellAndFollowsIt
         ASSERT_TRUE(dialog.start());
         ASSERT_TRUE(awaitStartPages(dialog));
         // The panels of a group arrive one after another.
-        ASSERT_TRUE(pumpUntil([&] { return gridPagesOpen(dialog, library) == gridPanelsOf(group); }));
+        // Settled, so that no page is added while the check walks them.
+        ASSERT_TRUE(pumpUntil(
+            [&] { return gridPagesOpen(dialog, library) == gridPanelsOf(group) && !dialog.hotPlugUnderWay(); }));
         checked += checkGridPages(dialog, library, *cockpit);
         dialog.OnCancel();
         QCoreApplication::processEvents();
