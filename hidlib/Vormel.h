@@ -131,6 +131,12 @@ VORMEL_API int WaitForDeviceNews(int seen, int timeoutMs) VORMEL_NOEXCEPT;
  * once. VORMEL_OK, or VORMEL_WRONG_LEVEL where WaitForDeviceNews is not
  * served. */
 VORMEL_API int WakeDeviceNewsWaiters(void) VORMEL_NOEXCEPT;
+/* Ends every GetFullReportFromDevice of this process under way at once, and
+ * every later one until CloseVormel, as if its device had left: for a
+ * program that stops while panels are silent, so that the threads that wait
+ * on them end with it. VORMEL_OK, or VORMEL_WRONG_LEVEL in a client of
+ * another process's devices and while the library is not open. */
+VORMEL_API int AbandonFullReports(void) VORMEL_NOEXCEPT;
 
 /* What the user should be told of this process's devices and configuration,
  * oldest first: a device that could not be opened (a permission refusal

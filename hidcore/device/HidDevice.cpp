@@ -141,6 +141,11 @@ int HidDevice::open(std::uint16_t vendorId, std::uint16_t productId, DevicePathT
 bool HidDevice::openIfMatching(const std::string& path, std::uint16_t vendorId, std::uint16_t productId) {
     hid::OpenResult result = hid::backend().open(path);
     if (!result.handle) {
+        // Unplugged since the enumeration: only logged, there is nothing to mend.
+        if (result.gone) {
+            debugMessage("HidDevice::open: %s: gone before its open", result.error.c_str());
+            return false;
+        }
         // For example a permission refusal, which names the udev rule that mends it.
         debugMessage("HidDevice::open: %s", result.error.c_str());
         noteOpenRefusal(path, result.error);
@@ -176,12 +181,14 @@ void HidDevice::startThreads() {
 
 // Both threads sleep until there is work: each stop event is set first (it
 // stays set until its thread looks), then the sleep is woken.
+// The handle's interruption also ends a write that waits for room (a device
+// that takes nothing): the close never waits for the write's time-out.
 void HidDevice::close() {
     if (!opened_) return;
     readerStop_.set();
+    writerStop_.set();
     handle_->interruptReads();
     reader_.stop();
-    writerStop_.set();
     outputQueued_->set();
     writer_.stop();
     handle_.reset();

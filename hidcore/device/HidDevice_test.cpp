@@ -496,6 +496,49 @@ TEST_F(HidDeviceTest, ARefusedOpenIsLoggedAndNoted) {
     EXPECT_TRUE(takeOpenRefusals().empty());
 }
 
+// Lists the emulated devices as they are, then unplugs the one given: a
+// panel that leaves between its enumeration and its open.
+class LeavesAfterEnumeration : public hid::Backend {
+public:
+    LeavesAfterEnumeration(std::shared_ptr<hid::EmulatedBackend> inner, std::shared_ptr<hid::EmulatedDevice> leaving)
+        : inner_(std::move(inner)), leaving_(std::move(leaving)) {}
+    std::vector<hid::DeviceInfo> enumerate() override {
+        std::vector<hid::DeviceInfo> present = inner_->enumerate();
+        if (leaving_) leaving_->unplug();
+        return present;
+    }
+    hid::OpenResult open(const std::string& path) override { return inner_->open(path); }
+    std::unique_ptr<hid::HotplugSource> hotplug() override { return inner_->hotplug(); }
+
+private:
+    std::shared_ptr<hid::EmulatedBackend> inner_;
+    std::shared_ptr<hid::EmulatedDevice> leaving_;
+};
+
+// A panel gone before its open is logged as gone, never noted as refused;
+// a refusal after it still is.
+TEST_F(HidDeviceTest, APanelGoneBeforeItsOpenIsNoRefusal) {
+    CollectedMessages log;
+    takeOpenRefusals();
+    const std::shared_ptr<hid::EmulatedDevice> leaving = addDevice();
+    hid::installBackend(std::make_shared<LeavesAfterEnumeration>(backend_, leaving));
+    EXPECT_EQ(HidDevice().open(kVendor, kProduct, paths_, 1), 1);
+    EXPECT_TRUE(takeOpenRefusals().empty());
+    const std::vector<std::string> messages = log.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("gone before its open"), std::string::npos) << messages.front();
+
+    hid::installBackend(backend_);
+    backend_->removeDevice(leaving);
+    hid::EmulatedDeviceSpec refused;
+    refused.productId = kProduct;
+    refused.openError = "permission denied opening /dev/hidraw7";
+    const std::string path = upperCased(addDevice(refused)->path());
+    paths_.clear();
+    EXPECT_EQ(HidDevice().open(kVendor, kProduct, paths_, 1), 1);
+    EXPECT_EQ(takeOpenRefusals(), (std::vector<OpenRefusal>{{path, refused.openError}}));
+}
+
 TEST_F(HidDeviceTest, OpeningAnOpenDeviceChangesNothing) {
     HidDevice& device = openDevice();
     addDevice();

@@ -40,6 +40,7 @@ HidIOMgr::~HidIOMgr() { close(); }
 
 int HidIOMgr::open(int maxDevices, AXOEvent* closeEvent) {
     close();
+    fullReportsAbandoned_ = false;  // abandoned by the program that stopped, until it opens again
     int capacity = std::clamp(maxDevices, 0, kMaxDevices);
     {
         AXOLock lock(mutex_);

@@ -196,8 +196,8 @@ public:
     int getFullReport(int slot);
     // The same, with how the wait ended (kDeviceGone also when nothing was sent).
     int getFullReport(int slot, FullReportEnd& end);
-    // Every full-report wait under way, and every later one, ends at once:
-    // for a program that stops.
+    // Every full-report wait under way, and every later one until the next
+    // open, ends at once: for a program that stops.
     void abandonFullReports();
     // Asks for a full report without waiting: its records are decoded by the
     // polling thread when they arrive, as the device's answer (they move no

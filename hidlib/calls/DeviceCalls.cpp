@@ -290,6 +290,15 @@ int VormelLibrary::wakeDeviceNewsWaiters() {
     return VORMEL_OK;
 }
 
+// Like the news wake, never forwarded and held by no lock of the library:
+// it is called while other threads wait inside the library.
+int VormelLibrary::abandonFullReports() {
+    HidIOMgr* manager = newsManager();
+    if (!manager) return VORMEL_WRONG_LEVEL;
+    manager->abandonFullReports();
+    return VORMEL_OK;
+}
+
 HidIOMgr* VormelLibrary::newsManager() { return standalone_ || clientNumber_ == 1 ? ioManager() : nullptr; }
 
 namespace wire {

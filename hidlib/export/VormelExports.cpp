@@ -166,6 +166,10 @@ int WakeDeviceNewsWaiters(void) noexcept {
     return guarded([] { return library().wakeDeviceNewsWaiters(); });
 }
 
+int AbandonFullReports(void) noexcept {
+    return guarded([] { return library().abandonFullReports(); });
+}
+
 int TakeVormelNotice(int* kind, char* text, int size) noexcept {
     static axo::LibraryNotices notices;
     return guarded([&] { return notices.take(kind, text, size); });

@@ -86,6 +86,7 @@ public:
     int startPollingDevices(int flag, int changeQueueLimit);
     int waitForDeviceNews(int seen, int timeoutMs);
     int wakeDeviceNewsWaiters();
+    int abandonFullReports();
 
     // What local runs use.
     int level() const { return level_; }

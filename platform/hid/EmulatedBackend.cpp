@@ -477,12 +477,12 @@ std::vector<DeviceInfo> EmulatedBackend::enumerate() {
 
 OpenResult EmulatedBackend::open(const std::string& path) {
     std::shared_ptr<Device> device = state_->find(path);
-    if (!device) return {nullptr, "HID device not present: " + path};
+    if (!device) return {nullptr, "HID device not present: " + path, true};
     if (!device->spec().openError.empty()) return {nullptr, device->spec().openError};
     FdHandle systemEnd;
     std::string error;
     std::shared_ptr<Connection> connection = device->connect(systemEnd, error);
-    if (!connection) return {nullptr, error};
+    if (!connection) return {nullptr, error, !device->isPlugged()};
     state_->pump.watch(device, connection);
     return {std::make_unique<EmulatedHandle>(device, std::move(systemEnd)), {}};
 }

@@ -84,7 +84,9 @@ TEST_F(Emulated, OpensAPathInAnyCaseWithTheDeviceAttributesAndFamilyShape) {
         EXPECT_EQ(handle->capabilities()->outputReportByteLength, 11);
     }
     EXPECT_FALSE(device->isOpen());
-    EXPECT_THAT(backend.open("emulated:hid99?VID_0689&PID_D001").error, HasSubstr("not present"));
+    const OpenResult absent = backend.open("emulated:hid99?VID_0689&PID_D001");
+    EXPECT_THAT(absent.error, HasSubstr("not present"));
+    EXPECT_TRUE(absent.gone);
 }
 
 TEST_F(Emulated, GivesChosenOrNoCapabilities) {
@@ -198,6 +200,23 @@ TEST_F(Emulated, RemovedDeviceIsGoneForGood) {
     EXPECT_FALSE(device->isPlugged());
     EXPECT_TRUE(backend.enumerate().empty());
     EXPECT_FALSE(events->wait(10ms));
+}
+
+// An unplugged panel's open says it is gone; a refused one's does not.
+TEST_F(Emulated, AnOpenTellsAGoneDeviceFromARefusedOne) {
+    auto unplugged = add(0xD001);
+    unplugged->unplug();
+    EmulatedDeviceSpec spec;
+    spec.productId = 0xD002;
+    spec.openError = "permission denied";
+    auto refused = backend.addDevice(spec);
+    const OpenResult gone = backend.open(unplugged->path());
+    EXPECT_FALSE(gone.handle);
+    EXPECT_TRUE(gone.gone);
+    const OpenResult refusal = backend.open(refused->path());
+    EXPECT_FALSE(refusal.handle);
+    EXPECT_EQ(refusal.error, "permission denied");
+    EXPECT_FALSE(refusal.gone);
 }
 
 TEST_F(Emulated, EveryHotplugSourceGetsEveryLaterEvent) {

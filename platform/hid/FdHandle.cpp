@@ -89,7 +89,7 @@ ReadResult FdHandle::read(std::span<std::uint8_t> buffer, std::chrono::milliseco
     }
 }
 
-IoStatus FdHandle::write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout) {
+IoStatus FdHandle::write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout, int wakeFd) {
     if (fd_ < 0) return IoStatus::error;
     const auto deadline = deadlineAfter(timeout);
     for (;;) {
@@ -98,7 +98,7 @@ IoStatus FdHandle::write(std::span<const std::uint8_t> report, std::chrono::mill
         if (n >= 0) return static_cast<std::size_t>(n) == report.size() ? IoStatus::ok : IoStatus::error;
         if (errno == EINTR) continue;
         if (!wouldBlock(errno)) return IoStatus::error;
-        switch (waitFor(fd_, POLLOUT, deadline)) {
+        switch (waitFor(fd_, POLLOUT, deadline, wakeFd)) {
             case Ready::timeout: return IoStatus::timeout;
             case Ready::error: return IoStatus::error;
             case Ready::yes: break;

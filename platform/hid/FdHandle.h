@@ -37,8 +37,10 @@ public:
     // wait as a time-out.
     ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout, int wakeFd = -1);
     // Writes the report whole in one write: ok, timeout when the descriptor
-    // took nothing in the given time, or error.
-    IoStatus write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout = kWriteTimeout);
+    // took nothing in the given time (or a readable wakeFd ended the wait for
+    // room), or error.
+    IoStatus write(std::span<const std::uint8_t> report, std::chrono::milliseconds timeout = kWriteTimeout,
+                   int wakeFd = -1);
     void close();
 
 private:
@@ -66,7 +68,8 @@ private:
 };
 
 // A HID handle over one descriptor, with the attributes and capabilities
-// learnt when it was opened, and an eventfd beside it that interrupts reads.
+// learnt when it was opened, and an eventfd beside it that interrupts reads
+// and a write's wait for room.
 class FdHidHandle : public Handle {
 public:
     // The step of an endless read when no eventfd could be made.
@@ -77,7 +80,9 @@ public:
     const Attributes& attributes() const override { return attributes_; }
     const std::optional<Capabilities>& capabilities() const override { return capabilities_; }
     ReadResult read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override;
-    IoStatus write(std::span<const std::uint8_t> report) override { return fd_.write(report); }
+    IoStatus write(std::span<const std::uint8_t> report) override {
+        return fd_.write(report, FdHandle::kWriteTimeout, interruption_.fd());
+    }
     void interruptReads() override;
 
 protected:

@@ -89,6 +89,30 @@ TEST_F(SocketPair, InterruptingWakesAnEndlessReadAndEndsEveryLaterOne) {
     EXPECT_EQ(handle.read(buffer, -1ms).status, IoStatus::timeout);
 }
 
+// A device that takes nothing holds a write for its time-out (a second); the
+// interruption ends that wait at once, so a close never waits for it.
+TEST_F(SocketPair, InterruptingEndsAWriteThatWaitsForRoom) {
+    const Bytes report(11, 3);
+    IoStatus status = IoStatus::ok;
+    for (int i = 0; i < 100000 && status == IoStatus::ok; ++i) status = system.write(report, 0ms);
+    ASSERT_EQ(status, IoStatus::timeout) << "the queue is full";
+    FdHidHandle handle(std::move(system), Attributes{}, std::nullopt);
+    std::atomic<bool> started{false};
+    IoStatus waiting = IoStatus::ok;
+    std::chrono::steady_clock::duration took{};
+    std::thread writer([&] {
+        started = true;
+        const auto begun = std::chrono::steady_clock::now();
+        waiting = handle.write(report);
+        took = std::chrono::steady_clock::now() - begun;
+    });
+    while (!started) std::this_thread::yield();
+    handle.interruptReads();  // before or during the write: it ends either way
+    writer.join();
+    EXPECT_EQ(waiting, IoStatus::timeout);
+    EXPECT_LT(took, FdHandle::kWriteTimeout / 2);
+}
+
 TEST(FdHandle, ClosedOrEmptyHandleFails) {
     FdHandle none;
     Bytes buffer(4);

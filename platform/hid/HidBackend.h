@@ -86,7 +86,8 @@ public:
     virtual IoStatus write(std::span<const std::uint8_t> report) = 0;
     // Wakes a read that is waiting (also one without limit) and makes every
     // later read return timeout at once: for an owner about to stop the
-    // thread that reads. Any thread may call it.
+    // thread that reads. A write waiting for room (a device that takes
+    // nothing) ends the same way. Any thread may call it.
     virtual void interruptReads() = 0;
 };
 
@@ -112,6 +113,9 @@ public:
 struct OpenResult {
     std::unique_ptr<Handle> handle;  // null on failure
     std::string error;               // why, when handle is null
+    // The device is not there (any more): unplugged between its enumeration
+    // and its open, not refused; nothing the user could mend.
+    bool gone = false;
 };
 
 class Backend {

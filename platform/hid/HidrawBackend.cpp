@@ -236,6 +236,8 @@ std::string openErrorText(const std::string& node, int error) {
     return "cannot open " + node + ": " + std::strerror(error);
 }
 
+bool isGoneError(int error) { return error == ENOENT || error == ENODEV || error == ENXIO; }
+
 HidrawBackend::HidrawBackend(std::filesystem::path sysRoot, std::filesystem::path devRoot)
     : sysRoot_(std::move(sysRoot)), devRoot_(std::move(devRoot)) {}
 
@@ -270,10 +272,13 @@ std::vector<DeviceInfo> HidrawBackend::enumerate() {
 OpenResult HidrawBackend::open(const std::string& path) {
     const auto parts = parsePath(path);
     if (!parts) return {nullptr, "not a hidraw device path: " + path};
-    if (idsOf(parts->node) != parts->ids) return {nullptr, "HID device not present: " + path};
+    if (idsOf(parts->node) != parts->ids) return {nullptr, "HID device not present: " + path, true};
     const std::string node = (devRoot_ / (std::string(kNodePrefix) + std::to_string(parts->node))).string();
     const int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {nullptr, openErrorText(node, errno)};
+    if (fd < 0) {
+        const int error = errno;
+        return {nullptr, openErrorText(node, error), isGoneError(error)};
+    }
     const fs::path dir = classDir(parts->node);
     const Attributes attributes = readAttributes(fd, dir, parts->ids);
     return {std::make_unique<HidrawHandle>(FdHandle(fd), attributes, readDescriptor(fd, dir)), {}};

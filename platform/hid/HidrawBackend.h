@@ -51,5 +51,8 @@ std::optional<VidPid> parseHidId(std::string_view value);
 std::optional<int> parseNodeName(std::string_view name);
 // Why opening a node failed with errno error; a permission refusal names the udev rule.
 std::string openErrorText(const std::string& node, int error);
+// Whether an open's errno says the node went away (unplugged meanwhile)
+// rather than that it may not be opened.
+bool isGoneError(int error);
 
 }  // namespace axo::hid

@@ -141,18 +141,20 @@ TEST_F(FakeTree, PutsReportIdZeroBeforeReportsOfADeviceWithoutIds) {
 
 TEST_F(FakeTree, RefusesPathsThatNoLongerLeadToTheirDevice) {
     HidrawBackend backend(sys(), dev());
-    struct Case { std::string path; const char* error; } cases[] = {
-        {nodePath(3, "VID_0689&PID_D002"), "not present"},  // hidraw3 is another device now
-        {nodePath(7, "VID_0689&PID_D001"), "not present"},
-        {nodePath(10, "VID_0689&PID_D002"), "cannot open"},  // no node in /dev
-        {"emulated:hid1?VID_0689&PID_D001", "not a hidraw device path"},
-        {dev().string() + "/hidraw3", "not a hidraw device path"},
+    // Gone: the device left (nothing to mend), as against a path that was never one.
+    struct Case { std::string path; const char* error; bool gone; } cases[] = {
+        {nodePath(3, "VID_0689&PID_D002"), "not present", true},  // hidraw3 is another device now
+        {nodePath(7, "VID_0689&PID_D001"), "not present", true},
+        {nodePath(10, "VID_0689&PID_D002"), "cannot open", true},  // no node in /dev
+        {"emulated:hid1?VID_0689&PID_D001", "not a hidraw device path", false},
+        {dev().string() + "/hidraw3", "not a hidraw device path", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         OpenResult result = backend.open(c.path);
         EXPECT_FALSE(result.handle);
         EXPECT_THAT(result.error, HasSubstr(c.error));
+        EXPECT_EQ(result.gone, c.gone);
     }
 }
 
@@ -162,6 +164,7 @@ TEST_F(FakeTree, APermissionRefusalNamesTheUdevRule) {
     OpenResult result = HidrawBackend(sys(), dev()).open(nodePath(3, "VID_0689&PID_D001"));
     EXPECT_FALSE(result.handle);
     EXPECT_THAT(result.error, HasSubstr("/etc/udev/rules.d/70-axo-hid.rules"));
+    EXPECT_FALSE(result.gone) << "a refusal the user can mend";
 }
 
 TEST(HidrawTexts, OpenErrorsSayWhy) {
@@ -171,6 +174,8 @@ TEST(HidrawTexts, OpenErrorsSayWhy) {
         EXPECT_THAT(text, HasSubstr("\"/etc/udev/rules.d/70-axo-hid.rules\""));
     }
     EXPECT_THAT(openErrorText("/dev/hidraw3", ENOENT), HasSubstr("cannot open /dev/hidraw3"));
+    for (int error : {ENOENT, ENODEV, ENXIO}) EXPECT_TRUE(isGoneError(error)) << error;
+    for (int error : {EACCES, EPERM, EBUSY, EIO}) EXPECT_FALSE(isGoneError(error)) << error;
 }
 
 TEST(HidrawTexts, ParsesHidIdsAndNodeNames) {

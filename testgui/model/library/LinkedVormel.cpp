@@ -35,6 +35,7 @@ int LinkedVormel::StartPollingDevices() {
 
 int LinkedVormel::WaitForDeviceNews(int seen, int timeoutMs) { return ::WaitForDeviceNews(seen, timeoutMs); }
 int LinkedVormel::WakeDeviceNewsWaiters() { return ::WakeDeviceNewsWaiters(); }
+int LinkedVormel::AbandonFullReports() { return ::AbandonFullReports(); }
 int LinkedVormel::TakeVormelNotice(int* kind, char* text, int size) { return ::TakeVormelNotice(kind, text, size); }
 int LinkedVormel::SetAnalogControlClipping(std::uint8_t on) {
     return ::SetAnalogControlClipping(on, 0);

@@ -15,6 +15,7 @@ public:
     int StartPollingDevices() override;
     int WaitForDeviceNews(int seen, int timeoutMs) override;
     int WakeDeviceNewsWaiters() override;
+    int AbandonFullReports() override;
     int TakeVormelNotice(int* kind, char* text, int size) override;
     int SetAnalogControlClipping(std::uint8_t on) override;
     int AddAllVormelDevices(std::uint8_t requestEnumeration) override;

@@ -36,6 +36,9 @@ public:
     // Ends every news wait under way at once (any thread); negative where
     // the library cannot tell of news.
     virtual int WakeDeviceNewsWaiters() = 0;
+    // Ends every full report under way, and every later one, at once (any
+    // thread): for a program that stops.
+    virtual int AbandonFullReports() { return 0; }
     virtual int SetAnalogControlClipping(std::uint8_t on) = 0;
     // What the user should be told (a refused device, a configuration kept
     // aside): one notice's kind and text, 0 when there is none.

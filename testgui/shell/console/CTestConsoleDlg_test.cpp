@@ -8,6 +8,7 @@
 #include "hidcore/base/TextFormat.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
 #include "testing/TypedCommandAnswers.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -180,6 +181,7 @@ protected:
         dialog = std::make_unique<CMainAXODlg>(toolkit, vormel, routines,
                                                ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
         console = dialog->dialogMgr().consolePage();
         ASSERT_NE(console, nullptr);
     }

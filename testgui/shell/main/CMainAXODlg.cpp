@@ -86,15 +86,6 @@ constexpr int kVolumeValue = 2952;
 
 constexpr int kLeverCaptionIds[] = {1298, 1299, 1301, 1303, 1304, 1305};
 
-// The layout id of the device just fully reported, for the products that
-// have layouts; 0 for every other device.
-int layoutOf(VormelApi& library, int productId) {
-    for (int product : kLayoutProducts) {
-        if (product == productId) return library.GetDeviceLayout();
-    }
-    return 0;
-}
-
 // The trim settings go to the devices, each waiting for its acknowledgement;
 // the limits the devices then hold.
 TrimLimits sendTrimSettings(VormelApi& library, const TestGuiSettings& settings) {
@@ -144,6 +135,7 @@ CMainAXODlg::CMainAXODlg(gui::Toolkit& toolkit, VormelApi& library, ModelRoutine
 CMainAXODlg::~CMainAXODlg() {
     pacer_.stop();
     requests_.stop();
+    if (!requests_.idle()) library_.AbandonFullReports();
     requests_.join();
     if (libraryCloseWaits_) library_.CloseVormel(1);
     routines_.detach();
@@ -286,23 +278,63 @@ bool CMainAXODlg::OnInitDialog() {
 }
 
 
+// The full reports of the panels present at start run on the lanes arrivals
+// use, so that the window shows at once and a silent panel holds nobody.
+// The pages of the panels that answered come together, in slot order, with
+// the tick that finds every report answered or the start's grace over; a
+// report later than that comes as an arrival's. A library that answers at
+// once (the tests' scripted tables) gives every page before the window shows.
 void CMainAXODlg::addStartupDevices() {
     currentLayoutId_ = 0;
     countJetMasterPanels();
-    manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
     for (int index = 0; index < kDeviceSlots; ++index) {
-        const int productId = library_.GetPid(index);
-        if (productId != -1) takenSlots_.insert(index);
-        if (productId == -1 || library_.GetFullReportFromDevice(index) != 0) continue;
-        currentLayoutId_ = layoutOf(library_, productId);
-        logger_.logf("GetFullReport PID: %d   Layout: %d", productId, currentLayoutId_);
+        if (library_.GetPid(index) != -1) startReports_[index] = {};
+    }
+    for (const auto& [index, report] : startReports_) takenSlots_.insert(index);
+    if (!library_.callableFromAnyThread()) {
+        for (auto& [index, report] : startReports_) {
+            report.answered = true;
+            report.layout = fullReportLayout(index, library_.GetPid(index));
+        }
+        finishStart();
+        return;
+    }
+    if (startReports_.empty()) {
+        finishStart();
+        return;
+    }
+    startAsked_ = std::chrono::steady_clock::now();
+    startUnderWay_ = true;
+    for (const auto& [index, report] : startReports_) requestFullReport(index);
+}
+
+// On the tick: the pages come with the settings they show and a paint.
+bool CMainAXODlg::finishStartWhenAnswered() {
+    if (!startUnderWay_) return false;
+    const bool answered = std::ranges::all_of(startReports_, [](const auto& each) { return each.second.answered; });
+    if (!answered && std::chrono::steady_clock::now() - startAsked_ < kStartGrace) return true;
+    finishStart();
+    showDeviceSettings();
+    settle_.paint = true;
+    return true;
+}
+
+// What the start made before its reports ran off the GUI thread: the pages
+// of every panel that answered, then the joystick and console pages, the
+// device-info list and the boxes.
+void CMainAXODlg::finishStart() {
+    startUnderWay_ = false;
+    manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
+    for (const auto& [index, report] : startReports_) {
+        if (!report.answered || !report.layout) continue;
+        currentLayoutId_ = *report.layout;
+        logger_.logf("GetFullReport PID: %d   Layout: %d", library_.GetPid(index), currentLayoutId_);
         manager_.addDialogsForDevice(index, currentLayoutId_);
     }
-    for (int index = 0; index < kDeviceSlots; ++index) {
-        if (library_.GetPid(index) != -1) manager_.addJoystickAndConsolePages(index);
-    }
+    for (const auto& [index, report] : startReports_) manager_.addJoystickAndConsolePages(index);
     manager_.addSlavePanels();
     manager_.addHeldInputBoxes();
+    startReports_.clear();
 }
 
 void CMainAXODlg::countJetMasterPanels() {
@@ -394,7 +426,7 @@ bool CMainAXODlg::addLegacyDevice(int productId, int vendorId) {
     return added > 0;
 }
 
-// One removal and one arrival at most per tick; the tick never runs inside
+// One removal at most per tick; the tick never runs inside
 // itself (a page or an error that spins the event loop cannot re-enter it).
 void CMainAXODlg::OnTimer(int id) {
     if (id != 0 || inTick_ || closed_ || !opened_) return;
@@ -402,12 +434,10 @@ void CMainAXODlg::OnTimer(int id) {
     inTick_ = true;
     tickTookRecords_ = false;
     bool hotPlug = takeRemoval();
-    int vendor = 0, product = 0, instance = 0;
-    if (library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
-        hotPlug = true;
-        onDeviceArrival(vendor, product, instance);
-    }
+    hotPlug |= takeArrivals();
+    if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
     hotPlug |= requests_.takeAnswer();
+    hotPlug |= finishStartWhenAnswered();
     if (!openedArrivals_.empty()) {
         hotPlug = true;
         takeOpenedArrivals();
@@ -418,9 +448,22 @@ void CMainAXODlg::OnTimer(int id) {
     else if (!hotPlug) settleHotPlug();
     tickTookRecords_ = hotPlug || pageWork || settle_.pending();
     tickTookRecords_ |= manager_.pollTestConsole();
-    routines_.pollInputs();
+    // The first pass reads what the start's pages show: it waits for them.
+    if (!startUnderWay_) routines_.pollInputs();
     tickTookRecords_ |= manager_.pollJoystickPages();
     inTick_ = false;
+}
+
+// Every arrival queued goes to the arrivals' lane at once (a few at most a
+// tick): those whose panel left meanwhile cost the tick nothing more.
+bool CMainAXODlg::takeArrivals() {
+    int vendor = 0, product = 0, instance = 0;
+    int taken = 0;
+    while (taken < kArrivalsPerTick && library_.CheckForVidDeviceEnumeration(&vendor, &product, &instance) == 0) {
+        onDeviceArrival(vendor, product, instance);
+        ++taken;
+    }
+    return taken > 0;
 }
 
 bool CMainAXODlg::takeRemoval() {
@@ -433,29 +476,32 @@ bool CMainAXODlg::takeRemoval() {
 }
 
 bool CMainAXODlg::hotPlugUnderWay() const {
-    return requests_.outstanding() > 0 || !openedArrivals_.empty() || manager_.pageWorkQueued() || settle_.pending();
+    return startUnderWay_ || requests_.outstanding() > 0 || !openedArrivals_.empty() || manager_.pageWorkQueued() || settle_.pending();
 }
 
 // Opening the device waits on it and on the library's own threads, so it
 // runs on the arrivals' lane: one arrival at a time, in the order they came.
+// A panel not opened (gone again, or refused) takes nothing of the GUI
+// thread: its open is logged here, and a refusal the library noted is shown
+// by the next tick.
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
     requests_.ask(
-        [this, vendorId, productId, instance] {
+        [this, vendorId, productId, instance]() -> DeviceRequests::Answer {
             const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
-            return [this, vendorId, productId, instance, index] {
-                onDeviceAdded(vendorId, productId, instance, index);
-            };
+            logger_.logAt(Logger::kInfo, formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d",
+                                                    vendorId, productId, instance, index));
+            if (index < 0) {
+                arrivalNotOpened_ = true;
+                return {};
+            }
+            return [this, productId, index] { onDeviceAdded(productId, index); };
         },
         DeviceRequests::kArrivals);
 }
 
-void CMainAXODlg::onDeviceAdded(int vendorId, int productId, int instance, int index) {
+void CMainAXODlg::onDeviceAdded(int productId, int index) {
     showLibraryNotices();
-    logger_.logAt(index >= 0 ? Logger::kInfo : Logger::kWarnings,
-                  formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d", vendorId, productId,
-                             instance, index));
-    if (index >= 0) openedArrivals_.push_back({productId, index});
-    else onFullReport(index, 0, false, 0, {});
+    openedArrivals_.push_back({productId, index});
     routines_.sendSimPowerLights();
     routines_.sendPowerLights();
     routines_.sendAvionicsLights();
@@ -511,12 +557,21 @@ void CMainAXODlg::requestFullReport(int index) {
 
 // The library keeps one layout, the one a panel reported last, and each
 // device's report runs on its own lane: a panel with layouts reports and
-// reads its layout while no other such panel reports. Null: no report.
+// reads its layout alone at the gate, which a silent panel holds only as
+// long as a panel takes to answer; a panel that answered after losing the
+// gate is asked again (it answers, so that takes no time). Null: no report.
 std::optional<int> CMainAXODlg::fullReportLayout(int index, int productId) {
-    std::unique_lock hold(layoutReports_, std::defer_lock);
-    if (std::ranges::find(kLayoutProducts, productId) != std::end(kLayoutProducts)) hold.lock();
-    if (library_.GetFullReportFromDevice(index) != 0) return std::nullopt;
-    return layoutOf(library_, productId);
+    if (std::ranges::find(kLayoutProducts, productId) == std::end(kLayoutProducts)) {
+        return library_.GetFullReportFromDevice(index) == 0 ? std::optional<int>(0) : std::nullopt;
+    }
+    for (int tries = 1;; ++tries) {
+        const std::uint64_t pass = layoutGate_.enter();
+        const bool answered = library_.GetFullReportFromDevice(index) == 0;
+        const int layout = answered ? library_.GetDeviceLayout() : 0;
+        const bool alone = layoutGate_.leave(pass);
+        if (!answered) return std::nullopt;
+        if (alone || tries == kLayoutReportTries) return layout;
+    }
 }
 
 // A device that left meanwhile (its ticket gone or replaced) gets nothing.
@@ -527,6 +582,11 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout,
         awaitedReports_.erase(awaited);
     }
     showLibraryNotices();  // a report that ran out names its panel
+    if (const auto start = startReports_.find(index); startUnderWay_ && start != startReports_.end()) {
+        start->second = {true, reported ? std::optional<int>(layout) : std::nullopt};
+        if (!reported) logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
+        return;
+    }
     deviceUpdateInProgress_ = true;
     currentLayoutId_ = reported ? layout : 0;
     if (!reported && index >= 0) {
@@ -587,6 +647,7 @@ void CMainAXODlg::queueHeldInputBoxes() { manager_.queueHeldInputBoxes(); }
 void CMainAXODlg::onDeviceRemoval(int index) {
     logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
     awaitedReports_.erase(index);
+    startReports_.erase(index);
     takenSlots_.erase(index);
     manager_.removeDevice(index);
     countJetMasterPanels();
@@ -704,8 +765,13 @@ void CMainAXODlg::OnCancel() {
     closed_ = true;
     pacer_.stop();
     requests_.stop();
-    if (requests_.idle()) library_.CloseVormel(1);
-    else libraryCloseWaits_ = true;
+    if (requests_.idle()) {
+        library_.CloseVormel(1);
+    } else {
+        // The reports of silent panels end now, so that the process ends with its window.
+        library_.AbandonFullReports();
+        libraryCloseWaits_ = true;
+    }
     if (window()) window()->close();
 }
 

@@ -6,7 +6,9 @@
 // toggles, the backlight control, the library's debug level and the
 // clipboard copy.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -22,6 +24,7 @@
 #include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/main/DeviceRequests.h"
 #include "testgui/shell/main/DeviceSlots.h"
+#include "testgui/shell/main/LayoutReportGate.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
 #include "testgui/shell/main/TickPacer.h"
@@ -64,6 +67,10 @@ public:
     void OnTimer(int id);
     // A run of hot-plug not settled yet: a device's answer awaited, pages to make or settle steps due.
     bool hotPlugUnderWay() const;
+    // The start's full reports not all in yet (their pages come together).
+    bool startUnderWay() const { return startUnderWay_; }
+    // How long the start's pages wait for a report before those that came are made.
+    static constexpr std::chrono::milliseconds kStartGrace{300};
     void OnPaint();
     void OnCancel();
     void OnSysCommand(int command);
@@ -76,7 +83,7 @@ public:
     // tick that takes the answer, the device-info list, the settings and the
     // general refresh with the first tick after a run of hot-plug.
     void onDeviceArrival(int vendorId, int productId, int instance);
-    void onDeviceAdded(int vendorId, int productId, int instance, int index);
+    void onDeviceAdded(int productId, int index);
     void onDeviceRemoval(int index);
     bool addLegacyDevice(int productId, int vendorId);
     void copyDeviceInfoToClipboard();
@@ -107,6 +114,12 @@ private:
     void buildMessageMap();
     std::string makeTitle() const;
     void addStartupDevices();
+    // True while the start's reports are under way (then false once their pages were made).
+    bool finishStartWhenAnswered();
+    void finishStart();
+    // Hands the queued arrivals to the arrivals' lane; false when none was queued.
+    bool takeArrivals();
+    static constexpr int kArrivalsPerTick = 16;
     // Takes one queued removal; false when none was queued.
     bool takeRemoval();
     void takeOpenedArrivals();
@@ -138,6 +151,15 @@ private:
     gui::MessageMap messages_;
     TickPacer pacer_;
     DeviceRequests requests_;
+    // The panels present at start, by index, until their pages are made:
+    // whether their report came, and their layout (null: no report).
+    struct StartReport {
+        bool answered = false;
+        std::optional<int> layout;
+    };
+    std::map<int, StartReport> startReports_;
+    std::chrono::steady_clock::time_point startAsked_;
+    bool startUnderWay_ = false;
     // The arrivals whose full report is asked for, by index: the ticket of the request.
     std::map<int, int> awaitedReports_;
     // The slots whose present panel was taken (at start or at its arrival), until their removal.
@@ -148,8 +170,13 @@ private:
         int index;
     };
     std::deque<OpenedArrival> openedArrivals_;
-    // Held by a full report of a panel with layouts and the read of its layout.
-    std::mutex layoutReports_;
+    // Set on the arrivals' lane when an arrival's panel was not opened: the
+    // tick shows what the library noted about it (a refusal).
+    std::atomic<bool> arrivalNotOpened_ = false;
+    // Where the reports of panels with layouts pass one at a time.
+    LayoutReportGate layoutGate_{kLayoutAnswerTime};
+    static constexpr std::chrono::milliseconds kLayoutAnswerTime{500};
+    static constexpr int kLayoutReportTries = 5;
     // What hot-plug left to do once its run is over.
     struct Settle {
         bool infoList = false;

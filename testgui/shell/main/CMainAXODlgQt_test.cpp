@@ -33,6 +33,7 @@
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 // libVormel.so hands its demo cockpit over when it is loaded.
 namespace {
@@ -62,6 +63,7 @@ TEST(MainDialogQt, RunsOnTheDemoCockpitOnRealWidgets) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         window.show();
         window.widget()->resize(1100, 720);
@@ -111,6 +113,7 @@ TEST(MainDialogQt, TheWindowsCloseEndsItWhileAStartBoxIsOpen) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         dialog.showStartProblem("AXO_DEMO=all:9 names no group");
         gui::closeOnceABoxIsUp(*dynamic_cast<gui::QtWindow&>(*dialog.window()).widget());
         bool held = false;
@@ -148,6 +151,7 @@ TEST(MainDialogQt, AnIdleDialogRestsUntilADeviceHasNews) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         dialog.pacer().setRestPeriod(std::chrono::hours(1));
         // The 737 auto-brake panel's fuel-flow switch: "FF: Reset" at 0, "FF:Used" at 2.
         constexpr int kFuelFlowLamp = 1956;
@@ -206,6 +210,7 @@ TEST(MainDialogQt, AnAllPagesGroupPluggedInWhileItRunsIsOpenedWholeWithItsPages)
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         const int atStart = library.GetDeviceCount();
         ASSERT_TRUE(pumpUntil([&] { return devicesWithoutAPage(dialog, library).empty(); }));
         ASSERT_EQ(demoCockpit->plugAllPagesGroup(demoCockpit->cockpit, 1), 36);

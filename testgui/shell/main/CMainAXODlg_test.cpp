@@ -15,12 +15,14 @@
 #include "platform/paths/HeldLog.h"
 #include "testgui/model/library/ScriptedVormel.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 std::string fileText(const std::filesystem::path& file) {
@@ -52,6 +54,7 @@ TEST(MainDialogTitle, FormsByWhatCanBeRead) {
         ModelRoutines routines;
         CMainAXODlg dialog(toolkit, vormel, routines, c.files);
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         EXPECT_THAT(dialog.titleText(), StartsWith(c.starts));
         EXPECT_EQ(dialog.titleText().find("  DLL Version ") != std::string::npos, c.dllVersion) << dialog.titleText();
         EXPECT_EQ(toolkit.windowOf(kMainDialogId)->title(), dialog.titleText());
@@ -447,6 +450,7 @@ TEST_F(ShellTest, ErrorsGoToTheLogAndTheStatusLine) {
     dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
     dialog->dialogMgr().setPageMakers({}, {});
     ASSERT_TRUE(dialog->start());
+    ASSERT_TRUE(awaitStartPages(*dialog));
     EXPECT_TRUE(toolkit.messageBoxes().empty());
     EXPECT_THAT(mainWindow().text(AXODialogMgr::kStatusLineId), StartsWith("Could not add dialog for device "));
     EXPECT_THAT(tabCaptions(), ::testing::Contains("Protocol Data"));
@@ -509,6 +513,44 @@ TEST_F(ShellTest, TheLibrarysNoticesAreShownOnceEach) {
         EXPECT_NE(first, std::string::npos) << notice;
         EXPECT_EQ(log.find(notice, first + 1), std::string::npos) << "once: " << notice;
     }
+}
+
+// A panel gone again before its open costs the tick nothing and sends
+// nothing: the arrival behind it is taken in the same tick. A real refusal
+// after it is boxed.
+TEST_F(ShellTest, AnArrivalWhosePanelIsGoneCostsNoTickAndARefusalIsBoxed) {
+    slotVormel.plug(0xD001);
+    start(false, &slotVormel);
+    toolkit.runPending();
+    ASSERT_TRUE(tickUntilSettled());
+    const std::size_t boxes = toolkit.messageBoxes().size();
+    slotVormel.notOpened = {0xD006};
+    slotVormel.queueArrival(0xD006);
+    slotVormel.queueArrival(0xD002);
+    const int lampSends = routines.powerLampSends;
+    dialog->OnTimer(0);
+    EXPECT_TRUE(slotVormel.arrivals.empty());
+    EXPECT_EQ(routines.powerLampSends, lampSends + 1) << "the second arrival's lamps, in the first tick";
+    ASSERT_TRUE(tickUntilSettled());
+
+    slotVormel.clearCalls();
+    slotVormel.notOpened = {0xD006};
+    slotVormel.queueArrival(0xD006);
+    const int settledSends = routines.powerLampSends;
+    ASSERT_TRUE(tickUntilSettled());
+    EXPECT_EQ(routines.powerLampSends, settledSends);
+    for (const std::string& call : slotVormel.calls()) EXPECT_THAT(call, Not(HasSubstr("Trim"))) << call;
+    toolkit.runPending();
+    EXPECT_EQ(toolkit.messageBoxes().size(), boxes) << "nothing to tell of a panel gone";
+
+    const std::string refused = "permission denied opening /dev/hidraw5";
+    slotVormel.notOpened = {0xD003};
+    slotVormel.notices = {{VORMEL_NOTICE_DEVICE_REFUSED, refused}};
+    slotVormel.queueArrival(0xD003);
+    ASSERT_TRUE(tickUntil([&] { return slotVormel.notices.empty(); }));
+    toolkit.runPending();
+    ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{refused, "Tolvane"}));
 }
 
 // The library notes a panel whose full report ran out, as the real one

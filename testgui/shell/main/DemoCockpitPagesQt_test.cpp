@@ -41,6 +41,7 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -72,9 +73,10 @@ void onSetting(int group, const std::function<void(CMainAXODlg&, LinkedVormel&)>
         ItemModelRoutines routines;
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         // The panels arrive one after another.
         EXPECT_TRUE(pumpUntil([&] {
-            return devicesWithPages(dialog).size() == panelsOf(group) && !dialog.dialogMgr().pageWorkQueued();
+            return devicesWithPages(dialog).size() == panelsOf(group) && !dialog.hotPlugUnderWay();
         })) << devicesWithPages(dialog).size() << " of " << panelsOf(group) << " panels have pages";
         check(dialog, library);
         dialog.OnCancel();

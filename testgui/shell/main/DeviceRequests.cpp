@@ -60,14 +60,14 @@ void DeviceRequests::ask(Request request, int laneNumber) {
 
 bool DeviceRequests::takeAnswer() {
     Answer answer;
-    {
+    while (!answer) {
         std::lock_guard lock(mutex_);
         if (stopped_ || answers_.empty()) return false;
         answer = std::move(answers_.front());
         answers_.pop_front();
+        --outstanding_;
     }
-    --outstanding_;
-    if (answer) answer();
+    answer();
     return true;
 }
 

@@ -18,7 +18,7 @@ namespace axo::testgui {
 
 class DeviceRequests {
 public:
-    // What the GUI thread does with an answer.
+    // What the GUI thread does with an answer; empty: nothing (it costs no tick).
     using Answer = std::function<void()>;
     // Runs off the GUI thread (it may wait) and gives the answer's step.
     using Request = std::function<Answer()>;
@@ -43,7 +43,8 @@ public:
     // All on the GUI thread. The lane: a device index, kEveryDevice or kArrivals.
     void ask(Request request, int lane = kEveryDevice);
     // Runs the step of the oldest answer that came (one per call, so that a
-    // tick takes one device's answer at most); true when one did.
+    // tick takes one device's answer at most; empty answers before it are
+    // only dropped); true when one did.
     bool takeAnswer();
     // Asked, and not yet taken.
     int outstanding() const { return outstanding_; }

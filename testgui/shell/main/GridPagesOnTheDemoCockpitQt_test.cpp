@@ -27,6 +27,7 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -105,8 +106,11 @@ TEST(GridPagesOnTheDemoCockpit, EachBreakerOfThePanelStandsInItsCellAndFollowsIt
         ItemModelRoutines routines;
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         // The panels of a group arrive one after another.
-        ASSERT_TRUE(pumpUntil([&] { return gridPagesOpen(dialog, library) == gridPanelsOf(group); }));
+        // Settled, so that no page is added while the check walks them.
+        ASSERT_TRUE(pumpUntil(
+            [&] { return gridPagesOpen(dialog, library) == gridPanelsOf(group) && !dialog.hotPlugUnderWay(); }));
         checked += checkGridPages(dialog, library, *cockpit);
         dialog.OnCancel();
         QCoreApplication::processEvents();

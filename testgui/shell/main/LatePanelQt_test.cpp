@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -27,6 +29,7 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -64,7 +67,7 @@ protected:
     std::unique_ptr<CMainAXODlg> startDialog() {
         auto dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines,
                                                     ProgramFiles{version::ownExecutable(), {}});
-        if (!dialog->start()) return nullptr;
+        if (!dialog->start() || !awaitStartPages(*dialog)) return nullptr;
         dialog->window()->show();
         return dialog;
     }
@@ -186,6 +189,76 @@ TEST_F(LatePanelQt, ALatePanelHoldsOnlyItsOwnPagesAndTheCloseGoesAtOnce) {
         EXPECT_FALSE(dialog->pacer().running());
     }  // the late panel is let go, then the dialog joins its requests and closes the library
     cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
+}
+
+// The indices of the present panels that have pages of their own.
+std::set<int> pagedIndices(CMainAXODlg& dialog) {
+    std::set<int> paged;
+    for (const auto& page : dialog.dialogMgr().pages()) {
+        for (int index : page->deviceIndices()) paged.insert(index);
+    }
+    return paged;
+}
+
+// Panels that never answer their full report, present at the start: the
+// window shows at once, every other panel's pages stand within a second,
+// and a close right after ends the dialog at once, the silent reports
+// abandoned. The bounds are generous for busy machines; the silent reports
+// would take 5 s each.
+TEST_F(LatePanelQt, SilentPanelsAtTheStartHoldNeitherTheWindowNorTheClose) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    ASSERT_NE(libraryDemoCockpit(), nullptr) << "AXO_HID must be emulated";
+    std::map<int, int> paged;  // index: product, as a start without silent panels gives them
+    {
+        std::unique_ptr<CMainAXODlg> dialog = startDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return !dialog->hotPlugUnderWay(); }));
+        for (int index : pagedIndices(*dialog)) paged[index] = library.GetPid(index);
+        dialog->OnCancel();
+    }
+    const std::vector<std::uint16_t> cases[] = {{0xD057}, {0xD057, 0xD001, 0xD02F}};
+    for (const std::vector<std::uint16_t>& silentProducts : cases) {
+        SCOPED_TRACE(::testing::Message() << silentProducts.size() << " silent");
+        std::vector<std::unique_ptr<LatePanel>> silent;
+        for (std::uint16_t product : silentProducts) {
+            silent.push_back(std::make_unique<LatePanel>(product, kHeldMs, 0));
+            ASSERT_TRUE(silent.back()->held());
+        }
+        const auto isSilent = [&](int product) {
+            return std::find(silentProducts.begin(), silentProducts.end(), product) != silentProducts.end();
+        };
+        CTestConsoleDlg::resetFirstPoll();
+        const Clock::time_point begun = Clock::now();
+        std::unique_ptr<CMainAXODlg> dialog = startDialog();
+        ASSERT_NE(dialog, nullptr);
+        const auto shown = Clock::now() - begun;
+        const auto othersPaged = [&] {
+            const std::set<int> now = pagedIndices(*dialog);
+            return std::all_of(paged.begin(), paged.end(), [&](const auto& each) {
+                return isSilent(each.second) || now.contains(each.first);
+            });
+        };
+        ASSERT_TRUE(pumpUntil(othersPaged));
+        const auto pagesStood = Clock::now() - begun;
+        for (const auto& [index, product] : paged) {
+            if (!isSilent(product)) continue;
+            EXPECT_FALSE(pagedIndices(*dialog).contains(index)) << index;
+        }
+        auto& window = dynamic_cast<gui::QtWindow&>(*dialog->window());
+        QWidget* close = window.controlWidget(IDC_MAIN_CLOSE);
+        const Clock::time_point closing = Clock::now();
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        dialog.reset();  // the silent panels are still held
+        const auto closed = Clock::now() - closing;
+        EXPECT_LT(shown, std::chrono::seconds(2));
+        EXPECT_LT(pagesStood, std::chrono::seconds(2));
+        EXPECT_LT(closed, std::chrono::seconds(2));
+        std::printf("%zu silent: window %lld ms, other pages %lld ms, close %lld ms\n", silentProducts.size(),
+                    static_cast<long long>(std::chrono::duration_cast<milliseconds>(shown).count()),
+                    static_cast<long long>(std::chrono::duration_cast<milliseconds>(pagesStood).count()),
+                    static_cast<long long>(std::chrono::duration_cast<milliseconds>(closed).count()));
+    }
 }
 
 }  // namespace

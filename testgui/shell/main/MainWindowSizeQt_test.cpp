@@ -29,6 +29,7 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -78,6 +79,7 @@ TEST(MainWindowSize, TheWindowFitsALaptopScreenWithEveryGroupsPages) {
         ItemModelRoutines routines;
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         window.show();
         // The panels of a group arrive one after another.
@@ -139,6 +141,7 @@ TEST(MainWindowSize, TheWindowOpensAsLargeAsItsLargestPageWithinTheScreen) {
             ItemModelRoutines routines;
             CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
             ASSERT_TRUE(dialog.start());
+            ASSERT_TRUE(awaitStartPages(dialog));
             ASSERT_TRUE(pumpUntil([&] { return library.GetDeviceCount() == panels && dialog.pacer().resting(); }));
             auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
             window.widget()->move(screen->geometry().topLeft());

@@ -29,6 +29,7 @@
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -125,6 +126,7 @@ TEST_P(QuickReplugQt, AGroupPluggedBackBeforeATickKeepsEveryDeviceAndTabAndTheTe
     CTestConsoleDlg::resetFirstPoll();
     CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
     ASSERT_TRUE(dialog.start());
+    ASSERT_TRUE(awaitStartPages(dialog));
     library.SetAXODebugLevel(5);  // the library logs every FAILURE
     ASSERT_TRUE(pumpUntil([&] { return settled(dialog); }));
     const Cockpit atStart = cockpitOf(dialog);

@@ -33,6 +33,7 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -148,6 +149,7 @@ TEST(ReadmePictures, EveryPictureIsOfTheRunningProgram) {
         ItemModelRoutines routines;
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         // At the size it opens at on a laptop's 1366 x 768 screen.
         QScreen* laptop = gui::offscreenScreen(QSize(1366, 768));

@@ -33,6 +33,7 @@
 #include "testgui/model/poll/PolledInputs.h"
 #include "testgui/shell/manager/PageFactory.h"
 #include "testgui/shell/testsupport/WalkVormel.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -208,7 +209,7 @@ protected:
         for (const auto& [itemClass, item, selector] : carried) device->carry(itemClass, item, selector);
         dialog = std::make_unique<CMainAXODlg>(toolkit, *device, model, ProgramFiles{version::ownExecutable(), {}});
         dialog->pageServices().pause = [](std::chrono::milliseconds) {};
-        if (!dialog->start()) return {};
+        if (!dialog->start() || !awaitStartPages(*dialog)) return {};
         const int index = device->plug(productId);
         manager().addDialogsForDevice(index, layout);
         return devicePagesOf(manager(), index);

@@ -15,6 +15,7 @@
 
 #include "testgui/shell/testsupport/DevicePageFixture.h"
 #include "testgui/shell/testsupport/WalkVormel.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -222,6 +223,7 @@ TEST_P(DevicePagesWalk, TheDeviceGetsExactlyItsPagesEachBuiltFromItsResource) {
     walkVormel.answered = !walk.silent;
     dialog = std::make_unique<CMainAXODlg>(toolkit, walkVormel, model, ProgramFiles{version::ownExecutable(), {}});
     ASSERT_TRUE(dialog->start());
+    ASSERT_TRUE(awaitStartPages(*dialog));
     const int index = walkVormel.plug(walk.productId);
     const int result = manager().addDialogsForDevice(index, walk.layout);
 

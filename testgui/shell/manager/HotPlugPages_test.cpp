@@ -17,6 +17,7 @@
 
 #include "platform/version/OwnFile.h"
 #include "testgui/shell/testsupport/CockpitVormel.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -49,6 +50,7 @@ protected:
         for (auto& panel : panels) library.plugPanel(std::move(panel));
         dialog = std::make_unique<CMainAXODlg>(toolkit, library, model, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
         dialog->setPageBudget(std::chrono::steady_clock::duration::zero());
     }
     // The tabs of the device pages (the joystick page comes with a device's last page).

@@ -12,6 +12,7 @@
 
 #include "platform/version/OwnFile.h"
 #include "testgui/shell/testsupport/CockpitVormel.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -44,6 +45,7 @@ protected:
         for (auto& panel : allPagesPanels(group)) cockpit.plugPanel(std::move(panel));
         dialog = std::make_unique<CMainAXODlg>(toolkit, cockpit, model, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
     }
     // A tick, then every view and every input painted again.
     void tickAndPaint() {

@@ -16,6 +16,7 @@
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/testsupport/DevicePageFixture.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -143,6 +144,7 @@ protected:
         if (prepare) prepare(*cockpit);
         dialog = std::make_unique<CMainAXODlg>(toolkit, *cockpit, model, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
     }
 
     std::unique_ptr<CockpitVormel> cockpit;

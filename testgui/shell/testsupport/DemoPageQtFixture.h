@@ -20,6 +20,7 @@
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -36,7 +37,7 @@ protected:
     gui::QtWindow* showPage(int dialogId) {
         dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines,
                                                ProgramFiles{version::ownExecutable(), {}});
-        if (!dialog->start()) return nullptr;
+        if (!dialog->start() || !awaitStartPages(*dialog)) return nullptr;
         dialog->pacer().stop();  // no tick repaints between the clicks
         auto& main = dynamic_cast<gui::QtWindow&>(*dialog->window());
         main.show();

@@ -18,6 +18,7 @@
 #include "testgui/model/outputs/OutputState.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -112,6 +113,7 @@ protected:
             pauses.push_back(static_cast<int>(pause.count()));
         };
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
         vormel.clearCalls();
     }
 

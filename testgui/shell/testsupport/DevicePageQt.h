@@ -22,6 +22,7 @@
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -30,7 +31,7 @@ public:
     explicit DevicePageQt(VormelApi& library, int width = 1100, int height = 720)
         : dialog_(std::make_unique<CMainAXODlg>(gui::offscreenToolkit(), library, routines_,
                                                 ProgramFiles{version::ownExecutable(), {}})) {
-        started_ = dialog_->start();
+        started_ = dialog_->start() && awaitStartPages(*dialog_);
         if (!started_) return;
         window().show();
         window().widget()->resize(width, height);

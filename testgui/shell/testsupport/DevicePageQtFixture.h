@@ -26,6 +26,7 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -52,6 +53,7 @@ inline void runOnShownPage(VormelApi& library, int dialogId, QSize size,
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         auto& main = dynamic_cast<gui::QtWindow&>(*dialog.window());
         main.show();
         main.widget()->resize(size);

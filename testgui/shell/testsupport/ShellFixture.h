@@ -24,6 +24,7 @@
 #include "testgui/shell/testsupport/SlotVormel.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 
@@ -58,7 +59,8 @@ public:
     void forceRefresh() override { ++refreshes; }
     int getBacklightGroup() override { return group; }
     void setBacklightGroup(int chosen) override { group = chosen; }
-    int binds = 0, polls = 0, refreshes = 0, group = 0;
+    void sendPowerLights() override { ++powerLampSends; }
+    int binds = 0, polls = 0, refreshes = 0, group = 0, powerLampSends = 0;
 };
 
 class ShellTest : public ::testing::Test {
@@ -87,6 +89,7 @@ protected:
                 return std::make_unique<JoystickTestPage>(specFor(AXODialogMgr::kJoystickDialog));
             });
         ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
     }
 
     const gui::DialogSpec& specFor(int dialogId) {

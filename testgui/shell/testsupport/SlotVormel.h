@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,10 @@ public:
         arrivals.pop_front();
         return 0;
     }
-    int AddVidDeviceInstance(int, int productId, int) override { return plug(productId); }
+    // A product in notOpened left before its open (or was refused: then a notice says so).
+    int AddVidDeviceInstance(int, int productId, int) override {
+        return notOpened.erase(productId) > 0 ? -1 : plug(productId);
+    }
     int GetJoystickAxisCount(int index) override { return GetPid(index) == 0xD014 ? 2 : 0; }
     int GetSlaveCount(int) override { return 0; }
     int GetFwVersion(std::uint8_t*, int) override { return -1; }
@@ -83,6 +87,7 @@ public:
     std::array<int, 50> slots{};
     std::deque<int> removals;
     std::deque<int> arrivals;
+    std::set<int> notOpened;
     std::deque<std::pair<int, std::string>> notices;  // kind and text, as the library hands them out
     std::vector<std::pair<int, std::vector<std::uint8_t>>> sent;
 };

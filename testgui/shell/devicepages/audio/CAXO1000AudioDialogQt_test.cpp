@@ -19,6 +19,7 @@
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -42,6 +43,7 @@ TEST(AudioPageQt, DemoAudioPanelLampsAndReset) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         dialog.pacer().stop();  // no tick repaints between the clicks
         CAXODialog* page = nullptr;
         for (const auto& held : dialog.dialogMgr().pages()) {

@@ -24,6 +24,7 @@
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -55,6 +56,7 @@ TEST(AvionicsStackQt, UnitAndAutomaticTestsRunOnTheGuiThreadsTimer) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         window.show();
         window.widget()->resize(1100, 760);

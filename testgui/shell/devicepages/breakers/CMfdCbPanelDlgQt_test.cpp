@@ -19,6 +19,7 @@
 #include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
 #include "testgui/shell/testsupport/QtEvents.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -45,6 +46,7 @@ TEST(BreakerPageQt, PulledBreakerShowsAndAClickTripsIt) {
     {
         CMainAXODlg dialog(toolkit, vormel, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         window.show();
         window.widget()->resize(1100, 720);

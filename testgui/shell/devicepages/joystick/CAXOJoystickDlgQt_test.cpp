@@ -16,6 +16,7 @@
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testing/Eventually.h"
 #include "testing/TempAxoDir.h"
+#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -30,6 +31,7 @@ TEST(JoystickPageQt, DemoJoystickReportOnRealWidgets) {
     {
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
+        ASSERT_TRUE(awaitStartPages(dialog));
         dialog.pacer().stop();  // the test ticks itself
         CAXODialog* page = dialog.dialogMgr().secondJoystickPage();
         ASSERT_NE(page, nullptr);

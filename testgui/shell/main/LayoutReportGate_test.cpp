@@ -1,0 +1,33 @@
+// The gate of the layout panels' reports: one report at a time, a holder
+// past the answer time is passed (taken for silent) and learns it lost the
+// gate when it leaves.
+
+#include "testgui/shell/main/LayoutReportGate.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace axo::testgui {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LayoutReportGate, OneReportAtATimeAndASilentHolderIsPassed) {
+    LayoutReportGate gate(30ms);
+    const std::uint64_t first = gate.enter();
+    EXPECT_TRUE(gate.leave(first)) << "alone to its end";
+
+    const std::uint64_t silent = gate.enter();
+    const auto begun = std::chrono::steady_clock::now();
+    std::future<std::uint64_t> next = std::async(std::launch::async, [&] { return gate.enter(); });
+    EXPECT_EQ(next.wait_for(10ms), std::future_status::timeout) << "the holder is not overdue yet";
+    const std::uint64_t passed = next.get();
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, 30ms);
+    EXPECT_FALSE(gate.leave(silent)) << "passed meanwhile: its layout read may be another's";
+    EXPECT_TRUE(gate.leave(passed));
+    EXPECT_TRUE(gate.leave(gate.enter())) << "free again";
+}
+
+}  // namespace
+}  // namespace axo::testgui
