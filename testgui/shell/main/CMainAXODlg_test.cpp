@@ -550,7 +550,7 @@ TEST_F(ShellTest, AnArrivalWhosePanelIsGoneCostsNoTickAndARefusalIsBoxed) {
     ASSERT_TRUE(tickUntil([&] { return slotVormel.notices.empty(); }));
     toolkit.runPending();
     ASSERT_EQ(toolkit.messageBoxes().size(), boxes + 1);
-    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{refused, "Tolvane"}));
+    EXPECT_EQ(toolkit.messageBoxes().back(), (gui::MessageBoxRecord{refused, "Tolvane", gui::MessageKind::Warning}));
 }
 
 // The library notes a panel whose full report ran out, as the real one

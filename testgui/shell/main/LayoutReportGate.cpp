@@ -10,16 +10,22 @@ std::uint64_t LayoutReportGate::enter() {
             break;
     }
     held_ = true;
+    disturbed_ = false;
     heldSince_ = std::chrono::steady_clock::now();
     return ++passes_;
 }
 
 bool LayoutReportGate::leave(std::uint64_t pass) {
     std::lock_guard lock(mutex_);
-    if (pass != passes_) return false;  // taken over meanwhile
+    if (pass != passes_) {
+        // Taken over meanwhile, and answered now: its answer may have set
+        // the layout the holder reads.
+        if (held_) disturbed_ = true;
+        return false;
+    }
     held_ = false;
     left_.notify_one();
-    return true;
+    return !disturbed_;
 }
 
 }  // namespace axo::testgui

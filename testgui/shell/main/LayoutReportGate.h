@@ -4,7 +4,9 @@
 // others. A report passes the gate alone; one that has held it longer than
 // a panel takes to answer is taken for silent and the next report passes.
 // A report that answered while it held the gate to the end read its own
-// layout; one that lost the gate meanwhile asks again.
+// layout; one that lost the gate meanwhile asks again, and so does the
+// holder during whose pass such a passed-over report ended (its late answer
+// may have set the layout the holder reads).
 
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +21,8 @@ public:
     // Waits until no report holds the gate, or its holder has held it past
     // the answer time; the pass's number.
     std::uint64_t enter();
-    // True when the pass held the gate to its end (no report passed since).
+    // True when the pass held the gate to its end (no report passed since)
+    // and no report it had passed ended meanwhile.
     bool leave(std::uint64_t pass);
 
 private:
@@ -28,6 +31,7 @@ private:
     std::condition_variable left_;
     std::uint64_t passes_ = 0;  // the holder's number, the last pass given
     bool held_ = false;
+    bool disturbed_ = false;  // a passed-over report ended during the holder's pass
     std::chrono::steady_clock::time_point heldSince_;
 };
 

@@ -25,8 +25,19 @@ TEST(LayoutReportGate, OneReportAtATimeAndASilentHolderIsPassed) {
     const std::uint64_t passed = next.get();
     EXPECT_GE(std::chrono::steady_clock::now() - begun, 30ms);
     EXPECT_FALSE(gate.leave(silent)) << "passed meanwhile: its layout read may be another's";
-    EXPECT_TRUE(gate.leave(passed));
+    EXPECT_FALSE(gate.leave(passed)) << "the passed-over report answered during this pass: its layout may be read";
     EXPECT_TRUE(gate.leave(gate.enter())) << "free again";
+}
+
+// A passed-over report that stays silent until the pass that passed it has
+// left disturbs nobody: a silent panel holds no other panel's layout.
+TEST(LayoutReportGate, APassedOverReportThatEndsLaterDisturbsNoPass) {
+    LayoutReportGate gate(10ms);
+    const std::uint64_t silent = gate.enter();
+    const std::uint64_t passed = gate.enter();  // after the answer time
+    EXPECT_TRUE(gate.leave(passed));
+    EXPECT_FALSE(gate.leave(silent));
+    EXPECT_TRUE(gate.leave(gate.enter()));
 }
 
 }  // namespace
