@@ -263,6 +263,12 @@ VORMEL_API int SetAnalogDisplaySegment(unsigned char selector, unsigned short it
  * VORMEL_MAX_FORWARDED_PAIRS are asked for); returns the number of pairs copied. */
 VORMEL_API int GetAnalogDisplayLimits(unsigned char selector, unsigned short item, int* minimums,
                                       int* maximums, int maximumCount, int flag) VORMEL_NOEXCEPT;
+/* The ends one device announced for its gauge: 1 with them, or 0 with both 0
+ * where the device did not announce the gauge under that selector. A program
+ * that drives one panel's gauge (SetHidCommand) scales its level by them as
+ * SetAnalogDisplay does: min + (max - min) x perMille / 1000. */
+VORMEL_API int GetAnalogDisplayLimitsForDevice(int device, unsigned char selector, unsigned short item,
+                                               int* minimum, int* maximum, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int SetMetadata(unsigned char subCode, unsigned char value, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int SetAnalogControlClipping(unsigned char on, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int SetElevatorTrim(int device, unsigned short value, int flag) VORMEL_NOEXCEPT;

@@ -1,6 +1,7 @@
 #include "hidcore/device/HidRecords.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "hidcore/base/LittleEndian.h"
 
@@ -378,6 +379,14 @@ HidCommand analogDisplayCommand(std::uint8_t selector, std::uint16_t item, std::
     auto command = withHead<HidCommand>(CLASS_ANALOG_DISPLAY, selector, item);
     le::putI32(command.bytes, kValueAt, raw);
     return command;
+}
+
+// In 64 bits so that no device-supplied range can overflow it.
+std::int32_t gaugeRaw(std::int32_t min, std::int32_t max, int perMille) {
+    const std::int64_t raw =
+        min + (static_cast<std::int64_t>(max) - min) * static_cast<std::int64_t>(perMille) / 1000;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(raw, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 namespace {

@@ -320,6 +320,10 @@ HidCommand digitalControlOperatedCommand(std::uint8_t selector, std::uint16_t il
 HidCommand actuatorCommand(std::uint8_t selector, std::uint16_t item, std::uint16_t value);
 HidCommand circuitBreakerCommand(std::uint8_t selector, std::uint16_t item, BreakerAction action);
 HidCommand analogDisplayCommand(std::uint8_t selector, std::uint16_t item, std::int32_t raw);
+// A gauge position (per mille) between one device's raw ends: min + (max -
+// min) x perMille / 1000, truncated toward zero, computed wide and held to
+// the command's 32 bits. Each device moves its own gauge between its own ends.
+std::int32_t gaugeRaw(std::int32_t min, std::int32_t max, int perMille);
 
 // Digital displays: ten digit positions, 0 the leftmost, two to a byte from
 // byte 5 on, the even position in the high nibble.

@@ -172,6 +172,11 @@ public:
     // Copies min and max of the first capacity entries; the number copied.
     int getAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, std::int32_t* mins, std::int32_t* maxs,
                                int capacity);
+    // The min and max that the slot announced for the analog display, its
+    // first entry where it announced it twice: 1, or 0 with both set to 0
+    // when it did not (a bad slot is reported to the message callback).
+    int getAnalogDisplayLimitsForDevice(int slot, std::uint8_t selector, std::uint16_t item, std::int32_t* min,
+                                        std::int32_t* max);
 
     // --- outputs: the OR of the per-device send results (0 queued, 1 queue
     // full or no acknowledgement, kDeviceFailed); 0 when no device carries

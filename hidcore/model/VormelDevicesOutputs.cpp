@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace axo {
 
@@ -36,16 +35,6 @@ constexpr SendFailureMessages kEventListMessages{"sendEventCommandToList: FAILUR
 constexpr SendFailureMessages kGaugeMessages{"sendCommandToList: FAILURE: idx = %d",
                                                      "sendCommandToList: FAILURE: hid_device[%d] = NULL",
                                                      kDeviceFailed};
-
-// A gauge position between a device's raw ends, in 64 bits so that no
-// device-supplied range can overflow it, truncated toward zero and held to
-// the 32 bits of the command.
-std::int32_t gaugeRaw(std::int32_t min, std::int32_t max, int perMille) {
-    const std::int64_t raw =
-        min + (static_cast<std::int64_t>(max) - min) * static_cast<std::int64_t>(perMille) / 1000;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(raw, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 

@@ -349,4 +349,20 @@ int VormelDevices::getAnalogDisplayLimits(std::uint8_t selector, std::uint16_t i
     return count;
 }
 
+// The list says which device moves each gauge between which ends; a caller
+// that drives one device's gauge takes that device's own ends.
+int VormelDevices::getAnalogDisplayLimitsForDevice(int slot, std::uint8_t selector, std::uint16_t item,
+                                                   std::int32_t* min, std::int32_t* max) {
+    AnalogDisplayLimit found;  // none: no slot, both ends 0
+    if (slotInTable(slot, "getAnalogDisplayLimitsForDevice")) {
+        const AnalogDisplayList entries = analogDisplayLimits(selector, item);
+        const auto own = std::find_if(entries.begin(), entries.end(),
+                                      [slot](const AnalogDisplayLimit& entry) { return entry.slot == slot; });
+        if (own != entries.end()) found = *own;
+    }
+    if (min) *min = found.min;
+    if (max) *max = found.max;
+    return found.slot < 0 ? 0 : 1;
+}
+
 }  // namespace axo

@@ -381,6 +381,39 @@ TEST_F(VormelDevicesTest, TheOutputSelectorQueryTellsWhichDeviceAnnouncedAnOutpu
     EXPECT_EQ(model_->getSelectorForOutput(-1, CLASS_INDICATOR, 8), -1);             // outside the table
 }
 
+// Two devices move one gauge between their own ends: each device's ends
+// come back for it, none for another device, selector or item.
+TEST_F(VormelDevicesTest, EachDeviceTellsItsOwnGaugeEnds) {
+    PanelSpec first = panelSpec(0xD001);
+    testing::announce(first, {testing::supportedGauge(0, 3, 100, 300)});
+    panel(std::move(first));
+    PanelSpec second = panelSpec(0xD002);
+    testing::announce(second, {testing::supportedGauge(0, 3, 500, -500), testing::supportedGauge(2, 3, 0, 10)});
+    panel(std::move(second));
+    start();
+    fullReport(0);
+    fullReport(1);
+    struct Case {
+        int slot;
+        std::uint8_t selector;
+        std::uint16_t item;
+        int result;
+        std::int32_t min, max;
+    };
+    const Case cases[] = {
+        {slots_[0], 0, 3, 1, 100, 300}, {slots_[1], 0, 3, 1, 500, -500}, {slots_[1], 2, 3, 1, 0, 10},
+        {slots_[0], 2, 3, 0, 0, 0},     {slots_[0], 0, 4, 0, 0, 0},      {slots_[1] + 1, 0, 3, 0, 0, 0},
+        {-1, 0, 3, 0, 0, 0},            {slots_[0], 20, 3, 0, 0, 0},     {slots_[0], 0, 30, 0, 0, 0},
+    };
+    for (const Case& each : cases) {
+        std::int32_t min = -7, max = -7;
+        EXPECT_EQ(model_->getAnalogDisplayLimitsForDevice(each.slot, each.selector, each.item, &min, &max), each.result)
+            << "slot " << each.slot << " selector " << int{each.selector} << " item " << each.item;
+        EXPECT_EQ(min, each.min);
+        EXPECT_EQ(max, each.max);
+    }
+}
+
 // --- outputs --------------------------------------------------------------------
 
 TEST_F(VormelDevicesTest, OutputsReachExactlyTheDevicesThatCarryTheItem) {

@@ -139,6 +139,11 @@ int getAnalogDisplayLimits(VormelLibrary& library, std::uint8_t selector, std::u
                                                           wire::LimitArrays{minimums, maximums, maximumCount});
 }
 
+int getAnalogDisplayLimitsForDevice(VormelLibrary& library, int device, std::uint8_t selector, std::uint16_t item,
+                                    std::int32_t* minimum, std::int32_t* maximum, int flag) {
+    return library.call<requests::GetAnalogDisplayLimitsForDevice>(flag, device, selector, item, minimum, maximum);
+}
+
 int setMetadata(VormelLibrary& library, std::uint8_t subCode, std::uint8_t value, int flag) {
     return library.call<requests::SetMetadata>(flag, subCode, value);
 }

@@ -55,6 +55,10 @@ int setAnalogDisplaySegment(VormelLibrary& library, std::uint8_t selector, std::
 // kForwardedLimitPairs).
 int getAnalogDisplayLimits(VormelLibrary& library, std::uint8_t selector, std::uint16_t item,
                            std::int32_t* minimums, std::int32_t* maximums, int maximumCount, int flag);
+// 1 with the device's own ends of the gauge, or 0 with both 0 where the
+// device did not announce it under the selector.
+int getAnalogDisplayLimitsForDevice(VormelLibrary& library, int device, std::uint8_t selector, std::uint16_t item,
+                                    std::int32_t* minimum, std::int32_t* maximum, int flag);
 int setMetadata(VormelLibrary& library, std::uint8_t subCode, std::uint8_t value, int flag);
 int setAnalogControlClipping(VormelLibrary& library, std::uint8_t on, int flag);
 int setElevatorTrim(VormelLibrary& library, int device, std::uint16_t value, int flag);
@@ -145,6 +149,11 @@ using SetAnalogDisplaySegment =
 using GetAnalogDisplayLimits =
     Request<77, ItemLevel, &local::getAnalogDisplayLimits,
             FieldList<Selector, Item, LimitPairs<20, 4, 104, kForwardedLimitPairs>>>;
+// 112 follows the specified codes: the gauge ends of one device, which a
+// program needs to drive one panel's gauge with SetHidCommand.
+using GetAnalogDisplayLimitsForDevice =
+    Request<112, ItemLevel, modelRun<&VormelDevices::getAnalogDisplayLimitsForDevice>,
+            FieldList<Device, Selector, Item, Out<4, std::int32_t>, Out<8, std::int32_t>>>;
 using GetElevatorTrimTravelTime = Request<78, ItemLevel, modelRun<&VormelDevices::getElevatorTrimTravelTime>, FieldList<OutWord<4>>>;
 using GetElevatorTrimHandTurns = Request<79, ItemLevel, modelRun<&VormelDevices::getElevatorTrimHandTurns>, FieldList<OutWord<4>>>;
 using GetElevatorTrimTakeoffRange =
@@ -159,7 +168,7 @@ inline constexpr auto kOutputEntries =
                   SetElevatorTrimTravelTime, SetElevatorTrimHandTurns, SetElevatorTrimTakeoffRange,
                   SetAnalogDisplay, SetMetadata, SetAnalogDisplaySegment, GetAnalogDisplayLimits,
                   GetElevatorTrimTravelTime, GetElevatorTrimHandTurns, GetElevatorTrimTakeoffRange,
-                  SetAnalogControlClipping>();
+                  SetAnalogControlClipping, GetAnalogDisplayLimitsForDevice>();
 
 }  // namespace requests
 

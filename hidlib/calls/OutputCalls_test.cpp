@@ -1,7 +1,9 @@
 #include "hidlib/calls/OutputCalls.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "hidcore/model/DigitalDisplayEncoding.h"
 #include "hidcore/base/LittleEndian.h"
@@ -194,6 +196,39 @@ TEST_P(OutputCallsTest, AnalogDisplayLimitsFillNoMoreThanAsked) {
     EXPECT_EQ(getAnalogDisplayLimits(library, 0, kAnnunciator, minimums.data(), maximums.data(), 40, 0), 0);
 }
 
+// Two panels move one gauge between different ends; each device's own ends
+// come back for it, none for a device or selector without the gauge.
+TEST_P(OutputCallsTest, EachDeviceTellsItsOwnGaugeEnds) {
+    outputPanel(0xD001);  // 100 to 300 on selector 0
+    PanelSpec other;
+    other.productId = 0xD002;
+    panel(std::move(other), {supportedGauge(1, kGauge, -40, 60), supportedGauge(0, kGauge, 5000, -5000)});
+    VormelLibrary& library = session();
+    const int first = 0, second = 1;  // opened in the order they were plugged
+    struct Case {
+        int device;
+        std::uint8_t selector;
+        std::uint16_t item;
+        int result;
+        std::int32_t minimum, maximum;
+    };
+    const Case cases[] = {
+        {first, 0, kGauge, 1, 100, 300},     {second, 0, kGauge, 1, 5000, -5000},
+        {second, 1, kGauge, 1, -40, 60},     {first, 1, kGauge, 0, 0, 0},
+        {first, 0, kGauge + 1, 0, 0, 0},     {first, 0, kAnnunciator, 0, 0, 0},
+        {2, 0, kGauge, 0, 0, 0},             {-1, 0, kGauge, 0, 0, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE("device " + std::to_string(each.device) + " selector " + std::to_string(each.selector) +
+                     " item " + std::to_string(each.item));
+        std::int32_t minimum = -7, maximum = -7;
+        EXPECT_EQ(getAnalogDisplayLimitsForDevice(library, each.device, each.selector, each.item, &minimum, &maximum, 0),
+                  each.result);
+        EXPECT_EQ((std::array{minimum, maximum}), (std::array{each.minimum, each.maximum}));
+    }
+    EXPECT_EQ(getAnalogDisplayLimitsForDevice(library, first, 0, kGauge, nullptr, nullptr, 0), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(StandaloneAndForwarded, OutputCallsTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Forwarded" : "Standalone"; });
 
@@ -217,6 +252,8 @@ TEST_F(OutputCallsLevelTest, TheRawLevelServesNone) {
     }
     std::uint8_t limits[VORMEL_TRIM_LIMITS_SIZE] = {};
     EXPECT_EQ(getElevatorTrimLimits(library, limits, 0), VORMEL_WRONG_LEVEL);
+    std::int32_t minimum = 0, maximum = 0;
+    EXPECT_EQ(getAnalogDisplayLimitsForDevice(library, 0, 0, kGauge, &minimum, &maximum, 0), VORMEL_WRONG_LEVEL);
 }
 
 TEST_F(OutputCallsLevelTest, ARawOwnerForwardsNoOutput) {

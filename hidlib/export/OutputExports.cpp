@@ -85,6 +85,13 @@ int SetAnalogDisplaySegment(unsigned char selector, unsigned short item, int seg
     return guarded([&] { return axo::setAnalogDisplaySegment(library(), selector, item, segment, raw, flag); });
 }
 
+int GetAnalogDisplayLimitsForDevice(int device, unsigned char selector, unsigned short item, int* minimum, int* maximum,
+                                    int flag) noexcept {
+    return guarded([&] {
+        return axo::getAnalogDisplayLimitsForDevice(library(), device, selector, item, minimum, maximum, flag);
+    });
+}
+
 int GetAnalogDisplayLimits(unsigned char selector, unsigned short item, int* minimums, int* maximums, int maximumCount, int flag) noexcept {
     return guarded([&] { return axo::getAnalogDisplayLimits(library(), selector, item, minimums, maximums, maximumCount, flag); });
 }

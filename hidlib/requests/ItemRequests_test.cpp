@@ -237,6 +237,14 @@ std::vector<ForwardedItem> everyForwardedCall() {
         {"GetAnalogDisplayLimits: a count above 25 asks for 25",
          [](L& l, Values&) { return getAnalogDisplayLimits(l, 1, 8, nullptr, nullptr, 1000, 0); },
          77, -1, {1, 8, 25}, 0, {}},
+        {"GetAnalogDisplayLimitsForDevice: the device's ends from A+4 and A+8",
+         [](L& l, Values& o) {
+             std::int32_t minimum = -7, maximum = -7;
+             int r = getAnalogDisplayLimitsForDevice(l, 3, 1, 8, &minimum, &maximum, 0);
+             o = {minimum, maximum};
+             return r;
+         },
+         112, 3, {1, 8}, 1, {out(0), out(1)}},
         {"GetElevatorTrimTravelTime",
          [](L& l, Values& o) {
              std::uint16_t time = 0;
@@ -309,7 +317,7 @@ TEST(ItemRequestTable, TheServerFindsEveryCodeOfTheFamilies) {
     }
     const std::set<int> expected{8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
                                  25, 26, 27, 32, 33, 37, 44, 45, 46, 47, 48, 49, 50, 51, 52, 57, 65,
-                                 67, 73, 74, 76, 77, 78, 79, 80, 81, 111};
+                                 67, 73, 74, 76, 77, 78, 79, 80, 81, 111, 112};
     EXPECT_EQ(codes, expected);
     EXPECT_EQ(requests::SetElevatorTrimHandTurns::kOptions.deviceWaitMs, requests::kAcknowledgedTrimSend.deviceWaitMs);
     EXPECT_GT(requests::SetElevatorTrimTakeoffRange::kOptions.deviceWaitMs, 0);

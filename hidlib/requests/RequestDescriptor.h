@@ -19,9 +19,9 @@ namespace axo {
 
 class VormelLibrary;
 
-// 111 follows the specified codes: the output selector query, which only
-// this library's owner answers.
-inline constexpr int kLastRequestCode = 111;
+// 111 and 112 follow the specified codes: the output selector query and one
+// device's gauge ends, which only this library's owner answers.
+inline constexpr int kLastRequestCode = 112;
 
 // How the caller reads a forwarded reply's result.
 enum class ReplyReading {

@@ -95,6 +95,10 @@ int ForwardingVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_
                                              int capacity) {
     return inner_.GetAnalogDisplayLimits(selector, item, minimums, maximums, capacity);
 }
+int ForwardingVormel::GetAnalogDisplayLimitsForDevice(int deviceIndex, std::uint8_t selector, std::uint16_t item,
+                                                      int* minimum, int* maximum) {
+    return inner_.GetAnalogDisplayLimitsForDevice(deviceIndex, selector, item, minimum, maximum);
+}
 int ForwardingVormel::GetElevatorTrimLimits(std::uint8_t* limits) { return inner_.GetElevatorTrimLimits(limits); }
 int ForwardingVormel::GetChangeStatusForClass(std::uint8_t itemClass) {
     return inner_.GetChangeStatusForClass(itemClass);

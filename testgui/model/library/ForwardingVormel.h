@@ -67,6 +67,8 @@ public:
                          std::uint16_t& bandHigh) override;
     int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
                                int capacity) override;
+    int GetAnalogDisplayLimitsForDevice(int deviceIndex, std::uint8_t selector, std::uint16_t item, int* minimum,
+                                        int* maximum) override;
     int GetElevatorTrimLimits(std::uint8_t* limits) override;
     int GetChangeStatusForClass(std::uint8_t itemClass) override;
     int IsIndicatorSupported(std::uint8_t selector, std::uint16_t item) override;

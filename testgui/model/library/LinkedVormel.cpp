@@ -164,6 +164,10 @@ int LinkedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t it
                                          int* maximums, int capacity) {
     return ::GetAnalogDisplayLimits(selector, item, minimums, maximums, capacity, 0);
 }
+int LinkedVormel::GetAnalogDisplayLimitsForDevice(int deviceIndex, std::uint8_t selector, std::uint16_t item,
+                                                  int* minimum, int* maximum) {
+    return ::GetAnalogDisplayLimitsForDevice(deviceIndex, selector, item, minimum, maximum, 0);
+}
 int LinkedVormel::GetElevatorTrimLimits(std::uint8_t* limits) {
     return ::GetElevatorTrimLimits(limits, 0);
 }

@@ -384,6 +384,23 @@ int ScriptedVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t 
     return written;
 }
 
+// A query, not logged: the pair of the item's limits at the device's place
+// among the devices that carry the gauge (the last pair past the list).
+int ScriptedVormel::GetAnalogDisplayLimitsForDevice(int deviceIndex, std::uint8_t selector, std::uint16_t item,
+                                                    int* minimum, int* maximum) {
+    const Key gauge{CLASS_ANALOG_DISPLAY, selector, item};
+    const auto limits = displayLimits_.find(item);
+    std::pair<int, int> found{0, 0};
+    if (limits != displayLimits_.end() && !limits->second.empty() && carries(deviceIndex, gauge)) {
+        std::size_t place = 0;
+        for (int below = 0; below < deviceIndex; ++below) place += carries(below, gauge) ? 1 : 0;
+        found = limits->second[std::min(place, limits->second.size() - 1)];
+    }
+    if (minimum) *minimum = found.first;
+    if (maximum) *maximum = found.second;
+    return found == std::pair{0, 0} ? 0 : 1;
+}
+
 int ScriptedVormel::GetElevatorTrimLimits(std::uint8_t* /*limits*/) {
     return logged("GetElevatorTrimLimits", {});
 }

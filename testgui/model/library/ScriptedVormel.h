@@ -134,6 +134,8 @@ public:
                          std::uint16_t& bandHigh) override;
     int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
                                int capacity) override;
+    int GetAnalogDisplayLimitsForDevice(int deviceIndex, std::uint8_t selector, std::uint16_t item, int* minimum,
+                                        int* maximum) override;
     int GetElevatorTrimLimits(std::uint8_t* limits) override;
     // By default every class reads as changed on every call, so that every
     // poll pass runs; with classStatusFollowsItems a class reads 2 only after

@@ -97,6 +97,10 @@ public:
                                  std::uint16_t& bandLow, std::uint16_t& bandHigh) = 0;
     virtual int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums,
                                        int* maximums, int capacity) = 0;
+    // The ends the device announced for its gauge: 1 with them, or 0 (both 0)
+    // where it did not announce the gauge under the selector.
+    virtual int GetAnalogDisplayLimitsForDevice(int deviceIndex, std::uint8_t selector, std::uint16_t item,
+                                                int* minimum, int* maximum) = 0;
     virtual int GetElevatorTrimLimits(std::uint8_t* limits) = 0;
     // 2 when an input of the class (1, 2, 3, 10) changed since the last call.
     virtual int GetChangeStatusForClass(std::uint8_t itemClass) = 0;

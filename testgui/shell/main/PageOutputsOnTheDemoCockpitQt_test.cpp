@@ -1,8 +1,9 @@
 // A page's outputs reach its own panels only, on the library's own demo
 // cockpit in every setting: every button, lamp and box of every page clicked
-// (twice, for both states of a toggle), and each lamp, annunciator,
-// illuminator, actuator, breaker and display command it sends is received
-// only by panels of that page, as the panels' own command logs tell.
+// (twice, for both states of a toggle) and every slider moved to both ends,
+// and each lamp, annunciator, illuminator, actuator, breaker, display and
+// gauge command it sends is received only by panels of that page, as the
+// panels' own command logs tell.
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,20 @@ bool clickable(gui::ControlKind kind) {
     using enum gui::ControlKind;
     return kind == Lamp || kind == Button || kind == CheckBox || kind == Radio;
 }
+bool isSlider(gui::ControlKind kind) { return kind == gui::ControlKind::Slider || kind == gui::ControlKind::VerticalSlider; }
+
+// A click, or a slider's move to one end and then the other, as the keys move it.
+void operate(QWidget* widget, gui::ControlKind kind, int turn) {
+    if (isSlider(kind))
+        QTest::keyClick(widget, turn == 0 ? Qt::Key_Home : Qt::Key_End);
+    else
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 // What the clicks of one setting did.
 struct Tally {
     int clicks = 0;
+    int moves = 0;         // slider moves among them
     int disabled = 0;      // boxes shown as not there, which take no click
     int sending = 0;       // clicks that sent a command to some panel
     int offPage = 0;       // clicks whose command a panel of another page received
@@ -196,15 +207,16 @@ protected:
         TimedSequence* sequence = sequenceOf(page);
         if (sequence) sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
         for (const gui::ControlSpec& spec : page.resource().controls) {
-            if (spec.id <= 0 || !clickable(spec.kind)) continue;
+            if (spec.id <= 0 || !(clickable(spec.kind) || isSlider(spec.kind))) continue;
             QWidget* widget = window->controlWidget(spec.id);
             if (widget && !widget->isEnabled()) ++tally.disabled;
             for (int click = 0; click < 2; ++click) {
                 if (!widget || !widget->isEnabled() || !widget->isVisible()) break;
                 calls.clear();
-                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                operate(widget, spec.kind, click);
                 runOut(sequence);
                 ++tally.clicks;
+                tally.moves += isSlider(spec.kind);
                 if (calls.empty()) continue;
                 const std::vector<std::string> made = calls;
                 settle();
@@ -313,10 +325,12 @@ TEST_F(PageOutputsOnTheDemoCockpit, EveryClickReachesOnlyPanelsOfItsPageInEveryS
         const Tally tally = clickEverySetting(group);
         std::string byCall;
         for (const auto& [name, count] : tally.offPageByCall) byCall += " " + name + " " + std::to_string(count);
-        std::printf("setting %d: %d clicks (%d boxes disabled), %d sent, %d reached another page's panel (%d commands):%s\n",
-                    group, tally.clicks, tally.disabled, tally.sending, tally.offPage, tally.offPageCommands,
-                    byCall.c_str());
+        std::printf("setting %d: %d clicks and slider moves (%d moves; %d boxes disabled), %d sent, %d reached another "
+                    "page's panel (%d commands):%s\n",
+                    group, tally.clicks, tally.moves, tally.disabled, tally.sending, tally.offPage,
+                    tally.offPageCommands, byCall.c_str());
         EXPECT_GT(tally.sending, 0);
+        EXPECT_GT(tally.moves, 0);
         EXPECT_EQ(tally.offPage, 0);
     }
 }

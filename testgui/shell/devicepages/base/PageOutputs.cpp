@@ -125,15 +125,54 @@ int PagePanelsVormel::EncodeDigitalDisplayString(std::uint8_t selector, std::uin
                 [&] { return inner().EncodeDigitalDisplayString(selector, item, text, decimalPosition, flagBit); });
 }
 
-int PagePanelsVormel::SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) {
+std::optional<std::vector<PagePanelsVormel::OwnGauge>> PagePanelsVormel::ownGauges(std::uint8_t selector,
+                                                                                   std::uint16_t item) {
     const AXODialogMgr::OutputCarriers carriers = manager_.outputCarriers(page_, {CLASS_ANALOG_DISPLAY, item}, selector);
-    if (!carriers.elsewhere || page_.deviceIndices().empty())
-        return inner().SetAnalogDisplaySegment(selector, item, segment, rawValue);
-    if (carriers.onPage.empty()) return 0;
-    const bool inRange = segment >= 0 && static_cast<std::size_t>(segment) < carriers.onPage.size();
-    const int device = carriers.onPage[inRange ? static_cast<std::size_t>(segment) : 0];
-    const HidCommand command = analogDisplayCommand(selector, item, rawValue);
-    return inner().SetHidCommand(device, command.bytes.data()) == 0 ? 0 : 1;
+    if (!carriers.elsewhere || page_.deviceIndices().empty()) return std::nullopt;
+    std::vector<OwnGauge> gauges;
+    for (int device : carriers.onPage) {
+        OwnGauge gauge{device, 0, 0};
+        if (inner().GetAnalogDisplayLimitsForDevice(device, selector, item, &gauge.minimum, &gauge.maximum) == 1)
+            gauges.push_back(gauge);
+    }
+    return gauges;
+}
+
+int PagePanelsVormel::sendToGauge(const OwnGauge& gauge, const HidCommand& command) {
+    return inner().SetHidCommand(gauge.device, command.bytes.data()) == 0 ? 0 : 1;
+}
+
+int PagePanelsVormel::GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
+                                             int capacity) {
+    const auto gauges = ownGauges(selector, item);
+    if (!gauges) return inner().GetAnalogDisplayLimits(selector, item, minimums, maximums, capacity);
+    if (!minimums || !maximums) return 0;
+    int copied = 0;
+    for (const OwnGauge& gauge : *gauges) {
+        if (copied >= capacity) break;
+        minimums[copied] = gauge.minimum;
+        maximums[copied] = gauge.maximum;
+        ++copied;
+    }
+    return copied;
+}
+
+int PagePanelsVormel::SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) {
+    const auto gauges = ownGauges(selector, item);
+    if (!gauges) return inner().SetAnalogDisplay(selector, item, permille);
+    int result = 0;
+    for (const OwnGauge& gauge : *gauges)
+        result |= sendToGauge(gauge, analogDisplayCommand(selector, item, gaugeRaw(gauge.minimum, gauge.maximum, permille)));
+    return result;
+}
+
+int PagePanelsVormel::SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) {
+    const auto gauges = ownGauges(selector, item);
+    if (!gauges) return inner().SetAnalogDisplaySegment(selector, item, segment, rawValue);
+    if (gauges->empty()) return 0;
+    const bool inRange = segment >= 0 && static_cast<std::size_t>(segment) < gauges->size();
+    return sendToGauge((*gauges)[inRange ? static_cast<std::size_t>(segment) : 0],
+                       analogDisplayCommand(selector, item, rawValue));
 }
 
 // ---- PageRoutines

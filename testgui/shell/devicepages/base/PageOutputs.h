@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hidcore/device/HidRecords.h"
 #include "testgui/model/library/ForwardingVormel.h"
@@ -51,8 +52,12 @@ public:
                              int decimalPosition, std::uint8_t flagBit) override;
     int EncodeDigitalDisplayString(std::uint8_t selector, std::uint16_t item, const char* text,
                                    int decimalPosition, std::uint8_t flagBit) override;
-    // The raw value to the page's own gauge number `segment` (from 0, in the
-    // page's device order), or its first.
+    // The page's own gauges, in the page's device order: their ends, each
+    // own gauge's level between its own ends (as the library scales it), and
+    // the raw value to own gauge number `segment` (from 0), or its first.
+    int GetAnalogDisplayLimits(std::uint8_t selector, std::uint16_t item, int* minimums, int* maximums,
+                               int capacity) override;
+    int SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) override;
     int SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) override;
 
 private:
@@ -60,6 +65,15 @@ private:
     // command to each of the page's own carriers: 0 when all were queued.
     int send(ShownItem item, std::uint8_t selector, const HidCommand& command, const std::function<int()>& itemCall);
     int supported(ShownItem item, std::uint8_t selector, const std::function<int()>& query) const;
+    struct OwnGauge {
+        int device;
+        int minimum;
+        int maximum;
+    };
+    // The page's panels that show the gauge, when a panel of another page
+    // shows it too; none otherwise.
+    std::optional<std::vector<OwnGauge>> ownGauges(std::uint8_t selector, std::uint16_t item);
+    int sendToGauge(const OwnGauge& gauge, const HidCommand& command);
 
     const AXODialogMgr& manager_;
     const CAXODialog& page_;

@@ -10,6 +10,7 @@
 
 #include <typeindex>
 
+#include "hidcore/device/HidRecords.h"
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/manager/PageFactory.h"
@@ -18,8 +19,11 @@
 namespace axo::testgui {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using gui::ControlEvent;
 using Calls = std::vector<std::string>;
 
@@ -148,6 +152,23 @@ TEST_F(InstrumentPageTest, GearLightTestStepsEachLegWithItsPauses) {
     };
     EXPECT_EQ(vormel.calls(), expected);
     EXPECT_EQ(shownColour(page(141), 1084), green);
+}
+
+// The Flap and Throttle's panel (0xD02A, another page) shows the flaps gauge
+// too, between other ends: the Flaps page's slider moves only its own
+// panel's gauge, scaled between that panel's ends (200 down to -200: 750 per
+// mille is 200 + (-400 x 750 / 1000) = -100).
+TEST_F(InstrumentPageTest, TheFlapsSliderMovesOnlyThePagesOwnGaugeBetweenItsOwnEnds) {
+    vormel.setSupported(kClassAnalogDisplay, 0, ANALOG_DISPLAY_FLAPS_GAUGE);
+    vormel.setDisplayLimits(ANALOG_DISPLAY_FLAPS_GAUGE, {{0, 1000}, {200, -200}});  // device 0's, then device 1's
+    startWith({0xD02A, 0xD004});
+    page(140).setSliderPosition(1926, 750);
+    vormel.sent.clear();
+    EXPECT_THAT(callsOf([&] { page(140).fire(1926, ControlEvent::SliderReleased, 750); }),
+                Not(Contains(HasSubstr("SetAnalogDisplay"))));
+    const HidCommand command = analogDisplayCommand(0, ANALOG_DISPLAY_FLAPS_GAUGE, -100);
+    const std::vector<std::uint8_t> own(command.bytes.begin(), command.bytes.end());
+    EXPECT_THAT(vormel.sent, ElementsAre(std::pair{1, own}));
 }
 
 TEST_F(InstrumentPageTest, FlapsSliderAndSegmentSendTheGauge) {

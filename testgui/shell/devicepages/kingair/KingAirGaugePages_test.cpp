@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "hidcore/base/TextFormat.h"
+#include "hidcore/device/HidRecords.h"
+#include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/devicepages/kingair/CKingAirCopilotLeft.h"
@@ -145,6 +147,24 @@ TEST_F(KingAirGaugeTest, EachGaugeReadsAndSendsOnItsSelectorAndItem) {
         EXPECT_THAT(released(gauge.dialogId, gauge.slider, 25), ElementsAre(segment(gauge.selector, gauge.item, 75)));
         vormel.setDisplayLimits(static_cast<std::uint16_t>(gauge.item), {});
     }
+}
+
+// The overhead panel (another page) shows the left fuel gauge too, between
+// other ends: the fuel-control page shows its own panel's ends and moves its
+// own gauge alone (position 20 stands for 50 + -50 - 20 = -20).
+TEST_F(KingAirGaugeTest, AGaugeAnotherPagesPanelShowsTooTakesTheOwnPanelsEnds) {
+    vormel.setSupported(CLASS_ANALOG_DISPLAY, 0, ANALOG_DISPLAY_FUEL_GAUGE);
+    vormel.setDisplayLimits(ANALOG_DISPLAY_FUEL_GAUGE, {{0, 100}, {-50, 50}});  // device 0's, then device 1's
+    startWith({kOverheadProduct, kFuelControlProduct});
+    gui::RecordingWindow& window = page(239);
+    EXPECT_EQ(window.control(2976)->minimum, -50);
+    EXPECT_EQ(window.control(2976)->maximum, 50);
+    EXPECT_EQ(shownText(window, 2979), "-50");
+    EXPECT_EQ(shownText(window, 2980), "50");
+    vormel.sent.clear();
+    EXPECT_THAT(released(239, 2976, 20), Not(Contains(HasSubstr("SetAnalogDisplaySegment"))));
+    const HidCommand command = analogDisplayCommand(0, ANALOG_DISPLAY_FUEL_GAUGE, -20);
+    EXPECT_THAT(vormel.sent, ElementsAre(std::pair{1, std::vector<std::uint8_t>(command.bytes.begin(), command.bytes.end())}));
 }
 
 TEST_F(KingAirGaugeTest, TheCopilotLeftPageReadsThePropAmmeterUntilAReadGivesLimits) {
