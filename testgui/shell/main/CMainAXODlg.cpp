@@ -2,6 +2,7 @@
 #include "testgui/shell/log/Logger.h"
 
 #include <algorithm>
+#include <ranges>
 #include <chrono>
 #include <iterator>
 #include <mutex>
@@ -438,6 +439,7 @@ void CMainAXODlg::OnTimer(int id) {
     if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
     hotPlug |= requests_.takeAnswer();
     hotPlug |= finishStartWhenAnswered();
+    hotPlug |= queueAnsweredArrivals();
     if (!openedArrivals_.empty()) {
         hotPlug = true;
         takeOpenedArrivals();
@@ -476,7 +478,8 @@ bool CMainAXODlg::takeRemoval() {
 }
 
 bool CMainAXODlg::hotPlugUnderWay() const {
-    return startUnderWay_ || requests_.outstanding() > 0 || !openedArrivals_.empty() || manager_.pageWorkQueued() || settle_.pending();
+    return startUnderWay_ || requests_.outstanding() > 0 || !openedArrivals_.empty() || !answeredArrivals_.empty() ||
+           manager_.pageWorkQueued() || settle_.pending();
 }
 
 // Opening the device waits on it and on the library's own threads, so it
@@ -592,17 +595,30 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout,
     if (!reported && index >= 0) {
         logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
     }
-    if (reported) {
+    if (reported) answeredArrivals_[index] = {layout, items, std::chrono::steady_clock::now()};
+    settle_.settings = settle_.paint = true;
+    deviceUpdateInProgress_ = false;
+}
+
+// On the tick: the answered arrivals' pages, in slot order.
+bool CMainAXODlg::queueAnsweredArrivals() {
+    if (answeredArrivals_.empty()) return false;
+    const auto oldest = std::ranges::min(answeredArrivals_ | std::views::values, {}, &AnsweredArrival::since).since;
+    if (!awaitedReports_.empty() && std::chrono::steady_clock::now() - oldest < kStartGrace) return true;
+    deviceUpdateInProgress_ = true;
+    for (auto& [index, arrival] : answeredArrivals_) {
+        currentLayoutId_ = arrival.layout;
         manager_.deviceReported(index);
         // Boxed when the run settles, together with the other arrivals'
         // pages and its fuel selector page.
         manager_.holdInputBoxes();
         // Made over the next ticks, a few a tick, so that no tick holds the GUI thread long.
-        manager_.queueDialogsForDevice(index, currentLayoutId_, items);
-        settle_.infoList = settle_.boxes = true;
+        manager_.queueDialogsForDevice(index, arrival.layout, std::move(arrival.items));
     }
-    settle_.settings = settle_.paint = true;
+    answeredArrivals_.clear();
+    settle_.infoList = settle_.boxes = settle_.paint = true;
     deviceUpdateInProgress_ = false;
+    return true;
 }
 
 void CMainAXODlg::makeQueuedPages(std::chrono::steady_clock::time_point tickStart) {
@@ -647,6 +663,7 @@ void CMainAXODlg::queueHeldInputBoxes() { manager_.queueHeldInputBoxes(); }
 void CMainAXODlg::onDeviceRemoval(int index) {
     logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
     awaitedReports_.erase(index);
+    answeredArrivals_.erase(index);
     startReports_.erase(index);
     takenSlots_.erase(index);
     manager_.removeDevice(index);

@@ -128,6 +128,7 @@ private:
     void requestFullReport(int index);
     std::optional<int> fullReportLayout(int index, int productId);
     void onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items);
+    bool queueAnsweredArrivals();
     void makeQueuedPages(std::chrono::steady_clock::time_point tickStart);
     void settleHotPlug();
     void rebuildDeviceInfo();
@@ -162,6 +163,16 @@ private:
     bool startUnderWay_ = false;
     // The arrivals whose full report is asked for, by index: the ticket of the request.
     std::map<int, int> awaitedReports_;
+    // Answered arrivals, by index, until their pages are queued: in slot
+    // order once every awaited report is in or the oldest waited the grace,
+    // whatever order the reports answered in, so that a caption two
+    // products share goes to the same page after a re-plug as before it.
+    struct AnsweredArrival {
+        int layout;
+        std::vector<PageInput> items;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<int, AnsweredArrival> answeredArrivals_;
     // The slots whose present panel was taken (at start or at its arrival), until their removal.
     std::set<int> takenSlots_;
     // The opened arrivals whose slots are not taken yet: product id and slot.
