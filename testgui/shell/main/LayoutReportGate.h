@@ -5,8 +5,9 @@
 // a panel takes to answer is taken for silent and the next report passes.
 // A report that answered while it held the gate to the end read its own
 // layout; one that lost the gate meanwhile asks again, and so does the
-// holder during whose pass such a passed-over report ended (its late answer
-// may have set the layout the holder reads).
+// holder during whose pass, or within a fifth of the answer time after it,
+// such a passed-over report ended (its late answer may have set the layout
+// the holder reads).
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +23,7 @@ public:
     // the answer time; the pass's number.
     std::uint64_t enter();
     // True when the pass held the gate to its end (no report passed since)
-    // and no report it had passed ended meanwhile.
+    // and no report it had passed ended meanwhile or just after.
     bool leave(std::uint64_t pass);
 
 private:
@@ -32,6 +33,7 @@ private:
     std::uint64_t passes_ = 0;  // the holder's number, the last pass given
     bool held_ = false;
     bool disturbed_ = false;  // a passed-over report ended during the holder's pass
+    int inFlight_ = 0;        // passes entered and not left
     std::chrono::steady_clock::time_point heldSince_;
 };
 

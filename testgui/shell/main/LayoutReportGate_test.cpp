@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 namespace axo::testgui {
 namespace {
@@ -29,14 +30,28 @@ TEST(LayoutReportGate, OneReportAtATimeAndASilentHolderIsPassed) {
     EXPECT_TRUE(gate.leave(gate.enter())) << "free again";
 }
 
-// A passed-over report that stays silent until the pass that passed it has
-// left disturbs nobody: a silent panel holds no other panel's layout.
+// A passed-over report that stays silent disturbs no pass: a silent panel
+// holds no other panel's layout, the pass's end only a fifth of the answer
+// time.
 TEST(LayoutReportGate, APassedOverReportThatEndsLaterDisturbsNoPass) {
     LayoutReportGate gate(10ms);
     const std::uint64_t silent = gate.enter();
     const std::uint64_t passed = gate.enter();  // after the answer time
     EXPECT_TRUE(gate.leave(passed));
     EXPECT_FALSE(gate.leave(silent));
+    EXPECT_TRUE(gate.leave(gate.enter()));
+}
+
+// A passed-over report that ends just after the pass that passed it left
+// may have answered before that pass read its layout: the pass asks again.
+TEST(LayoutReportGate, APassedOverReportThatEndsJustAfterAPassDisturbsIt) {
+    LayoutReportGate gate(50ms);
+    const std::uint64_t slow = gate.enter();
+    const std::uint64_t passed = gate.enter();  // after the answer time
+    std::future<bool> leaving = std::async(std::launch::async, [&] { return gate.leave(passed); });
+    std::this_thread::sleep_for(2ms);
+    EXPECT_FALSE(gate.leave(slow));
+    EXPECT_FALSE(leaving.get());
     EXPECT_TRUE(gate.leave(gate.enter()));
 }
 
