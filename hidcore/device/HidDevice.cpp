@@ -160,6 +160,10 @@ bool HidDevice::openIfMatching(const std::string& path, std::uint16_t vendorId, 
     if (!capabilities) {
         // Nothing could be read or framed: failed from the start, no I/O.
         failure_ = kDeviceFailed;
+        if (!result.error.empty()) {
+            debugMessage("HidDevice::open: %s", result.error.c_str());
+            noteOpenRefusal(path, result.error);
+        }
         return true;
     }
     // At least the report id byte, so that every read has somewhere to go.

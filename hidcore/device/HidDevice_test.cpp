@@ -3,6 +3,11 @@
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/device/OpenRefusals.h"
 #include "platform/hid/EmulatedBackend.h"
+#include "platform/hid/HidrawBackend.h"
+#include "testing/FakeHidrawTree.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -494,6 +499,47 @@ TEST_F(HidDeviceTest, ARefusedOpenIsLoggedAndNoted) {
     const std::vector<OpenRefusal> noted = takeOpenRefusals();
     EXPECT_EQ(noted, (std::vector<OpenRefusal>{{path, reason}, {path, reason}}));
     EXPECT_TRUE(takeOpenRefusals().empty());
+}
+
+// On the kernel's tree: a panel whose report descriptor ends in a 0x00 pad
+// delivers its records; one whose descriptor is refused for a real fault is
+// a failed device, logged and noted once with its node and the reason.
+TEST_F(HidDeviceTest, AHidrawPanelWithAPaddedDescriptorWorksAndARefusedOneIsNamed) {
+    testing::FakeHidrawTree tree;
+    tree.addNode(3, "0003:00000689:0000D001", "0003:0689:D001.0002");
+    tree.addFifo(3);
+    hid::installBackend(std::make_shared<hid::HidrawBackend>(tree.sys(), tree.dev()));
+    Bytes padded(hid::familyReportDescriptor().begin(), hid::familyReportDescriptor().end());
+    padded.push_back(0x00);
+    tree.setDescriptor("0003:0689:D001.0002", padded);
+    {
+        HidDevice device;
+        ASSERT_EQ(device.open(kVendor, kProduct, paths_, 1), 0);
+        const int deviceSide = ::open((tree.dev() / "hidraw3").c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(deviceSide, 0);
+        const Bytes sent = itemReport(0x42);
+        ASSERT_EQ(::write(deviceSide, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        Bytes record(kInputRecordSize);
+        EXPECT_TRUE(waitUntil([&] { return device.popInputRecord(record) == 0; }));
+        EXPECT_EQ(record, recordOf(sent));
+        ::close(deviceSide);
+    }
+    paths_.clear();
+    tree.setDescriptor("0003:0689:D001.0002", Bytes{0x05, 0x01, 0xA1, 0x01});  // a collection never closed
+    CollectedMessages log;
+    takeOpenRefusals();
+    HidDevice device;
+    EXPECT_EQ(device.open(kVendor, kProduct, paths_, 1), 0);
+    std::uint8_t record[kInputRecordSize];
+    EXPECT_EQ(device.popInputRecord(record), kDeviceFailed);
+    const std::string node = (tree.dev() / "hidraw3").string();
+    const std::vector<std::string> messages = log.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find(node + ": report descriptor: 1 collection(s) not closed"), std::string::npos)
+        << messages.front();
+    const std::vector<OpenRefusal> noted = takeOpenRefusals();
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_NE(noted.front().reason.find("not closed"), std::string::npos);
 }
 
 // Lists the emulated devices as they are, then unplugs the one given: a

@@ -112,7 +112,9 @@ public:
 
 struct OpenResult {
     std::unique_ptr<Handle> handle;  // null on failure
-    std::string error;               // why, when handle is null
+    // Why, when handle is null; with a handle, why it has no capabilities
+    // (a report descriptor refused), so the device opens as a failed one.
+    std::string error;
     // The device is not there (any more): unplugged between its enumeration
     // and its open, not refused; nothing the user could mend.
     bool gone = false;

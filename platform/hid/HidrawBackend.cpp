@@ -281,7 +281,10 @@ OpenResult HidrawBackend::open(const std::string& path) {
     }
     const fs::path dir = classDir(parts->node);
     const Attributes attributes = readAttributes(fd, dir, parts->ids);
-    return {std::make_unique<HidrawHandle>(FdHandle(fd), attributes, readDescriptor(fd, dir)), {}};
+    DescriptorParse descriptor = readDescriptor(fd, dir);
+    // The node stays open as a failed device; the parser's reason goes with it.
+    std::string refusal = descriptor.capabilities ? std::string() : node + ": " + descriptor.error;
+    return {std::make_unique<HidrawHandle>(FdHandle(fd), attributes, std::move(descriptor)), std::move(refusal)};
 }
 
 std::unique_ptr<HotplugSource> HidrawBackend::hotplug() {

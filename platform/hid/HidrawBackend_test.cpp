@@ -1,6 +1,7 @@
 #include "platform/hid/HidrawBackend.h"
 
 #include "platform/hid/EmulatedBackend.h"
+#include "testing/FakeHidrawTree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,61 +21,31 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using ::testing::HasSubstr;
 
-void writeFile(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A sysfs and /dev tree of the kernel's shape under a temporary folder:
-// class/hidraw/hidrawN links to the node's folder inside its HID device,
-// whose "device" link leads back to the HID device (uevent with HID_ID,
-// report_descriptor), two levels below the USB device (bcdDevice).
+// The kernel's tree with five nodes: a receiver of another maker, two
+// family panels, one without HID_ID (left out), and an older device without
+// report ids.
 class FakeTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/axo-hidraw-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        root_ = pattern;
-        fs::create_directories(root_ / "dev");
-        addNode(0, "0003:0000046D:0000C52B", "0003:046D:C52B.0001");  // a receiver of another maker
-        addNode(10, "0003:00000689:0000D002", "0003:0689:D002.0003");
-        addNode(3, "0003:00000689:0000D001", "0003:0689:D001.0002");
-        addNode(5, "", "0003:0689:D003.0004");  // no HID_ID: left out
-        addNode(4, "0003:000003EB:00007316", "0003:03EB:7316.0005");
-        // An older device without report ids: two 8-bit values.
-        writeFile(hidDevice("0003:03EB:7316.0005") / "report_descriptor",
-                  "\x05\x01\x09\x05\xA1\x01\x09\x30\x09\x31\x75\x08\x95\x02\x81\x02\xC0");
+        tree_.addNode(0, "0003:0000046D:0000C52B", "0003:046D:C52B.0001");
+        tree_.addNode(10, "0003:00000689:0000D002", "0003:0689:D002.0003");
+        tree_.addNode(3, "0003:00000689:0000D001", "0003:0689:D001.0002");
+        tree_.addNode(5, "", "0003:0689:D003.0004");
+        tree_.addNode(4, "0003:000003EB:00007316", "0003:03EB:7316.0005");
+        // Two 8-bit values.
+        tree_.setDescriptor("0003:03EB:7316.0005", Bytes{0x05, 0x01, 0x09, 0x05, 0xA1, 0x01, 0x09, 0x30, 0x09,
+                                                         0x31, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0});
         fs::create_directories(sys() / "class" / "hidraw" / "notanode");
-        const auto descriptor = familyReportDescriptor();
-        writeFile(hidDevice("0003:0689:D001.0002") / "report_descriptor",
-                  std::string(descriptor.begin(), descriptor.end()));
-        writeFile(usbDevice() / "bcdDevice", "0105\n");
-        for (const char* node : {"hidraw3", "hidraw4"}) ASSERT_EQ(::mkfifo((dev() / node).c_str(), 0600), 0);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path sys() const { return root_ / "sys"; }
-    fs::path dev() const { return root_ / "dev"; }
-    fs::path usbDevice() const { return sys() / "devices" / "usb1" / "1-1"; }
-    fs::path hidDevice(const std::string& name) const { return usbDevice() / "1-1:1.0" / name; }
-
-    void addNode(int n, const std::string& hidId, const std::string& hidName) {
-        const std::string node = "hidraw" + std::to_string(n);
-        const fs::path nodeDir = hidDevice(hidName) / "hidraw" / node;
-        fs::create_directories(nodeDir);
-        writeFile(hidDevice(hidName) / "uevent",
-                  "DRIVER=hid-generic\n" + (hidId.empty() ? "" : "HID_ID=" + hidId + "\n") + "HID_NAME=x\n");
-        fs::create_directory_symlink("../..", nodeDir / "device");
-        fs::create_directories(sys() / "class" / "hidraw");
-        fs::create_directory_symlink(fs::relative(nodeDir, sys() / "class" / "hidraw"),
-                                     sys() / "class" / "hidraw" / node);
+        tree_.setDescriptor("0003:0689:D001.0002", familyReportDescriptor());
+        testing::writeFile(tree_.usbDevice() / "bcdDevice", "0105\n");
+        for (int node : {3, 4}) tree_.addFifo(node);
     }
 
-    std::string nodePath(int n, const char* ids) const {
-        return (dev() / ("hidraw" + std::to_string(n))).string() + "?" + ids;
-    }
+    fs::path sys() const { return tree_.sys(); }
+    fs::path dev() const { return tree_.dev(); }
+    std::string nodePath(int n, const char* ids) const { return tree_.nodePath(n, ids); }
 
-    fs::path root_;
+    testing::FakeHidrawTree tree_;
 };
 
 TEST_F(FakeTree, EnumeratesNodesByNumberWithTheIdsOfTheirHidDevice) {
@@ -137,6 +108,27 @@ TEST_F(FakeTree, PutsReportIdZeroBeforeReportsOfADeviceWithoutIds) {
     EXPECT_EQ(r.status, IoStatus::ok);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + r.bytes), (Bytes{0, 0x40, 0x80}));
     ::close(deviceSide);
+}
+
+// A descriptor the kernel takes, padded with a 0x00 after its end, frames
+// reports as the plain one does; one refused for a real fault still opens
+// the node (a failed device), with the parser's reason and the node named.
+TEST_F(FakeTree, APaddedDescriptorOpensAsThePlainOneAndARefusedOneSaysWhy) {
+    Bytes padded(familyReportDescriptor().begin(), familyReportDescriptor().end());
+    padded.push_back(0x00);
+    tree_.setDescriptor("0003:0689:D001.0002", padded);
+    OpenResult result = HidrawBackend(sys(), dev()).open(nodePath(3, "VID_0689&PID_D001"));
+    ASSERT_TRUE(result.handle) << result.error;
+    EXPECT_EQ(result.error, "");
+    ASSERT_TRUE(result.handle->capabilities());
+    EXPECT_EQ(result.handle->capabilities()->inputReportByteLength, 41);
+
+    tree_.setDescriptor("0003:0689:D001.0002", Bytes{0x05, 0x01, 0xA1, 0x01});  // a collection never closed
+    result = HidrawBackend(sys(), dev()).open(nodePath(3, "VID_0689&PID_D001"));
+    ASSERT_TRUE(result.handle);
+    EXPECT_FALSE(result.handle->capabilities());
+    EXPECT_THAT(result.error, HasSubstr((dev() / "hidraw3").string()));
+    EXPECT_THAT(result.error, HasSubstr("1 collection(s) not closed"));
 }
 
 TEST_F(FakeTree, RefusesPathsThatNoLongerLeadToTheirDevice) {

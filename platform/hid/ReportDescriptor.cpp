@@ -119,7 +119,7 @@ private:
             case ItemType::main: mainItem(item); break;
             case ItemType::global: globalItem(item); break;
             case ItemType::local: localItem(item); break;
-            case ItemType::reserved: fail("reserved item type", item.offset); break;
+            case ItemType::reserved: break;  // skipped, as the kernel skips it
         }
     }
 
@@ -133,7 +133,9 @@ private:
             case mainTag::input: dataItem(item, kInput); break;
             case mainTag::output: dataItem(item, kOutput); break;
             case mainTag::feature: dataItem(item, kDirections); break;
-            default: fail("unknown main item", item.offset); break;
+            // Skipped, as the kernel skips it: firmware that pads its
+            // descriptor with 0x00 bytes ships, and its node works.
+            default: break;
         }
         locals_ = Locals{};  // local items apply to the next main item only
     }

@@ -116,7 +116,7 @@ struct GoodCase {
 
 TEST(ReportDescriptor, ParsesDescriptorsOfRealShapes) {
     const Bytes family(familyReportDescriptor().begin(), familyReportDescriptor().end());
-    const std::vector<GoodCase> cases = {
+    std::vector<GoodCase> cases = {
         {"joystick 16-bit axes", &kJoystick16, 9, 0,
          {value(1, 1, 0x30, 16), value(1, 1, 0x31, 16), value(1, 1, 0x32, 16)},
          {buttons(1, 9, 1, 12)}},
@@ -136,6 +136,20 @@ TEST(ReportDescriptor, ParsesDescriptorsOfRealShapes) {
           value(2, 0xFF00, 2, 8, 20)},
          {buttons(1, 9, 1, 32)}},
     };
+    // Items the kernel skips leave the rest as it is: a 0x00 after the end
+    // (an unknown main item), a reserved item, an unknown main tag.
+    const auto withTail = [&](const Bytes& tail) {
+        Bytes bytes = family;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    const Bytes padded = withTail({0x00}), reserved = withTail({0x0C}), unknownMain = withTail({0xF1, 0x07});
+    for (const auto* skipped : {&padded, &reserved, &unknownMain}) {
+        GoodCase same = cases.back();
+        same.name = "family shape with an item the kernel skips";
+        same.descriptor = skipped;
+        cases.push_back(same);
+    }
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
         const DescriptorParse parse = parseReportDescriptor(*c.descriptor);
@@ -164,7 +178,6 @@ TEST(ReportDescriptor, RejectsMalformedDescriptorsClearly) {
         {"report id 0", {0x85, 0x00}, "report id out of range"},
         {"report id after items without one",
          {0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0x85, 0x01}, "report id after report items without one at byte 6"},
-        {"reserved item type", {0x0C}, "reserved item type at byte 0"},
         {"usage minimum above maximum", {0x19, 0x05, 0x29, 0x01}, "usage minimum above usage maximum"},
         {"report too long", {0x85, 0x01, 0x77, 0xFF, 0xFF, 0x00, 0x00, 0x97, 0xFF, 0xFF, 0x00, 0x00, 0x81, 0x02},
          "report longer than 65534 bytes at byte 12"},
