@@ -215,6 +215,20 @@ void HidDevice::watchWrites(WriteWatch watch) {
     writeWatch_ = std::move(watch);
 }
 
+void HidDevice::watchQueuedAnswers(AnswerWatch watch) {
+    std::lock_guard lock(writeWatchLock_);
+    answerWatch_ = std::move(watch);
+}
+
+bool HidDevice::endsFullReport(const InputRecord& record) {
+    return record.itemClass() == CLASS_METADATA && record.subCode() == METADATA_FULL_REPORT;
+}
+
+void HidDevice::tellQueuedAnswer() {
+    std::lock_guard lock(writeWatchLock_);
+    if (answerWatch_) answerWatch_();
+}
+
 void HidDevice::tellWriteOutcome(const OutputReport& report, bool written) {
     std::lock_guard lock(writeWatchLock_);
     if (writeWatch_) writeWatch_(report, written);
@@ -253,7 +267,10 @@ void HidDevice::handleReport(std::span<const std::uint8_t> report) {
         case kItemReportId:
             if (!discardItems && report.size() > kInputRecordSize && itemQueue_.count() < kItemQueueLimit) {
                 if (auto record = copyOf<InputRecord>(report.subspan(1))) {
+                    // Read before the append: the consumer may take and free it at once.
+                    const bool answerEnds = endsFullReport(*record);
                     itemQueue_.append(std::move(record));
+                    if (answerEnds) tellQueuedAnswer();
                     signalRecordQueued();
                 }
             }

@@ -89,6 +89,10 @@ public:
     // whether it went out (false: it failed and is tried again). Empty: none.
     using WriteWatch = std::function<void(const OutputReport& report, bool written)>;
     void watchWrites(WriteWatch watch);
+    // Told, on the reader's thread, when a full report's completion record
+    // has been queued (every record of the answer is then queued). Empty: none.
+    using AnswerWatch = std::function<void()>;
+    void watchQueuedAnswers(AnswerWatch watch);
 
     // The oldest record into out: 0 done; 1 none queued, joystick input not
     // queued, or out too small; kDeviceFailed.
@@ -120,6 +124,8 @@ private:
     void readLoop();
     void writeLoop();
     void tellWriteOutcome(const OutputReport& report, bool written);
+    static bool endsFullReport(const InputRecord& record);
+    void tellQueuedAnswer();
 
     std::atomic<bool> discardItems_{false};
     std::atomic<bool> queueJoystick_{false};
@@ -133,6 +139,7 @@ private:
     OutputReportQueue outputQueue_;
     std::mutex writeWatchLock_;
     WriteWatch writeWatch_;  // under writeWatchLock_
+    AnswerWatch answerWatch_;  // under writeWatchLock_
     LockedList<std::unique_ptr<InputRecord>> itemQueue_;
     LockedList<std::unique_ptr<JoystickRecord>> joystickQueue_;
     std::optional<JoystickRecord> lastJoystickRecord_;  // the reader's own

@@ -657,6 +657,7 @@ int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
         wait = entry.fullReport;
         wait->begin(fullReportWaitMs_);
         held.watchWrites([wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
+        held.watchQueuedAnswers(recordsDecoded_ ? HidDevice::AnswerWatch{} : [wait] { wait->complete(); });
         device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
         return held.send(metadataCommand(METADATA_FULL_REPORT).bytes);
     });

@@ -223,6 +223,10 @@ public:
 
     // How long getFullReport waits; negative waits without limit.
     void setFullReportWait(int milliseconds) { fullReportWaitMs_ = milliseconds; }
+    // Whether a thread takes and decodes the slots' records. Where none does,
+    // a full report ends once its answer is queued, as nobody takes the
+    // completion record before the caller.
+    void setRecordsDecoded(bool decoded) { recordsDecoded_ = decoded; }
     int getFullReportWait() const { return fullReportWaitMs_; }
 
     // The ranges addAllVormelDevices walks, in walking order.
@@ -331,6 +335,7 @@ private:
     bool rangesLoaded_ = false;
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};
     std::atomic<bool> fullReportsAbandoned_{false};
+    std::atomic<bool> recordsDecoded_{false};
 };
 
 // Holds the writer wakes of the calling thread's commands for its life, as

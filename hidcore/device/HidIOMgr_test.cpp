@@ -959,9 +959,31 @@ TEST_F(HidIOMgrTest, AFullReportEndsWithTheCompletionRecordAndSetsTheSelector) {
     ASSERT_EQ(open(3), 3);
     const int slot = add(panel);
     manager.setFullReportWait(-1);  // only the completion record can end this wait
+    manager.setRecordsDecoded(true);
     RecordReader reader(manager, slot);
     EXPECT_EQ(manager.getFullReport(slot), 0);
     EXPECT_EQ(manager.getDeviceSelector(slot), 3);
+}
+
+// Where no thread takes the records (a program that reads them itself), the
+// report ends once its answer is queued, and the whole answer waits there.
+TEST_F(HidIOMgrTest, AFullReportNobodyDecodesEndsOnceItsAnswerIsQueued) {
+    testing::PanelSpec spec;
+    spec.productId = 0xD001;
+    spec.items = {{CLASS_DIGITAL_CONTROL, 3, 7, 1}, {CLASS_DIGITAL_CONTROL, 3, 8, 0}};
+    EmulatedPanel& panel = panels.add(spec);
+    ASSERT_EQ(open(3), 3);
+    const int slot = add(panel);
+    manager.setFullReportWait(-1);  // a wait that only the answer ends
+    FullReportEnd end{};
+    EXPECT_EQ(manager.getFullReport(slot, end), 0);
+    EXPECT_EQ(end, FullReportEnd::kCompleted);
+    std::vector<std::pair<int, int>> taken;
+    InputRecord record;
+    while (manager.getHidControl(slot, record) == 0) taken.emplace_back(record.itemClass(), record.subCode());
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back(), std::make_pair(int{CLASS_METADATA}, int{METADATA_FULL_REPORT}));
+    EXPECT_EQ(std::ranges::count_if(taken, [](const auto& each) { return each.first == CLASS_DIGITAL_CONTROL; }), 2);
 }
 
 // The device is there but silent: the time-out is not reported, and the

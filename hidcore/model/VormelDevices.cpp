@@ -63,6 +63,7 @@ int VormelDevices::Create(int maxQueuedChanges) {
 
 void VormelDevices::startPolling() {
     stopEvent_.reset();
+    setRecordsDecoded(true);
     pollingThread_.start(pollingRoutine, this, &stopEvent_);
 }
 
@@ -70,6 +71,7 @@ int VormelDevices::stopPolling() {
     pollingStopAsked_.store(true);
     inputSignal()->notify();
     pollingThread_.stop();
+    setRecordsDecoded(false);
     pollingStopAsked_.store(false);
     return 0;
 }
