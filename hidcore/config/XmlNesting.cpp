@@ -108,11 +108,16 @@ private:
         return at + length;
     }
 
-    // Inside an element as TinyXML's text; at the top level, where TinyXML
-    // reads no text and stops, byte by byte.
+    // Inside an element as TinyXML's text. At the top level TinyXML reads no
+    // text: its document ends there, and so does the scan, so junk after
+    // the root element is never refused for what TinyXML does not read.
     void scanText() {
+        if (open_.empty()) {
+            pos_ = text_.size();
+            return;
+        }
         while (pos_ < text_.size() && byte(pos_) != '<') {
-            pos_ = open_.empty() ? pos_ + 1 : nextCharacter(pos_);
+            pos_ = nextCharacter(pos_);
             if (pos_ == npos) return;
         }
     }

@@ -89,10 +89,16 @@ TEST(XmlNestingTest, PassesWhatTinyXmlReadsFlat) {
         "<?xml version=\"1.0\" ?><r><a>Caf\xC3\xA9</a><a x=\"\xC3\xA9\"></a><a>x</a ></r>"s,
         "<r/>\xE9"s,                  // top-level text, which TinyXML does not read
         "<r></r>\0<a><a><a><a>"s,     // TinyXML reads up to the NUL byte
+        // Junk after the root, which TinyXML's document ends before.
+        "<r></r>\njunk <a x=\"never closed <a><a><a>"s,
+        "<r></r> x <a><a><a><a>"s,
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(nestingWithin(text, 2));
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        EXPECT_FALSE(document.Error()) << document.ErrorDesc();
     }
 }
 
