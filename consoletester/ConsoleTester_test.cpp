@@ -413,12 +413,13 @@ TEST_F(ConsoleTesterTest, AnAllPagesGroupPluggedInWhileItRunsIsOpenedWhole) {
 TEST_F(ConsoleTesterTest, IndicesOfEmptySlotsOrOutsideTheTableAreOutOfRange) {
     addPanel();
     start();
-    // A word is named as typed (upper-cased), not by its token's value.
+    // A word is named as typed (upper-cased), not by its token's value, and
+    // not padded as a one-digit number is.
     const std::pair<const char*, const char*> cases[] = {
-        {"e 3", "3"}, {"d -1", "-1"}, {"f 50", "50"}, {"enable x", "X"}, {"e x", "X"}, {"l abc", "ABC"}};
+        {"e 3", " 3"}, {"d -1", "-1"}, {"f 50", "50"}, {"enable x", "X"}, {"e x", "X"}, {"l abc", "ABC"}};
     for (const auto& [line, index] : cases) {
         SCOPED_TRACE(line);
-        command(line, formatText("Index %2s is out of range (0 - 0).\n\n********** Current Device List", index));
+        command(line, formatText("Index %s is out of range (0 - 0).\n\n********** Current Device List", index));
     }
 }
 

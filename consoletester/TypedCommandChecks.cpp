@@ -1,6 +1,7 @@
 #include "consoletester/TypedCommandChecks.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "hidcore/base/TextFormat.h"
 #include "hidcore/names/DeviceModelNames.h"
@@ -91,10 +92,13 @@ const CommandToken* unusableIndex(std::span<const CommandToken> tokens) {
     return index->overflowed || !number ? index : nullptr;
 }
 
+// A number is padded to two places, as the device list's indices are; a
+// word typed as the index is named as it stands.
 std::string indexRangeText(std::string_view index, int lastIndex) {
-    const std::string number(index);
-    if (lastIndex < 0) return formatText("Index %2s is out of range: no device is open.", number.c_str());
-    return formatText("Index %2s is out of range (0 - %d).", number.c_str(), lastIndex);
+    const bool number = !index.empty() && (std::isdigit(static_cast<unsigned char>(index[0])) || index[0] == '-');
+    const std::string named = number && index.size() < 2 ? " " + std::string(index) : std::string(index);
+    if (lastIndex < 0) return formatText("Index %s is out of range: no device is open.", named.c_str());
+    return formatText("Index %s is out of range (0 - %d).", named.c_str(), lastIndex);
 }
 
 std::string deviceIndexRange(int lastIndex) {

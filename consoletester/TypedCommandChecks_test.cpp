@@ -96,7 +96,7 @@ TEST(TypedCommandChecks, AnIndexOutOfRangeNamesTheRangeInUseNow) {
     EXPECT_EQ(indexRangeText("99", 13), "Index 99 is out of range (0 - 13).");
     EXPECT_EQ(indexRangeText("3", 0), "Index  3 is out of range (0 - 0).");
     EXPECT_EQ(indexRangeText("3", -1), "Index  3 is out of range: no device is open.");
-    EXPECT_EQ(indexRangeText("X", 13), "Index  X is out of range (0 - 13).");
+    EXPECT_EQ(indexRangeText("X", 13), "Index X is out of range (0 - 13).");  // a word as typed
     EXPECT_EQ(deviceIndexRange(13), "(0 - 13)");
     EXPECT_EQ(deviceIndexRange(-1), "(no device is open)");
 }
