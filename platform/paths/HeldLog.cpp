@@ -35,6 +35,12 @@ std::function<void()>& beforeLock() {
     return hook;
 }
 
+std::string identityOf(int fd) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return {};
+    return std::to_string(opened.st_dev) + ":" + std::to_string(opened.st_ino);
+}
+
 bool standsAt(int fd, const std::filesystem::path& name) {
     struct stat opened {};
     struct stat named {};
@@ -69,6 +75,7 @@ bool HeldLog::take(const std::filesystem::path& log) {
     release();
     asked_ = log;
     path_.clear();
+    identity_.clear();
     unwritable_.clear();
     besideAnother_ = false;
     for (int number = 1; number <= kNames; ++number) {
@@ -107,6 +114,7 @@ HeldLog::Taken HeldLog::takeName(const std::filesystem::path& name) {
     }
     fd_ = fd;
     path_ = name;
+    identity_ = identityOf(fd);
     return Taken::Yes;
 }
 
@@ -133,8 +141,13 @@ void HeldLog::noteUnwritable(const std::filesystem::path& name, int error) {
 bool HeldLog::takeAgain(const std::filesystem::path& log) {
     if (fd_ >= 0) return path_ == log || asked_ == log;
     if (asked_ != log || path_.empty()) return false;
-    const int fd = openHeld(path_, O_WRONLY | O_CREAT);
+    // No O_CREAT: a log that is gone is no log of this run's to go on with.
+    const int fd = openHeld(path_, O_WRONLY);
     if (fd < 0) return false;  // held by another, or gone out of reach
+    if (identity_.empty() || identityOf(fd) != identity_) {
+        ::close(fd);  // another program's log now, which it may still write
+        return false;
+    }
     fd_ = fd;
     return true;
 }

@@ -28,18 +28,25 @@ public:
     bool take(const std::filesystem::path& log);
     // Holds again, as it stands (neither kept aside nor emptied), the file an
     // earlier take of `log` gave and release let go; false when there was no
-    // such take or another program holds the file now.
+    // such take, another program holds the file now, or the file at the name
+    // is another one (another program took the name meanwhile, and may
+    // still run).
     bool takeAgain(const std::filesystem::path& log);
     // The same for `taken`, the file an earlier take of `log` in this
-    // process gave, which this object did not make (a module loaded again).
-    bool takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken) {
+    // process gave, which this object did not make (a module loaded again);
+    // `identity` is what fileIdentity() said of it then.
+    bool takeAgain(const std::filesystem::path& log, const std::filesystem::path& taken, std::string_view identity) {
         if (fd_ >= 0) return asked_ == log && path_ == taken;
         if (taken.empty()) return false;
         asked_ = log;
         path_ = taken;
+        identity_ = std::string(identity);
         besideAnother_ = false;
         return takeAgain(log);
     }
+    // The file taken, as text that tells it from a file made later at its
+    // name (device and inode); empty before take.
+    const std::string& fileIdentity() const { return identity_; }
     void release();
 
     // The log taken; empty before take.
@@ -71,6 +78,7 @@ private:
     int fd_ = -1;
     std::filesystem::path asked_;
     std::filesystem::path path_;
+    std::string identity_;
     bool besideAnother_ = false;
     std::string unwritable_;
 };

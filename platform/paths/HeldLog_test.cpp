@@ -160,6 +160,17 @@ TEST(HeldLog, ALogLetGoIsTakenAgainAsItStandsUnlessAnotherHoldsItNow) {
     HeldLog other;
     ASSERT_TRUE(other.take(log));
     EXPECT_FALSE(plugin.takeAgain(log));
+    // Let go by the other as well (its module stopped, the program runs on):
+    // the file at the name is the other's, not this run's.
+    std::ofstream(log, std::ios::app) << "the other's\n";
+    other.release();
+    EXPECT_FALSE(plugin.takeAgain(log));
+    EXPECT_EQ(textOf(log), "the other's\n");
+    const std::string identity = other.fileIdentity();
+    HeldLog reloaded;  // a module loaded again, told of the other's file
+    EXPECT_FALSE(reloaded.takeAgain(log, log, "0:0"));
+    HeldLog reloadedOther;
+    EXPECT_TRUE(reloadedOther.takeAgain(log, log, identity));
 }
 
 }  // namespace

@@ -157,15 +157,24 @@ QueuedPassLines& queuedPassLines() {
 // The log this process took for the name asked for, since the last test
 // close: a start after a stop goes on with the same file, and so does a
 // load of the module again in the same process, whose statics are new (the
-// note is the process's): "<asked>\n<taken>" under the file's name.
-std::filesystem::path logTakenEarlier(const std::filesystem::path& asked) {
+// note is the process's): "<asked>\n<taken>\n<file identity>" under the
+// file's name.
+struct TakenLog {
+    std::filesystem::path path;
+    std::string identity;
+};
+TakenLog logTakenEarlier(const std::filesystem::path& asked) {
     const std::string note = process::processNote(asked.filename().string());
     const std::string prefix = asked.string() + "\n";
-    return note.compare(0, prefix.size(), prefix) == 0 ? std::filesystem::path(note.substr(prefix.size()))
-                                                       : std::filesystem::path();
+    if (note.compare(0, prefix.size(), prefix) != 0) return {};
+    const std::string rest = note.substr(prefix.size());
+    const std::size_t end = rest.rfind('\n');
+    if (end == std::string::npos) return {};
+    return {rest.substr(0, end), rest.substr(end + 1)};
 }
-void noteLogTaken(const std::filesystem::path& asked, const std::filesystem::path& taken) {
-    process::setProcessNote(asked.filename().string(), asked.string() + "\n" + taken.string());
+void noteLogTaken(const std::filesystem::path& asked, const paths::HeldLog& log) {
+    process::setProcessNote(asked.filename().string(),
+                            asked.string() + "\n" + log.path().string() + "\n" + log.fileIdentity());
 }
 
 // The name the last open asked for, whose note a test close forgets.
@@ -195,7 +204,8 @@ bool openPluginLog(const char* file) {
     std::filesystem::create_directories(path.parent_path(), error);
     // A start after a stop in this process goes on with its own log, unless
     // another program took the name meanwhile.
-    const bool again = heldLog().takeAgain(path, logTakenEarlier(path));
+    const TakenLog earlier = logTakenEarlier(path);
+    const bool again = heldLog().takeAgain(path, earlier.path, earlier.identity);
     if (!again && !heldLog().take(path)) return false;
     logFile() = std::fopen(heldLog().path().c_str(), again ? "a" : "w");
     if (!logFile()) {
@@ -207,7 +217,7 @@ bool openPluginLog(const char* file) {
         const std::string line = notice + "\n";
         writeAndFlush(line.data(), line.size());
     }
-    if (!again) noteLogTaken(path, heldLog().path());
+    if (!again) noteLogTaken(path, heldLog());
     lastAsked() = path;
     queuedPassLines().startWriter();
     return true;
