@@ -76,7 +76,13 @@ constexpr int kMaxNesting = 512;
 // plain file is not read.
 bool loadFromFile(TiXmlDocument& document, const std::filesystem::path& path, std::string& reason) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        // A file that may be there but cannot be reached (its path too long,
+        // a folder that cannot be searched) is the user's all the same.
+        const bool missing = !error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+        if (!missing) reason = "the file could not be opened: " + error.message();
+        return false;
+    }
     try {
         std::ifstream file(path, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

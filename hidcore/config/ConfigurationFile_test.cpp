@@ -2,6 +2,7 @@
 #include "hidcore/config/KeptAsideFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <tinyxml.h>
 
@@ -545,6 +546,28 @@ TEST_F(ConfigurationFileTest, ASaveThatReplacesARefusedTextKeepsTheFileFirst) {
     }
 }
 
+// A file in a folder, reached through the folder: its own path may pass the
+// longest path there may be.
+void writeInFolder(const std::filesystem::path& folder, const char* name, std::string_view text) {
+    const int dir = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY);
+    ASSERT_GE(dir, 0);
+    const int fd = ::openat(dir, name, O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+    ::close(dir);
+}
+std::string readInFolder(const std::filesystem::path& folder, const char* name) {
+    const int dir = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY);
+    const int fd = dir < 0 ? -1 : ::openat(dir, name, O_RDONLY);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    if (fd >= 0) ::close(fd);
+    if (dir >= 0) ::close(dir);
+    return text;
+}
+
 // An AXO folder whose path is long enough that the file's copy, or the
 // file written beside it before it takes its place, would pass the longest
 // path there may be: the user is told in every case, and the notice says
@@ -554,7 +577,7 @@ TEST_F(ConfigurationFileTest, ADamagedFileInAFolderOfALongPathIsToldAndTheNotice
     struct Case {
         std::size_t folderLength;
         bool keptAside;  // else left as it is, and nothing saved over it
-    } cases[] = {{4040, true}, {4060, true}, {4063, true}, {4064, false}, {4074, false}};
+    } cases[] = {{4040, true}, {4060, true}, {4063, true}, {4064, false}, {4074, false}, {4075, false}, {4090, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderLength);
         // Components of at most 200 bytes, to the byte length asked.
@@ -568,16 +591,17 @@ TEST_F(ConfigurationFileTest, ADamagedFileInAFolderOfALongPathIsToldAndTheNotice
         ASSERT_EQ(folder.string().size(), c.folderLength);
         std::filesystem::create_directories(folder);
         ASSERT_EQ(::setenv("AXO_DIR", folder.c_str(), 1), 0);
+        // From 4075 bytes on the file's own path passes the longest one: it is
+        // written and read through its folder.
         const std::filesystem::path file = folder / kXml;
-        ASSERT_LE(file.string().size(), kLongestPath);
-        std::ofstream(file) << "damaged";
+        ASSERT_EQ(file.string().size() <= kLongestPath, c.folderLength < 4075);
+        writeInFolder(folder, kXml, "damaged");
         takeKeptAsideFiles();
         ConfigurationFile& config = loaded();
         EXPECT_EQ(config.save(), c.keptAside);
         const std::vector<std::string> told = takeKeptAsideFiles();
         ASSERT_EQ(told.size(), 1u);
-        std::ifstream in(file);
-        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string now = readInFolder(folder, kXml);
         if (c.keptAside) {
             EXPECT_NE(told[0].find("; it is kept "), std::string::npos) << told[0];
             EXPECT_NE(told[0].find("the configuration starts again from the template"), std::string::npos) << told[0];
