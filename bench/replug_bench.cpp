@@ -1,24 +1,26 @@
 // Forwarded calls beside an owner whose panels come and go: an owner process
-// at the item level with five panels re-plugs a group of three identical ones
-// five times a second (taking the removals and opening the arrivals, as a
-// program that follows the panels does), while four threads of this process,
-// a client, call GetDeviceCount, GetPid and GetDeviceSelector with short
-// random gaps, so that the server sleeps between calls and posts meet its
-// sleep. Reports the median and 99th percentile, the longest forwarded call
-// and how many took 10 ms, 100 ms and 500 ms or more: a lost wake-up of the
-// server shows as a call of up to its idle look (a second).
+// at the item level with the demo cockpit and its 36-panel all-pages group
+// re-plugs the group five times a second (taking the removals and opening
+// the arrivals, as a program that follows the panels does), while four
+// client processes call GetDeviceCount, GetPid and GetDeviceSelector with
+// short random gaps, so that the server sleeps between calls and posts meet
+// its sleep. Reports the median and 99th percentile, the longest forwarded
+// call and how many took 10 ms, 100 ms and 500 ms or more: a server held by
+// the owner's plug work shows as calls of all clients that end together.
 //
 // The run lasts AXO_REPLUG_SECONDS seconds (10 when unset); by hand, e.g.
 //   AXO_REPLUG_SECONDS=600 build/bench/replug_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "hidlib/Vormel.h"
 #include "hidlib/library/VormelLibrary.h"
 #include "hidlib/mailbox/Mailbox.h"
+#include "democockpit/DemoCockpit.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/ForkedChild.h"
 #include "testing/RemovedBlock.h"
@@ -37,11 +40,10 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using axo::testing::ForkedChild;
 
-constexpr std::uint16_t kGroupProduct = 0xD001;
-constexpr int kGroupSize = 3;
-constexpr int kStableDevices[] = {3, 4};  // the two panels that stay, opened after the group
+constexpr int kAllPagesGroup = 1;  // 36 panels of as many products
+constexpr int kStableDevices[] = {0, 1};  // cockpit panels, opened before the group
 constexpr auto kReplugPeriod = 200ms;
-constexpr int kCallers = 4;
+constexpr int kCallers = 4;  // client processes
 
 std::chrono::seconds runLength() {
     const char* text = std::getenv("AXO_REPLUG_SECONDS");
@@ -52,7 +54,8 @@ std::chrono::seconds runLength() {
 // The owner's panels and library; they live until its process is killed.
 struct ReplugOwner {
     axo::testing::EmulatedPanels panels;
-    std::vector<axo::testing::EmulatedPanel*> group;
+    std::unique_ptr<axo::demo::DemoCockpit> cockpit;
+    std::vector<axo::demo::EmulatedPanel*> group;
     std::unique_ptr<axo::VormelLibrary> library;
 };
 
@@ -68,14 +71,15 @@ void followThePanels(axo::VormelLibrary& library) {
 
 bool startReplugOwner(const std::string& block) {
     auto* owner = new ReplugOwner;
-    for (int i = 0; i < kGroupSize; ++i) owner->group.push_back(&owner->panels.add(kGroupProduct));
-    owner->panels.add(0xD003);
-    owner->panels.add(0xD004);
+    owner->cockpit = std::make_unique<axo::demo::DemoCockpit>(owner->panels.sharedBackend(), kAllPagesGroup);
+    const std::size_t cockpitPanels = owner->cockpit->panelCount();
+    for (std::size_t i = 0; i < cockpitPanels; ++i) {
+        if (i >= cockpitPanels - 36) owner->group.push_back(&owner->cockpit->panel(i));
+    }
     owner->library = std::make_unique<axo::VormelLibrary>(block);
     axo::VormelLibrary& library = *owner->library;
     if (library.open(VORMEL_LEVEL_DEVICES, 0, 50) != VORMEL_OK) return false;
-    if (library.addAllVormelDevices(1, 0) != kGroupSize + 2 || library.startPollingDevices(0, 500) != VORMEL_OK)
-        return false;
+    if (library.addAllVormelDevices(1, 0) <= 0 || library.startPollingDevices(0, 500) != VORMEL_OK) return false;
     std::thread([owner] {
         for (auto next = Clock::now();; next += kReplugPeriod) {
             for (auto* panel : owner->group) panel->unplug();
@@ -92,8 +96,9 @@ bool startReplugOwner(const std::string& block) {
 // Call times in whole microseconds, the last bucket for 10 ms and more.
 constexpr std::size_t kBuckets = 10001;
 
+// Plain data: each client process writes its own in memory the parent shares.
 struct CallTimes {
-    std::vector<long> buckets = std::vector<long>(kBuckets);
+    std::array<long, kBuckets> buckets{};
     double longestMs = 0;
     long calls = 0, over10ms = 0, over100ms = 0, over500ms = 0;
     int fewestDevices = 99, mostDevices = 0;  // the counts seen: the re-plug at work
@@ -150,26 +155,46 @@ CallTimes callUntil(axo::VormelLibrary& client, Clock::time_point end, unsigned 
     return times;
 }
 
+// A client process: its library opened at set-up, its run on the letter 'r',
+// whose times go to `times`.
+std::unique_ptr<ForkedChild> startClient(const std::string& block, CallTimes* times, unsigned seed) {
+    static std::unique_ptr<axo::VormelLibrary> client;  // the child's own
+    return std::make_unique<ForkedChild>(
+        [block] {
+            client = std::make_unique<axo::VormelLibrary>(block);
+            return client->open(VORMEL_LEVEL_DEVICES, 0, 50) == VORMEL_OK;
+        },
+        [times, seed](char) {
+            *times = callUntil(*client, Clock::now() + runLength(), seed);
+            return 0;
+        });
+}
+
 void ForwardedCallsBesideAnOwnerThatReplugs(benchmark::State& state) {
     axo::testing::TempAxoDir axo;
     const std::string block = "AxoBench-replug-" + std::to_string(::getpid());
     axo::testing::RemovedBlock removed(block);
-    axo::VormelLibrary client(block);  // mapped before the owner, unmapped after it is killed
+    axo::VormelLibrary mapped(block);  // keeps the block while the owner is killed
     ForkedChild owner([block] { return startReplugOwner(block); });
-    if (!owner.waitReady() || client.open(VORMEL_LEVEL_DEVICES, 0, 50) != VORMEL_OK) {
-        state.SkipWithError("no owner and client");
+    void* shared = ::mmap(nullptr, sizeof(CallTimes) * kCallers, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED || !owner.waitReady() || mapped.open(VORMEL_LEVEL_DEVICES, 0, 50) != VORMEL_OK) {
+        state.SkipWithError("no owner");
         return;
+    }
+    auto* each = new (shared) CallTimes[kCallers];
+    std::vector<std::unique_ptr<ForkedChild>> clients;
+    for (int i = 0; i < kCallers; ++i) {
+        clients.push_back(startClient(block, &each[i], static_cast<unsigned>(i + 1)));
+        if (!clients.back()->waitReady()) {
+            state.SkipWithError("a client could not open");
+            return;
+        }
     }
     CallTimes all;
     for (auto _ : state) {
-        const auto end = Clock::now() + runLength();
-        std::vector<CallTimes> each(kCallers);
-        {
-            std::vector<std::jthread> callers;
-            for (int i = 0; i < kCallers; ++i)
-                callers.emplace_back([&, i] { each[i] = callUntil(client, end, static_cast<unsigned>(i + 1)); });
-        }
-        for (const CallTimes& times : each) all.add(times);
+        for (auto& client : clients) client->send('r');
+        for (auto& client : clients) client->answer(runLength() + 60s);
+        for (int i = 0; i < kCallers; ++i) all.add(each[i]);
     }
     state.counters["calls"] = static_cast<double>(all.calls);
     state.counters["median_us"] = all.percentileUs(0.5);
@@ -180,8 +205,10 @@ void ForwardedCallsBesideAnOwnerThatReplugs(benchmark::State& state) {
     state.counters["over_500ms"] = static_cast<double>(all.over500ms);
     state.counters["fewest_devices"] = all.fewestDevices;
     state.counters["most_devices"] = all.mostDevices;
-    client.close(0);
+    clients.clear();
+    mapped.close(0);
     owner.kill();
+    ::munmap(shared, sizeof(CallTimes) * kCallers);
 }
 BENCHMARK(ForwardedCallsBesideAnOwnerThatReplugs)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 

@@ -44,7 +44,8 @@ enum {
     VORMEL_NOT_POSTED = -700,       /* a forwarded request could not be posted */
     VORMEL_NO_REPLY = -800,         /* a forwarded call got no reply in time, or its owner left */
     VORMEL_NOT_OPEN = -900,         /* CloseVormel without a matching open */
-    VORMEL_CLIENTS_ATTACHED = -1100 /* the owner's close refused: clients are attached */
+    VORMEL_CLIENTS_ATTACHED = -1100, /* the owner's close refused: clients are attached */
+    VORMEL_OWNER_BUSY = -1300        /* a forwarded call's time ran out while its owner lives */
 };
 
 /* Library levels of OpenVormel. */

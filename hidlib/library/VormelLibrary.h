@@ -121,7 +121,7 @@ public:
     template <typename R, typename... Args>
     int call(int flag, Args... args);
 
-    // Posts a filled request and waits for its reply; 0, -700 or -800.
+    // Posts a filled request and waits for its reply; 0, -700, -800 or -1300.
     int forward(MailboxRequest& request, MailboxReply& reply, std::chrono::milliseconds timeout);
 
 private:

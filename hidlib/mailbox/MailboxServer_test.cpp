@@ -217,7 +217,7 @@ TEST_F(MailboxServerTest, AWithdrawnRequestIsNeverRun) {
     MailboxRequest request;
     requests::GetChangedItem::fill(request, &itemClass, &selector, &item);
     MailboxReply reply;
-    ASSERT_EQ(forwardRequest(client.mailbox(), request, reply, 50ms), VORMEL_NO_REPLY);
+    ASSERT_EQ(forwardRequest(client.mailbox(), request, reply, 50ms), VORMEL_OWNER_BUSY);
     owner.server().start();
     int marker = post(4, -1);
     ASSERT_TRUE(replyCame(marker, reply));

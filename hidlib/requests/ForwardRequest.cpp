@@ -79,11 +79,11 @@ bool spinForReply(SharedMailbox& mailbox, int id, std::uint32_t seen, MailboxRep
     }
 }
 
-// Sleeps until the reply is there: false once the time is up, the owner has
-// closed or another owner's session has begun (a new owner empties the
-// ring), or (looked at when a sleep runs out) its process is gone.
+// Sleeps until the reply is there: false once the time is up (`late`), the
+// owner has closed or another owner's session has begun (a new owner
+// empties the ring), or (looked at when a sleep runs out) its process is gone.
 bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::time_point deadline,
-                   std::uint16_t session) {
+                   std::uint16_t session, bool& late) {
     for (;;) {
         std::uint32_t seen = mailbox.snapshot(MailboxEvent::ReplyPosted);
         int taken = mailbox.takeReply(id, reply);
@@ -91,7 +91,10 @@ bool sleepForReply(SharedMailbox& mailbox, int id, MailboxReply& reply, Clock::t
         if (taken != MAILBOX_NO_REPLY || mailbox.getOwnerId() < 0) return false;
         if (session != 0 && mailbox.currentSession() != session) return false;
         Clock::time_point now = Clock::now();
-        if (now >= deadline) return false;
+        if (now >= deadline) {
+            late = !ownerIsGone(mailbox);
+            return false;
+        }
         auto slice = std::min<Clock::duration>(deadline - now, kLivenessCheck);
         if (mailbox.waitForReply(id, seen, slice) == shm::WaitResult::TimedOut && ownerIsGone(mailbox))
             return false;
@@ -110,13 +113,16 @@ int forwardRequest(SharedMailbox& mailbox, MailboxRequest& request, MailboxReply
     int posted = postWithin(mailbox, request, deadline, position, session);
     if (posted != VORMEL_OK) return posted;
     const int id = request.id();
-    if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline, session)) {
+    bool late = false;
+    if (spinForReply(mailbox, id, seen, reply) || sleepForReply(mailbox, id, reply, deadline, session, late)) {
         mailbox.noteOwnerAnswered(start);
         return VORMEL_OK;
     }
     // Nobody may act on a request whose caller has given up.
     mailbox.withdrawRequest(position, id);
-    return VORMEL_NO_REPLY;
+    // An owner that lives but did not answer in time is no owner gone: the
+    // caller may call again.
+    return late ? VORMEL_OWNER_BUSY : VORMEL_NO_REPLY;
 }
 
 }  // namespace axo

@@ -71,10 +71,14 @@ TEST_F(ForwardRequestTest, TheReplyWithTheRequestsIdComesBack) {
     }
 }
 
+// Its owner lives (held up, not gone): the time-out has a result of its
+// own, and the request is withdrawn, so nobody acts on it later.
 TEST_F(ForwardRequestTest, ACallThatNobodyServesGivesUpAfterItsTimeOut) {
     MailboxRequest r = request(4);
     MailboxReply reply;
-    EXPECT_EQ(forwardRequest(client, r, reply, 200ms), VORMEL_NO_REPLY);
+    EXPECT_EQ(forwardRequest(client, r, reply, 200ms), VORMEL_OWNER_BUSY);
+    MailboxRequest taken;
+    while (owner.takeRequest(taken) == MAILBOX_OK) EXPECT_TRUE(taken.isWithdrawn());
 }
 
 TEST_F(ForwardRequestTest, AFullRingThatNobodyEmptiesCannotBePostedTo) {
@@ -122,6 +126,45 @@ TEST_F(ForwardRequestTest, AWaitingCallEndsWhenTheOwnersProcessDies) {
     killer.join();
     EXPECT_EQ(result, VORMEL_NO_REPLY);
     EXPECT_LT(took, kLong / 2);
+}
+
+// An owner process that is held (stopped) lives: its client's call runs out
+// of time with the result that says so, and the next call, once the owner
+// goes on, is served.
+TEST_F(ForwardRequestTest, AnOwnerThatIsHeldUpIsToldApartFromOneThatIsGone) {
+    owner.release();
+    std::string block = name;
+    axo::testing::ForkedChild held(
+        [block] {
+            auto* view = new SharedMailbox;  // held until the process is killed
+            Membership member;
+            if (!view->map(kMailboxSize, block) || view->attach(3, member) != Attachment::Owner) return false;
+            std::thread([view] {
+                MailboxRequest taken;
+                for (;;) {
+                    if (view->takeRequest(taken) != MAILBOX_OK) {
+                        std::this_thread::sleep_for(1ms);
+                        continue;
+                    }
+                    MailboxReply reply;
+                    reply.setResult(7);
+                    view->postReply(taken.id(), reply);
+                }
+            }).detach();
+            return true;
+        });
+    ASSERT_TRUE(held.waitReady());
+    held.signal(SIGSTOP);
+    MailboxRequest r = request(4);
+    MailboxReply reply;
+    EXPECT_EQ(forwardRequest(client, r, reply, 300ms), VORMEL_OWNER_BUSY);
+    held.signal(SIGCONT);
+    r = request(4);
+    ASSERT_EQ(forwardRequest(client, r, reply, kLong), VORMEL_OK);
+    EXPECT_EQ(reply.result(), 7);
+    held.kill();
+    r = request(4);
+    EXPECT_NE(forwardRequest(client, r, reply, kLong), VORMEL_OWNER_BUSY);
 }
 
 // An owner that goes without its close (its process died) and a new owner at
