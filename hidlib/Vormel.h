@@ -100,9 +100,12 @@ VORMEL_API int DiscardJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int QueueJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
 
 /* Hot-plug. Each program attached to an owner takes every arrival and
- * removal for itself. A client's call on a device index whose panel changed
- * since the client learned of it returns VORMEL_FAILED until the client has
- * taken that index's removal. */
+ * removal for itself. A client's call that acts on one device (raw records
+ * and commands, full reports, input queues, the per-device getters and
+ * GetAnalogDisplayLimitsForDevice) on a device index whose panel changed
+ * since the client learned of it returns VORMEL_FAILED once; from then on
+ * the index is the new panel's. Outputs and trim, whose device argument is
+ * not used, are never refused so. */
 VORMEL_API int AddEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int AddVidEnumerationRequest(int vendorId, int productId, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int RemoveEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;

@@ -47,8 +47,12 @@ bool AttachedPrograms::mayUse(HidIOMgr& manager, int caller, int slot) {
     if (!program) return true;
     std::uint64_t& known = program->known[slot];
     const std::uint64_t present = manager.panelAt(slot);
-    if (known == 0) known = present;  // a new question about the slot
-    return known == present;
+    const bool same = known == 0 || known == present;  // 0: a new question about the slot
+    // A refusal tells the program that the slot holds another panel now:
+    // from then on it is that panel's, for a program that never takes the
+    // news as for one that does.
+    known = present;
+    return same;
 }
 
 void AttachedPrograms::learn(HidIOMgr& manager, int caller, int slot) {

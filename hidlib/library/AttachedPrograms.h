@@ -8,7 +8,10 @@
 // A program knows every panel present when the owner first meets it; it
 // learns a slot's panel when its add returns the slot, and every slot's at
 // AddAllVormelDevices; once it has taken a slot's removal it knows no panel
-// there, and the next panel it asks the slot about is the one it knows.
+// there, and the next panel it asks the slot about is the one it knows. A
+// call on a slot whose panel changed is refused once, and that refusal
+// teaches the program the slot's new panel, so that a program that never
+// takes the news is served again on its next call.
 // Caller 0 (the owner's own calls) reads the manager's own news and is never
 // refused. A program whose process has ended is forgotten when the owner
 // meets a new one.
@@ -30,6 +33,8 @@ public:
     int newsReader(HidIOMgr& manager, int caller);
     // True when the caller's call may act on the slot: it knows the panel
     // there (a slot outside the table is left to the manager's checks).
+    // False once for a slot whose panel changed; the caller knows the new
+    // one from then on.
     bool mayUse(HidIOMgr& manager, int caller, int slot);
     // The caller has been given the slot (an add's result).
     void learn(HidIOMgr& manager, int caller, int slot);
