@@ -396,6 +396,23 @@ TEST_F(SharedLibraryTest, AClientIsToldOfArrivalsItAskedFor) {
     EXPECT_EQ(instance, 1);
 }
 
+// A client's trim travel time set before the owner starts polling holds
+// across that start; the owner's close takes it, and the next open starts
+// from the default.
+TEST_F(SharedLibraryTest, ATrimTravelTimeSetBeforePollingStartsHolds) {
+    std::uint16_t time = 0;
+    ASSERT_EQ(setElevatorTrimTravelTime(client(), 1234, 0), VORMEL_OK);
+    ASSERT_EQ(owner().startPollingDevices(0, 3), VORMEL_OK);
+    EXPECT_EQ(getElevatorTrimTravelTime(client(), &time, 0), VORMEL_OK);
+    EXPECT_EQ(time, 1234);
+    ASSERT_EQ(client().close(0), VORMEL_OK);
+    ASSERT_EQ(owner().close(0), VORMEL_OK);
+    ASSERT_EQ(owner().open(kDevices, kShared, 10), VORMEL_OK);
+    ASSERT_EQ(owner().startPollingDevices(0, 3), VORMEL_OK);
+    EXPECT_EQ(getElevatorTrimTravelTime(owner(), &time, 0), VORMEL_OK);
+    EXPECT_EQ(time, 1000);
+}
+
 // The owner's own start and a client's forwarded one, run by the owner's
 // server thread, met unguarded and both started the polling thread.
 TEST_F(SharedLibraryTest, TheOwnersAndAClientsPollingStartsMayMeet) {
