@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hidlib/Vormel.h"
+#include "hidlib/calls/OutputCalls.h"
 #include "hidlib/library/LibraryNotices.h"
 #include "hidlib/library/VormelLibrary.h"
 #include "hidlib/mailbox/Mailbox.h"
@@ -80,6 +81,32 @@ private:
     std::jthread thread_;  // last: it stops before the rest goes
 };
 
+// A program that sends outputs and never takes the news: the held trim and
+// a lamp, sent over and over on a thread of its own, with device 0 as their
+// (unused) device argument.
+class OutputSender {
+public:
+    explicit OutputSender(VormelLibrary& library)
+        : library_(library), thread_([this](std::stop_token stop) { run(stop); }) {}
+    int sent() const { return sent_; }
+    // Sends whose result was not 0.
+    int failed() const { return failed_; }
+
+private:
+    void run(std::stop_token stop) {
+        for (std::uint16_t value = 0; !stop.stop_requested(); value = static_cast<std::uint16_t>(value + 7)) {
+            const int trim = setElevatorTrim(library_, 0, value, 0);
+            const int lamp = turnOnIndicator(library_, 0, 0, 1, 0);
+            sent_ += 2;
+            failed_ += (trim != VORMEL_OK ? 1 : 0) + (lamp != VORMEL_OK ? 1 : 0);
+        }
+    }
+
+    VormelLibrary& library_;
+    std::atomic<int> sent_{0}, failed_{0};
+    std::jthread thread_;  // last
+};
+
 // One program's process: its library state, what it follows and, in the
 // owner, the panels.
 struct Program {
@@ -89,6 +116,7 @@ struct Program {
     testing::EmulatedPanel* newcomer = nullptr;
     VormelLibrary library;
     std::optional<NewsFollower> follower;
+    std::optional<OutputSender> sender;
     int slot = 0;  // the slot the per-slot commands ask about
 };
 Program* program = nullptr;  // in each child's process only; it lives until killed
@@ -156,6 +184,9 @@ int commonCommand(char letter, bool owner) {
         case 'n': return library.getDeviceCount(0);
         case 'l': return listPanels(owner ? "owner" : "client");
         case 'N': return takeNoticeKind();
+        case 'O': program->sender.emplace(library); return 0;
+        case 'o': return program->sender->sent();
+        case 'e': return program->sender->failed();
         case 'p': return library.getPid(program->slot, 0);
         case 's': return library.getDeviceSelector(program->slot, 0);
         case 'f': return library.getFullReportFromDevice(program->slot, 0);
@@ -183,8 +214,20 @@ int replaceHeldPanel() {
     return library.addDevice(kNewcomer, 0);
 }
 
+// The panel in slot 0 unplugged and plugged back; the owner, following the
+// news, opens it again into the slot it freed. 0 once it is there.
+int replugFirstSlot() {
+    VormelLibrary& library = program->library;
+    const std::uint64_t before = library.ioManager()->panelAt(0);
+    program->group[0]->unplug();
+    if (!eventually([&] { return library.ioManager()->panelAt(0) != before; })) return -1;
+    program->group[0]->plug();
+    return eventually([&] { return library.ioManager()->panelAt(0) != 0; }) ? 0 : -1;
+}
+
 int ownerCommand(char letter) {
     switch (letter) {
+        case 'P': return replugFirstSlot();
         case 'R': replugGroup(); return 0;
         case 'X': return replaceHeldPanel();
         case 'Q':  // whether the newcomer was asked for a full report
@@ -251,6 +294,30 @@ TEST_F(AttachedProgramsTest, EveryProgramGetsEveryHotPlugNewsAndEveryPanelIsOpen
     }
 }
 
+// A client that lists its panels once and sends outputs, but never takes the
+// news: its outputs are never refused while slot 0 is re-plugged (their
+// device argument is not used), and its list comes back to every panel, one
+// refused look teaching it a slot's new panel.
+TEST_F(AttachedProgramsTest, AClientThatNeverTakesTheNewsKeepsItsOutputsAndItsListAcrossReplugs) {
+    constexpr int kReplugs = 25;
+    ASSERT_EQ(owner->command('F'), kPanelCount);
+    ForkedChild& client = startClient();
+    ASSERT_EQ(client.command('l'), kPanelCount);
+    ASSERT_EQ(client.command('O'), 0);
+    for (int round = 0; round < kReplugs; ++round) {
+        ASSERT_EQ(owner->command('P'), 0) << round;
+        const int sent = client.command('o');
+        ASSERT_TRUE(eventually([&] { return client.command('o') > sent; }));  // sends went on meanwhile
+    }
+    const int refused = client.command('e');
+    std::printf("%d re-plugs: %d of %d output sends not 0\n", kReplugs, refused, client.command('o'));
+    EXPECT_EQ(refused, 0);
+    const int firstLook = client.command('l');
+    EXPECT_GE(firstLook, kPanelCount - 1);  // slot 0 refused once
+    EXPECT_EQ(client.command('l'), kPanelCount);
+    EXPECT_EQ(ask(client, 0, 'p'), 0xD001);
+}
+
 // A notice about a client's forwarded full report goes to that client.
 TEST_F(AttachedProgramsTest, TheNoticeOfAForwardedFullReportGoesToTheProgramThatAskedIt) {
     ForkedChild& client = startClient();
@@ -266,18 +333,21 @@ TEST_F(AttachedProgramsTest, TheNoticeOfAForwardedFullReportGoesToTheProgramThat
 }
 
 // A client holds slot 3 while its panel leaves and another takes the slot:
-// its calls on the slot are refused, and never reach the other panel, until
-// it has taken the slot's removal. A client met later knows the newcomer.
-TEST_F(AttachedProgramsTest, AClientsSlotThatAnotherPanelTookIsRefusedUntilItTakesTheRemoval) {
+// its first call on the slot is refused, and never reaches the other panel;
+// from then on the slot is the newcomer's, whether or not it takes the
+// removal. A client met later knows the newcomer.
+TEST_F(AttachedProgramsTest, AClientsSlotThatAnotherPanelTookIsRefusedOnceThenServesTheNewcomer) {
     ForkedChild& client = startClient();
     ASSERT_EQ(ask(client, kHeldSlot, 'p'), 0xD003);
     ASSERT_EQ(owner->command('X'), kHeldSlot);
     EXPECT_EQ(ask(*owner, kHeldSlot, 'p'), kNewcomer);
-    for (char call : {'p', 's', 'f'}) EXPECT_EQ(ask(client, kHeldSlot, call), VORMEL_FAILED) << call;
+    EXPECT_EQ(ask(client, kHeldSlot, 'f'), VORMEL_FAILED);
     EXPECT_EQ(owner->command('Q'), 0);  // the newcomer was asked for no full report
+    EXPECT_EQ(ask(client, kHeldSlot, 's'), -1);  // the newcomer's: it reports no selector
+    EXPECT_EQ(ask(client, kHeldSlot, 'p'), kNewcomer);
+    EXPECT_EQ(ask(client, 0, 'p'), 0xD001);  // its other slots were served all along
     ForkedChild& later = startClient();
     EXPECT_EQ(ask(later, kHeldSlot, 'p'), kNewcomer);
-    EXPECT_EQ(ask(client, 0, 'p'), 0xD001);  // its other slots are served
     EXPECT_EQ(client.command('r'), kHeldSlot);
     EXPECT_EQ(ask(client, kHeldSlot, 'p'), kNewcomer);
     EXPECT_EQ(ask(client, kHeldSlot, 'f'), VORMEL_OK);
