@@ -5,6 +5,7 @@
 // it knows behind an index.
 #include "hidlib/library/AttachedPrograms.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -84,13 +85,16 @@ private:
 // A program that sends outputs and never takes the news: the held trim and
 // a lamp, sent over and over on a thread of its own, with device 0 as their
 // (unused) device argument.
+// One that `reopens` opens the library again when its owner has gone, as
+// the README asks.
 class OutputSender {
 public:
-    explicit OutputSender(VormelLibrary& library)
-        : library_(library), thread_([this](std::stop_token stop) { run(stop); }) {}
+    OutputSender(VormelLibrary& library, bool reopens)
+        : library_(library), reopens_(reopens), thread_([this](std::stop_token stop) { run(stop); }) {}
     int sent() const { return sent_; }
     // Sends whose result was not 0.
     int failed() const { return failed_; }
+    int reopened() const { return reopened_; }
 
 private:
     void run(std::stop_token stop) {
@@ -99,11 +103,14 @@ private:
             const int lamp = turnOnIndicator(library_, 0, 0, 1, 0);
             sent_ += 2;
             failed_ += (trim != VORMEL_OK ? 1 : 0) + (lamp != VORMEL_OK ? 1 : 0);
+            if (reopens_ && trim == VORMEL_NO_MAILBOX && library_.open(kDevices, kShared, kListedSlots) == VORMEL_OK)
+                ++reopened_;
         }
     }
 
     VormelLibrary& library_;
-    std::atomic<int> sent_{0}, failed_{0};
+    const bool reopens_;
+    std::atomic<int> sent_{0}, failed_{0}, reopened_{0};
     std::jthread thread_;  // last
 };
 
@@ -134,20 +141,27 @@ void forgetInheritedNotices() {
     }
 }
 
+// The panels, as every process on the machine sees them; only the owner
+// opens them.
+void plugPanels() {
+    for (std::uint16_t product : kGroup) program->group.push_back(&program->panels.add(product));
+    program->panels.add(kSilentProduct).answerFullReports(false);
+}
+
 bool startOwner(const std::string& block) {
     forgetInheritedNotices();
     program = new Program(block);
-    for (std::uint16_t product : kGroup) program->group.push_back(&program->panels.add(product));
-    program->panels.add(kSilentProduct).answerFullReports(false);
+    plugPanels();
     VormelLibrary& library = program->library;
     if (library.open(kDevices, kShared, kListedSlots) != VORMEL_OK) return false;
     library.ioManager()->setFullReportWait(200);
     return library.addAllVormelDevices(1, 0) == kPanelCount && library.startPollingDevices(0, 10) == VORMEL_OK;
 }
 
-bool startClient(const std::string& block) {
+bool startClient(const std::string& block, bool seesPanels = false) {
     forgetInheritedNotices();
     program = new Program(block);
+    if (seesPanels) plugPanels();
     return program->library.open(kDevices, kShared, kListedSlots) == VORMEL_OK;
 }
 
@@ -184,9 +198,13 @@ int commonCommand(char letter, bool owner) {
         case 'n': return library.getDeviceCount(0);
         case 'l': return listPanels(owner ? "owner" : "client");
         case 'N': return takeNoticeKind();
-        case 'O': program->sender.emplace(library); return 0;
+        case 'O': program->sender.emplace(library, false); return 0;
+        case 'W': program->sender.emplace(library, true); return 0;
         case 'o': return program->sender->sent();
         case 'e': return program->sender->failed();
+        case 'k': return program->sender->reopened();
+        case 'V': return library.role();
+        case 'x': return library.close(0);
         case 'p': return library.getPid(program->slot, 0);
         case 's': return library.getDeviceSelector(program->slot, 0);
         case 'f': return library.getFullReportFromDevice(program->slot, 0);
@@ -228,6 +246,7 @@ int replugFirstSlot() {
 int ownerCommand(char letter) {
     switch (letter) {
         case 'P': return replugFirstSlot();
+        case 'C': return program->library.close(1);
         case 'R': replugGroup(); return 0;
         case 'X': return replaceHeldPanel();
         case 'Q':  // whether the newcomer was asked for a full report
@@ -244,8 +263,9 @@ protected:
         owner = std::make_unique<ForkedChild>([this] { return startOwner(block); }, ownerCommand);
         ASSERT_TRUE(owner->waitReady());
     }
-    ForkedChild& startClient() {
-        clients.push_back(std::make_unique<ForkedChild>([this] { return axo::startClient(block); }, clientCommand));
+    ForkedChild& startClient(bool seesPanels = false) {
+        clients.push_back(std::make_unique<ForkedChild>(
+            [this, seesPanels] { return axo::startClient(block, seesPanels); }, clientCommand));
         EXPECT_TRUE(clients.back()->waitReady());
         return *clients.back();
     }
@@ -316,6 +336,59 @@ TEST_F(AttachedProgramsTest, AClientThatNeverTakesTheNewsKeepsItsOutputsAndItsLi
     EXPECT_GE(firstLook, kPanelCount - 1);  // slot 0 refused once
     EXPECT_EQ(client.command('l'), kPanelCount);
     EXPECT_EQ(ask(client, 0, 'p'), 0xD001);
+}
+
+// The owner ends (forced close, or killed) under two clients that hold the
+// trim and open again on -500: one takes the panels over as a working owner
+// and the other joins it, each told; every program lists every panel, the
+// held trim goes on, each opened again once, and a program that opens
+// later to own the panels joins knowingly and closes unrefused. A client
+// that does not open again is told that its owner ended.
+void handOver(ForkedChild& owner, std::vector<ForkedChild*> clients, ForkedChild& stays, bool kill,
+              const std::string& block) {
+    for (ForkedChild* client : clients) ASSERT_EQ(client->command('W'), 0);
+    ASSERT_EQ(stays.command('O'), 0);
+    for (ForkedChild* client : clients) ASSERT_TRUE(eventually([&] { return client->command('o') > 100; }));
+    const auto end = std::chrono::steady_clock::now();
+    if (kill)
+        owner.kill();
+    else
+        ASSERT_EQ(owner.command('C'), VORMEL_OWNER_FORCED);
+    for (ForkedChild* client : clients)
+        ASSERT_TRUE(eventually([&] { return client->command('l') == kPanelCount; }, 10s));
+    const auto listed = std::chrono::steady_clock::now() - end;
+    std::printf("%s: every program lists every panel %lld ms after the owner's end\n", kill ? "SIGKILL" : "forced close",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed).count()));
+    std::fflush(stdout);  // before the next fork
+    std::vector<int> roles;
+    for (ForkedChild* client : clients) {
+        roles.push_back(client->command('V'));
+        EXPECT_EQ(client->command('N'), VORMEL_NOTICE_OWNER_CHANGED);
+        EXPECT_EQ(client->command('k'), 1);
+        const int failed = client->command('e'), sent = client->command('o');
+        ASSERT_TRUE(eventually([&] { return client->command('o') > sent + 1000; }));
+        EXPECT_EQ(client->command('e'), failed);  // the trim goes on
+    }
+    // One that does not open again is told, and refused with -500.
+    EXPECT_EQ(stays.command('N'), VORMEL_NOTICE_OWNER_CHANGED);
+    EXPECT_EQ(stays.command('N'), 0);
+    EXPECT_EQ(stays.command('n'), VORMEL_NO_MAILBOX);
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, (std::vector<int>{VORMEL_ROLE_OWNER, VORMEL_ROLE_CLIENT}));
+    ForkedChild later([&block] { return startClient(block, true); }, clientCommand);
+    ASSERT_TRUE(later.waitReady());
+    EXPECT_EQ(later.command('V'), VORMEL_ROLE_CLIENT);
+    EXPECT_EQ(later.command('l'), kPanelCount);
+    EXPECT_EQ(later.command('x'), VORMEL_OK);
+    for (ForkedChild* client : clients) EXPECT_EQ(client->command('k'), 1);  // nobody loops
+}
+
+TEST_F(AttachedProgramsTest, ClientsThatOpenAgainAfterAForcedCloseKeepTheCockpit) {
+    handOver(*owner, {&startClient(true), &startClient(true)}, startClient(true), false, block);
+}
+
+TEST_F(AttachedProgramsTest, ClientsThatOpenAgainAfterTheOwnerIsKilledKeepTheCockpit) {
+    handOver(*owner, {&startClient(true), &startClient(true)}, startClient(true), true, block);
 }
 
 // A notice about a client's forwarded full report goes to that client.

@@ -255,7 +255,7 @@ TEST_F(SharedProcessesTest, SeveralClientsUseTheOwnersDevicesAtOnce) {
     Exports& api = self();
     ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
     int removed = -7;
-    EXPECT_EQ(api.removal(&removed, 0), VORMEL_NO_MAILBOX);  // the owner does not poll yet
+    EXPECT_EQ(api.removal(&removed, 0), VORMEL_NOT_READY);  // the owner does not poll yet
     EXPECT_EQ(view().ready, 0);
     ASSERT_EQ(api.startPolling(0, 10), VORMEL_OK);
     EXPECT_EQ(view().ready, 1);

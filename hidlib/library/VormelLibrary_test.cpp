@@ -367,7 +367,7 @@ TEST_F(SharedLibraryTest, ACallReadsTheOwnersLevelOnlyOutsideASession) {
 
 TEST_F(SharedLibraryTest, PollingStartsOnceInTheOwnerAndReadiesTheMailbox) {
     int removed = -7;
-    EXPECT_EQ(client().checkForDeviceRemoval(&removed, 0), VORMEL_NO_MAILBOX);  // not ready yet
+    EXPECT_EQ(client().checkForDeviceRemoval(&removed, 0), VORMEL_NOT_READY);
     EXPECT_EQ(removed, -7);
     EXPECT_EQ(client().startPollingDevices(0, 3), VORMEL_OK);
     EXPECT_TRUE(owner().pollingStarted());
