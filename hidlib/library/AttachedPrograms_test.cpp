@@ -184,6 +184,17 @@ int listPanels(const char* name) {
     return count;
 }
 
+// The panel in slot 0 unplugged and plugged back; the owner, following the
+// news, opens it again into the slot it freed. 0 once it is there.
+int replugFirstSlot() {
+    VormelLibrary& library = program->library;
+    const std::uint64_t before = library.ioManager()->panelAt(0);
+    program->group[0]->unplug();
+    if (!eventually([&] { return library.ioManager()->panelAt(0) != before; })) return -1;
+    program->group[0]->plug();
+    return eventually([&] { return library.ioManager()->panelAt(0) != 0; }) ? 0 : -1;
+}
+
 // Commands every program answers: '0'-'9' choose the slot that the slot
 // commands ask about.
 int commonCommand(char letter, bool owner) {
@@ -198,6 +209,7 @@ int commonCommand(char letter, bool owner) {
         case 'n': return library.getDeviceCount(0);
         case 'l': return listPanels(owner ? "owner" : "client");
         case 'N': return takeNoticeKind();
+        case 'P': return replugFirstSlot();  // in the owner
         case 'O': program->sender.emplace(library, false); return 0;
         case 'W': program->sender.emplace(library, true); return 0;
         case 'o': return program->sender->sent();
@@ -232,20 +244,8 @@ int replaceHeldPanel() {
     return library.addDevice(kNewcomer, 0);
 }
 
-// The panel in slot 0 unplugged and plugged back; the owner, following the
-// news, opens it again into the slot it freed. 0 once it is there.
-int replugFirstSlot() {
-    VormelLibrary& library = program->library;
-    const std::uint64_t before = library.ioManager()->panelAt(0);
-    program->group[0]->unplug();
-    if (!eventually([&] { return library.ioManager()->panelAt(0) != before; })) return -1;
-    program->group[0]->plug();
-    return eventually([&] { return library.ioManager()->panelAt(0) != 0; }) ? 0 : -1;
-}
-
 int ownerCommand(char letter) {
     switch (letter) {
-        case 'P': return replugFirstSlot();
         case 'C': return program->library.close(1);
         case 'R': replugGroup(); return 0;
         case 'X': return replaceHeldPanel();
@@ -373,6 +373,12 @@ void handOver(ForkedChild& owner, std::vector<ForkedChild*> clients, ForkedChild
     EXPECT_EQ(stays.command('N'), VORMEL_NOTICE_OWNER_CHANGED);
     EXPECT_EQ(stays.command('N'), 0);
     EXPECT_EQ(stays.command('n'), VORMEL_NO_MAILBOX);
+    // The new owner opens what arrives: a panel re-plugged comes back.
+    const auto newOwner = std::find(roles.begin(), roles.end(), VORMEL_ROLE_OWNER);
+    ASSERT_NE(newOwner, roles.end());
+    ASSERT_EQ(clients[static_cast<std::size_t>(newOwner - roles.begin())]->command('P'), 0);
+    for (ForkedChild* client : clients)
+        EXPECT_TRUE(eventually([&] { return client->command('l') == kPanelCount; }));
     std::sort(roles.begin(), roles.end());
     EXPECT_EQ(roles, (std::vector<int>{VORMEL_ROLE_OWNER, VORMEL_ROLE_CLIENT}));
     ForkedChild later([&block] { return startClient(block, true); }, clientCommand);
