@@ -167,6 +167,13 @@ int startPollingDevices(VormelLibrary& library, int changeQueueLimit) {
     return library.startPollingLocally(changeQueueLimit);
 }
 
+int attachProgram(VormelLibrary& library) {
+    return onIoManager(library, [&](HidIOMgr& manager) {
+        library.programs().meetAnew(manager, servedCaller());
+        return VORMEL_OK;
+    });
+}
+
 }  // namespace local
 
 int VormelLibrary::addAllDevices(int productId, int* indices, int flag) {

@@ -34,6 +34,16 @@ void AttachedPrograms::meet(HidIOMgr& manager, int caller) {
     programOf(manager, caller);
 }
 
+void AttachedPrograms::meetAnew(HidIOMgr& manager, int caller) {
+    if (caller == 0) return;
+    std::lock_guard lock(mutex_);
+    if (auto found = programs_.find(caller); found != programs_.end()) {
+        manager.dropNewsReader(found->second.reader);
+        programs_.erase(found);
+    }
+    programOf(manager, caller);
+}
+
 int AttachedPrograms::newsReader(HidIOMgr& manager, int caller) {
     std::lock_guard lock(mutex_);
     const Program* program = programOf(manager, caller);

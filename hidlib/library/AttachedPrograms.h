@@ -14,7 +14,9 @@
 // takes the news is served again on its next call.
 // Caller 0 (the owner's own calls) reads the manager's own news and is never
 // refused. A program whose process has ended is forgotten when the owner
-// meets a new one.
+// meets a new one, and a client's open starts its program afresh, so that a
+// new process with a dead client's id inherits nothing. Callers are told
+// apart by process id: every program shares one pid namespace.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +31,9 @@ class AttachedPrograms {
 public:
     // The caller's first request (any) makes it known.
     void meet(HidIOMgr& manager, int caller);
+    // The caller's open: whatever was known of a program of its process id
+    // (a dead one whose id came round) is forgotten, and it is met anew.
+    void meetAnew(HidIOMgr& manager, int caller);
     // The news reader of the caller.
     int newsReader(HidIOMgr& manager, int caller);
     // True when the caller's call may act on the slot: it knows the panel

@@ -23,6 +23,7 @@
 #include "hidlib/library/LibraryNotices.h"
 #include "hidlib/library/VormelLibrary.h"
 #include "hidlib/mailbox/Mailbox.h"
+#include "hidlib/requests/ServedCaller.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 #include "testing/ForkedChild.h"
@@ -364,7 +365,7 @@ void handOver(ForkedChild& owner, std::vector<ForkedChild*> clients, ForkedChild
     for (ForkedChild* client : clients) {
         roles.push_back(client->command('V'));
         EXPECT_EQ(client->command('N'), VORMEL_NOTICE_OWNER_CHANGED);
-        EXPECT_EQ(client->command('k'), 1);
+        EXPECT_TRUE(eventually([&] { return client->command('k') == 1; }));  // counted after its open returns
         const int failed = client->command('e'), sent = client->command('o');
         ASSERT_TRUE(eventually([&] { return client->command('o') > sent + 1000; }));
         EXPECT_EQ(client->command('e'), failed);  // the trim goes on
@@ -395,6 +396,30 @@ TEST_F(AttachedProgramsTest, ClientsThatOpenAgainAfterAForcedCloseKeepTheCockpit
 
 TEST_F(AttachedProgramsTest, ClientsThatOpenAgainAfterTheOwnerIsKilledKeepTheCockpit) {
     handOver(*owner, {&startClient(true), &startClient(true)}, startClient(true), true, block);
+}
+
+// A client killed, and its process id given to a new program (faked here,
+// as a pid that came round): the new program starts with nothing of the dead
+// one, neither a slot whose panel changed nor news from before it.
+TEST_F(AttachedProgramsTest, AProgramGivenADeadClientsProcessIdInheritsNothingOfIt) {
+    const int reused = static_cast<int>(::getpid());  // a live process's, as a reused pid is
+    auto startAs = [&] {
+        auto child = std::make_unique<ForkedChild>(
+            [&] {
+                setProcessCallerForTests(reused);
+                return axo::startClient(block);
+            },
+            clientCommand);
+        EXPECT_TRUE(child->waitReady());
+        return child;
+    };
+    auto dead = startAs();
+    ASSERT_EQ(ask(*dead, kHeldSlot, 'p'), 0xD003);
+    ASSERT_EQ(owner->command('X'), kHeldSlot);  // slot 3's removal queued for every program
+    dead->kill();
+    auto next = startAs();
+    EXPECT_EQ(ask(*next, kHeldSlot, 'p'), kNewcomer);
+    EXPECT_EQ(next->command('r'), VORMEL_NOTHING_THERE);
 }
 
 // A notice about a client's forwarded full report goes to that client.

@@ -118,6 +118,9 @@ int VormelLibrary::openFirst(int level, int standalone, int maxDevices, bool aft
             case Attachment::Client:
                 clientNumber_ = membership_.clientNumber;
                 ++openCount_;
+                // The owner knows this program from its open on; a failure
+                // leaves it to be met at its first call.
+                call<requests::AttachProgram>(0);
                 if (afterEndedOwner)
                     tellOwnerChange("The program that owned the panels has ended: this program joined the one "
                                     "that owns them now. What it had set there (a trim travel time, say) is to be "

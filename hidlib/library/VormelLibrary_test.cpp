@@ -294,21 +294,29 @@ TEST_F(LibraryTest, ForwardedCallsCarryTheirCodeArgumentsAndOutputs) {
     Membership ownerMember;
     ASSERT_TRUE(owner.map(kMailboxSize, block));
     ASSERT_EQ(owner.attach(kDevices, ownerMember), Attachment::Owner);
+    // Answers one request with the result and the outputs 11, 12 and 13.
+    auto answerOne = [&owner](MailboxRequest& taken, int result) {
+        return std::jthread([&owner, &taken, result] {
+            while (owner.takeRequest(taken) != MAILBOX_OK)
+                std::this_thread::sleep_for(1ms);  // a server's idle turn
+            MailboxReply reply;
+            reply.setResult(result);
+            for (int i = 0; i < 3; ++i) reply.setInt32At(4 + 4 * i, 11 + i);
+            owner.postReply(taken.id(), reply);
+        });
+    };
     VormelLibrary& client = process(1);
-    ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+    MailboxRequest introduction;
+    {
+        std::jthread server = answerOne(introduction, VORMEL_OK);
+        ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+    }
+    EXPECT_EQ(introduction.code(), 113);  // the open introduced the client
     for (const Forwarded& row : rows) {
         SCOPED_TRACE(row.what);
         owner.setServerReady(row.ready);
         MailboxRequest taken;
-        std::jthread server([&] {
-            SharedMailbox& mailbox = owner;
-            while (mailbox.takeRequest(taken) != MAILBOX_OK)
-                std::this_thread::sleep_for(1ms);  // a server's idle turn
-            MailboxReply reply;
-            reply.setResult(row.replyResult);
-            for (int i = 0; i < 3; ++i) reply.setInt32At(4 + 4 * i, 11 + i);
-            mailbox.postReply(taken.id(), reply);
-        });
+        std::jthread server = answerOne(taken, row.replyResult);
         Outputs outputs;
         EXPECT_EQ(row.call(client, outputs), row.result);
         server.join();
