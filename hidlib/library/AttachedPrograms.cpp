@@ -65,10 +65,15 @@ bool AttachedPrograms::mayUse(HidIOMgr& manager, int caller, int slot) {
     return same;
 }
 
+// A removal of the slot that the program has not taken yet is of the panel
+// before: taken after this, it would drop the new panel from its list.
 void AttachedPrograms::learn(HidIOMgr& manager, int caller, int slot) {
     if (caller == 0 || !inTable(slot)) return;
     std::lock_guard lock(mutex_);
-    if (Program* program = programOf(manager, caller)) program->known[slot] = manager.panelAt(slot);
+    Program* program = programOf(manager, caller);
+    if (!program) return;
+    manager.dropQueuedRemoval(slot, program->reader);
+    program->known[slot] = manager.panelAt(slot);
 }
 
 void AttachedPrograms::learnAll(HidIOMgr& manager, int caller) {
@@ -77,7 +82,10 @@ void AttachedPrograms::learnAll(HidIOMgr& manager, int caller) {
     Program* program = programOf(manager, caller);
     if (!program) return;
     for (int slot = 0; slot < HidIOMgr::kMaxDevices; ++slot) {
-        if (const std::uint64_t present = manager.panelAt(slot)) program->known[slot] = present;
+        const std::uint64_t present = manager.panelAt(slot);
+        if (present == 0) continue;
+        manager.dropQueuedRemoval(slot, program->reader);
+        program->known[slot] = present;
     }
 }
 

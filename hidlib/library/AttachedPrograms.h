@@ -41,7 +41,8 @@ public:
     // False once for a slot whose panel changed; the caller knows the new
     // one from then on.
     bool mayUse(HidIOMgr& manager, int caller, int slot);
-    // The caller has been given the slot (an add's result).
+    // The caller has been given the slot (an add's result, an arrival it
+    // was told of): a removal of the slot it has not taken is dropped.
     void learn(HidIOMgr& manager, int caller, int slot);
     void learnAll(HidIOMgr& manager, int caller);
     // The caller has taken the slot's removal.

@@ -54,10 +54,13 @@ constexpr int kListedSlots = 20;
 // opens what arrives (the owner) adds each arrival.
 class NewsFollower {
 public:
-    NewsFollower(VormelLibrary& library, bool opensArrivals)
-        : library_(library), opens_(opensArrivals), thread_([this](std::stop_token stop) { run(stop); }) {}
+    enum class OnArrival { Nothing, Opens, Lists };
+    NewsFollower(VormelLibrary& library, OnArrival onArrival)
+        : library_(library), onArrival_(onArrival), thread_([this](std::stop_token stop) { run(stop); }) {}
     int arrivals() const { return arrivals_; }
     int removals() const { return removals_; }
+    // How many panels its last list after an arrival held (Lists).
+    int listed() const { return listed_; }
 
 private:
     void run(std::stop_token stop) {
@@ -65,9 +68,10 @@ private:
             int product = 0, instance = 0, slot = -1;
             bool news = false;
             while (library_.checkForDeviceEnumeration(&product, &instance, 0) == VORMEL_OK) {
+                if (onArrival_ == OnArrival::Opens) library_.addDeviceInstance(product, instance, 0);
+                if (onArrival_ == OnArrival::Lists) listed_ = countPanels();
                 ++arrivals_;
                 news = true;
-                if (opens_) library_.addDeviceInstance(product, instance, 0);
             }
             while (library_.checkForDeviceRemoval(&slot, 0) == VORMEL_OK) {
                 ++removals_;
@@ -77,9 +81,15 @@ private:
         }
     }
 
+    int countPanels() {
+        int count = 0;
+        for (int slot = 0; slot < kListedSlots; ++slot) count += library_.getPid(slot, 0) > 0 ? 1 : 0;
+        return count;
+    }
+
     VormelLibrary& library_;
-    const bool opens_;
-    std::atomic<int> arrivals_{0}, removals_{0};
+    const OnArrival onArrival_;
+    std::atomic<int> arrivals_{0}, removals_{0}, listed_{0};
     std::jthread thread_;  // last: it stops before the rest goes
 };
 
@@ -203,8 +213,18 @@ int commonCommand(char letter, bool owner) {
     if (letter >= '0' && letter <= '9') return program->slot = letter - '0';
     switch (letter) {
         case 'F':  // follow the news; met by the owner before the answer
-            program->follower.emplace(library, owner);
+            program->follower.emplace(library, owner ? NewsFollower::OnArrival::Opens : NewsFollower::OnArrival::Nothing);
             return library.getDeviceCount(0);
+        case 'L':  // follow the news, listing the panels after each arrival
+            program->follower.emplace(library, NewsFollower::OnArrival::Lists);
+            return library.getDeviceCount(0);
+        case 'c': return program->follower->listed();
+        case 'I': return library.addDeviceInstance(kGroup[0], 1, 0);  // slot 0's panel at the start
+        case 'A': {
+            int product = 0, instance = 0;
+            const int taken = library.checkForDeviceEnumeration(&product, &instance, 0);
+            return taken == VORMEL_OK ? product : taken;
+        }
         case 'a': return program->follower->arrivals();
         case 'd': return program->follower->removals();
         case 'n': return library.getDeviceCount(0);
@@ -289,8 +309,11 @@ protected:
     std::vector<std::unique_ptr<ForkedChild>> clients;
 };
 
-// Each program takes every arrival and removal of a group re-plugged three
-// times, and the owner opens every arrival: every program lists every panel.
+// Each program takes every arrival of a group re-plugged three times, and
+// the owner opens every arrival: every program lists every panel. The owner
+// takes every removal; a client takes those of the slots it was not given
+// since (it takes the arrivals first, and each arrival it takes gives it the
+// slot the panel is in).
 TEST_F(AttachedProgramsTest, EveryProgramGetsEveryHotPlugNewsAndEveryPanelIsOpenAfterAReplug) {
     constexpr int kRounds = 3, kGroupSize = static_cast<int>(kGroup.size());
     startClient();
@@ -301,14 +324,14 @@ TEST_F(AttachedProgramsTest, EveryProgramGetsEveryHotPlugNewsAndEveryPanelIsOpen
         ASSERT_EQ(owner->command('R'), 0);
         // Each round's news is taken by all before the next: a slot freed
         // again before its removal was taken would be told once.
-        for (ForkedChild* follower : programs()) {
-            ASSERT_TRUE(eventually([&] { return follower->command('d') >= round * kGroupSize; }, 10s));
+        ASSERT_TRUE(eventually([&] { return owner->command('d') >= round * kGroupSize; }, 10s));
+        for (ForkedChild* follower : programs())
             ASSERT_TRUE(eventually([&] { return follower->command('a') >= round * kGroupSize; }, 10s));
-        }
         ASSERT_TRUE(eventually([&] { return owner->command('n') == kPanelCount; }, 10s));
     }
+    EXPECT_EQ(owner->command('d'), kRounds * kGroupSize);
     for (ForkedChild* follower : programs()) {
-        EXPECT_EQ(follower->command('d'), kRounds * kGroupSize);
+        EXPECT_LE(follower->command('d'), kRounds * kGroupSize);
         EXPECT_EQ(follower->command('a'), kRounds * kGroupSize);
         EXPECT_EQ(follower->command('n'), kPanelCount);
         EXPECT_EQ(follower->command('l'), kPanelCount);
@@ -420,6 +443,36 @@ TEST_F(AttachedProgramsTest, AProgramGivenADeadClientsProcessIdInheritsNothingOf
     auto next = startAs();
     EXPECT_EQ(ask(*next, kHeldSlot, 'p'), kNewcomer);
     EXPECT_EQ(next->command('r'), VORMEL_NOTHING_THERE);
+}
+
+// A client that lists its slots right after each arrival it takes, beside
+// an owner that has not opened the arrivals yet (here: never): each arrival
+// it is told of is open by then, so its last list holds every panel.
+TEST_F(AttachedProgramsTest, AClientThatListsRightAfterEachArrivalListsEveryPanelAfterABurst) {
+    constexpr int kGroupSize = static_cast<int>(kGroup.size());
+    ForkedChild& client = startClient();
+    ASSERT_EQ(client.command('L'), kPanelCount);
+    ASSERT_EQ(owner->command('R'), 0);
+    ASSERT_TRUE(eventually([&] { return client.command('a') == kGroupSize; }, 10s));
+    EXPECT_EQ(client.command('c'), kPanelCount);
+    EXPECT_EQ(owner->command('n'), kPanelCount);
+}
+
+// A follower's removal take and its arrival take with slot 0's old panel's
+// removal and the new panel's arrival both queued between them: an add
+// that returns the slot (or the arrival's take) drops that removal, which
+// would take the present panel from the follower's list.
+TEST_F(AttachedProgramsTest, AnAddOrAnArrivalThatGivesASlotDropsItsOldRemoval) {
+    ASSERT_EQ(owner->command('F'), kPanelCount);  // the owner opens what arrives
+    for (char given : {'I', 'A'}) {
+        SCOPED_TRACE(given);
+        ForkedChild& client = startClient();
+        ASSERT_EQ(ask(client, 0, 'p'), kGroup[0]);
+        ASSERT_EQ(owner->command('P'), 0);  // its removal and its arrival queued for the client
+        EXPECT_EQ(client.command(given), given == 'I' ? 0 : kGroup[0]);
+        EXPECT_EQ(client.command('r'), VORMEL_NOTHING_THERE);
+        EXPECT_EQ(ask(client, 0, 'p'), kGroup[0]);
+    }
 }
 
 // A notice about a client's forwarded full report goes to that client.
