@@ -378,6 +378,8 @@ void handOver(ForkedChild& owner, std::vector<ForkedChild*> clients, ForkedChild
         owner.kill();
     else
         ASSERT_EQ(owner.command('C'), VORMEL_OWNER_FORCED);
+    // Told at its first call refused after the end.
+    EXPECT_TRUE(eventually([&] { return stays.command('N') == VORMEL_NOTICE_OWNER_CHANGED; }));
     for (ForkedChild* client : clients)
         ASSERT_TRUE(eventually([&] { return client->command('l') == kPanelCount; }, 10s));
     const auto listed = std::chrono::steady_clock::now() - end;
@@ -393,8 +395,7 @@ void handOver(ForkedChild& owner, std::vector<ForkedChild*> clients, ForkedChild
         ASSERT_TRUE(eventually([&] { return client->command('o') > sent + 1000; }));
         EXPECT_EQ(client->command('e'), failed);  // the trim goes on
     }
-    // One that does not open again is told, and refused with -500.
-    EXPECT_EQ(stays.command('N'), VORMEL_NOTICE_OWNER_CHANGED);
+    // One that does not open again was told once, and is refused with -500.
     EXPECT_EQ(stays.command('N'), 0);
     EXPECT_EQ(stays.command('n'), VORMEL_NO_MAILBOX);
     // The new owner opens what arrives: a panel re-plugged comes back.

@@ -158,7 +158,8 @@ private:
         return clientNumber_ > 1 && mailbox_.currentSession() != membership_.session;
     }
     bool clientOfEndedSession();
-    // A call of a client whose owner has ended: -500, told once.
+    // A call of a client whose owner has closed, died or been followed by
+    // another: -500, told once.
     int ownerHasEnded();
     int openFirst(int level, int standalone, int maxDevices, bool afterEndedOwner);
     void takeOverPanels();
@@ -197,7 +198,7 @@ int VormelLibrary::call(int flag, Args... args) {
     if (standalone_) return R::runLocally(*this, args...);
     if (sessionHasEnded()) return ownerHasEnded();
     int ownerId = mailbox_.getOwnerId();
-    if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return VORMEL_NO_MAILBOX;
+    if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return clientNumber_ > 1 ? ownerHasEnded() : VORMEL_NO_MAILBOX;
     if ((flag & 0xFF) != 1 && ownerId == clientNumber_) return R::runLocally(*this, args...);
     Route route = routeFor(R::kRule, ownerLevel(), mailbox_.isServerReady());
     if (route.refusal != 0) return route.refusal;
