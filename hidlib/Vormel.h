@@ -45,7 +45,8 @@ enum {
     VORMEL_NO_REPLY = -800,         /* a forwarded call got no reply in time, or its owner left */
     VORMEL_NOT_OPEN = -900,         /* CloseVormel without a matching open */
     VORMEL_CLIENTS_ATTACHED = -1100, /* the owner's close refused: clients are attached */
-    VORMEL_OWNER_BUSY = -1300        /* a forwarded call's time ran out while its owner lives */
+    VORMEL_NOT_READY = -1300,        /* the owner has not started polling, which the call needs */
+    VORMEL_OWNER_BUSY = -1400        /* a forwarded call's time ran out while its owner lives */
 };
 
 /* Library levels of OpenVormel. */
@@ -66,9 +67,19 @@ enum { VORMEL_MAX_VID_INSTANCES = 20 };
 /* Room of the caller's index array of AddAllDevices and AddAllVidDevices. */
 enum { VORMEL_MAX_ADDED_INDICES = VORMEL_MAX_VID_INSTANCES };
 
-/* Library frame. */
+/* Library frame. A shared-mode open makes the process the owner of the
+ * panels when no live owner holds the mailbox, else a client of that owner;
+ * GetVormelRole tells which. A client whose owner has ended gets
+ * VORMEL_NO_MAILBOX until it opens again: where no owner is left then, that
+ * open takes the panels over as a working owner (it opens every panel, opens
+ * what arrives later and, at levels 2 and 3, starts polling), else it joins
+ * the owner there is; it is told either way (VORMEL_NOTICE_OWNER_CHANGED,
+ * also in the log). */
 VORMEL_API int OpenVormel(int level, int standalone, int maxDevices) VORMEL_NOEXCEPT;
 VORMEL_API int CloseVormel(int force) VORMEL_NOEXCEPT;
+/* What this process's open made it, or VORMEL_NOT_OPEN. */
+enum { VORMEL_ROLE_STANDALONE = 0, VORMEL_ROLE_OWNER = 1, VORMEL_ROLE_CLIENT = 2 };
+VORMEL_API int GetVormelRole(void) VORMEL_NOEXCEPT;
 VORMEL_API int GetAXODebugLevel(void) VORMEL_NOEXCEPT;
 VORMEL_API int SetAXODebugLevel(int level) VORMEL_NOEXCEPT;
 /* The log file becomes "C:\AXO\" followed by name (in the AXO folder) at the
@@ -101,9 +112,12 @@ VORMEL_API int DiscardJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int QueueJoystickInput(int device, int flag) VORMEL_NOEXCEPT;
 
 /* Hot-plug. Each program attached to an owner takes every arrival and
- * removal for itself. A client's call on a device index whose panel changed
- * since the client learned of it returns VORMEL_FAILED until the client has
- * taken that index's removal. */
+ * removal for itself. A client's call that acts on one device (raw records
+ * and commands, full reports, input queues, the per-device getters and
+ * GetAnalogDisplayLimitsForDevice) on a device index whose panel changed
+ * since the client learned of it returns VORMEL_FAILED once; from then on
+ * the index is the new panel's. Outputs and trim, whose device argument is
+ * not used, are never refused so. */
 VORMEL_API int AddEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int AddVidEnumerationRequest(int vendorId, int productId, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int RemoveEnumerationRequest(int productId, int flag) VORMEL_NOEXCEPT;
@@ -160,6 +174,7 @@ enum {
     VORMEL_NOTICE_CONFIGURATION_KEPT = 2,
     VORMEL_NOTICE_NO_FULL_REPORT = 3,
     VORMEL_NOTICE_LOG_NOT_WRITTEN = 4,
+    VORMEL_NOTICE_OWNER_CHANGED = 5, /* this process's owner ended: it owns the panels now, or joined their owner */
     VORMEL_NOTICE_SIZE = 4096,
     VORMEL_NOTICE_TOO_LONG = -1200
 };

@@ -159,6 +159,9 @@ public:
                                    int reader = HotPlugNews::kOwnReader);
     // Takes the reader's oldest removed slot; false when none.
     bool checkForDeviceRemoval(int& slot, int reader = HotPlugNews::kOwnReader);
+    // The reader's program was given the slot's present panel: a removal of
+    // the slot it has not taken (the panel before) is dropped.
+    void dropQueuedRemoval(int slot, int reader) { news_.dropRemoval(reader, slot); }
     // The identity of the panel in the slot: a number given at its open
     // and never given again by this manager, so that a slot's new panel is
     // told from the one that left; 0 for an empty or bad slot.

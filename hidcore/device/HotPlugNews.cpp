@@ -70,6 +70,13 @@ bool HotPlugNews::takeArrival(int reader, DeviceArrival& arrival) {
 
 bool HotPlugNews::takeRemoval(int reader, int& slot) { return takeOldest(reader, &Reader::removals, slot); }
 
+void HotPlugNews::dropRemoval(int reader, int slot) {
+    std::lock_guard lock(mutex_);
+    auto found = readers_.find(reader);
+    if (found == readers_.end()) return;
+    std::erase(found->second.removals, slot);
+}
+
 std::vector<DeviceArrival> HotPlugNews::takeArrivals(int reader) {
     std::lock_guard lock(mutex_);
     auto found = readers_.find(reader);

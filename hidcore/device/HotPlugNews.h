@@ -45,6 +45,10 @@ public:
     // The reader's oldest; false when it has none (or there is no such reader).
     bool takeArrival(int reader, DeviceArrival& arrival);
     bool takeRemoval(int reader, int& slot);
+    // Drops the slot's removal that the reader has not taken: its program
+    // has been given the slot's new panel, and the removal would take that
+    // one from its list.
+    void dropRemoval(int reader, int slot);
     // Every arrival the reader has not taken, oldest first.
     std::vector<DeviceArrival> takeArrivals(int reader);
 

@@ -31,6 +31,7 @@ std::uint32_t pollingRoutine(void* devices) {
 }  // namespace
 
 VormelDevices::VormelDevices(const ConfigurationTables& tables) : HidIOMgr(tables) {
+    state_.trim.setDefaults();
     stopEvent_.init(0);
     for (auto& event : trimAcknowledged_) event.init(0);
     takeoffAcknowledged_.init(0);
@@ -53,7 +54,9 @@ int VormelDevices::Create(int maxQueuedChanges) {
         if (!state_.firmware.create(capacity())) return kNoFirmwareLists;
         state_.clippingEnabled = true;
         state_.tables.resetStates();
-        state_.trim.setDefaults();
+        // The trim settings are not reset here: those a program made since
+        // the devices opened (before polling started) hold; the close sets
+        // the defaults again for the next open.
     }
     for (auto& event : trimAcknowledged_) event.reset();
     takeoffAcknowledged_.reset();
@@ -222,6 +225,7 @@ void VormelDevices::devicesClosed() {
     {
         AXOLock lock(mutex_);
         state_.firmware = FirmwareLists{};
+        state_.trim.setDefaults();
         state_.trim.aileronCurve.reset();
         state_.trim.rudderCurve.reset();
         state_.deviceLayout = 0;

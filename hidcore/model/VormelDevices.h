@@ -68,8 +68,10 @@ public:
 
     // --- frame and polling -------------------------------------------------
 
-    // After HidIOMgr::open: clears the tables, sets the trim defaults and
-    // starts the polling thread. maxQueuedChanges: negative no limit, 0
+    // After HidIOMgr::open: clears the tables and starts the polling
+    // thread. The trim settings keep what was set since the open (the
+    // defaults unless a setter ran): they are set to the defaults when the
+    // instance is made and when its devices close. maxQueuedChanges: negative no limit, 0
     // queue nothing. 0; kNoDeviceTable; kNoFirmwareLists (nothing started).
     int Create(int maxQueuedChanges);
     // Takes and decodes at most one record of the slot: true when one was
@@ -80,8 +82,9 @@ public:
     // Forgets the slot in every list (after HidIOMgr::removeDevice).
     void deviceRemoved(int slot) override;
     // Forgets every slot (after HidIOMgr::close): the item lists, the
-    // firmware, the trim curves, the layout and the copied records of the
-    // closed devices, so that the next open's devices inherit none of them.
+    // firmware, the trim settings and curves, the layout and the copied
+    // records of the closed devices, so that the next open's devices
+    // inherit none of them.
     void devicesClosed() override;
     int stopPolling();     // 0
     int restartPolling();  // 0

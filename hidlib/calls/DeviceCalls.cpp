@@ -142,8 +142,16 @@ int checkForVidDeviceEnumeration(VormelLibrary& library, int* vendorId, int* pro
                                  int* instance) {
     return onItemLevel(library, [&](HidIOMgr& manager) {
         int vendor = 0, product = 0, number = 0;
-        const int reader = library.programs().newsReader(manager, servedCaller());
+        const int caller = servedCaller();
+        const int reader = library.programs().newsReader(manager, caller);
         if (!manager.checkForDeviceEnumeration(vendor, product, number, reader)) return VORMEL_NOTHING_THERE;
+        // A client may list its slots as soon as it is told: the owner opens
+        // the panel now unless it has opened it already (its own add then
+        // finds it open).
+        if (caller != 0) {
+            const int slot = manager.addDevice(vendor, product, number);
+            if (slot >= 0) library.programs().learn(manager, caller, slot);
+        }
         setOutput(vendorId, vendor);
         setOutput(productId, product);
         setOutput(instance, number);
@@ -165,6 +173,13 @@ int checkForDeviceRemoval(VormelLibrary& library, int* device) {
 
 int startPollingDevices(VormelLibrary& library, int changeQueueLimit) {
     return library.startPollingLocally(changeQueueLimit);
+}
+
+int attachProgram(VormelLibrary& library) {
+    return onIoManager(library, [&](HidIOMgr& manager) {
+        library.programs().meetAnew(manager, servedCaller());
+        return VORMEL_OK;
+    });
 }
 
 }  // namespace local

@@ -36,6 +36,8 @@ int checkForVidDeviceEnumeration(VormelLibrary& library, int* vendorId, int* pro
                                  int* instance);
 int checkForDeviceRemoval(VormelLibrary& library, int* device);
 int startPollingDevices(VormelLibrary& library, int changeQueueLimit);
+// A client's open: the owner knows the caller from then on as a new program.
+int attachProgram(VormelLibrary& library);
 }  // namespace local
 
 namespace requests {
@@ -86,6 +88,10 @@ using AddVidDeviceInstance =
     Request<72, AnyLevel, &local::addVidDeviceInstance, FieldList<In<12>, In<16>, In<20>>>;
 using AddAllVormelDevices =
     Request<75, AnyLevel, &local::addAllVormelDevices, FieldList<In<12, std::uint8_t>>>;
+// 113 follows the specified codes: what a client's open tells its owner, so
+// that a program that takes over a dead client's process id inherits
+// nothing of it.
+using AttachProgram = Request<113, AnyLevel, &local::attachProgram, FieldList<>>;
 
 inline constexpr auto kDeviceEntries =
     serverEntries<AddVidDevice, RemoveDevice, StartPollingDevices, GetDeviceCount,
@@ -93,7 +99,7 @@ inline constexpr auto kDeviceEntries =
                   DiscardJoystickInput, QueueJoystickInput, GetDeviceSelector,
                   AddVidEnumerationRequest, RemoveVidEnumerationRequest,
                   CheckForVidDeviceEnumeration, CheckForDeviceRemoval, AddVidDeviceInstance,
-                  AddAllVormelDevices>();
+                  AddAllVormelDevices, AttachProgram>();
 
 }  // namespace requests
 

@@ -213,9 +213,9 @@ TEST_F(ItemCallsTest, ForwardedReadersWaitForTheReadyMailbox) {
         SCOPED_TRACE(name);
         const bool neverForwarded = std::string_view(name).starts_with("GetChangedDeviceItem") ||
                                     std::string_view(name).starts_with("GetChangedItemForDevice");
-        EXPECT_EQ(call(library), neverForwarded ? VORMEL_WRONG_LEVEL : VORMEL_NO_MAILBOX);
+        EXPECT_EQ(call(library), neverForwarded ? VORMEL_WRONG_LEVEL : VORMEL_NOT_READY);
     }
-    EXPECT_EQ(getCircuitBreaker(library, 0, kBreaker, &state), VORMEL_NO_MAILBOX);
+    EXPECT_EQ(getCircuitBreaker(library, 0, kBreaker, &state), VORMEL_NOT_READY);
     EXPECT_EQ(state, 9);
     EXPECT_EQ(getCircuitBreaker(owner(), 0, kBreaker, &state), 2);  // local in the owner
 }

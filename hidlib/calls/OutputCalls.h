@@ -87,6 +87,7 @@ int getElevatorTrimLimits(VormelLibrary& library, std::uint8_t* limits);
 namespace requests {
 
 using wire::Device;
+using wire::UnusedDevice;
 using wire::DisplayText;
 using wire::FieldList;
 using wire::In;
@@ -105,26 +106,26 @@ inline constexpr int kAcknowledgedTrimDevices = 8;
 inline constexpr RequestOptions kAcknowledgedTrimSend{.deviceWaitMs =
                                                           kAcknowledgedTrimDevices * kAcknowledgementTimeoutMs};
 
-using ItemAddress = FieldList<Device, Selector, Item>;
-using ItemValue = FieldList<Device, Selector, Item, In<20, std::uint8_t>>;
+using ItemAddress = FieldList<UnusedDevice, Selector, Item>;
+using ItemValue = FieldList<UnusedDevice, Selector, Item, In<20, std::uint8_t>>;
 
 using SetLandingGearIndicators =
     Request<8, ItemLevelStrict, &local::setLandingGearIndicators,
-            FieldList<Device, In<12, std::uint16_t>, In<16, std::uint16_t>, In<20, std::uint16_t>>>;
+            FieldList<UnusedDevice, In<12, std::uint16_t>, In<16, std::uint16_t>, In<20, std::uint16_t>>>;
 using TurnOnIndicator = Request<9, ItemLevelStrict, modelRun<&VormelDevices::turnOnIndicator>, ItemAddress>;
 using TurnOffIndicator = Request<10, ItemLevelStrict, modelRun<&VormelDevices::turnOffIndicator>, ItemAddress>;
 using SetMarkerBeaconIndicators =
-    Request<11, ItemLevelStrict, modelRun<&VormelDevices::setMarkerBeaconIndicators>, FieldList<Device, In<12, std::uint8_t>>>;
+    Request<11, ItemLevelStrict, modelRun<&VormelDevices::setMarkerBeaconIndicators>, FieldList<UnusedDevice, In<12, std::uint8_t>>>;
 using SetIndicator = Request<12, ItemLevel, modelRun<&VormelDevices::setIndicator>, ItemValue>;
 using TurnOnAnnunciator = Request<13, ItemLevel, modelRun<&VormelDevices::turnOnAnnunciator>, ItemAddress>;
 using TurnOffAnnunciator = Request<14, ItemLevel, modelRun<&VormelDevices::turnOffAnnunciator>, ItemAddress>;
-using BlankDevice = Request<15, ItemLevel, modelRun<&VormelDevices::blankDevice>, FieldList<Device, In<12, std::uint8_t>>>;
-using TestDevice = Request<16, ItemLevel, modelRun<&VormelDevices::testDevice>, FieldList<Device, In<12, std::uint8_t>>>;
+using BlankDevice = Request<15, ItemLevel, modelRun<&VormelDevices::blankDevice>, FieldList<UnusedDevice, In<12, std::uint8_t>>>;
+using TestDevice = Request<16, ItemLevel, modelRun<&VormelDevices::testDevice>, FieldList<UnusedDevice, In<12, std::uint8_t>>>;
 using SetActuator =
-    Request<17, ItemLevel, modelRun<&VormelDevices::setActuator>, FieldList<Device, Selector, Item, In<20, std::uint16_t>>>;
-using SetElevatorTrim = Request<18, ItemLevel, modelRun<&VormelDevices::setElevatorTrim>, FieldList<Device, In<12, std::uint16_t>>>;
+    Request<17, ItemLevel, modelRun<&VormelDevices::setActuator>, FieldList<UnusedDevice, Selector, Item, In<20, std::uint16_t>>>;
+using SetElevatorTrim = Request<18, ItemLevel, modelRun<&VormelDevices::setElevatorTrim>, FieldList<UnusedDevice, In<12, std::uint16_t>>>;
 using EncodeDigitalDisplay = Request<19, ItemLevel, modelRun<&VormelDevices::encodeDigitalDisplay>,
-                                     FieldList<Device, Selector, Item, In<20>, In<24>, In<28>, InBit<32>>>;
+                                     FieldList<UnusedDevice, Selector, Item, In<20>, In<24>, In<28>, InBit<32>>>;
 using TripCircuitBreaker = Request<25, ItemLevel, modelRun<&VormelDevices::tripCircuitBreaker>, ItemAddress>;
 using ResetCircuitBreaker = Request<26, ItemLevel, modelRun<&VormelDevices::resetCircuitBreaker>, ItemAddress>;
 using ClearCircuitBreaker = Request<27, ItemLevel, modelRun<&VormelDevices::clearCircuitBreaker>, ItemAddress>;
@@ -132,7 +133,7 @@ using SetIlluminator = Request<32, ItemLevel, modelRun<&VormelDevices::setIllumi
 // The text at R+28 (ten characters and room for a terminator), the decimal
 // position at R+20 and the flag bit at R+24.
 using EncodeDigitalDisplayString = Request<33, ItemLevel, &local::encodeDigitalDisplayString,
-                                           FieldList<Device, Selector, Item, DisplayText<28>, In<20>, InBit<24>>>;
+                                           FieldList<UnusedDevice, Selector, Item, DisplayText<28>, In<20>, InBit<24>>>;
 using GetElevatorTrimLimits =
     Request<44, AnyLevel, &local::getElevatorTrimLimits, FieldList<OutBytes<4, kTrimLimitsSize>>>;
 using SetElevatorTrimTravelTime =

@@ -44,6 +44,8 @@ int CloseVormel(int force) noexcept {
     return guarded([&] { return library().close(force); });
 }
 
+int GetVormelRole() noexcept { return library().role(); }
+
 int GetAXODebugLevel() noexcept { return library().getDebugLevel(); }
 
 int SetAXODebugLevel(int level) noexcept { return library().setDebugLevel(level); }

@@ -34,6 +34,16 @@ void AttachedPrograms::meet(HidIOMgr& manager, int caller) {
     programOf(manager, caller);
 }
 
+void AttachedPrograms::meetAnew(HidIOMgr& manager, int caller) {
+    if (caller == 0) return;
+    std::lock_guard lock(mutex_);
+    if (auto found = programs_.find(caller); found != programs_.end()) {
+        manager.dropNewsReader(found->second.reader);
+        programs_.erase(found);
+    }
+    programOf(manager, caller);
+}
+
 int AttachedPrograms::newsReader(HidIOMgr& manager, int caller) {
     std::lock_guard lock(mutex_);
     const Program* program = programOf(manager, caller);
@@ -47,14 +57,23 @@ bool AttachedPrograms::mayUse(HidIOMgr& manager, int caller, int slot) {
     if (!program) return true;
     std::uint64_t& known = program->known[slot];
     const std::uint64_t present = manager.panelAt(slot);
-    if (known == 0) known = present;  // a new question about the slot
-    return known == present;
+    const bool same = known == 0 || known == present;  // 0: a new question about the slot
+    // A refusal tells the program that the slot holds another panel now:
+    // from then on it is that panel's, for a program that never takes the
+    // news as for one that does.
+    known = present;
+    return same;
 }
 
+// A removal of the slot that the program has not taken yet is of the panel
+// before: taken after this, it would drop the new panel from its list.
 void AttachedPrograms::learn(HidIOMgr& manager, int caller, int slot) {
     if (caller == 0 || !inTable(slot)) return;
     std::lock_guard lock(mutex_);
-    if (Program* program = programOf(manager, caller)) program->known[slot] = manager.panelAt(slot);
+    Program* program = programOf(manager, caller);
+    if (!program) return;
+    manager.dropQueuedRemoval(slot, program->reader);
+    program->known[slot] = manager.panelAt(slot);
 }
 
 void AttachedPrograms::learnAll(HidIOMgr& manager, int caller) {
@@ -63,7 +82,10 @@ void AttachedPrograms::learnAll(HidIOMgr& manager, int caller) {
     Program* program = programOf(manager, caller);
     if (!program) return;
     for (int slot = 0; slot < HidIOMgr::kMaxDevices; ++slot) {
-        if (const std::uint64_t present = manager.panelAt(slot)) program->known[slot] = present;
+        const std::uint64_t present = manager.panelAt(slot);
+        if (present == 0) continue;
+        manager.dropQueuedRemoval(slot, program->reader);
+        program->known[slot] = present;
     }
 }
 

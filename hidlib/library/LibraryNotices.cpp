@@ -1,6 +1,9 @@
 #include "hidlib/library/LibraryNotices.h"
 
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "hidcore/config/KeptAsideFiles.h"
 #include "hidcore/config/Utf8Text.h"
@@ -19,13 +22,27 @@ namespace {
 constexpr std::size_t kLongestText = VORMEL_NOTICE_SIZE - 1;
 static_assert(kKeptAsideTextLimit <= kLongestText);
 
+std::mutex ownerChangesLock;
+std::vector<std::string> ownerChanges;  // under ownerChangesLock
+
+std::vector<std::string> takeOwnerChanges() {
+    std::lock_guard lock(ownerChangesLock);
+    return std::exchange(ownerChanges, {});
+}
+
 }  // namespace
+
+void noteOwnerChange(std::string text) {
+    std::lock_guard lock(ownerChangesLock);
+    ownerChanges.push_back(std::move(text));
+}
 
 void LibraryNotices::collect() {
     for (std::string& text : takeKeptAsideFiles()) add(VORMEL_NOTICE_CONFIGURATION_KEPT, std::move(text));
     for (OpenRefusal& refusal : takeOpenRefusals()) add(VORMEL_NOTICE_DEVICE_REFUSED, std::move(refusal.reason));
     for (std::string& text : takeUnansweredFullReports()) add(VORMEL_NOTICE_NO_FULL_REPORT, std::move(text));
     for (std::string& text : takeLogNotices()) add(VORMEL_NOTICE_LOG_NOT_WRITTEN, std::move(text));
+    for (std::string& text : takeOwnerChanges()) add(VORMEL_NOTICE_OWNER_CHANGED, std::move(text));
 }
 
 void LibraryNotices::add(int kind, std::string text) {

@@ -1,8 +1,8 @@
 #pragma once
 // What a program should tell its user about its devices and its
 // configuration, as the device core noted it in this process: devices that
-// could not be opened, configuration files kept aside and devices that did
-// not answer a full report in time. One at a time,
+// could not be opened, configuration files kept aside, devices that did
+// not answer a full report in time and a change of the panels' owner. One at a time,
 // oldest first, for the export TakeVormelNotice.
 
 #include <deque>
@@ -30,5 +30,9 @@ private:
     std::mutex mutex_;
     std::deque<Notice> waiting_;
 };
+
+// This process's owner has ended, and what its open did then (took the
+// panels over, or joined the owner there is).
+void noteOwnerChange(std::string text);
 
 }  // namespace axo

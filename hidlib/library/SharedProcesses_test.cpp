@@ -255,7 +255,7 @@ TEST_F(SharedProcessesTest, SeveralClientsUseTheOwnersDevicesAtOnce) {
     Exports& api = self();
     ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
     int removed = -7;
-    EXPECT_EQ(api.removal(&removed, 0), VORMEL_NO_MAILBOX);  // the owner does not poll yet
+    EXPECT_EQ(api.removal(&removed, 0), VORMEL_NOT_READY);  // the owner does not poll yet
     EXPECT_EQ(view().ready, 0);
     ASSERT_EQ(api.startPolling(0, 10), VORMEL_OK);
     EXPECT_EQ(view().ready, 1);
@@ -328,7 +328,7 @@ TEST_F(SharedProcessesTest, RequestIdsGoOnAcrossOwners) {
     EXPECT_EQ(api.deviceCount(0), VORMEL_NO_MAILBOX);  // the owner it joined is gone
     ASSERT_EQ(api.open(kDevices, kShared, 10), VORMEL_OK);
     EXPECT_EQ(api.deviceCount(0), kDeviceCount);  // served by the new owner it joined
-    EXPECT_EQ(loadShared(view().nextRequestId), next + 1);
+    EXPECT_EQ(loadShared(view().nextRequestId), next + 2);  // the open's introduction, then the call
 }
 
 // A new owner serves no client of the owner before it: each fails on its own

@@ -5,8 +5,12 @@
 #include "hidcore/device/HidIOMgr.h"
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/text/VormelText.h"
+#include "hidcore/base/TextFormat.h"
+#include "hidlib/calls/DeviceCalls.h"
+#include "hidlib/library/LibraryNotices.h"
 #include "hidlib/requests/ServedCaller.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace axo {
@@ -36,6 +40,7 @@ VormelLibrary::VormelLibrary(std::string_view mailboxName) {
 VormelLibrary::~VormelLibrary() {
     // No forwarded request runs once the managers start closing.
     server_.stop();
+    arrivalOpener_.stop();
     // The managers' threads (polling, hot-plug, device readers and writers)
     // end here, while the change queue and the mailbox still exist; the
     // managers themselves go with the members, the mapping last.
@@ -75,21 +80,36 @@ int VormelLibrary::open(int level, int standalone, int maxDevices) {
         ++openCount_;
         return VORMEL_OK;
     }
-    if (clientNumber_ != -1) {
+    const bool afterEndedOwner = clientNumber_ != -1;
+    if (afterEndedOwner) {
         // Its owner has gone: it leaves that session (nothing is counted
         // there any more) and opens as a first open does; a failure leaves it
         // a client of the ended session, its count unchanged.
         mailbox_.detach(membership_);
         membership_ = {};
     }
-    return openFirst(level, standalone, maxDevices);
+    return openFirst(level, standalone, maxDevices, afterEndedOwner);
+}
+
+int VormelLibrary::ownerHasEnded() {
+    const std::uint16_t ended = membership_.session;
+    if (endTold_.exchange(ended) != ended)
+        tellOwnerChange("The program that owned the panels has ended: this program's calls return -500 until it "
+                        "opens the library again.");
+    return VORMEL_NO_MAILBOX;
+}
+
+int VormelLibrary::role() const {
+    if (clientNumber_ == -1) return VORMEL_NOT_OPEN;
+    if (standalone_) return VORMEL_ROLE_STANDALONE;
+    return clientNumber_ == 1 ? VORMEL_ROLE_OWNER : VORMEL_ROLE_CLIENT;
 }
 
 bool VormelLibrary::clientOfEndedSession() {
     return !standalone_ && clientNumber_ > 1 && !mailbox_.sessionIsLive(membership_);
 }
 
-int VormelLibrary::openFirst(int level, int standalone, int maxDevices) {
+int VormelLibrary::openFirst(int level, int standalone, int maxDevices, bool afterEndedOwner) {
     level_ = level;
     standalone_ = (standalone & 0xFF) != 0;
     if (!standalone_) {
@@ -98,6 +118,13 @@ int VormelLibrary::openFirst(int level, int standalone, int maxDevices) {
             case Attachment::Client:
                 clientNumber_ = membership_.clientNumber;
                 ++openCount_;
+                // The owner knows this program from its open on; a failure
+                // leaves it to be met at its first call.
+                call<requests::AttachProgram>(0);
+                if (afterEndedOwner)
+                    tellOwnerChange("The program that owned the panels has ended: this program joined the one "
+                                    "that owns them now. What it had set there (a trim travel time, say) is to be "
+                                    "set again.");
                 return VORMEL_OK;
             case Attachment::OtherLevel: return VORMEL_OTHER_LEVEL;
             case Attachment::Unusable: return VORMEL_NO_MAILBOX;
@@ -106,9 +133,30 @@ int VormelLibrary::openFirst(int level, int standalone, int maxDevices) {
     }
     clientNumber_ = 1;
     openManager(maxDevices);
+    if (afterEndedOwner) takeOverPanels();
     if (!standalone_) server_.start();
     ++openCount_;
     return VORMEL_OK;
+}
+
+// Before the server starts: the programs that join meanwhile wait in the
+// ring until every panel is open and polled.
+void VormelLibrary::takeOverPanels() {
+    HidIOMgr* manager = ioManager();
+    if (!manager) return;
+    const int opened = manager->addAllVormelDevices(1);
+    arrivalOpener_.start(*manager);
+    const bool polling = itemManager() && startPollingLocally(requests::kForwardedChangeQueueLimit) == VORMEL_OK;
+    tellOwnerChange(formatText("The program that owned the panels has ended: this program owns them now (%d "
+                               "panels opened%s). What it had set there (a trim travel time, say) is to be set "
+                               "again.",
+                               std::max(opened, 0), polling ? ", polling started" : "")
+                        .c_str());
+}
+
+void VormelLibrary::tellOwnerChange(const char* text) {
+    noteOwnerChange(text);
+    log_.writeLine(text);
 }
 
 void VormelLibrary::openManager(int maxDevices) {
@@ -116,6 +164,7 @@ void VormelLibrary::openManager(int maxDevices) {
 }
 
 void VormelLibrary::closeManager() {
+    arrivalOpener_.stop();
     // The next owner's programs meet it anew.
     if (HidIOMgr* manager = ioManager()) programs_.clear(*manager);
     if (VormelDevices* devices = itemManager())

@@ -11,7 +11,10 @@
 // has gone, its calls fail with -500 (never served by a later owner, who
 // did not count it and did not judge its level) until it opens again; that
 // open joins as a first open does, and the opens it has still to close stay
-// counted.
+// counted. Where no owner is left, that open takes the panels over as a
+// working owner: it opens every panel, opens what arrives later and, at the
+// item levels, starts polling, so that the programs still attached lose
+// nothing. Either way the program is told (a notice, and the log).
 // open, close and startPollingDevices may come from several threads (modules
 // of one program that each open the library): they run one at a time, so
 // that the count and the managers' close stay consistent. Every other call
@@ -25,6 +28,7 @@
 #include <string_view>
 
 #include "hidcore/base/AXODebug.h"
+#include "hidlib/library/ArrivalOpener.h"
 #include "hidlib/library/AttachedPrograms.h"
 #include "hidlib/requests/ForwardRequest.h"
 #include "hidlib/library/LazyInstance.h"
@@ -104,6 +108,8 @@ public:
 
     // State, for tests and the server.
     int clientNumber() const { return clientNumber_; }
+    // What this process's open made it: VORMEL_ROLE_*, or -900 not open.
+    int role() const;
     int openCount() const { return openCount_; }
     bool isStandalone() const { return standalone_; }
     bool pollingStarted() const { return pollingStarted_.load(); }
@@ -121,7 +127,7 @@ public:
     template <typename R, typename... Args>
     int call(int flag, Args... args);
 
-    // Posts a filled request and waits for its reply; 0, -700, -800 or -1300.
+    // Posts a filled request and waits for its reply; 0, -700, -800 or -1400.
     int forward(MailboxRequest& request, MailboxReply& reply, std::chrono::milliseconds timeout);
 
 private:
@@ -152,7 +158,12 @@ private:
         return clientNumber_ > 1 && mailbox_.currentSession() != membership_.session;
     }
     bool clientOfEndedSession();
-    int openFirst(int level, int standalone, int maxDevices);
+    // A call of a client whose owner has closed, died or been followed by
+    // another: -500, told once.
+    int ownerHasEnded();
+    int openFirst(int level, int standalone, int maxDevices, bool afterEndedOwner);
+    void takeOverPanels();
+    void tellOwnerChange(const char* text);
     void openManager(int maxDevices);
     void closeManager();  // the level's
     // The manager whose news this process may wait for (standalone or the
@@ -169,6 +180,7 @@ private:
     LazyInstance<VormelDevices> devicesManager_;
     LibraryLogFile log_;
     AttachedPrograms programs_;
+    ArrivalOpener arrivalOpener_;  // an owner that took the panels over
     MailboxServer server_{*this};  // stopped before the managers close
     Membership membership_;
     int level_ = 0;
@@ -178,14 +190,15 @@ private:
     std::mutex frameLock_;  // see FrameHold
     std::mutex pollingStartLock_;  // around the started check and the start
     std::atomic<bool> pollingStarted_{false};
+    std::atomic<std::uint16_t> endTold_{0};  // the ended session whose end was told
 };
 
 template <typename R, typename... Args>
 int VormelLibrary::call(int flag, Args... args) {
     if (standalone_) return R::runLocally(*this, args...);
-    if (sessionHasEnded()) return VORMEL_NO_MAILBOX;
+    if (sessionHasEnded()) return ownerHasEnded();
     int ownerId = mailbox_.getOwnerId();
-    if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return VORMEL_NO_MAILBOX;
+    if (ownerId < 0 || mailbox_.isOwnerAnswering() != 1) return clientNumber_ > 1 ? ownerHasEnded() : VORMEL_NO_MAILBOX;
     if ((flag & 0xFF) != 1 && ownerId == clientNumber_) return R::runLocally(*this, args...);
     Route route = routeFor(R::kRule, ownerLevel(), mailbox_.isServerReady());
     if (route.refusal != 0) return route.refusal;

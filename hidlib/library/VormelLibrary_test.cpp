@@ -294,21 +294,29 @@ TEST_F(LibraryTest, ForwardedCallsCarryTheirCodeArgumentsAndOutputs) {
     Membership ownerMember;
     ASSERT_TRUE(owner.map(kMailboxSize, block));
     ASSERT_EQ(owner.attach(kDevices, ownerMember), Attachment::Owner);
+    // Answers one request with the result and the outputs 11, 12 and 13.
+    auto answerOne = [&owner](MailboxRequest& taken, int result) {
+        return std::jthread([&owner, &taken, result] {
+            while (owner.takeRequest(taken) != MAILBOX_OK)
+                std::this_thread::sleep_for(1ms);  // a server's idle turn
+            MailboxReply reply;
+            reply.setResult(result);
+            for (int i = 0; i < 3; ++i) reply.setInt32At(4 + 4 * i, 11 + i);
+            owner.postReply(taken.id(), reply);
+        });
+    };
     VormelLibrary& client = process(1);
-    ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+    MailboxRequest introduction;
+    {
+        std::jthread server = answerOne(introduction, VORMEL_OK);
+        ASSERT_EQ(client.open(kDevices, kShared, 10), VORMEL_OK);
+    }
+    EXPECT_EQ(introduction.code(), 113);  // the open introduced the client
     for (const Forwarded& row : rows) {
         SCOPED_TRACE(row.what);
         owner.setServerReady(row.ready);
         MailboxRequest taken;
-        std::jthread server([&] {
-            SharedMailbox& mailbox = owner;
-            while (mailbox.takeRequest(taken) != MAILBOX_OK)
-                std::this_thread::sleep_for(1ms);  // a server's idle turn
-            MailboxReply reply;
-            reply.setResult(row.replyResult);
-            for (int i = 0; i < 3; ++i) reply.setInt32At(4 + 4 * i, 11 + i);
-            mailbox.postReply(taken.id(), reply);
-        });
+        std::jthread server = answerOne(taken, row.replyResult);
         Outputs outputs;
         EXPECT_EQ(row.call(client, outputs), row.result);
         server.join();
@@ -367,7 +375,7 @@ TEST_F(SharedLibraryTest, ACallReadsTheOwnersLevelOnlyOutsideASession) {
 
 TEST_F(SharedLibraryTest, PollingStartsOnceInTheOwnerAndReadiesTheMailbox) {
     int removed = -7;
-    EXPECT_EQ(client().checkForDeviceRemoval(&removed, 0), VORMEL_NO_MAILBOX);  // not ready yet
+    EXPECT_EQ(client().checkForDeviceRemoval(&removed, 0), VORMEL_NOT_READY);
     EXPECT_EQ(removed, -7);
     EXPECT_EQ(client().startPollingDevices(0, 3), VORMEL_OK);
     EXPECT_TRUE(owner().pollingStarted());
@@ -394,6 +402,23 @@ TEST_F(SharedLibraryTest, AClientIsToldOfArrivalsItAskedFor) {
     EXPECT_TRUE(eventually([&] { return client().checkForDeviceEnumeration(&product, &instance, 0) == VORMEL_OK; }));
     EXPECT_EQ(product, 0xD002);
     EXPECT_EQ(instance, 1);
+}
+
+// A client's trim travel time set before the owner starts polling holds
+// across that start; the owner's close takes it, and the next open starts
+// from the default.
+TEST_F(SharedLibraryTest, ATrimTravelTimeSetBeforePollingStartsHolds) {
+    std::uint16_t time = 0;
+    ASSERT_EQ(setElevatorTrimTravelTime(client(), 1234, 0), VORMEL_OK);
+    ASSERT_EQ(owner().startPollingDevices(0, 3), VORMEL_OK);
+    EXPECT_EQ(getElevatorTrimTravelTime(client(), &time, 0), VORMEL_OK);
+    EXPECT_EQ(time, 1234);
+    ASSERT_EQ(client().close(0), VORMEL_OK);
+    ASSERT_EQ(owner().close(0), VORMEL_OK);
+    ASSERT_EQ(owner().open(kDevices, kShared, 10), VORMEL_OK);
+    ASSERT_EQ(owner().startPollingDevices(0, 3), VORMEL_OK);
+    EXPECT_EQ(getElevatorTrimTravelTime(owner(), &time, 0), VORMEL_OK);
+    EXPECT_EQ(time, 1000);
 }
 
 // The owner's own start and a client's forwarded one, run by the owner's

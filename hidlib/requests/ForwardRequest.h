@@ -25,7 +25,7 @@ inline constexpr std::chrono::milliseconds kForwardTimeout{5000};
 // 0 with the reply taken; -700 when the request could not be posted (no
 // block, or the ring stayed full until the time-out or the owner's end);
 // -800 when the reply could not be taken because the owner went away;
-// -1300 when the time ran out while the owner lives.
+// -1400 when the time ran out while the owner lives.
 // A `session` other than 0 is the owner's session the caller joined: the
 // request is served by that owner only (-500 when another owner's session
 // has begun before the post, -800 when it begins during the wait).

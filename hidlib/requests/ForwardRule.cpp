@@ -30,7 +30,7 @@ constexpr std::array<RuleRow, 10> kRules{{
     {ForwardRule::AnyLevel, kAllLevels, kForward, Ready::Any, 0, true},
     {ForwardRule::ItemLevel, kText | kDevices, kRunLocally, Ready::Any, 0, true},
     {ForwardRule::ItemLevelStrict, kText | kDevices, VORMEL_WRONG_LEVEL, Ready::Any, 0, true},
-    {ForwardRule::Ready, kAllLevels, VORMEL_NO_MAILBOX, Ready::Set, VORMEL_NO_MAILBOX, true},
+    {ForwardRule::Ready, kAllLevels, VORMEL_NO_MAILBOX, Ready::Set, VORMEL_NOT_READY, true},
     {ForwardRule::RawOnly, kRaw, VORMEL_WRONG_LEVEL, Ready::Any, 0, true},
     {ForwardRule::TextOnly, kText, VORMEL_WRONG_LEVEL, Ready::Any, 0, true},
     {ForwardRule::RawOrText, kRaw | kText, VORMEL_WRONG_LEVEL, Ready::Any, 0, true},

@@ -9,7 +9,7 @@ enum class ForwardRule {
     AnyLevel,         // any owner level
     ItemLevel,        // levels 2 and 3; otherwise the call runs locally
     ItemLevelStrict,  // levels 2 and 3; otherwise -400
-    Ready,            // levels 1 to 3 with the ready byte set; otherwise -500
+    Ready,            // levels 1 to 3 with the ready byte set; -1300 while it is clear
     RawOnly,          // level 1; otherwise -400
     TextOnly,         // level 2; otherwise -400
     RawOrText,        // levels 1 and 2; otherwise -400

@@ -9,7 +9,7 @@ namespace axo {
 namespace {
 
 // Outcomes: forward, run locally, or a refusal code.
-constexpr int F = 1, L = 2, W = VORMEL_WRONG_LEVEL, N = VORMEL_NO_MAILBOX;
+constexpr int F = 1, L = 2, W = VORMEL_WRONG_LEVEL, N = VORMEL_NO_MAILBOX, R = VORMEL_NOT_READY;
 constexpr std::array<int, 5> kOwnerLevels{-1, 0, 1, 2, 3};
 
 int outcome(Route route) { return route.refusal != 0 ? route.refusal : route.forward ? F : L; }
@@ -23,7 +23,7 @@ TEST(ForwardRule, EveryRuleAtEveryOwnerLevelAndReadyByte) {
         {ForwardRule::AnyLevel, "any level", {N, N, F, F, F}, {N, N, F, F, F}},
         {ForwardRule::ItemLevel, "item level", {N, N, L, F, F}, {N, N, L, F, F}},
         {ForwardRule::ItemLevelStrict, "item level, strict", {N, N, W, F, F}, {N, N, W, F, F}},
-        {ForwardRule::Ready, "ready", {N, N, N, N, N}, {N, N, F, F, F}},
+        {ForwardRule::Ready, "ready", {N, N, R, R, R}, {N, N, F, F, F}},
         {ForwardRule::RawOnly, "raw only", {N, N, F, W, W}, {N, N, F, W, W}},
         {ForwardRule::TextOnly, "text only", {N, N, W, F, W}, {N, N, W, F, W}},
         {ForwardRule::RawOrText, "raw or text", {N, N, F, F, W}, {N, N, F, F, W}},

@@ -36,6 +36,12 @@ struct DeviceField {
     static void receive(const MailboxReply&, int, int) {}
 };
 using Device = DeviceField<>;
+// The device index of a call that does not choose its device by it (an
+// output goes to every device that carries its item): it travels, but the
+// call is never refused for a slot whose panel changed.
+struct UnusedDevice : DeviceField<> {
+    static constexpr bool kNamesDevice = false;
+};
 
 // An argument of type T in the field at R+Offset.
 template <std::size_t Offset, typename T = int>

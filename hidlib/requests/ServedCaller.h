@@ -24,5 +24,8 @@ private:
 
 // The caller a request of this process carries.
 int thisProcessCaller();
+// For tests only: the caller this process's requests name from now on (a
+// process id that came round); 0 goes back to its own.
+void setProcessCallerForTests(int caller);
 
 }  // namespace axo
