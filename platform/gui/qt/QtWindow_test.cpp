@@ -1,4 +1,5 @@
 #include "platform/gui/qt/QtWindow.h"
+#include "testing/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +463,16 @@ TEST_F(QtWindowTest, AWrappedCaptionIsNeverCut) {
     ASSERT_NE(caption, nullptr);
     EXPECT_GT(caption->heightForWidth(caption->width()), caption->fontMetrics().lineSpacing());
     EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
+
+    // Wide enough for one line each, as once the window takes its size: the
+    // page asks for one line's height again.
+    const int wrapped = page.widget()->minimumSizeHint().height();
+    page.widget()->resize(6 * caption->fontMetrics().horizontalAdvance(caption->text()) + 200, 40);
+    EXPECT_TRUE(axo::testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return caption->minimumHeight() < 2 * caption->fontMetrics().lineSpacing() &&
+               page.widget()->minimumSizeHint().height() < wrapped;
+    })) << caption->minimumHeight() << ", the page at least " << page.widget()->minimumSizeHint().height();
 }
 
 TEST_F(QtWindowTest, AGrabbedPageShowsThePaintedLamp) {

@@ -642,13 +642,20 @@ void CMainAXODlg::settleHotPlug() {
         {&Settle::infoList, &CMainAXODlg::rebuildDeviceInfo},
         {&Settle::boxes, &CMainAXODlg::queueHeldInputBoxes},
         {&Settle::settings, &CMainAXODlg::applyDeviceSettings},
-        {&Settle::paint, &CMainAXODlg::OnPaint},
+        {&Settle::paint, &CMainAXODlg::paintSettledPages},
     };
     for (const Step& step : kSteps) {
         if (!std::exchange(settle_.*step.due, false)) continue;
         (this->*step.run)();
         return;
     }
+}
+
+// The run's pages stand (the start's, or an arrival's): painted, and the
+// window as large as they want.
+void CMainAXODlg::paintSettledPages() {
+    OnPaint();
+    if (window()) window()->takeWantedSize();
 }
 
 void CMainAXODlg::rebuildDeviceInfo() {

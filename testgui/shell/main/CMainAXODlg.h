@@ -115,6 +115,7 @@ private:
     std::string makeTitle() const;
     std::string logLine() const;
     void tellLogWriteFailure();
+    void paintSettledPages();
     void addStartupDevices();
     // True while the start's reports are under way (then false once their pages were made).
     bool finishStartWhenAnswered();
