@@ -25,20 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$work/out" 2> /dev/null; exit 1; }
-hang_bound=90
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-# waitfor <what> <condition...>: until the condition holds, at most the hang bound.
-waitfor() {
-  local what=$1 start=$SECONDS
-  shift
-  until "$@"; do
-    [ $((SECONDS - start)) -lt $hang_bound ] || fail "$what: not within ${hang_bound} s"
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/harness.sh"
 
 # The server writes its display number once it takes connections.
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
@@ -94,7 +81,7 @@ for run in $(seq "$starts"); do
   AXO_HID=emulated AXO_DIR="$axo" QT_QPA_PLATFORM=xcb "$tolvane" > "$work/out" 2>&1 < /dev/null &
   pid=$!
   id=
-  found() { kill -0 "$pid" 2> /dev/null || fail "start $run: Tolvane ended"; id=$(windowId); [ -n "$id" ]; }
+  found() { id=$(windowId); [ -n "$id" ]; }
   waitfor "start $run: the window" found
   opening=
   opened() { opening=$(frameOf "$id"); }
@@ -114,7 +101,7 @@ for run in $(seq "$starts"); do
   }
   since=$SECONDS
   until grown; do
-    kill -0 "$pid" 2> /dev/null || fail "start $run: Tolvane ended"
+    kill -0 "$pid" 2> /dev/null || fail "start $run: the program ended first"
     [ $((SECONDS - since)) -lt $hang_bound ] ||
       fail "start $run: once its pages stand the window is at $standing (opened at $opening), the work area $area"
     sleep 0.05

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,19 +87,31 @@ std::optional<QRect> frameOnTheServer(QWidget& widget) {
 // its whole height. Exit code 0 when it does.
 enum class Placed { kByTheWindowManager, kAtTheCorner };
 
-bool framedWithinTheScreen(Placed placed) {
-    QtToolkit toolkit;
+// A top-level window with a tab bar whose one page holds captioned lamps.
+struct WindowWithAPage {
+    WindowWithAPage(QtToolkit& toolkit, int lamps, int columns)
+        : pageControls(captionedLamps(lamps, columns)), pageSpec{187, "Lamps", pageControls} {
+        window = toolkit.createWindow(spec, nullptr, 0);
+        page = toolkit.createWindow(pageSpec, window.get(), 1116);
+        page->show();
+    }
+    QWidget& widget() const { return *dynamic_cast<QtWindow&>(*window).widget(); }
+
     static constexpr std::array<ControlSpec, 2> controls{{{1989, ControlKind::Button, "Close", 0, 0, 0},
                                                           {1116, ControlKind::TabBar, "", 0, 1, 0}}};
     static constexpr DialogSpec spec{130, "Framed", controls};
-    const std::vector<ControlSpec> pageControls = captionedLamps(400, 20);
-    const DialogSpec pageSpec{187, "Large", pageControls};
-    auto window = toolkit.createWindow(spec, nullptr, 0);
-    auto page = toolkit.createWindow(pageSpec, window.get(), 1116);
-    page->show();
-    QWidget& widget = *dynamic_cast<QtWindow&>(*window).widget();
+    std::vector<ControlSpec> pageControls;
+    DialogSpec pageSpec;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Window> page;
+};
+
+bool framedWithinTheScreen(Placed placed) {
+    QtToolkit toolkit;
+    const WindowWithAPage framed(toolkit, 400, 20);
+    QWidget& widget = framed.widget();
     if (placed == Placed::kAtTheCorner) widget.move(widget.screen()->availableGeometry().topLeft());
-    window->show();
+    framed.window->show();
     const QRect room = widget.screen()->availableGeometry();
     std::optional<QRect> frame;
     const bool inside = axo::testing::eventually(
@@ -163,16 +176,9 @@ void askForMaximised(QWidget& widget, bool maximised) {
 
 bool restoredToItsFrame() {
     QtToolkit toolkit;
-    static constexpr std::array<ControlSpec, 2> controls{{{1989, ControlKind::Button, "Close", 0, 0, 0},
-                                                          {1116, ControlKind::TabBar, "", 0, 1, 0}}};
-    static constexpr DialogSpec spec{130, "Maximised", controls};
-    const std::vector<ControlSpec> pageControls = captionedLamps(24, 6);
-    const DialogSpec pageSpec{187, "Lamps", pageControls};
-    auto window = toolkit.createWindow(spec, nullptr, 0);
-    auto page = toolkit.createWindow(pageSpec, window.get(), 1116);
-    page->show();
-    QWidget& widget = *dynamic_cast<QtWindow&>(*window).widget();
-    window->show();
+    const WindowWithAPage restored(toolkit, 24, 6);
+    QWidget& widget = restored.widget();
+    restored.window->show();
     const QRect room = widget.screen()->availableGeometry();
     std::optional<QRect> frame;
     const auto frameBecomes = [&](const std::function<bool(const QRect&)>& wanted) {

@@ -46,14 +46,13 @@ TEST(Logger, LinesOfAnyLengthAreLoggedWholeAndTheFileIsTruncatedAtOpen) {
 // A write that fails (a full disk) ends the log: what it failed for is
 // kept, and given once to be told; a new open starts afresh.
 TEST(Logger, AFailedWriteEndsTheLogAndIsToldOnce) {
-    testing::TempAxoDir folder;
-    const std::filesystem::path file = folder.path() / "log.txt";
+    const testing::TempAxoDir folder;
+    const std::filesystem::path file = folder.file("log.txt");
     Logger logger;
     ASSERT_TRUE(logger.open(file));
-    logger.log("written");
     const std::string failure = "No log is written: " + file.string() + " (File too large)";
     {
-        const testing::WritesPastFail full(std::filesystem::file_size(file));
+        const testing::WritesPastFail full(std::filesystem::file_size(file));  // as the log stands, empty
         logger.log("lost");
         EXPECT_EQ(logger.writeFailure(), failure);
         logger.logLines(std::vector<std::string>{"lost too"});
