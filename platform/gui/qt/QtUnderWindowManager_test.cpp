@@ -128,12 +128,14 @@ bool framedWithinTheScreen(Placed placed) {
     return inside;
 }
 
-// The application ends before the process does, so that its threads do.
-[[noreturn]] void openAWindowTooLargeForTheScreen(const char* display, Placed placed) {
+// In the death test's process: Qt's X11 platform on the display, the
+// check's exit code 0 when it holds. The application ends before the
+// process does, so that its threads do.
+[[noreturn]] void checkOnTheDisplay(const char* display, const std::function<bool()>& check) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DISPLAY", display, 1);
     if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
-    std::exit(framedWithinTheScreen(placed) ? 0 : 1);
+    std::exit(check() ? 0 : 1);
 }
 
 TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
@@ -147,7 +149,7 @@ TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Placed placed : {Placed::kByTheWindowManager, Placed::kAtTheCorner}) {
         SCOPED_TRACE(static_cast<int>(placed));
-        EXPECT_EXIT(openAWindowTooLargeForTheScreen(std::getenv(kDisplayVariable), placed),
+        EXPECT_EXIT(checkOnTheDisplay(std::getenv(kDisplayVariable), [placed] { return framedWithinTheScreen(placed); }),
                     ::testing::ExitedWithCode(0), "");
     }
     unsetenv(kDisplayVariable);
@@ -203,13 +205,6 @@ bool restoredToItsFrame() {
     return true;
 }
 
-[[noreturn]] void maximiseAndRestore(const char* display) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", display, 1);
-    if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
-    std::exit(restoredToItsFrame() ? 0 : 1);
-}
-
 TEST(QtUnderAWindowManager, AWindowRestoredFromMaximisedTakesBackItsFrame) {
     for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
         SCOPED_TRACE(screen.width());
@@ -221,7 +216,7 @@ TEST(QtUnderAWindowManager, AWindowRestoredFromMaximisedTakesBackItsFrame) {
             setenv(kDisplayVariable, display->name().c_str(), 1);
         }
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(maximiseAndRestore(std::getenv(kDisplayVariable)), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(checkOnTheDisplay(std::getenv(kDisplayVariable), restoredToItsFrame), ::testing::ExitedWithCode(0), "");
         if (display) unsetenv(kDisplayVariable);
     }
 }
@@ -278,13 +273,6 @@ bool theNewestBoxHasTheFocus() {
     return older && newer && olderAgain;
 }
 
-[[noreturn]] void showTwoBoxesOnABareServer(const char* display) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", display, 1);
-    if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
-    std::exit(theNewestBoxHasTheFocus() ? 0 : 1);
-}
-
 TEST(QtOnABareXServer, TheNewestBoxTakesTheKeyboardsFocus) {
     std::optional<FramedDisplay> display;
     if (!std::getenv(kDisplayVariable)) {
@@ -294,7 +282,7 @@ TEST(QtOnABareXServer, TheNewestBoxTakesTheKeyboardsFocus) {
         setenv(kDisplayVariable, display->name().c_str(), 1);
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(showTwoBoxesOnABareServer(std::getenv(kDisplayVariable)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(checkOnTheDisplay(std::getenv(kDisplayVariable), theNewestBoxHasTheFocus), ::testing::ExitedWithCode(0), "");
     unsetenv(kDisplayVariable);
 }
 
