@@ -4,9 +4,10 @@
 # caller) on a virtual X server, with openbox as a desktop has it (as
 # platform/gui/qt/FramedDisplay.h starts them) or with no window manager,
 # started a few times. Its window's frame, read from the X server, lies
-# within the work area as it opens; once its pages stand it has grown and
-# still lies within it, and on a 1366 x 768 screen takes the whole work area
-# (the demo cockpit's pages want more). Its tab captions, read from its own
+# within the work area as it opens; once its pages stand it still lies
+# within it and has grown to the size they want: on a 1366 x 768 screen the
+# whole work area (the demo cockpit's pages want more), on a larger one at
+# least three quarters of its height. Its tab captions, read from its own
 # log, are the same at every start. Each start's frames and captions are
 # printed. Exit code 77 (skipped) without Xvfb, openbox, xwininfo or xprop
 # (x11-utils).
@@ -90,14 +91,14 @@ for run in $(seq "$starts"); do
   # The start's pages end with the protocol console's.
   consoled() { grep -q "setTabbedDialog: Protocol Data" "$log" 2> /dev/null; }
   waitfor "start $run: the start's pages" consoled
-  read -r _ _ openedWidth openedHeight <<< "$opening"
   standing=
   grown() {
     standing=$(frameOf "$id") || return 1
     read -r _ _ width height <<< "$standing"
     within "$standing" "$area" || return 1
-    if [ "$screen" = 1366x768 ]; then [ "$(sizeOf "$standing")" = "$(sizeOf "0 0 ${area#* * }")" ]
-    else [ "$width" -gt "$openedWidth" ] && [ "$height" -gt "$openedHeight" ]; fi
+    read -r _ _ areaWidth areaHeight <<< "$area"
+    if [ "$screen" = 1366x768 ]; then [ "$width" = "$areaWidth" ] && [ "$height" = "$areaHeight" ]
+    else [ $((4 * height)) -ge $((3 * areaHeight)) ]; fi
   }
   since=$SECONDS
   until grown; do
