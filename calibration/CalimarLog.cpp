@@ -1,5 +1,6 @@
 #include "calibration/CalimarLog.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "platform/paths/Paths.h"
@@ -18,6 +19,7 @@ bool CalimarLog::open() {
     if (file_) return true;
     std::error_code ignored;  // an existing folder is fine
     std::filesystem::create_directories(path().parent_path(), ignored);
+    writeFailure_.clear();
     if (held_.take(path())) file_ = std::fopen(held_.path().c_str(), "w");
     if (!file_) {
         openNotice_ = held_.notWrittenNotice();
@@ -49,16 +51,39 @@ void CalimarLog::close() {
     held_.release();
 }
 
-void CalimarLog::line(std::string_view text) {
+std::string CalimarLog::writeFailure() const {
     std::lock_guard lock(mutex_);
-    if (file_) {
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+    return writeFailure_;
+}
+
+void CalimarLog::onWriteFailure(std::function<void(const std::string&)> handler) {
+    std::lock_guard lock(mutex_);
+    failureHandler_ = std::move(handler);
+}
+
+// The stream's error names no reason: the failed write's errno does.
+void CalimarLog::line(std::string_view text) {
+    std::function<void(const std::string&)> tell;
+    {
+        std::lock_guard lock(mutex_);
+        if (file_) {
+            errno = 0;
+            std::fwrite(text.data(), 1, text.size(), file_);
+            std::fputc('\n', file_);
+            if (std::fflush(file_) != 0 || std::ferror(file_)) {
+                const int error = errno;
+                writeFailure_ = "No log is written: " + held_.path().string() + " (" +
+                                (error != 0 ? std::system_category().message(error) : "the write failed") + ")";
+                std::fclose(file_);
+                file_ = nullptr;
+                tell = failureHandler_;
+            }
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (tell) tell(writeFailure());
 }
 
 }  // namespace axo

@@ -2,9 +2,11 @@
 // The calibration tool's log "C:\AXO\Calimar.log": every line is written
 // with its line end and flushed, and printed to the standard output too.
 // One log per process, shared by the dialog, its threads and the managers.
+// The first write that fails (a full disk) ends the file's part and is told.
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -37,6 +39,12 @@ public:
     // Writes the text and a line end (also when the file is not open: then
     // to the standard output only).
     void line(std::string_view text);
+    // "No log is written: <path> (No space left on device)" once a write of
+    // the file failed; empty while every write went.
+    std::string writeFailure() const;
+    // Runs once, on the thread whose write failed, with writeFailure()'s
+    // text; an empty handler none.
+    void onWriteFailure(std::function<void(const std::string&)> handler);
 
 private:
     CalimarLog() = default;
@@ -44,6 +52,8 @@ private:
     std::FILE* file_ = nullptr;
     paths::HeldLog held_;
     std::string openNotice_;
+    std::string writeFailure_;
+    std::function<void(const std::string&)> failureHandler_;
 };
 
 inline void calimarLog(std::string_view text) { CalimarLog::instance().line(text); }

@@ -17,23 +17,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$work/out" 2>/dev/null; exit 1; }
-hang_bound=90
-# Qt's runtime folder is one of this run's own: without XDG_RUNTIME_DIR
-# Qt makes one in the temporary folder and leaves it there.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-# waitfor <what> <condition...>: until the condition holds, at most the hang bound.
-waitfor() {
-  local what=$1 start=$SECONDS
-  shift
-  until "$@"; do
-    kill -0 "$pid" 2>/dev/null || fail "$what: the program ended first"
-    [ $((SECONDS - start)) -lt $hang_bound ] || fail "$what: not within ${hang_bound} s"
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/harness.sh"
 said() { grep -qF -- "$1" "$work/out"; }
 # Whether the program catches SIGTERM (bit 15), SIGINT (bit 2) and SIGHUP (bit 1) by now:
 # the program itself, not the shell that forked it and has not yet run it

@@ -50,11 +50,14 @@ CalimarDialog::~CalimarDialog() {
     worker_.post([this] { closeDevice(false); });
     worker_.finish();
     stopEnumeration();
+    CalimarLog::instance().onWriteFailure({});
 }
 
 void CalimarDialog::initDialog() {
     CalimarLog::instance().open();
     window_ = toolkit_.createWindow(kCalimarDialog);
+    // Told once, in the prompt line: the log's first write that failed (a full disk).
+    CalimarLog::instance().onWriteFailure([this](const std::string& failure) { status(failure); });
     buildMessageMap();
 
     VersionInfo version;
@@ -93,7 +96,12 @@ void CalimarDialog::initDialog() {
 
 // Last of the start's lines: a log written elsewhere, or none, stays so. Its
 // line is in the log already; without one it goes to the standard output.
+// A write that failed meanwhile is told in its place.
 void CalimarDialog::tellLogNotice() {
+    if (const std::string failure = CalimarLog::instance().writeFailure(); !failure.empty()) {
+        status(failure);
+        return;
+    }
     const std::string notice = CalimarLog::instance().openNotice();
     if (notice.empty()) return;
     if (CalimarLog::instance().isOpen()) {

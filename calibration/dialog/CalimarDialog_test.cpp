@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -17,6 +18,7 @@
 #include "testing/EmulatedPanel.h"
 #include "platform/paths/HeldLog.h"
 #include "testing/TempAxoDir.h"
+#include "testing/WritesPastFail.h"
 
 namespace axo::calimar {
 namespace {
@@ -666,6 +668,22 @@ TEST_F(CalimarDialogTest, ALogNotWrittenOrWrittenElsewhereIsToldInThePromptLine)
         other.release();
         for (int number = 1; number <= 9; ++number) std::filesystem::remove_all(numbered(number));
     }
+}
+
+// A write of the log that fails while Calimar runs (a full disk) is told
+// once in the prompt line, and the log takes no more lines.
+TEST_F(CalimarDialogTest, ALogWriteThatFailsIsToldOnceInThePromptLine) {
+    start({selectionDescriptor(CALIBRATE_FLAPS_INVERTED, 0, 0)});
+    const std::string failure = "No log is written: " + axo.file("Calimar.log").string() + " (File too large)";
+    window->clearRecords();
+    {
+        const testing::WritesPastFail full(log().size());
+        chooseDevice();
+    }
+    chooseDevice();
+    const std::vector<std::string> shown = promptsShown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), failure), 1);
+    EXPECT_EQ(log().find("Changing the device"), std::string::npos);
 }
 
 // Calimar as AXO_HID=emulated shows it, on the demo cockpit; each test ends

@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -209,29 +212,84 @@ private:
     int reading_ = -1;
 };
 
-// The connection, with the reason a server that refused its setup gave.
-xcb_connection_t* openConnection(const std::string& name, int& screen, std::string& refusal) {
-    const SigpipeHeld held;
+// A server's reason goes into the program's one line: its first line only,
+// each byte that is no printable ASCII (a control, a terminal's escape) as
+// '?', and no longer than a line wants.
+std::string oneLineReason(std::string_view raw) {
+    constexpr std::size_t kLongest = 160;
+    const std::string_view first = raw.substr(0, raw.find_first_of("\r\n"));
+    std::string reason;
+    for (const char byte : first.substr(0, kLongest)) {
+        const auto code = static_cast<unsigned char>(byte);
+        reason += code >= 0x20 && code < 0x7F ? byte : '?';
+    }
+    if (first.size() > kLongest) reason += "...";
+    return reason;
+}
+
+// libxcb waits for the setup's answer with no bound: its connect runs on a
+// thread of its own, waited for a while. A connection that comes after the
+// wait gave up is closed by that thread.
+struct ConnectAttempt {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    bool abandoned = false;
+    xcb_connection_t* connection = nullptr;
+    int screen = 0;
+};
+
+// The connection, null when the server did not answer within the bound.
+xcb_connection_t* connectWithin(const std::string& name, int& screen, std::chrono::milliseconds bound) {
+    auto attempt = std::make_shared<ConnectAttempt>();
+    std::thread([attempt, name] {
+        const SigpipeHeld held;
+        int opened = 0;
+        xcb_connection_t* connection = xcb_connect(name.c_str(), &opened);
+        const std::lock_guard guard(attempt->lock);
+        if (attempt->abandoned) {
+            xcb_disconnect(connection);
+            return;
+        }
+        attempt->connection = connection;
+        attempt->screen = opened;
+        attempt->done = true;
+        attempt->ended.notify_one();
+    }).detach();
+    std::unique_lock guard(attempt->lock);
+    if (!attempt->ended.wait_for(guard, bound, [&] { return attempt->done; })) {
+        attempt->abandoned = true;
+        return nullptr;
+    }
+    screen = attempt->screen;
+    return attempt->connection;
+}
+
+// The connection, with the reason a server that refused its setup gave;
+// null when the server did not answer.
+xcb_connection_t* openConnection(const std::string& name, int& screen, std::string& refusal,
+                                 std::chrono::milliseconds bound) {
     StandardErrorTaken taken;
-    xcb_connection_t* connection = xcb_connect(name.c_str(), &screen);
-    refusal = taken.text();
+    xcb_connection_t* connection = connectWithin(name, screen, bound);
+    refusal = oneLineReason(taken.text());
     return connection;
 }
 
 // What an X server said when the connection was set up, as Qt's own
 // connection (libxcb) will meet it: empty when the display has the screen.
-std::string connectionProblem(std::string_view display) {
+std::string connectionProblem(std::string_view display, std::chrono::milliseconds answerBound) {
     static KeptConnection kept;
     const std::string name(display);
     int screen = 0;
     std::string refusal;
-    xcb_connection_t* connection = openConnection(name, screen, refusal);
-    if (xcb_connection_has_error(connection) == XCB_CONN_ERROR && refusal.empty()) {
+    xcb_connection_t* connection = openConnection(name, screen, refusal, answerBound);
+    if (connection && xcb_connection_has_error(connection) == XCB_CONN_ERROR && refusal.empty()) {
         // Dropped: the server may be resetting after its last client left; once more after the reset.
         xcb_disconnect(connection);
         std::this_thread::sleep_for(kResetPause);
-        connection = openConnection(name, screen, refusal);
+        connection = openConnection(name, screen, refusal, answerBound);
     }
+    if (!connection) return "the X server at " + name + " does not answer";
     std::string problem;
     switch (xcb_connection_has_error(connection)) {
         case 0: {
@@ -274,11 +332,11 @@ bool x11DisplayListens(std::string_view display) {
 // does not answer cannot hold the start in the connection's setup. A local
 // socket answers at once; it is looked at only when the connection failed,
 // to tell a socket nobody serves from a refusal.
-std::string x11DisplayProblem(std::string_view display) {
+std::string x11DisplayProblem(std::string_view display, std::chrono::milliseconds answerBound) {
     const std::optional<DisplayName> name = readDisplay(display);
     if (!name) return "the display name cannot be read";
     if (!name->local && !listens(*name)) return "nothing listens there";
-    std::string problem = connectionProblem(display);
+    std::string problem = connectionProblem(display, answerBound);
     if (!problem.empty() && name->local && !listens(*name)) problem = "nothing listens there";
     return problem;
 }
@@ -293,8 +351,11 @@ std::string displayProblem(const EnvironmentLookup& environment, const DisplayPr
            "): set DISPLAY to a running display, or run Consolo";
 }
 
+std::string x11DisplayProblem(std::string_view display) { return x11DisplayProblem(display, kX11AnswerBound); }
+
 std::string displayProblem() {
-    return displayProblem([](const char* name) { return std::getenv(name); }, x11DisplayProblem);
+    return displayProblem([](const char* name) { return std::getenv(name); },
+                          [](std::string_view display) { return x11DisplayProblem(display); });
 }
 
 bool displayCanBeHad(const EnvironmentLookup& environment) {

@@ -2,6 +2,7 @@
 // Whether a GUI program can have a window platform, checked before the
 // toolkit is made: without one Qt aborts with advice to reinstall.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,10 +32,16 @@ bool x11DisplayListens(std::string_view display);
 // connection's setup, with the reason it gave (an authorization it wants, a
 // display number it does not serve; libxcb's own line of it is not printed),
 // or it has no
-// such screen (":0.7", and ":0.4294967295", which libxcb reads as -1). The connection is opened as Qt opens it (libxcb), so
+// such screen (":0.7", and ":0.4294967295", which libxcb reads as -1), or it
+// accepted the connection and does not answer its setup within answerBound
+// ("the X server at :5 does not answer"). A reason is given as its first
+// line, with no control characters, bounded in length. The connection is
+// opened as Qt opens it (libxcb), so
 // both meet the same server answer; one that found its screen stays open
 // (an X server whose last client leaves resets, and would drop Qt's).
 using DisplayProbe = std::function<std::string(std::string_view display)>;
+inline constexpr std::chrono::milliseconds kX11AnswerBound{5000};
+std::string x11DisplayProblem(std::string_view display, std::chrono::milliseconds answerBound);
 std::string x11DisplayProblem(std::string_view display);
 
 // Empty when the GUI can have its window platform; else the line to print

@@ -120,13 +120,15 @@ TEST(DisplayCheck, TheProbeConnectsToTheDisplaysSocket) {
 
 // A local X server of our own, abstract socket "/tmp/.X11-unix/X<n>", that
 // answers each connection's setup as it is told: it closes the connection,
-// refuses the setup with a reason, or accepts it with one screen.
+// refuses the setup with a reason, accepts it with one screen, or reads it
+// and says nothing until the server ends.
 class FakeXServer {
 public:
     // kDrop: closes each connection at once, before its setup is read.
-    enum class Answer { kClose, kDrop, kRefuse, kOneScreen };
+    enum class Answer { kClose, kDrop, kRefuse, kOneScreen, kSilent };
 
-    explicit FakeXServer(Answer answer) : number_(41000 + static_cast<int>(::getpid() % 20000)) {
+    explicit FakeXServer(Answer answer, std::string reason = "no such display")
+        : number_(41000 + static_cast<int>(::getpid() % 20000)), reason_(std::move(reason)) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -141,6 +143,10 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         thread_ = {};
         ::close(fd_);
+        for (const int client : silent_) {
+            ::shutdown(client, SHUT_RDWR);
+            ::close(client);
+        }
     }
     bool bound() const { return bound_; }
     std::string display(int screen) const { return ":" + std::to_string(number_) + "." + std::to_string(screen); }
@@ -151,8 +157,7 @@ private:
         bytes[at] = static_cast<unsigned char>(value);
         bytes[at + 1] = static_cast<unsigned char>(value >> 8);
     }
-    static std::vector<unsigned char> refusal() {
-        const std::string reason = "no such display";
+    static std::vector<unsigned char> refusal(const std::string& reason) {
         std::vector<unsigned char> bytes(8 + (reason.size() + 3) / 4 * 4);
         bytes[1] = static_cast<unsigned char>(reason.size());
         put16(bytes, 2, 11);
@@ -183,23 +188,29 @@ private:
     void serve(Answer answer) {
         for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) serveOne(client, answer);
     }
-    static void serveOne(int client, Answer answer) {
+    void serveOne(int client, Answer answer) {
         if (answer == Answer::kDrop) {
             ::close(client);
             return;
         }
         unsigned char request[256];
         const bool asked = ::read(client, request, sizeof request) >= 12 && request[0] == 'l';
+        if (asked && answer == Answer::kSilent) {
+            silent_.push_back(client);  // the server's thread alone touches it until the end
+            return;
+        }
         if (asked && answer != Answer::kClose) {
-            const std::vector<unsigned char> bytes = answer == Answer::kRefuse ? refusal() : oneScreen();
+            const std::vector<unsigned char> bytes = answer == Answer::kRefuse ? refusal(reason_) : oneScreen();
             [[maybe_unused]] const ssize_t written = ::write(client, bytes.data(), bytes.size());
         }
         ::close(client);
     }
 
     int number_;
+    std::string reason_;
     int fd_ = -1;
     bool bound_ = false;
+    std::vector<int> silent_;
     std::jthread thread_;
 };
 
@@ -228,6 +239,44 @@ TEST(DisplayCheck, TheProbeOpensTheConnectionAndFindsTheScreen) {
     EXPECT_EQ(x11DisplayProblem(":" + std::to_string(41000 + ::getpid() % 20000)), "nothing listens there");
 }
 
+// A refusal's reason comes into the program's one line as one line of
+// printable text: its first line, each control byte (a terminal's escape) a
+// '?', a reason longer than a line wants cut short.
+TEST(DisplayCheck, ARefusalsReasonIsOneLineOfPrintableText) {
+    const std::string refused = "the X server refused the connection: ";
+    const struct {
+        const char* what;
+        std::string reason;
+        std::string told;
+    } cases[] = {
+        {"a second line and escapes", "Bad setup\nsecond line \x1b[31mred\x1b[0m", "Bad setup"},
+        {"escapes in its first line", "Bad \x1b[31mred\x1b[0m\tsetup\r\nmore", "Bad ?[31mred?[0m?setup"},
+        {"a reason as long as a server may give", std::string(255, 'x'), std::string(160, 'x') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeXServer server(FakeXServer::Answer::kRefuse, c.reason);
+        ASSERT_TRUE(server.bound());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(x11DisplayProblem(server.display(0)), refused + c.told);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+// A server that takes the connection and never answers its setup holds the
+// start no longer than the bound: the check tells it. The bound is short
+// here, as the server never answers whatever the wait.
+TEST(DisplayCheck, AServerThatNeverAnswersIsToldOnceTheBoundIsOver) {
+    const FakeXServer server(FakeXServer::Answer::kSilent);
+    ASSERT_TRUE(server.bound());
+    const std::string display = server.display(0);
+    const std::string problem = displayProblem(
+        [&](const char* name) { return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr; },
+        [](std::string_view shown) { return x11DisplayProblem(shown, std::chrono::milliseconds(300)); });
+    EXPECT_EQ(problem, "cannot open display " + display + " (the X server at " + display +
+                           " does not answer): set DISPLAY to a running display, or run Consolo");
+}
+
 // A server that drops the connection before it reads the setup: the setup's
 // write may meet the closed socket, whose SIGPIPE would end the program
 // without a word. The check tells it with its line instead, in a child
@@ -246,7 +295,7 @@ TEST(DisplayCheck, AServerThatDropsTheConnectionIsToldAndRaisesNoSigpipe) {
                         display = server.display(0);
                         return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
                     },
-                    x11DisplayProblem);
+                    [](std::string_view display) { return x11DisplayProblem(display); });
                 told = problem == "cannot open display " + server.display(0) +
                                       " (the X server closed the connection): set DISPLAY to a running display, or "
                                       "run Consolo";

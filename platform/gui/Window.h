@@ -25,6 +25,12 @@ public:
     // (a page that grows with what its devices report); captions are
     // copied, and an id the window already has is left as it is.
     virtual void addControls(std::span<const ControlSpec> controls) = 0;
+    // Once the window's pages grew (the start's pages stand, a later panel's
+    // larger page came): a top-level window that is shown, and that its
+    // user has neither resized nor maximised, grows to the size it wants,
+    // its frame within its screen's room. Nothing for a page, or a window not
+    // shown yet (its show opens it at the size it wants).
+    virtual void takeWantedSize() = 0;
 };
 
 }  // namespace axo::gui

@@ -60,6 +60,7 @@ public:
     void close() override { closed_ = true; }
     bool isClosed() const { return closed_; }
     void addControls(std::span<const ControlSpec> controls) override;
+    void takeWantedSize() override {}
 
     // ControlSurface
     bool hasControl(int id) const override;

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -85,19 +87,31 @@ std::optional<QRect> frameOnTheServer(QWidget& widget) {
 // its whole height. Exit code 0 when it does.
 enum class Placed { kByTheWindowManager, kAtTheCorner };
 
-bool framedWithinTheScreen(Placed placed) {
-    QtToolkit toolkit;
+// A top-level window with a tab bar whose one page holds captioned lamps.
+struct WindowWithAPage {
+    WindowWithAPage(QtToolkit& toolkit, int lamps, int columns)
+        : pageControls(captionedLamps(lamps, columns)), pageSpec{187, "Lamps", pageControls} {
+        window = toolkit.createWindow(spec, nullptr, 0);
+        page = toolkit.createWindow(pageSpec, window.get(), 1116);
+        page->show();
+    }
+    QWidget& widget() const { return *dynamic_cast<QtWindow&>(*window).widget(); }
+
     static constexpr std::array<ControlSpec, 2> controls{{{1989, ControlKind::Button, "Close", 0, 0, 0},
                                                           {1116, ControlKind::TabBar, "", 0, 1, 0}}};
     static constexpr DialogSpec spec{130, "Framed", controls};
-    const std::vector<ControlSpec> pageControls = captionedLamps(400, 20);
-    const DialogSpec pageSpec{187, "Large", pageControls};
-    auto window = toolkit.createWindow(spec, nullptr, 0);
-    auto page = toolkit.createWindow(pageSpec, window.get(), 1116);
-    page->show();
-    QWidget& widget = *dynamic_cast<QtWindow&>(*window).widget();
+    std::vector<ControlSpec> pageControls;
+    DialogSpec pageSpec;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Window> page;
+};
+
+bool framedWithinTheScreen(Placed placed) {
+    QtToolkit toolkit;
+    const WindowWithAPage framed(toolkit, 400, 20);
+    QWidget& widget = framed.widget();
     if (placed == Placed::kAtTheCorner) widget.move(widget.screen()->availableGeometry().topLeft());
-    window->show();
+    framed.window->show();
     const QRect room = widget.screen()->availableGeometry();
     std::optional<QRect> frame;
     const bool inside = axo::testing::eventually(
@@ -114,12 +128,14 @@ bool framedWithinTheScreen(Placed placed) {
     return inside;
 }
 
-// The application ends before the process does, so that its threads do.
-[[noreturn]] void openAWindowTooLargeForTheScreen(const char* display, Placed placed) {
+// In the death test's process: Qt's X11 platform on the display, the
+// check's exit code 0 when it holds. The application ends before the
+// process does, so that its threads do.
+[[noreturn]] void checkOnTheDisplay(const char* display, const std::function<bool()>& check) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DISPLAY", display, 1);
     if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
-    std::exit(framedWithinTheScreen(placed) ? 0 : 1);
+    std::exit(check() ? 0 : 1);
 }
 
 TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
@@ -133,10 +149,76 @@ TEST(QtUnderAWindowManager, AWindowOpensWithItsFrameWithinTheScreen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Placed placed : {Placed::kByTheWindowManager, Placed::kAtTheCorner}) {
         SCOPED_TRACE(static_cast<int>(placed));
-        EXPECT_EXIT(openAWindowTooLargeForTheScreen(std::getenv(kDisplayVariable), placed),
+        EXPECT_EXIT(checkOnTheDisplay(std::getenv(kDisplayVariable), [placed] { return framedWithinTheScreen(placed); }),
                     ::testing::ExitedWithCode(0), "");
     }
     unsetenv(kDisplayVariable);
+}
+
+// The user maximises the window and restores it from the window manager's
+// side (as its title bar's button does, a pager's request): the frame from
+// before the maximise comes back, its size and its place. Exit code 0 when
+// it does.
+void askForMaximised(QWidget& widget, bool maximised) {
+    xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(widget.winId());
+    message.type = atomNamed(connection, "_NET_WM_STATE");
+    message.data.data32[0] = maximised ? 1 : 0;  // add, remove
+    message.data.data32[1] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 2;  // asked for by the user's tools
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+bool restoredToItsFrame() {
+    QtToolkit toolkit;
+    const WindowWithAPage restored(toolkit, 24, 6);
+    QWidget& widget = restored.widget();
+    restored.window->show();
+    const QRect room = widget.screen()->availableGeometry();
+    std::optional<QRect> frame;
+    const auto frameBecomes = [&](const std::function<bool(const QRect&)>& wanted) {
+        return axo::testing::eventually(
+            [&] {
+                QCoreApplication::processEvents();
+                frame = frameOnTheServer(widget);
+                return frame && wanted(*frame);
+            },
+            axo::testing::kHangBound / 4);
+    };
+    const auto tell = [&](const char* what) {
+        if (frame) std::fprintf(stderr, "%s: frame %d x %d at %d, %d\n", what, frame->width(), frame->height(), frame->x(), frame->y());
+        return false;
+    };
+    if (!frameBecomes([&](const QRect& framed) { return room.contains(framed) && framed.size() != room.size(); })) return tell("opened");
+    const QRect before = *frame;
+    askForMaximised(widget, true);
+    if (!frameBecomes([&](const QRect& framed) { return framed == room; })) return tell("maximised");
+    askForMaximised(widget, false);
+    if (!frameBecomes([&](const QRect& framed) { return framed == before; })) return tell("restored");
+    return true;
+}
+
+TEST(QtUnderAWindowManager, AWindowRestoredFromMaximisedTakesBackItsFrame) {
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        std::optional<FramedDisplay> display;
+        if (!std::getenv(kDisplayVariable)) {
+            if (!x11PlatformInstalled()) GTEST_SKIP() << "Qt's X11 platform is not installed";
+            display.emplace(screen.width(), screen.height());
+            if (display->name().empty()) GTEST_SKIP() << "no Xvfb with openbox here";
+            setenv(kDisplayVariable, display->name().c_str(), 1);
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(checkOnTheDisplay(std::getenv(kDisplayVariable), restoredToItsFrame), ::testing::ExitedWithCode(0), "");
+        if (display) unsetenv(kDisplayVariable);
+    }
 }
 
 // Without a window manager no one gives a new window the keyboard's focus
@@ -191,13 +273,6 @@ bool theNewestBoxHasTheFocus() {
     return older && newer && olderAgain;
 }
 
-[[noreturn]] void showTwoBoxesOnABareServer(const char* display) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", display, 1);
-    if (!ownRuntimeFolder().empty()) setenv("XDG_RUNTIME_DIR", ownRuntimeFolder().c_str(), 1);
-    std::exit(theNewestBoxHasTheFocus() ? 0 : 1);
-}
-
 TEST(QtOnABareXServer, TheNewestBoxTakesTheKeyboardsFocus) {
     std::optional<FramedDisplay> display;
     if (!std::getenv(kDisplayVariable)) {
@@ -207,7 +282,7 @@ TEST(QtOnABareXServer, TheNewestBoxTakesTheKeyboardsFocus) {
         setenv(kDisplayVariable, display->name().c_str(), 1);
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(showTwoBoxesOnABareServer(std::getenv(kDisplayVariable)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(checkOnTheDisplay(std::getenv(kDisplayVariable), theNewestBoxHasTheFocus), ::testing::ExitedWithCode(0), "");
     unsetenv(kDisplayVariable);
 }
 

@@ -22,9 +22,11 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QResizeEvent>
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -52,7 +54,11 @@ QMargins frameMargins(const QWidget& widget) {
 // The window's own widget: reports the user's close instead of closing, and
 // a change of the frame round it. A window manager frames a window only
 // once it is mapped, before the window's first expose; a move or a resize
-// may bring another frame later.
+// may bring another frame later. It knows the sizes the program gave it,
+// so that a size from the window system that is none of them (the user's
+// drag of an edge) or a maximise marks it placed by its user: from then on
+// the window manager alone sizes it (a restore brings back the frame from
+// before the maximise, as the window manager keeps it).
 class WindowWidget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -64,6 +70,13 @@ public:
         frameChanged_ = std::move(handler);
         if (QWindow* window = windowHandle()) window->installEventFilter(this);
     }
+    // A size of the program's own.
+    void giveSize(QSize size) {
+        std::shift_right(given_.begin(), given_.end(), 1);
+        given_.front() = size;
+        resize(size);
+    }
+    bool placedByUser() const { return placedByUser_ || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -72,6 +85,8 @@ protected:
     }
     bool event(QEvent* event) override {
         const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (event->type() == QEvent::Resize && event->spontaneous()) noticeSize(static_cast<QResizeEvent&>(*event).size());
+        if (event->type() == QEvent::WindowStateChange && placedByUser()) placedByUser_ = true;
         const bool handled = QWidget::event(event);
         if (placed) noticeFrame();
         return handled;
@@ -82,8 +97,13 @@ protected:
     }
 
 private:
+    // The window system's news of a size: a size given a moment ago may
+    // still come after a later one.
+    void noticeSize(QSize size) {
+        if (frameChanged_ && std::ranges::find(given_, size) == given_.end()) placedByUser_ = true;
+    }
     void noticeFrame() {
-        if (!frameChanged_ || !isVisible()) return;
+        if (!frameChanged_ || !isVisible() || placedByUser()) return;
         if (const QMargins frame = frameMargins(*this); frame != frame_) {
             frame_ = frame;
             frameChanged_();
@@ -92,7 +112,32 @@ private:
 
     QMargins frame_;
     std::function<void()> frameChanged_;
+    std::array<QSize, 4> given_{};
+    bool placedByUser_ = false;
 };
+
+// The window at `size` (its own when none), within its screen's available
+// area less its frame, and its frame moved into that area. The frame is
+// read before the window is resized: a platform may know it again only
+// once the window system took the new size (under X11 its margins come
+// from the window manager's frame window, still at the old size meanwhile).
+void fitFrameIntoScreen(WindowWidget& widget, std::optional<QSize> size = std::nullopt) {
+    const QScreen* screen = widget.screen();
+    const QMargins frame = frameMargins(widget);
+    QSize fitting = size.value_or(widget.size());
+    if (screen) {
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+        fitting = fitting.boundedTo(room).expandedTo(widget.minimumSizeHint());
+    }
+    if (fitting != widget.size()) widget.giveSize(fitting);
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect placed = widget.geometry().marginsAdded(frame);
+    if (!room.contains(placed)) {
+        widget.move(std::clamp(placed.x(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())),
+                    std::clamp(placed.y(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
+}
 
 QString qText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -534,15 +579,29 @@ bool QtWindow::opening() const {
 // its screen's available area less its frame.
 void QtWindow::openAtWantedSize() {
     widget_->winId();  // the platform's window, whose frame a platform may know before it is shown
-    const QSize wanted = widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
-    widget_->resize(wanted);
-    fitFrameIntoScreen(*widget_);
-    // A window manager frames the window after the show, and the frame must
-    // fit too; a maximised or full-screen window has the place it gave.
     auto& widget = static_cast<WindowWidget&>(*widget_);
-    widget.onFrameChange([&widget] {
-        if (!(widget.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) fitFrameIntoScreen(widget);
-    });
+    fitFrameIntoScreen(widget, wantedSize());
+    // A window manager frames the window after the show, and the frame must
+    // fit too, until its user places it.
+    widget.onFrameChange([&widget] { fitFrameIntoScreen(widget); });
+}
+
+// What the window's layout wants now: the hints its page rooms keep are
+// asked again, as pages came under them since.
+QSize QtWindow::wantedSize() const {
+    for (const auto& [id, control] : controls_) {
+        if (!control.pageArea) continue;
+        for (QWidget* each = control.pageArea; each && each != widget_; each = each->parentWidget()) each->updateGeometry();
+    }
+    if (QLayout* layout = widget_->layout()) layout->invalidate();
+    return widget_->sizeHint().expandedTo(widget_->minimumSizeHint());
+}
+
+void QtWindow::takeWantedSize() {
+    if (!widget_ || widget_->parentWidget() || !widget_->isVisible()) return;
+    auto& widget = static_cast<WindowWidget&>(*widget_);
+    if (widget.placedByUser()) return;
+    fitFrameIntoScreen(widget, wantedSize().expandedTo(widget.size()));
 }
 
 // Over the middle of owner's window, within the screen.
@@ -550,21 +609,7 @@ void QtWindow::placeOver(const QWidget& owner) {
     QRect placed(QPoint(), widget_->frameGeometry().size());
     placed.moveCenter(owner.window()->frameGeometry().center());
     widget_->move(placed.topLeft());
-    fitFrameIntoScreen(*widget_);
-}
-
-void QtWindow::fitFrameIntoScreen(QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    const QSize frame = widget.frameGeometry().size() - widget.size();
-    const QSize fitting = widget.size().boundedTo(room.size() - frame).expandedTo(widget.minimumSizeHint());
-    if (fitting != widget.size()) widget.resize(fitting);
-    const QRect placed = widget.frameGeometry();
-    if (!room.contains(placed)) {
-        widget.move(std::clamp(placed.x(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())),
-                    std::clamp(placed.y(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
-    }
+    fitFrameIntoScreen(static_cast<WindowWidget&>(*widget_));
 }
 
 void QtWindow::hide() {

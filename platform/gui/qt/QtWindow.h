@@ -58,6 +58,7 @@ public:
     bool isShown() const override;
     void close() override;
     void addControls(std::span<const ControlSpec> controls) override;
+    void takeWantedSize() override;
 
     // ControlSurface
     bool hasControl(int id) const override;
@@ -117,7 +118,7 @@ private:
     Qt::Alignment pageAlignment(ControlKind kind) const;
     void openAtWantedSize();
     void placeOver(const QWidget& owner);
-    static void fitFrameIntoScreen(QWidget& widget);
+    QSize wantedSize() const;
     // What a list of uniform line sizes knows of its lines' widths.
     struct LineWidths {
         int frame = 0;       // the style's room around a line's text

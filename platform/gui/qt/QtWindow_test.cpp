@@ -1,4 +1,5 @@
 #include "platform/gui/qt/QtWindow.h"
+#include "testing/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,11 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/qt/BandedProgressBar.h"
@@ -462,6 +465,16 @@ TEST_F(QtWindowTest, AWrappedCaptionIsNeverCut) {
     ASSERT_NE(caption, nullptr);
     EXPECT_GT(caption->heightForWidth(caption->width()), caption->fontMetrics().lineSpacing());
     EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
+
+    // Wide enough for one line each, as once the window takes its size: the
+    // page asks for one line's height again.
+    const int wrapped = page.widget()->minimumSizeHint().height();
+    page.widget()->resize(6 * caption->fontMetrics().horizontalAdvance(caption->text()) + 200, 40);
+    EXPECT_TRUE(axo::testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return caption->minimumHeight() < 2 * caption->fontMetrics().lineSpacing() &&
+               page.widget()->minimumSizeHint().height() < wrapped;
+    })) << caption->minimumHeight() << ", the page at least " << page.widget()->minimumSizeHint().height();
 }
 
 TEST_F(QtWindowTest, AGrabbedPageShowsThePaintedLamp) {
@@ -563,6 +576,57 @@ TEST(QtWindowOpening, AWindowOpensAtItsLargestPagesSizeWithinItsScreen) {
             }
             EXPECT_GE(room->viewport()->width(), needs.width());
         }
+    }
+}
+
+// A window shown before its pages come grows to what a larger page wants
+// when told (its frame within the screen), until its user resizes it (the
+// window system's resize, as an edge's drag) or maximises it: then a larger
+// page leaves its size alone. It never shrinks, and a page has no say.
+TEST(QtWindowOpening, AShownWindowTakesItsPagesSizeUntilItsUserPlacesIt) {
+    QtToolkit& toolkit = offscreenToolkit();
+    QScreen* screen = offscreenScreen(QSize(1920, 1080));
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const auto largerPage = [&](QtWindow& window, int lamps) {
+        const std::vector<ControlSpec> cells = captionedLamps(lamps, 4);
+        const DialogSpec spec{187, "Lamps", cells};
+        std::unique_ptr<Window> page = toolkit.createWindow(spec, &window, 1116);
+        page->show();
+        return page;
+    };
+    enum class Placed { kNot, kResized, kMaximised };
+    for (const Placed placed : {Placed::kNot, Placed::kResized, Placed::kMaximised}) {
+        SCOPED_TRACE(static_cast<int>(placed));
+        QtWindow shown{dialog, nullptr};
+        QWidget& widget = *shown.widget();
+        widget.move(room.topLeft() + QPoint(400, 300));
+        shown.show();
+        ASSERT_TRUE(axo::testing::eventually([&] {
+            QCoreApplication::processEvents();
+            return widget.windowHandle() && widget.windowHandle()->isExposed();
+        }));
+        const QSize opened = widget.size();
+        auto first = largerPage(shown, 24);
+        shown.takeWantedSize();
+        QCoreApplication::processEvents();
+        const QSize grown = widget.size();
+        EXPECT_GT(grown.height(), opened.height());
+        EXPECT_TRUE(room.contains(widget.frameGeometry())) << "the frame reaches beyond the screen";
+
+        if (placed == Placed::kResized) widget.windowHandle()->resize(grown + QSize(30, 20));
+        if (placed == Placed::kMaximised) widget.showMaximized();
+        ASSERT_TRUE(axo::testing::eventually([&] {
+            QCoreApplication::processEvents();
+            return placed != Placed::kResized || widget.size() == grown + QSize(30, 20);
+        }));
+        const QSize before = widget.size();
+        auto second = largerPage(shown, 60);
+        shown.takeWantedSize();
+        dynamic_cast<QtWindow&>(*second).takeWantedSize();
+        QCoreApplication::processEvents();
+        if (placed == Placed::kNot) EXPECT_GT(widget.height(), before.height());
+        else EXPECT_EQ(widget.size(), before);
     }
 }
 

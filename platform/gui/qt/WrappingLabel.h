@@ -21,6 +21,7 @@ protected:
 
 private:
     void fitLines();
+    int linesHeight(int width) const;
 };
 
 }  // namespace axo::gui

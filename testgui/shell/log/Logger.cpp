@@ -1,7 +1,9 @@
 #include "testgui/shell/log/Logger.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 #include <vector>
 
 namespace axo::testgui {
@@ -12,6 +14,8 @@ bool Logger::open(const std::filesystem::path& path) {
     std::lock_guard guard(lock_);
     if (file_.is_open()) file_.close();
     openNotice_.clear();
+    writeFailure_.clear();
+    failureUntold_ = false;
     if (held_.take(path)) file_.open(held_.path(), std::ios::out | std::ios::trunc);
     if (!file_.is_open()) {
         openNotice_ = held_.notWrittenNotice();
@@ -20,8 +24,10 @@ bool Logger::open(const std::filesystem::path& path) {
     }
     openNotice_ = held_.notice("Tolvane");
     if (!openNotice_.empty()) {
+        errno = 0;
         file_ << timestamp() << " - " << openNotice_ << '\n';
         file_.flush();
+        checkWrite(errno);
     }
     return true;
 }
@@ -47,19 +53,42 @@ bool Logger::isOpen() const {
     return file_.is_open();
 }
 
+std::string Logger::writeFailure() const {
+    std::lock_guard guard(lock_);
+    return writeFailure_;
+}
+
+std::string Logger::untoldWriteFailure() {
+    if (!failureUntold_.exchange(false)) return {};
+    return writeFailure();
+}
+
+// The stream's error names no reason: the failed write's errno does.
+void Logger::checkWrite(int error) {
+    if (file_) return;
+    writeFailure_ = "No log is written: " + held_.path().string() + " (" +
+                    (error != 0 ? std::system_category().message(error) : "the write failed") + ")";
+    file_.close();
+    failureUntold_ = true;
+}
+
 void Logger::log(std::string_view text) {
     std::lock_guard guard(lock_);
     if (!file_.is_open()) return;
+    errno = 0;
     file_ << timestamp() << " - " << text << '\n';
     file_.flush();
+    checkWrite(errno);
 }
 
 void Logger::logLines(std::span<const std::string> lines) {
     std::lock_guard guard(lock_);
     if (!file_.is_open() || lines.empty()) return;
     const std::string time = timestamp();
+    errno = 0;
     for (const std::string& line : lines) file_ << time << " - " << line << '\n';
     file_.flush();
+    checkWrite(errno);
 }
 
 void Logger::logAt(Level level, std::string_view text) {

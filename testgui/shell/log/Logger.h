@@ -1,6 +1,7 @@
 #pragma once
 // The test GUI's text log: one line per call, led by the UTC time of day.
-// Best effort: while the file is not open every call does nothing.
+// Best effort: while the file is not open every call does nothing. The
+// first write that fails (a full disk) ends the log and is kept to be told.
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +44,12 @@ public:
     bool isOpen() const;
     // The file written; empty before open.
     std::filesystem::path path() const;
+    // "No log is written: <path> (No space left on device)" once a write of
+    // the log failed; empty while every write went.
+    std::string writeFailure() const;
+    // The write failure the first time it is asked for after it came (for
+    // the status line); empty else. Cheap: a tick may ask.
+    std::string untoldWriteFailure();
 
     void log(std::string_view text);
     // Lines as log() writes each, flushed once: a page whose making logs
@@ -61,10 +68,15 @@ public:
     static std::string timestamp(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 private:
+    // With the lock held, after a write and its flush.
+    void checkWrite(int error);
+
     mutable std::mutex lock_;
     std::ofstream file_;
     paths::HeldLog held_;
     std::string openNotice_;
+    std::string writeFailure_;
+    std::atomic<bool> failureUntold_ = false;
     int retryCount_ = 0;
     std::atomic<int> level_ = kNoOutput;
 };

@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "testing/TempAxoDir.h"
+#include "testing/WritesPastFail.h"
 
 namespace axo::testgui {
 namespace {
@@ -39,6 +41,34 @@ TEST(Logger, LinesOfAnyLengthAreLoggedWholeAndTheFileIsTruncatedAtOpen) {
     EXPECT_NE(log.find(" - " + std::string(1024, 'x') + "\n"), std::string::npos);
     EXPECT_NE(log.find(" - " + std::string(5000, 'x') + "\n"), std::string::npos);
     EXPECT_NE(log.find(" - plain\n"), std::string::npos);
+}
+
+// A write that fails (a full disk) ends the log: what it failed for is
+// kept, and given once to be told; a new open starts afresh.
+TEST(Logger, AFailedWriteEndsTheLogAndIsToldOnce) {
+    const testing::TempAxoDir folder;
+    const std::filesystem::path file = folder.file("log.txt");
+    Logger logger;
+    ASSERT_TRUE(logger.open(file));
+    const std::string failure = "No log is written: " + file.string() + " (File too large)";
+    {
+        const testing::WritesPastFail full(std::filesystem::file_size(file));  // as the log stands, empty
+        logger.log("lost");
+        EXPECT_EQ(logger.writeFailure(), failure);
+        logger.logLines(std::vector<std::string>{"lost too"});
+    }
+    logger.log("after");
+    EXPECT_FALSE(logger.isOpen());
+    EXPECT_EQ(logger.writeFailure(), failure);
+    EXPECT_EQ(logger.untoldWriteFailure(), failure);
+    EXPECT_EQ(logger.untoldWriteFailure(), "");
+    EXPECT_EQ(contents(file).find("lost"), std::string::npos);
+    EXPECT_EQ(contents(file).find("after"), std::string::npos);
+
+    ASSERT_TRUE(logger.open(file));
+    logger.log("again");
+    EXPECT_EQ(logger.writeFailure(), "");
+    EXPECT_EQ(logger.untoldWriteFailure(), "");
 }
 
 TEST(Logger, AMissingFolderLeavesItClosedAndEveryCallDoesNothing) {

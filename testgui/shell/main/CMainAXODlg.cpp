@@ -453,6 +453,7 @@ void CMainAXODlg::OnTimer(int id) {
     // The first pass reads what the start's pages show: it waits for them.
     if (!startUnderWay_) routines_.pollInputs();
     tickTookRecords_ |= manager_.pollJoystickPages();
+    tellLogWriteFailure();
     inTick_ = false;
 }
 
@@ -641,13 +642,20 @@ void CMainAXODlg::settleHotPlug() {
         {&Settle::infoList, &CMainAXODlg::rebuildDeviceInfo},
         {&Settle::boxes, &CMainAXODlg::queueHeldInputBoxes},
         {&Settle::settings, &CMainAXODlg::applyDeviceSettings},
-        {&Settle::paint, &CMainAXODlg::OnPaint},
+        {&Settle::paint, &CMainAXODlg::paintSettledPages},
     };
     for (const Step& step : kSteps) {
         if (!std::exchange(settle_.*step.due, false)) continue;
         (this->*step.run)();
         return;
     }
+}
+
+// The run's pages stand (the start's, or an arrival's): painted, and the
+// window as large as they want.
+void CMainAXODlg::paintSettledPages() {
+    OnPaint();
+    if (window()) window()->takeWantedSize();
 }
 
 void CMainAXODlg::rebuildDeviceInfo() {
@@ -759,8 +767,21 @@ std::unique_ptr<gui::Window> CMainAXODlg::createAboutBox() {
     const std::filesystem::path program = files_.program.empty() ? "./Tolvane" : files_.program;
     const bool read = version.readFile(program) == 0 && version.versionText();
     about->setText(IDC_ABOUT_VERSION, read ? std::string("Version ") + version.versionText() : "Version unknown");
-    about->setText(IDC_ABOUT_LOG, logger_.isOpen() ? "Log: " + logger_.path().string() : logger_.openNotice());
+    about->setText(IDC_ABOUT_LOG, logLine());
     return about;
+}
+
+// Where the log goes, or why none is written.
+std::string CMainAXODlg::logLine() const {
+    if (std::string failure = logger_.writeFailure(); !failure.empty()) return failure;
+    return logger_.isOpen() ? "Log: " + logger_.path().string() : logger_.openNotice();
+}
+
+// The log's first failed write (a full disk), once.
+void CMainAXODlg::tellLogWriteFailure() {
+    if (const std::string failure = logger_.untoldWriteFailure(); !failure.empty()) {
+        manager_.setControlText(AXODialogMgr::kStatusLineId, failure);
+    }
 }
 
 void CMainAXODlg::OnSysCommand(int command) {

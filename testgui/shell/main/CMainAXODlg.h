@@ -113,6 +113,9 @@ public:
 private:
     void buildMessageMap();
     std::string makeTitle() const;
+    std::string logLine() const;
+    void tellLogWriteFailure();
+    void paintSettledPages();
     void addStartupDevices();
     // True while the start's reports are under way (then false once their pages were made).
     bool finishStartWhenAnswered();

@@ -16,6 +16,7 @@
 #include "testgui/model/library/ScriptedVormel.h"
 #include "testgui/shell/testsupport/ShellFixture.h"
 #include "testgui/shell/testsupport/StartPages.h"
+#include "testing/WritesPastFail.h"
 
 namespace axo::testgui {
 namespace {
@@ -186,6 +187,27 @@ TEST_F(ShellTest, ALogNotWrittenOrWrittenElsewhereIsToldInTheStatusLineAndTheAbo
             std::filesystem::remove_all(number == 1 ? log : axo.path() / formatText("AXO_Test_GUI_LOG.%d.txt", number));
         }
     }
+}
+
+// A write of the log that fails while the program runs (a full disk) is
+// told once in the status line, and the About box names it in the log's place.
+TEST_F(ShellTest, ALogWriteThatFailsIsToldOnceInTheStatusLineAndTheAboutBox) {
+    const std::filesystem::path log = axo.path() / "AXO_Test_GUI_LOG.txt";
+    start(false, &slotVormel);
+    const std::string failure = "No log is written: " + log.string() + " (File too large)";
+    {
+        const testing::WritesPastFail full(std::filesystem::file_size(log));
+        arriveAndTick(slotVormel, 0xD001);  // its page's lines are logged
+    }
+    ASSERT_TRUE(tickUntil([&] { return mainWindow().text(AXODialogMgr::kStatusLineId) == failure; }));
+    std::unique_ptr<gui::Window> about = dialog->createAboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(IDC_ABOUT_LOG), failure);
+
+    manager().setControlText(AXODialogMgr::kStatusLineId, "later news");
+    arriveAndTick(slotVormel, 0xD02A);
+    ASSERT_TRUE(tickUntilSettled());
+    EXPECT_EQ(mainWindow().text(AXODialogMgr::kStatusLineId), "later news");
 }
 
 // The start hands AddAllVidDevices room for every index the library can

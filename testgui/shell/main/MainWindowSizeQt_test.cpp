@@ -29,7 +29,6 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
-#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -43,6 +42,14 @@ const std::string kLongStatus =
     "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"04d8\", MODE=\"0660\", TAG+=\"uaccess\", in "
     "/etc/udev/rules.d/70-axo.rules; then unplug the panel and plug it in again. The damaged "
     "configuration was kept aside as AXOConfig.xml.damaged-20261217-143618.";
+
+// The program's own order: the window is shown at the start, and its
+// pages come with the ticks that follow.
+bool pagesStand(CMainAXODlg& dialog, LinkedVormel& library, int panels) {
+    return library.GetDeviceCount() == panels && !dialog.hotPlugUnderWay() && dialog.pacer().resting();
+}
+
+std::string sizeText(QSize size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); }
 
 void settle() {
     for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
@@ -79,11 +86,10 @@ TEST(MainWindowSize, TheWindowFitsALaptopScreenWithEveryGroupsPages) {
         ItemModelRoutines routines;
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
-        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         window.show();
-        // The panels of a group arrive one after another.
-        ASSERT_TRUE(pumpUntil([&] { return library.GetDeviceCount() == panels && dialog.pacer().resting(); }));
+        // The start's pages come on the ticks, and the panels of a group arrive one after another.
+        ASSERT_TRUE(pumpUntil([&] { return pagesStand(dialog, library, panels); }));
         settle();
         QWidget* widget = window.widget();
         EXPECT_LE(widget->minimumSizeHint().width(), kLaptopRoom.width());
@@ -122,8 +128,8 @@ QSize largestPageWants(CMainAXODlg& dialog) {
 // The window opens with every page whole where the screen has the room, and
 // no larger than its largest page wants: on a laptop's screen the whole
 // height when a page wants more, on a desktop's its largest page's size.
-// The pages are all there when it opens, as at a start with the panels
-// plugged in.
+// It opens before the start's pages stand, as the program shows it, and
+// takes that size once they do.
 TEST(MainWindowSize, TheWindowOpensAsLargeAsItsLargestPageWithinTheScreen) {
     const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
     ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
@@ -141,20 +147,21 @@ TEST(MainWindowSize, TheWindowOpensAsLargeAsItsLargestPageWithinTheScreen) {
             ItemModelRoutines routines;
             CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
             ASSERT_TRUE(dialog.start());
-            ASSERT_TRUE(awaitStartPages(dialog));
-            ASSERT_TRUE(pumpUntil([&] { return library.GetDeviceCount() == panels && dialog.pacer().resting(); }));
             auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
             window.widget()->move(screen->geometry().topLeft());
             window.show();
+            const QSize opening = window.widget()->frameGeometry().size();
+            ASSERT_TRUE(pumpUntil([&] { return pagesStand(dialog, library, panels); }));
             settle();
             const QSize frame = window.widget()->frameGeometry().size();
             const QSize available = screen->availableGeometry().size();
             auto* room = dynamic_cast<QScrollArea*>(window.pageArea(IDC_TABS)->parentWidget()->parentWidget());
             ASSERT_NE(room, nullptr);
             const QSize wants = largestPageWants(dialog) + QSize(8, 8);  // the page area's margins
-            ::testing::Test::RecordProperty(
-                "opening_" + std::to_string(group) + "_" + std::to_string(screenSize.width()),
-                std::to_string(frame.width()) + " x " + std::to_string(frame.height()));
+            const std::string screenName = std::to_string(group) + "_" + std::to_string(screenSize.width());
+            ::testing::Test::RecordProperty("opening_" + screenName, sizeText(opening));
+            ::testing::Test::RecordProperty("pages_" + screenName, sizeText(frame));
+            ::testing::Test::RecordProperty("pages_window_" + screenName, sizeText(window.widget()->size()));
             EXPECT_LE(frame.width(), available.width());
             EXPECT_LE(frame.height(), available.height());
             if (room->viewport()->height() < wants.height()) {

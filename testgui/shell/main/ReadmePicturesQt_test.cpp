@@ -1,7 +1,8 @@
 // The program as it runs on the demo cockpit (the item model's routines, the
 // library's own demo cockpit with each group of its all-pages panels in
 // turn, the pages it opens), on real widgets offscreen: every page the
-// README shows is open and draws, in the window at the size it opens at on a
+// README shows is open and draws, in the window shown at the start as the
+// program shows it, at the size it takes once its pages stand on a
 // 1366 x 768 screen, framed (scripts/grab-pictures gives it a window
 // manager's frame: FramedDisplay.h). With AXO_SCREENSHOT_DIR set, each is
 // saved there as the README's picture (scripts/grab-pictures runs it).
@@ -33,7 +34,6 @@
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
-#include "testgui/shell/testsupport/StartPages.h"
 
 namespace axo::testgui {
 namespace {
@@ -118,9 +118,16 @@ void clickOn(CAXODialog& page, int controlId) {
 void grab(CMainAXODlg& dialog, VormelApi& library, const Picture& picture) {
     auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
     int tab = -1;
-    // The panels of a group arrive one after another.
-    ASSERT_TRUE(pumpUntil([&] { return (tab = tabOf(dialog, library, picture)) >= 0; }))
+    // The panels of a group arrive one after another, and the window takes
+    // the size their pages want once they stand (its pages laid out again
+    // while the ticks rest).
+    ASSERT_TRUE(pumpUntil([&] {
+        return (tab = tabOf(dialog, library, picture)) >= 0 && !dialog.hotPlugUnderWay() && dialog.pacer().resting();
+    }))
         << "the demo cockpit opens no such page; open:" << openPages(dialog, library);
+    // Every group's pages want more than a laptop's screen has: the window takes its room.
+    const QWidget& widget = *window.widget();
+    EXPECT_EQ(widget.frameGeometry().size(), widget.screen()->availableGeometry().size());
     window.setCurrentTab(IDC_TABS, tab);
     dialog.dialogMgr().onTabChange();
     CAXODialog* page = dialog.dialogMgr().pageAt(tab);
@@ -149,17 +156,18 @@ TEST(ReadmePictures, EveryPictureIsOfTheRunningProgram) {
         ItemModelRoutines routines;
         CMainAXODlg dialog(toolkit, library, routines, {version::ownExecutable(), {}});
         ASSERT_TRUE(dialog.start());
-        ASSERT_TRUE(awaitStartPages(dialog));
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
-        // At the size it opens at on a laptop's 1366 x 768 screen.
+        // Shown before the start's pages stand, on a laptop's 1366 x 768 screen.
         QScreen* laptop = gui::offscreenScreen(QSize(1366, 768));
         ASSERT_NE(laptop, nullptr);
         window.widget()->move(laptop->geometry().topLeft());
         window.show();
         ASSERT_TRUE(gui::openedFramed(*window.widget()));
-        CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
-        ASSERT_NE(console, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return console->window()->listCount(IDC_CONSOLE_DATA) > 10; }));
+        // The console's page comes with the start's pages.
+        ASSERT_TRUE(pumpUntil([&] {
+            const CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
+            return console && console->window()->listCount(IDC_CONSOLE_DATA) > 10;
+        }));
         for (const Picture& picture : kPictures) {
             if (groupOf(picture.productId) != group && picture.productId != 0) continue;
             if (taken.contains(&picture)) continue;
