@@ -19,9 +19,10 @@ namespace axo {
 
 class VormelLibrary;
 
-// 111 and 112 follow the specified codes: the output selector query and one
-// device's gauge ends, which only this library's owner answers.
-inline constexpr int kLastRequestCode = 112;
+// 111 to 113 follow the specified codes: the output selector query, one
+// device's gauge ends and one device's own layout selection, which only this
+// library's owner answers.
+inline constexpr int kLastRequestCode = 113;
 
 // How the caller reads a forwarded reply's result.
 enum class ReplyReading {
