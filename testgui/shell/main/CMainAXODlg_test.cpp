@@ -414,7 +414,7 @@ TEST_F(ShellTest, TheLayoutIsReadPerDevice) {
     SlotVormel& vormel = slotVormel;
     vormel.plug(0xD050);
     vormel.plug(0xB201);
-    vormel.setResult("GetDeviceLayout", 1);
+    vormel.setResult("GetLayoutOfDevice", 1);
     start(false, &vormel);
     EXPECT_THAT(tabCaptions(), ElementsAre("GCU 476", "B200 Main", "B200 Annunciators", "B200 Copilot CB",
                                            "B200 Environment", "B200 Fuel", "B200 Ignition", "B200 Lights",
