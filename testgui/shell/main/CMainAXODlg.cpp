@@ -303,7 +303,9 @@ void CMainAXODlg::addStartupDevices() {
             report = {true, full.reported, std::nullopt};
             if (full.layout) ownLayouts_[index] = *full.layout;
         }
-        while (advanceStart()) manager_.makeQueuedPages(std::chrono::steady_clock::now(), std::chrono::hours(1));
+        constexpr auto kAtOnce = std::chrono::hours(1);
+        while (advanceStart(std::chrono::steady_clock::now(), kAtOnce))
+            manager_.makeQueuedPages(std::chrono::steady_clock::now(), kAtOnce);
         return;
     }
     startAsked_ = std::chrono::steady_clock::now();
@@ -312,16 +314,22 @@ void CMainAXODlg::addStartupDevices() {
 
 // On the tick, one step at a time; the pages and boxes a step queued are
 // made by the tick within its budget before the next step.
-bool CMainAXODlg::advanceStart() {
-    if (startStep_ != StartStep::Reports && startStep_ != StartStep::Done && manager_.pageWorkQueued()) return true;
+bool CMainAXODlg::advanceStart(std::chrono::steady_clock::time_point tickStart,
+                               std::chrono::steady_clock::duration budget) {
+    const bool madeStepByStep = startStep_ == StartStep::Pages || startStep_ == StartStep::Extras ||
+                                startStep_ == StartStep::Boxes;
+    if (madeStepByStep && manager_.pageWorkQueued()) return true;
     switch (startStep_) {
     case StartStep::Reports: {
         const bool answered = std::ranges::all_of(startReports_, [](const auto& each) { return each.second.answered; });
         if (!answered && std::chrono::steady_clock::now() - startAsked_ < kStartGrace) return true;
-        queueStartPages();
-        startStep_ = StartStep::Pages;
-        return true;
+        manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
+        startStep_ = StartStep::Queue;
+        [[fallthrough]];
     }
+    case StartStep::Queue:
+        if (!queueStartPages(tickStart, budget)) startStep_ = StartStep::Pages;
+        return true;
     case StartStep::Pages:
         addStartExtras();
         startStep_ = StartStep::Extras;
@@ -339,14 +347,17 @@ bool CMainAXODlg::advanceStart() {
     return false;
 }
 
-// The devices that share a page box into one group per kind.
-void CMainAXODlg::queueStartPages() {
-    manager_.holdInputBoxes();
+// In slot order, while the tick's budget lasts (deciding a panel's pages
+// asks the library); true when some are left for the next tick.
+bool CMainAXODlg::queueStartPages(std::chrono::steady_clock::time_point tickStart,
+                                  std::chrono::steady_clock::duration budget) {
     for (auto it = startReports_.begin(); it != startReports_.end();) {
         const int index = it->first;
         ++it;  // queued entries go
-        queueStartPagesOf(index);
+        if (queueStartPagesOf(index) && it != startReports_.end() && std::chrono::steady_clock::now() - tickStart >= budget)
+            return true;
     }
+    return false;
 }
 
 // Queues the pages of a start report that answered, once its layout is known.
@@ -514,7 +525,7 @@ void CMainAXODlg::OnTimer(int id) {
     hotPlug |= takeArrivals();
     if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
     hotPlug |= requests_.takeAnswer();
-    hotPlug |= advanceStart();
+    hotPlug |= advanceStart(tickStart, pageBudget_);
     hotPlug |= queueAnsweredArrivals();
     if (!openedArrivals_.empty()) {
         hotPlug = true;

@@ -116,8 +116,8 @@ private:
     void addStartupDevices();
     // On the tick, the start's next step; false once its pages stand and no
     // late report of the start is left to take.
-    bool advanceStart();
-    void queueStartPages();
+    bool advanceStart(std::chrono::steady_clock::time_point tickStart, std::chrono::steady_clock::duration budget);
+    bool queueStartPages(std::chrono::steady_clock::time_point tickStart, std::chrono::steady_clock::duration budget);
     void addStartExtras();
     // Once the start's pages stand: made, boxed and showing the settings.
     // What waits for the start's pages (the window's size) goes here.
@@ -186,8 +186,9 @@ private:
     std::vector<int> startSlots_;
     std::chrono::steady_clock::time_point startAsked_;
     bool startUnderWay_ = false;
-    // How far the start is: its reports asked, its pages queued, their extras and boxes queued.
-    enum class StartStep : std::uint8_t { Reports, Pages, Extras, Boxes, Done };
+    // How far the start is: its reports asked, its pages being queued, then
+    // made, their extras and boxes queued.
+    enum class StartStep : std::uint8_t { Reports, Queue, Pages, Extras, Boxes, Done };
     StartStep startStep_ = StartStep::Done;
     // The layouts the present panels' own reports carried, by slot.
     std::map<int, int> ownLayouts_;
