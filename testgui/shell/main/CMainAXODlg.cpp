@@ -354,8 +354,8 @@ bool CMainAXODlg::queueStartPages(std::chrono::steady_clock::time_point tickStar
     for (auto it = startReports_.begin(); it != startReports_.end();) {
         const int index = it->first;
         ++it;  // queued entries go
-        if (queueStartPagesOf(index) && it != startReports_.end() && std::chrono::steady_clock::now() - tickStart >= budget)
-            return true;
+        const bool more = it != startReports_.end();
+        if (queueStartPagesOf(index) && more && std::chrono::steady_clock::now() - tickStart >= budget) return true;
     }
     return false;
 }
@@ -394,18 +394,20 @@ void CMainAXODlg::startPagesStand() {
     settle_.paint = true;
 }
 
+// Their boxes wait for the settle, as an arrival's do.
 bool CMainAXODlg::queueLateStartPages() {
     bool queued = false;
     for (auto it = startReports_.begin(); it != startReports_.end();) {
         const int index = it->first;
-        ++it;
+        ++it;  // queued entries go
         if (!queueStartPagesOf(index)) continue;
-        if (!queued) manager_.holdInputBoxes();
         manager_.deviceReported(index);
         queued = true;
     }
-    if (queued) settle_.infoList = settle_.boxes = settle_.settings = settle_.paint = true;
-    return queued || !startReports_.empty();
+    if (!queued) return !startReports_.empty();
+    manager_.holdInputBoxes();  // before the tick makes the pages
+    settle_.infoList = settle_.boxes = settle_.settings = settle_.paint = true;
+    return true;
 }
 
 bool CMainAXODlg::hasLayouts(int productId) {
@@ -565,8 +567,8 @@ bool CMainAXODlg::takeRemoval() {
 }
 
 bool CMainAXODlg::hotPlugUnderWay() const {
-    return startUnderWay_ || !startReports_.empty() || requests_.outstanding() > 0 || !openedArrivals_.empty() || !answeredArrivals_.empty() ||
-           manager_.pageWorkQueued() || settle_.pending();
+    return startUnderWay_ || !startReports_.empty() || requests_.outstanding() > 0 || !openedArrivals_.empty() ||
+           !answeredArrivals_.empty() || manager_.pageWorkQueued() || settle_.pending();
 }
 
 // Opening the device waits on it and on the library's own threads, so it

@@ -114,7 +114,8 @@ protected:
         auto& window = dynamic_cast<gui::QtWindow&>(*dialog.window());
         window.show();
         EXPECT_TRUE(pumpUntil([&] { return settled(dialog, library); }));
-        for (int tab = 0; tab < window.tabCount(IDC_TABS); ++tab) seen.tabs.push_back(window.listItemText(IDC_TABS, tab));
+        for (int tab = 0; tab < window.tabCount(IDC_TABS); ++tab)
+            seen.tabs.push_back(window.listItemText(IDC_TABS, tab));
         seen.shown = window.listItemText(IDC_TABS, window.currentTab(IDC_TABS));
         for (int tab = 0; const CAXODialog* page = dialog.dialogMgr().pageAt(tab); ++tab) {
             for (int index : page->deviceIndices()) {

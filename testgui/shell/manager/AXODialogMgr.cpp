@@ -22,6 +22,18 @@ bool isGridDialog(int dialogId) {
     return std::find(std::begin(kGridDialogs), std::end(kGridDialogs), dialogId) != std::end(kGridDialogs);
 }
 
+// A taken caption gets the product id; where that is taken too (one
+// product with two pages of one caption), a number after it.
+std::string captionNotTaken(const std::string& caption, int productId,
+                            const std::function<bool(const std::string&)>& taken) {
+    if (!taken(caption) || productId < 0) return caption;
+    const std::string product = formatText("%04X", static_cast<unsigned>(productId));
+    std::string candidate = caption + " (" + product + ")";
+    for (int number = 2; taken(candidate); ++number)
+        candidate = caption + " (" + product + ", " + std::to_string(number) + ")";
+    return candidate;
+}
+
 }  // namespace
 
 AXODialogMgr::AXODialogMgr(gui::Toolkit& toolkit, VormelApi& library, Logger& logger)
@@ -207,12 +219,7 @@ std::string AXODialogMgr::distinctCaption(const std::string& caption, int device
         }
         return false;
     };
-    const int productId = library_.GetPid(deviceIndex);
-    if (!taken(caption) || productId < 0) return caption;
-    const std::string product = formatText("%04X", static_cast<unsigned>(productId));
-    std::string candidate = caption + " (" + product + ")";
-    for (int number = 2; taken(candidate); ++number) candidate = caption + " (" + product + ", " + std::to_string(number) + ")";
-    return candidate;
+    return captionNotTaken(caption, library_.GetPid(deviceIndex), taken);
 }
 
 // A start page stands before the first tab of a page made after the start
@@ -269,18 +276,11 @@ void AXODialogMgr::recaptionStartTabs() {
     for (int tab = 0; tab < tabs->tabCount(tabControlId_); ++tab) {
         if (!startPlaces_.contains(pageAt(tab))) given.push_back(tabs->listItemText(tabControlId_, tab));
     }
+    const auto taken = [&](const std::string& candidate) { return std::ranges::find(given, candidate) != given.end(); };
     for (int tab = 0; const CAXODialog* page = pageAt(tab); ++tab) {
         const auto placed = startPlaces_.find(page);
         if (placed == startPlaces_.end()) continue;
-        const auto taken = [&](const std::string& candidate) { return std::ranges::find(given, candidate) != given.end(); };
-        const StartPlace& place = placed->second;
-        std::string caption = place.caption;
-        if (taken(caption) && place.productId >= 0) {
-            const std::string product = formatText("%04X", static_cast<unsigned>(place.productId));
-            caption = place.caption + " (" + product + ")";
-            for (int number = 2; taken(caption); ++number)
-                caption = place.caption + " (" + product + ", " + std::to_string(number) + ")";
-        }
+        const std::string caption = captionNotTaken(placed->second.caption, placed->second.productId, taken);
         given.push_back(caption);
         if (tabs->listItemText(tabControlId_, tab) != caption) moveTab(page, tab, caption);
     }
