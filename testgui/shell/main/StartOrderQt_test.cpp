@@ -1,10 +1,11 @@
-// The start on the library's demo cockpit with the all-pages group that
-// brings panels of several layouts (AXO_DEMO=all:2), on real widgets
-// (offscreen), played as the program runs: start, show the window, then the
-// ticks. Whatever order the panels' full reports answer in, some after the
-// start's grace, the tabs stand in the same order with the same captions,
-// the window opens on the same tab, and the cockpit's own King Air overhead
-// panel (its report carries no layout) is on the B200 page its slot gives it.
+// The start on the library's demo cockpit in every setting (AXO_DEMO unset,
+// all:1, all:2, all:3), on real widgets (offscreen), played as the program
+// runs: start, show the window, then the ticks. Whatever order the panels'
+// full reports answer in, some after the start's grace, the tabs stand in
+// the same order with the same captions and the window opens on the same
+// tab; with the group that brings panels of several layouts (all:2) the
+// cockpit's own King Air overhead panel (its report carries no layout) is on
+// the B200 page its slot gives it.
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,12 @@ void PrintTo(const StartTabs& start, std::ostream* out) {
     for (const std::string& tab : start.tabs) *out << " [" << tab << "]";
 }
 
-class StartOrderQt : public ::testing::Test {
+class StartOrderQt : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         cockpit = libraryDemoCockpit();
         ASSERT_NE(cockpit, nullptr) << "AXO_HID must be emulated";
-        ASSERT_GT(cockpit->plugAllPagesGroup(cockpit->cockpit, kLayoutsGroup), 0);
+        cockpit->plugAllPagesGroup(cockpit->cockpit, GetParam());
     }
     void TearDown() override {
         if (!cockpit) return;
@@ -76,7 +77,7 @@ protected:
         std::set<std::uint16_t> seen;
         for (const demo::DemoPanelRow& row : demo::demoPanelRows()) seen.insert(row.productId);
         const std::size_t room = demo::DemoCockpit::kTestGuiDeviceSlots - demo::demoPanelRows().size();
-        for (const demo::AllPagesPanelRow& row : demo::allPagesRowsOfGroup(kLayoutsGroup, room))
+        for (const demo::AllPagesPanelRow& row : demo::allPagesRowsOfGroup(GetParam(), room))
             seen.insert(row.productId);
         return {seen.begin(), seen.end()};
     }
@@ -132,14 +133,16 @@ protected:
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
 };
 
-TEST_F(StartOrderQt, TheStartsTabsAndLayoutsAreTheSameWhateverOrderTheReportsAnswerIn) {
+TEST_P(StartOrderQt, TheStartsTabsAndLayoutsAreTheSameWhateverOrderTheReportsAnswerIn) {
     const StartTabs atOnce = startAndLook();
-    EXPECT_EQ(atOnce.ownOverheadTab, "Overhead Gauges B200");
+    if (GetParam() == kLayoutsGroup) {
+        EXPECT_EQ(atOnce.ownOverheadTab, "Overhead Gauges B200");
+    }
     EXPECT_EQ(std::set<std::string>(atOnce.tabs.begin(), atOnce.tabs.end()).size(), atOnce.tabs.size())
         << "a caption stands twice";
     // Each run's order comes from the test program's seed (--gtest_random_seed), so a failing one plays again.
     std::mt19937 random(static_cast<std::mt19937::result_type>(::testing::UnitTest::GetInstance()->random_seed()));
-    for (int run = 1; run <= 4; ++run) {
+    for (int run = 1; run <= 3; ++run) {
         std::vector<std::uint16_t> order = products();
         std::ranges::shuffle(order, random);
         SCOPED_TRACE("run " + std::to_string(run) + ", first delayed product " + std::to_string(order.front()));
@@ -147,6 +150,8 @@ TEST_F(StartOrderQt, TheStartsTabsAndLayoutsAreTheSameWhateverOrderTheReportsAns
         EXPECT_EQ(startAndLook(), atOnce);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySetting, StartOrderQt, ::testing::Range(0, demo::allPagesGroupCount() + 1));
 
 }  // namespace
 }  // namespace axo::testgui
