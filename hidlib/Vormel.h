@@ -337,8 +337,13 @@ VORMEL_API int GetJoystickAxisCount(int device, int flag) VORMEL_NOEXCEPT;
 VORMEL_API int GetJoystickAxisSize(int device, int flag) VORMEL_NOEXCEPT; /* bytes per axis value */
 VORMEL_API int GetJoystickButtonCount(int device, int flag) VORMEL_NOEXCEPT;
 
-/* The layout selection of this process's own item model (0-255); never forwarded. */
+/* The layout selection of this process's own item model (0-255): the one
+ * the report decoded last carried, whichever device sent it; never forwarded. */
 VORMEL_API int GetDeviceLayout(void) VORMEL_NOEXCEPT;
+/* The layout selection the device's own full report carried (0-255), or
+ * VORMEL_NOTHING_THERE when its reports carried none (or it did not report,
+ * or the slot is empty). */
+VORMEL_API int GetLayoutOfDevice(int device, int flag) VORMEL_NOEXCEPT;
 
 /* Firmware records of a device and of its slave units (numbered from 1): 0
  * with the record copied, or VORMEL_NOTHING_THERE (record left alone) when

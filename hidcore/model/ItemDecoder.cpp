@@ -341,9 +341,14 @@ private:
             case METADATA_FIRMWARE_VERSION: firmware(record); break;
             case METADATA_EQUIP_ADDED_REMOVED: equipment(record); break;
             case METADATA_ELEVATOR_TAKEOFF_RANGE: takeoffRange(record); break;
-            case METADATA_LAYOUT_SELECTION: state_.deviceLayout = metadataByte(record); break;
+            case METADATA_LAYOUT_SELECTION: layoutSelection(metadataByte(record)); break;
             default: break;
         }
+    }
+
+    void layoutSelection(std::uint8_t layout) {
+        state_.deviceLayout = layout;
+        state_.slotLayouts[slot_] = layout;
     }
 
     TrimLimits& elevatorLimits() { return state_.trim.axes[kElevatorAxis].limits; }

@@ -16,6 +16,7 @@
 #include "hidcore/model/ItemTables.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -27,7 +28,10 @@ struct ItemModelState {
     TrimState trim;
     FirmwareLists firmware;
     bool clippingEnabled = false;
-    std::uint8_t deviceLayout = 0;  // METADATA_LAYOUT_SELECTION last reported
+    std::uint8_t deviceLayout = 0;  // METADATA_LAYOUT_SELECTION last reported, by any device
+    // Each slot's own METADATA_LAYOUT_SELECTION, until the slot is emptied:
+    // the process-wide one above depends on which report was decoded last.
+    std::map<int, std::uint8_t> slotLayouts;
 };
 
 // The trim-curve parameters that a trim-wheel record asks for, and the curve

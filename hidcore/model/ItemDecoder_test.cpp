@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace axo {
 namespace {
 
@@ -403,6 +405,9 @@ TEST_F(ItemDecoderTest, FirmwareEquipmentAndLayout) {
 
     EXPECT_TRUE(decode(metadataRecord(METADATA_LAYOUT_SELECTION, 6)).accepted);
     EXPECT_EQ(state_.deviceLayout, 6);
+    decode(metadataRecord(METADATA_LAYOUT_SELECTION, 2), false, 3);
+    EXPECT_EQ(state_.deviceLayout, 2);
+    EXPECT_EQ(state_.slotLayouts, (std::map<int, std::uint8_t>{{kSlot, 6}, {3, 2}}));
     EXPECT_TRUE(decode(metadataRecord(METADATA_VENDOR_NAME)).accepted);  // accepted, nothing kept
 }
 

@@ -215,6 +215,7 @@ void VormelDevices::deviceRemoved(int slot) {
     {
         AXOLock lock(mutex_);  // Create may be replacing the lists
         state_.firmware.removeDevice(slot);
+        state_.slotLayouts.erase(slot);
         state_.tables.forgetPositionsOf(slot);
         if (slot >= 0 && slot < HidIOMgr::kMaxDevices) reportedSlots_.reset(static_cast<std::size_t>(slot));
     }
@@ -229,6 +230,7 @@ void VormelDevices::devicesClosed() {
         state_.trim.aileronCurve.reset();
         state_.trim.rudderCurve.reset();
         state_.deviceLayout = 0;
+        state_.slotLayouts.clear();
         state_.tables.forgetAllPositions();
         reportedSlots_.reset();
     }

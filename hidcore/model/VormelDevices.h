@@ -142,6 +142,8 @@ public:
     // Equipment index 0 (the rudder pedals): 0 removed, 1 added.
     int getEquipmentStatus(std::uint8_t index, std::uint8_t& status);
     std::uint8_t getDeviceLayout() const;
+    // The layout selection the slot's own reports carried; none when they carried none.
+    std::optional<std::uint8_t> getLayoutOfSlot(int slot) const;
 
     // --- support queries ---------------------------------------------------
 

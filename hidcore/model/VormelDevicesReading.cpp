@@ -216,6 +216,13 @@ std::uint8_t VormelDevices::getDeviceLayout() const {
     return state_.deviceLayout;
 }
 
+std::optional<std::uint8_t> VormelDevices::getLayoutOfSlot(int slot) const {
+    AXOLock lock(mutex_);
+    const auto found = state_.slotLayouts.find(slot);
+    if (found == state_.slotLayouts.end()) return std::nullopt;
+    return found->second;
+}
+
 // --- support queries -------------------------------------------------------
 
 bool VormelDevices::deviceHasItem(int slot, std::uint8_t itemClass, int selector, std::uint16_t item) {

@@ -966,6 +966,29 @@ TEST_F(VormelDevicesTest, FirmwareQueriesReturnCopiesOfTheReports) {
     EXPECT_EQ(date->year(), 2012);  // the copy outlives the entry
 }
 
+// Each device keeps the layout its own report carried, whichever report
+// came last; a device whose report carried none has none, and a removed
+// device's is forgotten.
+TEST_F(VormelDevicesTest, EachDeviceKeepsTheLayoutItsOwnReportCarried) {
+    PanelSpec first = panelSpec(0xD057);
+    testing::announce(first, {metadataRecord(METADATA_LAYOUT_SELECTION, 3)});
+    panel(std::move(first));
+    panel(panelSpec(0xD058));
+    PanelSpec third = panelSpec(0xD050);
+    testing::announce(third, {metadataRecord(METADATA_LAYOUT_SELECTION, 1)});
+    panel(std::move(third));
+    start();
+    EXPECT_FALSE(model_->getLayoutOfSlot(slots_[0]));  // nothing reported yet
+    for (int panel : {2, 1, 0}) fullReport(panel);
+    EXPECT_EQ(model_->getLayoutOfSlot(slots_[0]), 3);
+    EXPECT_FALSE(model_->getLayoutOfSlot(slots_[1]));
+    EXPECT_EQ(model_->getLayoutOfSlot(slots_[2]), 1);
+    EXPECT_EQ(model_->getDeviceLayout(), 3);  // the one decoded last
+    ASSERT_EQ(model_->removeDevice(slots_[2]), 0);
+    EXPECT_FALSE(model_->getLayoutOfSlot(slots_[2]));
+    EXPECT_FALSE(model_->getLayoutOfSlot(-1));
+}
+
 // --- removal -----------------------------------------------------------------------
 
 TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {

@@ -48,6 +48,13 @@ int getDeviceLayout(VormelLibrary& library) {
     return devices ? int{devices->getDeviceLayout()} : VORMEL_WRONG_LEVEL;
 }
 
+int getLayoutOfDevice(VormelLibrary& library, int device) {
+    VormelDevices* devices = library.itemManager();
+    if (!devices) return VORMEL_WRONG_LEVEL;
+    const std::optional<std::uint8_t> layout = devices->getLayoutOfSlot(device);
+    return layout ? int{*layout} : VORMEL_NOTHING_THERE;
+}
+
 int getSlaveCount(VormelLibrary& library, int device) {
     VormelDevices* devices = library.itemManager();
     return devices ? devices->getSlaveCount(device) : VORMEL_WRONG_LEVEL;

@@ -35,6 +35,8 @@ int getHidControl(VormelLibrary& library, int device, std::uint8_t* record);
 int setHidCommand(VormelLibrary& library, int device, const std::uint8_t* command);
 int getJoystick(VormelLibrary& library, int device, std::uint8_t* record);
 int getDeviceLayout(VormelLibrary& library);
+// The layout selection the device's own report carried, or VORMEL_NOTHING_THERE.
+int getLayoutOfDevice(VormelLibrary& library, int device);
 int getSlaveCount(VormelLibrary& library, int device);
 
 // 1 or 0; -400 at another level.
@@ -132,6 +134,7 @@ using GetJoystickButtonCount = JoystickLayout<63, &HidIOMgr::getJoystickButtonCo
 using GetFwVersion = MainUnitFirmware<35, FirmwareVersionRecord, &VormelDevices::getFwVersion>;
 using GetFwDate = MainUnitFirmware<36, FirmwareDateRecord, &VormelDevices::getFwDate>;
 using GetSlaveCount = Request<54, AnyLevel, &local::getSlaveCount, FieldList<Device>>;
+using GetLayoutOfDevice = Request<114, AnyLevel, &local::getLayoutOfDevice, FieldList<Device>>;
 using GetSlaveFwVersion = SlaveUnitFirmware<55, FirmwareVersionRecord, &VormelDevices::getSlaveFwVersion>;
 using GetSlaveFwDate = SlaveUnitFirmware<56, FirmwareDateRecord, &VormelDevices::getSlaveFwDate>;
 
@@ -145,7 +148,7 @@ inline constexpr auto kInfoEntries =
                   IsDigitalDisplaySupported, IsActuatorSupported, IsAnalogDisplaySupported,
                   IsBlankingSupported, IsTestingSupported, GetHidControl, SetHidCommand, GetJoystick,
                   GetJoystickAxisCount, GetJoystickAxisSize, GetJoystickButtonCount, GetFwVersion, GetFwDate,
-                  GetSlaveCount, GetSlaveFwVersion, GetSlaveFwDate>();
+                  GetSlaveCount, GetSlaveFwVersion, GetSlaveFwDate, GetLayoutOfDevice>();
 
 }  // namespace requests
 

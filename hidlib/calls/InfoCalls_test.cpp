@@ -195,6 +195,7 @@ TEST_F(InfoCallsTest, FirmwareRecordsArriveWithTheFullReport) {
     Buffer<kFirmwareDateRecordSize> date;
     EXPECT_EQ(library.call<GetFwVersion>(0, version.data(), 0), VORMEL_NOTHING_THERE);
     EXPECT_EQ(library.call<GetSlaveFwDate>(0, date.data(), 0, 1), VORMEL_NOTHING_THERE);
+    EXPECT_EQ(library.call<GetLayoutOfDevice>(0, 0), VORMEL_NOTHING_THERE);
     EXPECT_TRUE(version.untouched());
     EXPECT_TRUE(date.untouched());
 
@@ -205,6 +206,8 @@ TEST_F(InfoCallsTest, FirmwareRecordsArriveWithTheFullReport) {
     EXPECT_EQ(library.call<GetFwDate>(0, date.data(), 0), VORMEL_OK);
     EXPECT_TRUE(date.holds(FirmwareDateRecord::make(kPanelId, 1, 2012, 3, 14).bytes));
     EXPECT_EQ(library.call<GetSlaveCount>(0, 0), 1);
+    EXPECT_EQ(library.call<GetLayoutOfDevice>(0, 0), 7);
+    EXPECT_EQ(library.call<GetLayoutOfDevice>(0, 1), VORMEL_NOTHING_THERE);  // an empty slot
     EXPECT_EQ(library.call<GetSlaveFwVersion>(0, version.data(), 0, 1), VORMEL_OK);
     EXPECT_TRUE(version.holds(FirmwareVersionRecord::make(kSlaveKind, 1, 1, 9, 0).bytes));
     EXPECT_EQ(library.call<GetSlaveFwDate>(0, date.data(), 0, 1), VORMEL_OK);
@@ -215,6 +218,7 @@ TEST_F(InfoCallsTest, FirmwareRecordsArriveWithTheFullReport) {
     VormelLibrary& raw = openWithPanel(kRaw);
     EXPECT_EQ(raw.call<GetFwVersion>(0, version.data(), 0), VORMEL_WRONG_LEVEL);
     EXPECT_EQ(raw.call<GetSlaveCount>(0, 0), VORMEL_WRONG_LEVEL);
+    EXPECT_EQ(raw.call<GetLayoutOfDevice>(0, 0), VORMEL_WRONG_LEVEL);
 }
 
 // --- forwarded ---------------------------------------------------------------
@@ -264,6 +268,8 @@ TEST_F(ForwardedInfoTest, AClientGetsWhatTheOwnerAnswersLocally) {
         {"GetFwDate", record<GetFwDate, kFirmwareDateRecordSize>(0), 0},
         {"GetFwDate of a bad device", record<GetFwDate, kFirmwareDateRecordSize>(-1), VORMEL_NOTHING_THERE},
         {"GetSlaveCount", plain<GetSlaveCount>(0), 1},
+        {"GetLayoutOfDevice", plain<GetLayoutOfDevice>(0), 7},
+        {"GetLayoutOfDevice of an empty slot", plain<GetLayoutOfDevice>(5), VORMEL_NOTHING_THERE},
         {"GetSlaveFwVersion", record<GetSlaveFwVersion, kFirmwareVersionRecordSize>(0, 1), 0},
         {"GetSlaveFwDate", record<GetSlaveFwDate, kFirmwareDateRecordSize>(0, 1), 0},
         {"GetSlaveFwDate of an unknown slave", record<GetSlaveFwDate, kFirmwareDateRecordSize>(0, 2),

@@ -74,6 +74,10 @@ int GetDeviceLayout() noexcept {
     return guarded([] { return axo::local::getDeviceLayout(library()); });
 }
 
+int GetLayoutOfDevice(int device, int flag) noexcept {
+    return forwardable<requests::GetLayoutOfDevice>(flag, device);
+}
+
 int GetFwVersion(unsigned char* record, int device, int flag) noexcept {
     return forwardable<requests::GetFwVersion>(flag, record, device);
 }

@@ -90,7 +90,7 @@ struct Crafted {
 TEST_F(MailboxServerTest, EachRequestGetsTheReplyOfItsCodeOrNoneAtAll) {
     const Crafted rows[] = {
         {"code 0", 0, -1, {}, false, 0, {}},
-        {"code 114, past the last", 114, -1, {}, false, 0, {}},
+        {"code 115, past the last", 115, -1, {}, false, 0, {}},
         {"a negative code", -4, -1, {}, false, 0, {}},
         {"the largest code", INT_MAX, -1, {}, false, 0, {}},
         {"GetDeviceCount", 4, -1, {}, true, 1, {}},

@@ -35,6 +35,7 @@ TEST(InfoAndTextRequests, TheServerServesEveryCode) {
     expectServed(requests::kTextEntries);
     std::vector<int> codes = {6, 7, 28, 35, 36, 38, 39, 40, 41, 42, 43, 53, 54, 55, 56, 60, 61, 62, 63, 66};
     for (int code = 82; code <= 110; ++code) codes.push_back(code);
+    codes.push_back(114);
     EXPECT_EQ(codes.size(), requests::kInfoEntries.size() + requests::kTextEntries.size());
     for (int code : codes) {
         SCOPED_TRACE(code);
@@ -179,6 +180,15 @@ TEST(InfoAndTextRequests, EachCallLaysOutItsRequestAndReadsItsReply) {
          2,
          {0, 0},
          3,
+         0,
+         0},
+        {"GetLayoutOfDevice",
+         kText,
+         [](VormelLibrary& l, Buffers&) { return l.call<GetLayoutOfDevice>(0, 4); },
+         114,
+         4,
+         {0, 0},
+         2,
          0,
          0},
         {"GetSlaveFwVersion",

@@ -19,10 +19,10 @@ namespace axo {
 
 class VormelLibrary;
 
-// 111 to 113 follow the specified codes: the output selector query, one
-// device's gauge ends and a client's open, which only this library's owner
-// answers.
-inline constexpr int kLastRequestCode = 113;
+// 111 to 114 follow the specified codes: the output selector query, one
+// device's gauge ends, a client's open and one device's own layout
+// selection, which only this library's owner answers.
+inline constexpr int kLastRequestCode = 114;
 
 // How the caller reads a forwarded reply's result.
 enum class ReplyReading {

@@ -32,7 +32,7 @@ int ForwardingVormel::RemoveDevice(int deviceIndex) { return inner_.RemoveDevice
 int ForwardingVormel::GetDeviceCount() { return inner_.GetDeviceCount(); }
 int ForwardingVormel::GetPid(int deviceIndex) { return inner_.GetPid(deviceIndex); }
 int ForwardingVormel::GetFullReportFromDevice(int deviceIndex) { return inner_.GetFullReportFromDevice(deviceIndex); }
-int ForwardingVormel::GetDeviceLayout() { return inner_.GetDeviceLayout(); }
+int ForwardingVormel::GetLayoutOfDevice(int deviceIndex) { return inner_.GetLayoutOfDevice(deviceIndex); }
 int ForwardingVormel::GetDeviceSelector(int deviceIndex) { return inner_.GetDeviceSelector(deviceIndex); }
 int ForwardingVormel::GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) {
     return inner_.GetSelectorForItem(deviceIndex, itemClass, item);

@@ -35,7 +35,7 @@ public:
     int GetDeviceCount() override;
     int GetPid(int deviceIndex) override;
     int GetFullReportFromDevice(int deviceIndex) override;
-    int GetDeviceLayout() override;
+    int GetLayoutOfDevice(int deviceIndex) override;
     int GetDeviceSelector(int deviceIndex) override;
     int GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) override;
     int GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) override;

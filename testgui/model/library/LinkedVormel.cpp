@@ -70,8 +70,8 @@ int LinkedVormel::GetPid(int deviceIndex) {
 int LinkedVormel::GetFullReportFromDevice(int deviceIndex) {
     return ::GetFullReportFromDevice(deviceIndex, 0);
 }
-int LinkedVormel::GetDeviceLayout() {
-    return ::GetDeviceLayout();
+int LinkedVormel::GetLayoutOfDevice(int deviceIndex) {
+    return ::GetLayoutOfDevice(deviceIndex, 0);
 }
 int LinkedVormel::GetDeviceSelector(int deviceIndex) {
     return ::GetDeviceSelector(deviceIndex, 0);

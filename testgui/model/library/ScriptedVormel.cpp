@@ -263,8 +263,8 @@ int ScriptedVormel::GetFullReportFromDevice(int deviceIndex) {
     return logged("GetFullReportFromDevice", {show(deviceIndex)});
 }
 
-int ScriptedVormel::GetDeviceLayout() {
-    return logged("GetDeviceLayout", {});
+int ScriptedVormel::GetLayoutOfDevice(int deviceIndex) {
+    return logged("GetLayoutOfDevice", {show(deviceIndex)});
 }
 
 int ScriptedVormel::GetDeviceSelector(int deviceIndex) {

@@ -55,7 +55,8 @@ public:
     virtual int GetDeviceCount() = 0;
     virtual int GetPid(int deviceIndex) = 0;
     virtual int GetFullReportFromDevice(int deviceIndex) = 0;
-    virtual int GetDeviceLayout() = 0;
+    // The layout selection the device's own report carried; negative: none.
+    virtual int GetLayoutOfDevice(int deviceIndex) = 0;
     virtual int GetDeviceSelector(int deviceIndex) = 0;
     virtual int GetSelectorForItem(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) = 0;
     virtual int GetSelectorForOutput(int deviceIndex, std::uint8_t itemClass, std::uint16_t item) = 0;

@@ -281,61 +281,150 @@ bool CMainAXODlg::OnInitDialog() {
 
 // The full reports of the panels present at start run on the lanes arrivals
 // use, so that the window shows at once and a silent panel holds nobody.
-// The pages of the panels that answered come together, in slot order, with
-// the tick that finds every report answered or the start's grace over; a
-// report later than that comes as an arrival's. A library that answers at
-// once (the tests' scripted tables) gives every page before the window shows.
+// The pages of the panels that answered are queued together, in slot order,
+// with the tick that finds every report answered or the start's grace over,
+// and made a few a tick; a report later than that brings its pages into its
+// slot's place. A library that answers at once (the tests' scripted tables)
+// gives every page before the window shows.
 void CMainAXODlg::addStartupDevices() {
-    currentLayoutId_ = 0;
     countJetMasterPanels();
     for (int index = 0; index < kDeviceSlots; ++index) {
         if (library_.GetPid(index) != -1) startReports_[index] = {};
     }
-    for (const auto& [index, report] : startReports_) takenSlots_.insert(index);
-    if (!library_.callableFromAnyThread()) {
-        for (auto& [index, report] : startReports_) {
-            report.answered = true;
-            report.layout = fullReportLayout(index, library_.GetPid(index));
-        }
-        finishStart();
-        return;
+    for (const auto& [index, report] : startReports_) {
+        takenSlots_.insert(index);
+        startSlots_.push_back(index);
     }
-    if (startReports_.empty()) {
-        finishStart();
+    startUnderWay_ = true;
+    startStep_ = StartStep::Reports;
+    if (!library_.callableFromAnyThread() || startReports_.empty()) {
+        for (auto& [index, report] : startReports_) {
+            const FullReport full = askFullReport(index, library_.GetPid(index));
+            report = {true, full.reported, std::nullopt};
+            if (full.layout) ownLayouts_[index] = *full.layout;
+        }
+        constexpr auto kAtOnce = std::chrono::hours(1);
+        while (advanceStart(std::chrono::steady_clock::now(), kAtOnce))
+            manager_.makeQueuedPages(std::chrono::steady_clock::now(), kAtOnce);
         return;
     }
     startAsked_ = std::chrono::steady_clock::now();
-    startUnderWay_ = true;
     for (const auto& [index, report] : startReports_) requestFullReport(index);
 }
 
-// On the tick: the pages come with the settings they show and a paint.
-bool CMainAXODlg::finishStartWhenAnswered() {
-    if (!startUnderWay_) return false;
-    const bool answered = std::ranges::all_of(startReports_, [](const auto& each) { return each.second.answered; });
-    if (!answered && std::chrono::steady_clock::now() - startAsked_ < kStartGrace) return true;
-    finishStart();
-    showDeviceSettings();
-    settle_.paint = true;
+// On the tick, one step at a time; the pages and boxes a step queued are
+// made by the tick within its budget before the next step.
+bool CMainAXODlg::advanceStart(std::chrono::steady_clock::time_point tickStart,
+                               std::chrono::steady_clock::duration budget) {
+    const bool madeStepByStep = startStep_ == StartStep::Pages || startStep_ == StartStep::Extras ||
+                                startStep_ == StartStep::Boxes;
+    if (madeStepByStep && manager_.pageWorkQueued()) return true;
+    switch (startStep_) {
+    case StartStep::Reports: {
+        const bool answered = std::ranges::all_of(startReports_, [](const auto& each) { return each.second.answered; });
+        if (!answered && std::chrono::steady_clock::now() - startAsked_ < kStartGrace) return true;
+        manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
+        startStep_ = StartStep::Queue;
+        [[fallthrough]];
+    }
+    case StartStep::Queue:
+        if (!queueStartPages(tickStart, budget)) startStep_ = StartStep::Pages;
+        return true;
+    case StartStep::Pages:
+        addStartExtras();
+        startStep_ = StartStep::Extras;
+        return true;
+    case StartStep::Extras:
+        manager_.queueHeldInputBoxes();
+        startStep_ = StartStep::Boxes;
+        return true;
+    case StartStep::Boxes:
+        startStep_ = StartStep::Done;
+        startPagesStand();
+        return true;
+    case StartStep::Done: return queueLateStartPages();
+    }
+    return false;
+}
+
+// In slot order, while the tick's budget lasts (deciding a panel's pages
+// asks the library); true when some are left for the next tick.
+bool CMainAXODlg::queueStartPages(std::chrono::steady_clock::time_point tickStart,
+                                  std::chrono::steady_clock::duration budget) {
+    for (auto it = startReports_.begin(); it != startReports_.end();) {
+        const int index = it->first;
+        ++it;  // queued entries go
+        const bool more = it != startReports_.end();
+        if (queueStartPagesOf(index) && more && std::chrono::steady_clock::now() - tickStart >= budget) return true;
+    }
+    return false;
+}
+
+// Queues the pages of a start report that answered, once its layout is known.
+bool CMainAXODlg::queueStartPagesOf(int index) {
+    const auto found = startReports_.find(index);
+    if (found == startReports_.end() || !found->second.answered) return false;
+    if (!found->second.reported) {
+        startReports_.erase(found);
+        return false;
+    }
+    if (!layoutKnown(index)) return false;
+    const int layout = layoutInSlotOrder(index);
+    logger_.logf("GetFullReport PID: %d   Layout: %d", library_.GetPid(index), layout);
+    manager_.queueStartDialogsForDevice(index, layout, std::move(found->second.items));
+    startReports_.erase(found);
     return true;
 }
 
-// What the start made before its reports ran off the GUI thread: the pages
-// of every panel that answered, then the joystick and console pages, the
-// device-info list and the boxes.
-void CMainAXODlg::finishStart() {
-    startUnderWay_ = false;
-    manager_.holdInputBoxes();  // the devices that share a page box into one group per kind
-    for (const auto& [index, report] : startReports_) {
-        if (!report.answered || !report.layout) continue;
-        currentLayoutId_ = *report.layout;
-        logger_.logf("GetFullReport PID: %d   Layout: %d", library_.GetPid(index), currentLayoutId_);
-        manager_.addDialogsForDevice(index, currentLayoutId_);
+// What the start makes after its device pages: the joystick and console
+// pages, the device-info list and its fuel selector pages.
+void CMainAXODlg::addStartExtras() {
+    for (int index : startSlots_) {
+        if (library_.GetPid(index) != -1) manager_.addJoystickAndConsolePages(index);
     }
-    for (const auto& [index, report] : startReports_) manager_.addJoystickAndConsolePages(index);
     manager_.addSlavePanels();
-    manager_.addHeldInputBoxes();
-    startReports_.clear();
+}
+
+// A start made on the ticks shows the settings at once; one made at once
+// leaves them to the rest of the dialog's start.
+void CMainAXODlg::startPagesStand() {
+    startUnderWay_ = false;
+    if (!inTick_) return;
+    showDeviceSettings();
+    settle_.paint = true;
+}
+
+// Their boxes wait for the settle, as an arrival's do.
+bool CMainAXODlg::queueLateStartPages() {
+    bool queued = false;
+    for (auto it = startReports_.begin(); it != startReports_.end();) {
+        const int index = it->first;
+        ++it;  // queued entries go
+        if (!queueStartPagesOf(index)) continue;
+        manager_.deviceReported(index);
+        queued = true;
+    }
+    if (!queued) return !startReports_.empty();
+    manager_.holdInputBoxes();  // before the tick makes the pages
+    settle_.infoList = settle_.boxes = settle_.settings = settle_.paint = true;
+    return true;
+}
+
+bool CMainAXODlg::hasLayouts(int productId) {
+    return std::ranges::find(kLayoutProducts, productId) != std::end(kLayoutProducts);
+}
+
+int CMainAXODlg::layoutInSlotOrder(int index) const {
+    if (!hasLayouts(library_.GetPid(index))) return 0;
+    const auto below = ownLayouts_.upper_bound(index);
+    return below == ownLayouts_.begin() ? 0 : std::prev(below)->second;
+}
+
+bool CMainAXODlg::layoutKnown(int index) const {
+    if (ownLayouts_.contains(index) || !hasLayouts(library_.GetPid(index))) return true;
+    return std::ranges::none_of(startReports_, [&](const auto& each) {
+        return each.first < index && !each.second.answered && hasLayouts(library_.GetPid(each.first));
+    });
 }
 
 void CMainAXODlg::countJetMasterPanels() {
@@ -438,7 +527,7 @@ void CMainAXODlg::OnTimer(int id) {
     hotPlug |= takeArrivals();
     if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
     hotPlug |= requests_.takeAnswer();
-    hotPlug |= finishStartWhenAnswered();
+    hotPlug |= advanceStart(tickStart, pageBudget_);
     hotPlug |= queueAnsweredArrivals();
     if (!openedArrivals_.empty()) {
         hotPlug = true;
@@ -479,8 +568,8 @@ bool CMainAXODlg::takeRemoval() {
 }
 
 bool CMainAXODlg::hotPlugUnderWay() const {
-    return startUnderWay_ || requests_.outstanding() > 0 || !openedArrivals_.empty() || !answeredArrivals_.empty() ||
-           manager_.pageWorkQueued() || settle_.pending();
+    return startUnderWay_ || !startReports_.empty() || requests_.outstanding() > 0 || !openedArrivals_.empty() ||
+           !answeredArrivals_.empty() || manager_.pageWorkQueued() || settle_.pending();
 }
 
 // Opening the device waits on it and on the library's own threads, so it
@@ -540,65 +629,51 @@ bool CMainAXODlg::takesArrivingSlot(int index, int productId) {
     return true;
 }
 
-// The layout is read right after the device's own report, on the same thread.
+// The layout the report carried is read right after it, on the same thread.
 void CMainAXODlg::requestFullReport(int index) {
     const int ticket = ++lastTicket_;
     awaitedReports_[index] = ticket;
     requests_.ask(
         [this, index, ticket, productId = library_.GetPid(index)] {
-            const std::optional<int> reportedLayout = fullReportLayout(index, productId);
-            const bool reported = reportedLayout.has_value();
-            const int layout = reportedLayout.value_or(0);
+            const FullReport report = askFullReport(index, productId);
             // The items too: some thousand questions of the library, asked
             // here rather than on the GUI thread when the boxes are made.
-            std::vector<PageInput> items = reported ? itemsOfDevice(library_, index) : std::vector<PageInput>{};
-            return [this, index, ticket, reported, layout, items = std::move(items)] {
-                onFullReport(index, ticket, reported, layout, items);
+            std::vector<PageInput> items = report.reported ? itemsOfDevice(library_, index) : std::vector<PageInput>{};
+            return [this, index, ticket, report, items = std::move(items)]() mutable {
+                onFullReport(index, ticket, report, std::move(items));
             };
         },
         index);
 }
 
-// The library keeps one layout, the one a panel reported last, and each
-// device's report runs on its own lane: a panel with layouts reports and
-// reads its layout alone at the gate, which a silent panel holds only as
-// long as a panel takes to answer; a panel that answered after losing the
-// gate is asked again (it answers, so that takes no time). Null: no report.
-std::optional<int> CMainAXODlg::fullReportLayout(int index, int productId) {
-    if (std::ranges::find(kLayoutProducts, productId) == std::end(kLayoutProducts)) {
-        return library_.GetFullReportFromDevice(index) == 0 ? std::optional<int>(0) : std::nullopt;
-    }
-    for (int tries = 1;; ++tries) {
-        const std::uint64_t pass = layoutGate_.enter();
-        const bool answered = library_.GetFullReportFromDevice(index) == 0;
-        const int layout = answered ? library_.GetDeviceLayout() : 0;
-        const bool alone = layoutGate_.leave(pass);
-        if (!answered) return std::nullopt;
-        if (alone || tries == kLayoutReportTries) return layout;
-    }
+// Each device's report runs on its own lane: the library tells the layout
+// each device's own report carried, whichever report it decoded last.
+CMainAXODlg::FullReport CMainAXODlg::askFullReport(int index, int productId) {
+    if (library_.GetFullReportFromDevice(index) != 0) return {};
+    if (!hasLayouts(productId)) return {true, std::nullopt};
+    const int layout = library_.GetLayoutOfDevice(index);
+    return {true, layout >= 0 ? std::optional<int>(layout) : std::nullopt};
 }
 
 // A device that left meanwhile (its ticket gone or replaced) gets nothing.
-void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items) {
+void CMainAXODlg::onFullReport(int index, int ticket, const FullReport& report, std::vector<PageInput> items) {
     if (index >= 0) {
         const auto awaited = awaitedReports_.find(index);
         if (awaited == awaitedReports_.end() || awaited->second != ticket) return;
         awaitedReports_.erase(awaited);
     }
     showLibraryNotices();  // a report that ran out names its panel
-    if (const auto start = startReports_.find(index); startUnderWay_ && start != startReports_.end()) {
-        start->second = {true, reported ? std::optional<int>(layout) : std::nullopt};
-        if (!reported) logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
-        return;
-    }
-    deviceUpdateInProgress_ = true;
-    currentLayoutId_ = reported ? layout : 0;
-    if (!reported && index >= 0) {
+    if (report.layout) ownLayouts_[index] = *report.layout;
+    else ownLayouts_.erase(index);
+    if (!report.reported && index >= 0) {
         logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
     }
-    if (reported) answeredArrivals_[index] = {layout, items, std::chrono::steady_clock::now()};
+    if (const auto start = startReports_.find(index); start != startReports_.end()) {
+        start->second = {true, report.reported, std::move(items)};
+        return;
+    }
+    if (report.reported) answeredArrivals_[index] = {std::move(items), std::chrono::steady_clock::now()};
     settle_.settings = settle_.paint = true;
-    deviceUpdateInProgress_ = false;
 }
 
 // On the tick: the answered arrivals' pages, in slot order.
@@ -608,13 +683,12 @@ bool CMainAXODlg::queueAnsweredArrivals() {
     if (!awaitedReports_.empty() && std::chrono::steady_clock::now() - oldest < kStartGrace) return true;
     deviceUpdateInProgress_ = true;
     for (auto& [index, arrival] : answeredArrivals_) {
-        currentLayoutId_ = arrival.layout;
         manager_.deviceReported(index);
         // Boxed when the run settles, together with the other arrivals'
         // pages and its fuel selector page.
         manager_.holdInputBoxes();
         // Made over the next ticks, a few a tick, so that no tick holds the GUI thread long.
-        manager_.queueDialogsForDevice(index, arrival.layout, std::move(arrival.items));
+        manager_.queueDialogsForDevice(index, layoutInSlotOrder(index), std::move(arrival.items));
     }
     answeredArrivals_.clear();
     settle_.infoList = settle_.boxes = settle_.paint = true;
@@ -673,6 +747,7 @@ void CMainAXODlg::onDeviceRemoval(int index) {
     awaitedReports_.erase(index);
     answeredArrivals_.erase(index);
     startReports_.erase(index);
+    ownLayouts_.erase(index);
     takenSlots_.erase(index);
     manager_.removeDevice(index);
     countJetMasterPanels();

@@ -24,7 +24,6 @@
 #include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/main/DeviceRequests.h"
 #include "testgui/shell/main/DeviceSlots.h"
-#include "testgui/shell/main/LayoutReportGate.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
 #include "testgui/shell/main/TickPacer.h"
@@ -67,7 +66,8 @@ public:
     void OnTimer(int id);
     // A run of hot-plug not settled yet: a device's answer awaited, pages to make or settle steps due.
     bool hotPlugUnderWay() const;
-    // The start's full reports not all in yet (their pages come together).
+    // The start's pages do not stand yet: its full reports are not all in
+    // (nor the grace over), or their pages and boxes are still being made.
     bool startUnderWay() const { return startUnderWay_; }
     // How long the start's pages wait for a report before those that came are made.
     static constexpr std::chrono::milliseconds kStartGrace{300};
@@ -117,9 +117,26 @@ private:
     void tellLogWriteFailure();
     void paintSettledPages();
     void addStartupDevices();
-    // True while the start's reports are under way (then false once their pages were made).
-    bool finishStartWhenAnswered();
-    void finishStart();
+    // On the tick, the start's next step; false once its pages stand and no
+    // late report of the start is left to take.
+    bool advanceStart(std::chrono::steady_clock::time_point tickStart, std::chrono::steady_clock::duration budget);
+    bool queueStartPages(std::chrono::steady_clock::time_point tickStart, std::chrono::steady_clock::duration budget);
+    void addStartExtras();
+    // Once the start's pages stand: made, boxed and showing the settings.
+    // What waits for the start's pages (the window's size) goes here.
+    void startPagesStand();
+    // A start report that came after the start's pages: its pages take its
+    // slot's place; false when none was due.
+    bool queueLateStartPages();
+    bool queueStartPagesOf(int index);
+    // The layout the slot order gives a panel, as the reports asked one
+    // after another in slot order read it: its own report's, else that of
+    // the nearest lower slot whose panel's report carried one, else 0.
+    int layoutInSlotOrder(int index) const;
+    // Known once its own report carried one or no lower panel with layouts
+    // of the start is still to answer.
+    bool layoutKnown(int index) const;
+    static bool hasLayouts(int productId);
     // Hands the queued arrivals to the arrivals' lane; false when none was queued.
     bool takeArrivals();
     static constexpr int kArrivalsPerTick = 16;
@@ -129,8 +146,13 @@ private:
     // Whether an opened arrival's slot is its own to make pages for.
     bool takesArrivingSlot(int index, int productId);
     void requestFullReport(int index);
-    std::optional<int> fullReportLayout(int index, int productId);
-    void onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items);
+    // A device's full report: whether it answered, and the layout its report carried.
+    struct FullReport {
+        bool reported = false;
+        std::optional<int> layout;
+    };
+    FullReport askFullReport(int index, int productId);
+    void onFullReport(int index, int ticket, const FullReport& report, std::vector<PageInput> items);
     bool queueAnsweredArrivals();
     void makeQueuedPages(std::chrono::steady_clock::time_point tickStart);
     void settleHotPlug();
@@ -155,15 +177,24 @@ private:
     gui::MessageMap messages_;
     TickPacer pacer_;
     DeviceRequests requests_;
-    // The panels present at start, by index, until their pages are made:
-    // whether their report came, and their layout (null: no report).
+    // The panels present at start, by index, until their pages are queued:
+    // whether their report came and what it carried.
     struct StartReport {
         bool answered = false;
-        std::optional<int> layout;
+        bool reported = false;
+        std::optional<std::vector<PageInput>> items;
     };
     std::map<int, StartReport> startReports_;
+    // The slots present at start, for their joystick and console pages.
+    std::vector<int> startSlots_;
     std::chrono::steady_clock::time_point startAsked_;
     bool startUnderWay_ = false;
+    // How far the start is: its reports asked, its pages being queued, then
+    // made, their extras and boxes queued.
+    enum class StartStep : std::uint8_t { Reports, Queue, Pages, Extras, Boxes, Done };
+    StartStep startStep_ = StartStep::Done;
+    // The layouts the present panels' own reports carried, by slot.
+    std::map<int, int> ownLayouts_;
     // The arrivals whose full report is asked for, by index: the ticket of the request.
     std::map<int, int> awaitedReports_;
     // Answered arrivals, by index, until their pages are queued: in slot
@@ -171,7 +202,6 @@ private:
     // whatever order the reports answered in, so that a caption two
     // products share goes to the same page after a re-plug as before it.
     struct AnsweredArrival {
-        int layout;
         std::vector<PageInput> items;
         std::chrono::steady_clock::time_point since;
     };
@@ -187,10 +217,6 @@ private:
     // Set on the arrivals' lane when an arrival's panel was not opened: the
     // tick shows what the library noted about it (a refusal).
     std::atomic<bool> arrivalNotOpened_ = false;
-    // Where the reports of panels with layouts pass one at a time.
-    LayoutReportGate layoutGate_{kLayoutAnswerTime};
-    static constexpr std::chrono::milliseconds kLayoutAnswerTime{500};
-    static constexpr int kLayoutReportTries = 5;
     // What hot-plug left to do once its run is over.
     struct Settle {
         bool infoList = false;
@@ -217,7 +243,6 @@ private:
     bool closed_ = false;
     // Closed while a request was under way: the library closes with the dialog.
     bool libraryCloseWaits_ = false;
-    int currentLayoutId_ = 0;
     int jetMasterPanelCount_ = 0;
 };
 

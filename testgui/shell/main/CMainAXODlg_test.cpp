@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <deque>
 #include <mutex>
 #include <fstream>
@@ -25,6 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
 
 std::string fileText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -436,11 +439,34 @@ TEST_F(ShellTest, TheLayoutIsReadPerDevice) {
     SlotVormel& vormel = slotVormel;
     vormel.plug(0xD050);
     vormel.plug(0xB201);
-    vormel.setResult("GetDeviceLayout", 1);
+    vormel.setResult("GetLayoutOfDevice", 1);
     start(false, &vormel);
     EXPECT_THAT(tabCaptions(), ElementsAre("GCU 476", "B200 Main", "B200 Annunciators", "B200 Copilot CB",
                                            "B200 Environment", "B200 Fuel", "B200 Ignition", "B200 Lights",
                                            "B200 Pilot CB", "Protocol Data"));
+}
+
+// A panel with layouts whose report carries none takes the layout of the
+// nearest lower panel whose report carried one (else 0), at the start and
+// when it arrives, whatever report the library decoded last.
+TEST_F(ShellTest, APanelWithoutItsOwnLayoutTakesTheNearestLowerOne) {
+    struct LayoutVormel : SlotVormel {
+        std::map<int, int> layouts;  // by slot: the layout its report carries
+        int GetLayoutOfDevice(int index) override {
+            const auto found = layouts.find(index);
+            return found == layouts.end() ? VORMEL_NOTHING_THERE : found->second;
+        }
+    } vormel;
+    vormel.plug(0xD050);
+    vormel.layouts[vormel.plug(0xD050)] = 2;
+    const int third = vormel.plug(0xD050);
+    start(false, &vormel);
+    EXPECT_THAT(tabCaptions(), ElementsAre("GCU 475", "GCU 477", "Protocol Data"));
+    arriveAndTick(vormel, 0xD050);
+    ASSERT_TRUE(tickUntilSettled());
+    EXPECT_THAT(tabCaptions(), ElementsAre("GCU 475", "GCU 477", "Protocol Data"));
+    EXPECT_THAT(manager().pageAt(1)->deviceIndices(), UnorderedElementsAre(1, third, third + 1));
+    dialog.reset();  // before the test's own library goes
 }
 
 // Joystick and console tabs stay last while device pages come and go; the

@@ -22,6 +22,18 @@ bool isGridDialog(int dialogId) {
     return std::find(std::begin(kGridDialogs), std::end(kGridDialogs), dialogId) != std::end(kGridDialogs);
 }
 
+// A taken caption gets the product id; where that is taken too (one
+// product with two pages of one caption), a number after it.
+std::string captionNotTaken(const std::string& caption, int productId,
+                            const std::function<bool(const std::string&)>& taken) {
+    if (!taken(caption) || productId < 0) return caption;
+    const std::string product = formatText("%04X", static_cast<unsigned>(productId));
+    std::string candidate = caption + " (" + product + ")";
+    for (int number = 2; taken(candidate); ++number)
+        candidate = caption + " (" + product + ", " + std::to_string(number) + ")";
+    return candidate;
+}
+
 }  // namespace
 
 AXODialogMgr::AXODialogMgr(gui::Toolkit& toolkit, VormelApi& library, Logger& logger)
@@ -185,7 +197,7 @@ void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
             if (tabOf(last) >= 0) --position;
         }
     }
-    position = std::max(position, 0);
+    position = tabPositionFor(page, std::max(position, 0));
     const bool first = tabs->tabCount(tabControlId_) == 0;
     tabs->insertTab(tabControlId_, position, caption);
     tabs->setTabData(tabControlId_, position, reinterpret_cast<std::intptr_t>(page));
@@ -207,12 +219,71 @@ std::string AXODialogMgr::distinctCaption(const std::string& caption, int device
         }
         return false;
     };
-    const int productId = library_.GetPid(deviceIndex);
-    if (!taken(caption) || productId < 0) return caption;
-    const std::string product = formatText("%04X", static_cast<unsigned>(productId));
-    std::string candidate = caption + " (" + product + ")";
-    for (int number = 2; taken(candidate); ++number) candidate = caption + " (" + product + ", " + std::to_string(number) + ")";
-    return candidate;
+    return captionNotTaken(caption, library_.GetPid(deviceIndex), taken);
+}
+
+// A start page stands before the first tab of a page made after the start
+// or for a higher slot.
+int AXODialogMgr::tabPositionFor(const CAXODialog* page, int position) const {
+    const auto placed = startPlaces_.find(page);
+    if (placing_ == kNoStartPlace && placed == startPlaces_.end()) return position;
+    const int slot = placed != startPlaces_.end() ? placed->second.slot : placing_;
+    for (int tab = 0; tab < position; ++tab) {
+        const CAXODialog* other = pageAt(tab);
+        if (other == page) continue;
+        const auto at = startPlaces_.find(other);
+        if (at == startPlaces_.end() || at->second.slot > slot) return tab;
+    }
+    return position;
+}
+
+// A page the start made or a lower start slot joined takes that slot's
+// place, and the start's captions are given anew in their order.
+void AXODialogMgr::placeStartPage(CAXODialog* page, bool made, const std::string& caption, int deviceIndex) {
+    if (placing_ == kNoStartPlace || !page) return;
+    const auto placed = startPlaces_.find(page);
+    if (made) {
+        startPlaces_[page] = {placing_, caption, library_.GetPid(deviceIndex)};
+    } else if (placed != startPlaces_.end() && placed->second.slot > placing_) {
+        placed->second = {placing_, caption, library_.GetPid(deviceIndex)};
+        moveTab(page, tabPositionFor(page, tabWindow()->tabCount(tabControlId_)), tabCaptionOf(*page));
+    } else {
+        return;
+    }
+    recaptionStartTabs();
+}
+
+// Removes the tab and inserts it again (the tab bar moves no tab), the same page shown.
+void AXODialogMgr::moveTab(const CAXODialog* page, int to, const std::string& caption) {
+    gui::Window* tabs = tabWindow();
+    const int from = tabOf(page);
+    if (!tabs || from < 0) return;
+    const CAXODialog* shown = selectedPage();
+    tabs->removeTab(tabControlId_, from);
+    to = std::clamp(to > from ? to - 1 : to, 0, tabs->tabCount(tabControlId_));
+    tabs->insertTab(tabControlId_, to, caption);
+    tabs->setTabData(tabControlId_, to, reinterpret_cast<std::intptr_t>(page));
+    if (const int again = tabOf(shown); again >= 0) tabs->setCurrentTab(tabControlId_, again);
+    syncTabIndices();
+}
+
+// Each start page in tab order: its caption, or with its product id where
+// an earlier tab (or one made after the start) has that.
+void AXODialogMgr::recaptionStartTabs() {
+    gui::Window* tabs = tabWindow();
+    if (!tabs) return;
+    std::vector<std::string> given;
+    for (int tab = 0; tab < tabs->tabCount(tabControlId_); ++tab) {
+        if (!startPlaces_.contains(pageAt(tab))) given.push_back(tabs->listItemText(tabControlId_, tab));
+    }
+    const auto taken = [&](const std::string& candidate) { return std::ranges::find(given, candidate) != given.end(); };
+    for (int tab = 0; const CAXODialog* page = pageAt(tab); ++tab) {
+        const auto placed = startPlaces_.find(page);
+        if (placed == startPlaces_.end()) continue;
+        const std::string caption = captionNotTaken(placed->second.caption, placed->second.productId, taken);
+        given.push_back(caption);
+        if (tabs->listItemText(tabControlId_, tab) != caption) moveTab(page, tab, caption);
+    }
 }
 
 CAXODialog* AXODialogMgr::appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId) {
@@ -230,6 +301,7 @@ void AXODialogMgr::deletePage(CAXODialog* page) {
     for (DeviceOfPages& device : awaitingBoxes_) std::erase(device.pages, page);
     std::erase_if(queuedBoxes_, [&](const PageBoxes& boxes) { return boxes.page == page; });
     if (const int tab = tabOf(page); tab >= 0) tabWindow()->removeTab(tabControlId_, tab);
+    startPlaces_.erase(page);
     if (page == consolePage_) consolePage_ = nullptr;
     if (page == joystickPage_) joystickPage_ = nullptr;
     if (page == secondJoystickPage_) secondJoystickPage_ = nullptr;
@@ -267,6 +339,9 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
         }
         page = appendPage(std::move(made), distinctCaption(captionText, deviceIndex), dialogId);
         if (!page) return nullptr;
+        placeStartPage(page, true, captionText, deviceIndex);
+    } else {
+        placeStartPage(page, false, captionText, deviceIndex);
     }
     page->setDialogMgr(this);
     if (!cbInfo_.empty() && isGridDialog(dialogId)) {
@@ -371,6 +446,14 @@ void AXODialogMgr::queueDialogsForDevice(int deviceIndex, int layoutId, std::opt
     queuedDevices_.push_back(std::move(device));
 }
 
+void AXODialogMgr::queueStartDialogsForDevice(int deviceIndex, int layoutId,
+                                              std::optional<std::vector<PageInput>> items) {
+    QueuedDevice device = planDevicePages(deviceIndex, layoutId);
+    device.startSlot = deviceIndex;
+    device.items = std::move(items);
+    queuedDevices_.push_back(std::move(device));
+}
+
 void AXODialogMgr::queueHeldInputBoxes() {
     boxesHeld_ = false;
     if (awaitingBoxes_.empty()) return;
@@ -438,7 +521,9 @@ AXODialogMgr::QueuedDevice AXODialogMgr::planDevicePages(int deviceIndex, int la
 
 CAXODialog* AXODialogMgr::makePlannedPage(const QueuedDevice& device, const PlannedPage& planned) {
     if (planned.role == PageRole::AnnunciatorPanel && annunciatorLayout_) annunciatorLayout_(device.layoutId);
+    placing_ = device.startSlot;
     CAXODialog* page = processDialogAddition(device.deviceIndex, planned.caption, planned.dialogId, planned.selector);
+    placing_ = kNoStartPlace;
     switch (planned.role) {
     case PageRole::SecondJoystick:
         secondJoystickPage_ = page;

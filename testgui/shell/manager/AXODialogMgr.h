@@ -91,6 +91,12 @@ public:
     // boxes the library's questions.
     void queueDialogsForDevice(int deviceIndex, int layoutId,
                                std::optional<std::vector<PageInput>> items = std::nullopt);
+    // The same for a panel present at start, without the joystick and
+    // console pages: its pages stand among the start's in the order of the
+    // panels' slots, whatever order they are made in, and the start's
+    // captions are given in that order (a later one taken by an earlier
+    // page gets the product id).
+    void queueStartDialogsForDevice(int deviceIndex, int layoutId, std::optional<std::vector<PageInput>> items);
     // Ends the hold and queues the held boxes, a page's at a time.
     void queueHeldInputBoxes();
     // Makes queued pages and boxes, the oldest first, while the time since
@@ -230,6 +236,21 @@ private:
     int tabCaptioned(const std::string& caption) const;  // -1 none
     CAXODialog* appendPage(std::unique_ptr<CAXODialog> page, std::string_view caption, int dialogId);
     std::string distinctCaption(const std::string& caption, int deviceIndex);
+    // The start's pages by their place: the slot of the lowest panel on it,
+    // with the caption it asked for and that panel's product.
+    struct StartPlace {
+        int slot;
+        std::string caption;
+        int productId;
+    };
+    static constexpr int kNoStartPlace = -1;
+    int tabPositionFor(const CAXODialog* page, int position) const;
+    void placeStartPage(CAXODialog* page, bool made, const std::string& caption, int deviceIndex);
+    void moveTab(const CAXODialog* page, int to, const std::string& caption);
+    void recaptionStartTabs();
+    std::map<const CAXODialog*, StartPlace> startPlaces_;
+    // The start slot of the pages being made; kNoStartPlace outside the start's.
+    int placing_ = kNoStartPlace;
     void deletePage(CAXODialog* page);
     bool testHolds(const DevicePageRow& row, int deviceIndex, int layoutId);
     int selectorOf(const SelectorRef& ref, int deviceIndex);
@@ -284,6 +305,7 @@ private:
         int deviceIndex = -1;
         int productId = -1;
         int layoutId = 0;
+        int startSlot = kNoStartPlace;
         std::deque<PlannedPage> pages;
         bool known = false;         // the product has rows
         bool lastRowEmpty = false;  // its last row (an avionics group) gives no page

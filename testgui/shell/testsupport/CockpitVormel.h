@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     struct Panel {
         int productId = 0;
         int deviceSelector = 0;
-        int layout = 0;
+        std::optional<int> layout;  // the layout its report carries
         std::vector<int> slaveKinds;
         std::map<std::pair<int, int>, int> selectors;  // class, item -> the lowest selector
         std::set<ShownItem> items;                     // inputs and announced outputs
@@ -44,11 +45,11 @@ public:
         return found == panels_.end() ? nullptr : &found->second;
     }
 
-    int GetFullReportFromDevice(int index) override {
-        reported_ = index;
-        return 0;
+    int GetFullReportFromDevice(int) override { return 0; }
+    int GetLayoutOfDevice(int index) override {
+        const Panel* panel = panelOf(index);
+        return panel && panel->layout ? *panel->layout : -300;
     }
-    int GetDeviceLayout() override { return panelOf(reported_) ? panelOf(reported_)->layout : 0; }
     int GetDeviceSelector(int index) override { return panelOf(index) ? panelOf(index)->deviceSelector : -1; }
     int GetSelectorForItem(int index, std::uint8_t itemClass, std::uint16_t item) override {
         return isInputClass(itemClass) ? selectorOf(index, itemClass, item) : -1;
@@ -76,7 +77,6 @@ public:
 
 private:
     std::map<int, Panel> panels_;
-    int reported_ = -1;
 };
 
 inline void carry(CockpitVormel::Panel& panel, int itemClass, int selector, int item) {
@@ -111,7 +111,7 @@ inline std::vector<CockpitVormel::Panel> allPagesPanels(int group) {
         CockpitVormel::Panel panel;
         panel.productId = row.productId;
         panel.deviceSelector = row.deviceSelector;
-        panel.layout = row.layout.value_or(0);
+        if (row.layout) panel.layout = *row.layout;
         panel.slaveKinds.assign(row.slaveKinds.begin(), row.slaveKinds.end());
         for (const demo::PanelItem& input : demo::allPagesPanelInputs(row))
             carry(panel, input.itemClass, input.selector, input.item);
