@@ -88,6 +88,8 @@ public:
     // Shows that device's joystick report from now on.
     virtual void selectDevice(int /*deviceIndex*/) {}
     virtual bool isAutoTestRunning() const { return false; }
+    // Ends the page's long timed test, where one runs (the program closes).
+    virtual void stopTimedTest() {}
     // What the page keeps of the devices' reports is read again: called when
     // the page is shown and when a device is added to it.
     virtual void refreshFromDevices() {}
