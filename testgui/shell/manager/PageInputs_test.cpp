@@ -307,7 +307,7 @@ TEST_F(PageInputsCheck, ALampThePanelAnnouncesAndTheResourceLacksStandsInTheLamp
     const auto& added = page->addedControls();
     auto caption = [&](const std::string& text) {
         return std::find_if(added.begin(), added.end(), [&](const auto& control) {
-            return control.id == 0 && control.caption == text;
+            return control.kind == gui::ControlKind::Label && control.caption == text;
         });
     };
     const auto group = caption("Lamps");

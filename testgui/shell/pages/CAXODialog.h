@@ -16,6 +16,7 @@
 #include "platform/gui/Toolkit.h"
 #include "testgui/model/grids/GridPage.h"
 #include "testgui/model/grids/ResourceCluster.h"
+#include "testgui/shell/pages/BoxCaptions.h"
 
 namespace axo::testgui {
 
@@ -58,7 +59,8 @@ public:
     void enableControl(int controlId);
     void disableControl(int controlId);
     // A box whose items none of the page's panels carries is shown as not
-    // there: disabled, its tooltip saying why (kNotCarriedTip).
+    // there: disabled, its tooltip saying why (kNotCarriedTip), with the
+    // captions the page draws for it (BoxCaptions) greyed.
     static constexpr std::string_view kNotCarriedTip = "No panel of this page carries this item.";
     void showCarried(int controlId, bool carried);
     // The id of a box's caption where it stands apart (a label above a
@@ -155,7 +157,13 @@ protected:
 
 private:
     static constexpr int kCaptionIds = 100000;
+    // The ids of the caption labels found beside boxes (BoxCaptions).
+    static constexpr int kFoundCaptionIds = 200000;
+    static int foundCaptionIdOf(int boxId) { return kFoundCaptionIds + boxId; }
+    void showCaptionsCarried(int boxId);
     const gui::DialogSpec resource_;
+    std::vector<gui::ControlSpec> windowControls_;  // the resource's, its captions given ids
+    BoxCaptions captions_;
     std::map<int, std::vector<ShownItem>> shownItems_;
     std::set<int> ownControls_;
     std::set<int> addedIds_;
