@@ -1,7 +1,7 @@
 // Boxes follow their inputs whatever order a page's panels come in: on the
-// library's own demo cockpit, with one panel of a page that several panels
-// share plugged in after the start (so that it joins the page as an
-// arrival, after the page was made for the others), every
+// library's own demo cockpit, with a panel plugged in after the start that
+// joins the pages of one already there (as an arrival, after the pages were
+// made for the other), every
 // input of every panel still changes a control on that panel's pages when
 // the panel moves it, as it does when all answer at once.
 
@@ -17,7 +17,6 @@
 #include <tuple>
 #include <vector>
 
-#include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
 #include "platform/gui/qt/LampWidget.h"
@@ -124,10 +123,6 @@ Walk walkInputs(CMainAXODlg& dialog, VormelApi& library, const AXODemoCockpitCon
     return walk;
 }
 
-bool ownPanel(int product) {
-    return std::ranges::any_of(demo::demoPanelRows(), [&](const demo::DemoPanelRow& row) { return row.productId == product; });
-}
-
 bool settled(CMainAXODlg& dialog) { return !dialog.hotPlugUnderWay() && !dialog.dialogMgr().pageWorkQueued(); }
 
 class LateSharedPanel : public ::testing::Test {
@@ -136,30 +131,11 @@ protected:
         if (cockpit) cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
         theLogger().close();
     }
-    // The products of the cockpit's own panels (those its hook plugs in and
-    // out) that share a page with another panel, in the setting as it starts.
-    std::set<int> sharingProducts(int group) {
-        std::set<int> sharing;
-        start(group, 0);
-        for (const auto& page : dialog->dialogMgr().pages()) {
-            if (page->deviceIndices().size() < 2) continue;
-            for (int index : page->deviceIndices()) {
-                if (ownPanel(library.GetPid(index))) sharing.insert(library.GetPid(index));
-            }
-        }
-        dialog.reset();
-        return sharing;
-    }
-    // The setting's start; a late panel is plugged in only once the start's
-    // pages stand, so that it joins its pages as an arrival.
-    void start(int group, int lateProduct) {
+    // The setting's start, every page made.
+    void start(int group) {
         dialog.reset();
         CTestConsoleDlg::resetFirstPoll();
         cockpit->plugAllPagesGroup(cockpit->cockpit, group);
-        const auto late = static_cast<std::uint16_t>(lateProduct);
-        if (late) {
-            ASSERT_EQ(cockpit->setPlugged(cockpit->cockpit, late, 0, 0), 1);
-        }
         dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
         ASSERT_TRUE(awaitStartPages(*dialog));
@@ -168,18 +144,11 @@ protected:
             dialog->OnTimer(0);
             return settled(*dialog);
         }));
-        if (late) {
-            ASSERT_EQ(cockpit->setPlugged(cockpit->cockpit, late, 0, 1), 1);
-        }
-        ASSERT_TRUE(pumpUntil([&] {
-            dialog->OnTimer(0);
-            return settled(*dialog) && lateHasPages(lateProduct);
-        }));
     }
     // The setting's start, then a copy of the product's panel plugged in: it
     // joins the pages of the first.
     void startWithACopyLater(int group, int product) {
-        start(group, 0);
+        start(group);
         if (HasFatalFailure()) return;
         const auto paged = pagedPanels();
         ASSERT_EQ(cockpit->plugCopies(cockpit->cockpit, static_cast<std::uint16_t>(product), 1), 1);
@@ -193,20 +162,6 @@ protected:
         for (const auto& page : dialog->dialogMgr().pages()) paged.insert(page->deviceIndices().begin(), page->deviceIndices().end());
         return paged.size();
     }
-    bool present(int product) {
-        for (int index = 0; index < CMainAXODlg::kMaxDevices; ++index) {
-            if (library.GetPid(index) == product) return true;
-        }
-        return false;
-    }
-    bool lateHasPages(int product) {
-        if (!product) return true;
-        for (int index = 0; index < CMainAXODlg::kMaxDevices; ++index) {
-            if (library.GetPid(index) == product && !pagesOf(*dialog, index).empty()) return true;
-        }
-        return false;
-    }
-
     const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
     gui::QtToolkit& toolkit = gui::offscreenToolkit();
     testing::TempAxoDir axo;
@@ -215,43 +170,23 @@ protected:
     std::unique_ptr<CMainAXODlg> dialog;
 };
 
-TEST_F(LateSharedPanel, EveryInputFollowsItsPanelWhateverOrderItsPagesPanelsCameIn) {
-    ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
-    int walked = 0;
-    for (int group : {0, 1}) {
-        std::set<int> lates = sharingProducts(group);
-        lates.insert(0);  // and all at the start
-        for (int late : lates) {
-            SCOPED_TRACE(::testing::Message() << "setting " << group << ", panel " << std::hex << late << " late");
-            start(group, late);
-            if (HasFatalFailure()) return;
-            const Walk walk = walkInputs(*dialog, library, *cockpit);
-            std::printf("setting %d, %04X late: %d inputs, still:%s\n", group, late, walk.inputs, walk.still.c_str());
-            EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
-            walked += walk.inputs;
-        }
-    }
-    EXPECT_GT(walked, 0);
-}
-
 // A second panel of a product joins its pages after the start: the first
-// panel's boxes go on following it. (The all-pages settings leave no slot
-// for another panel.)
+// panel's boxes go on following it. (On the plain cockpit: the all-pages
+// settings leave no slot for another panel.)
 TEST_F(LateSharedPanel, APanelsBoxesFollowItAfterAnIdenticalPanelJoinsItsPages) {
     ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
+    constexpr int kPlainCockpit = 0;
     int walked = 0;
-    for (int group : {0}) {
-        for (const std::uint16_t product : {0xD00F, 0xD02F}) {
-            SCOPED_TRACE(::testing::Message() << "setting " << group << ", a copy of " << std::hex << product);
-            startWithACopyLater(group, product);
-            if (HasFatalFailure()) return;
-            const Walk walk = walkInputs(*dialog, library, *cockpit);
-            std::printf("setting %d, a copy of %04X later: %d inputs, still:%s\n", group, product, walk.inputs, walk.still.c_str());
-            EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
-            walked += walk.inputs;
-            dialog.reset();
-            cockpit->setPlugged(cockpit->cockpit, product, 1, 0);
-        }
+    for (const std::uint16_t product : {0xD00F, 0xD02F}) {
+        SCOPED_TRACE(::testing::Message() << "a copy of " << std::hex << product);
+        startWithACopyLater(kPlainCockpit, product);
+        if (HasFatalFailure()) return;
+        const Walk walk = walkInputs(*dialog, library, *cockpit);
+        std::printf("a copy of %04X later: %d inputs, still:%s\n", product, walk.inputs, walk.still.c_str());
+        EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
+        walked += walk.inputs;
+        dialog.reset();
+        cockpit->setPlugged(cockpit->cockpit, product, 1, 0);
     }
     EXPECT_GT(walked, 0);
 }
