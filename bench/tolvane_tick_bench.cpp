@@ -87,6 +87,11 @@ void report(benchmark::State& state, std::vector<double>& micros) {
 
 // Ticks until the console has shown what the start-up's full reports sent.
 void drainStartup(testgui::CMainAXODlg& dialog) {
+    // The start's reports answer on their lanes: its pages (the console's among them) come a few ticks later.
+    for (int ticks = 0; (dialog.startUnderWay() || dialog.hotPlugUnderWay()) && ticks < 5000; ++ticks) {
+        dialog.OnTimer(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     testgui::CTestConsoleDlg* console = dialog.dialogMgr().consolePage();
     for (int quiet = 0, ticks = 0; quiet < 50 && ticks < 5000; ++ticks) {
         const std::string before = console ? console->window()->listItemText(testgui::IDC_CONSOLE_DATA, 0) : "";

@@ -67,10 +67,11 @@ void LampWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect box = rect().adjusted(0, 0, -1, -1);
     // A disabled lamp is drawn as Qt draws a disabled control: frame and
-    // caption in the palette's disabled text colour.
+    // caption in the palette's disabled text colour, and no lit state (it
+    // stands for an item that is not there).
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, QPalette::WindowText));
-    painter.setBrush(filled_ ? toQColor(colour_) : palette().color(QPalette::Window));
+    painter.setBrush(filled_ && isEnabled() ? toQColor(colour_) : palette().color(QPalette::Window));
     painter.drawRect(box);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText));

@@ -65,5 +65,23 @@ TEST(LampWidget, ADisabledLampDrawsItsCaptionGreyed) {
     EXPECT_GE(darkestLightness(*lamp), greyed - 10);
 }
 
+// A lit lamp that is disabled shows no lit state: the page's own background
+// fills it, and enabled again it shows its colour.
+TEST(LampWidget, ADisabledLampShowsNoLitState) {
+    offscreenToolkit();
+    QWidget page;
+    auto* lamp = new LampWidget(&page);
+    lamp->paint(rgb(255, 255, 0), QStringLiteral("Clock ON"));
+    lamp->resize(120, 40);
+    page.show();
+    QApplication::processEvents();
+    const auto fillAt = [&] { return lamp->grab().toImage().pixelColor(3, 3); };
+    EXPECT_EQ(fillAt(), QColor(255, 255, 0));
+    lamp->setEnabled(false);
+    EXPECT_EQ(fillAt(), lamp->palette().color(QPalette::Window));
+    lamp->setEnabled(true);
+    EXPECT_EQ(fillAt(), QColor(255, 255, 0));
+}
+
 }  // namespace
 }  // namespace axo::gui

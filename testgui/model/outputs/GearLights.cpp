@@ -62,18 +62,4 @@ void cycleGearLeg1(OutputContext& context) { cycleLeg(context, legs[0]); }
 void cycleGearLeg2(OutputContext& context) { cycleLeg(context, legs[1]); }
 void cycleGearLeg3(OutputContext& context) { cycleLeg(context, legs[2]); }
 
-void runGearLightTest(OutputContext& context) {
-    using std::chrono::milliseconds;
-    context.state.gearLightsLeg1 = context.state.gearLightsLeg2 = context.state.gearLightsLeg3 = 0;
-    showGearLights(context);
-    context.pause(milliseconds(1000));
-    for (const GearLeg& leg : legs) {
-        for (int step = 0; step < 5; ++step) {
-            cycleLeg(context, leg);
-            const bool lastOfAll = &leg == &legs[2] && step == 4;
-            if (!lastOfAll) context.pause(milliseconds(600));
-        }
-    }
-}
-
 }  // namespace axo::testgui

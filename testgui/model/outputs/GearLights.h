@@ -14,7 +14,5 @@ void showGearLights(OutputContext& context);
 void cycleGearLeg1(OutputContext& context);
 void cycleGearLeg2(OutputContext& context);
 void cycleGearLeg3(OutputContext& context);
-// All off, then five steps of each leg in turn (about 9.4 s of pauses).
-void runGearLightTest(OutputContext& context);
 
 }  // namespace axo::testgui

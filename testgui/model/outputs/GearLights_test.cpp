@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -57,21 +56,6 @@ TEST(GearLights, ShowPaintsThreeLegsThenSendsLegsTwoThreeOne) {
                                                             RecordingPainter::paint(1083, green, ""),
                                                             RecordingPainter::paint(1084, offGrey, "")}));
     EXPECT_EQ(test.library.calls(), (Calls{"SetLandingGearIndicators(4, 7, 515)"}));
-}
-
-TEST(GearLights, TheTestEndsWithEveryLegGreen) {
-    OutputTestContext test;
-    test.state.gearLightsLeg2 = 8;
-    runGearLightTest(test.context);
-    EXPECT_EQ(test.state.gearLightsLeg1, 1);
-    EXPECT_EQ(test.state.gearLightsLeg2, 4);
-    EXPECT_EQ(test.state.gearLightsLeg3, 16);
-    EXPECT_EQ(test.library.calls().size(), 16u);
-    EXPECT_EQ(test.library.calls().front(), "SetLandingGearIndicators(0, 0, 0)");
-    EXPECT_EQ(test.library.calls().back(), "SetLandingGearIndicators(4, 16, 1)");  // combined 21
-    EXPECT_EQ(test.pauses.size(), 15u);
-    EXPECT_EQ(test.pauses.front(), 1000);
-    EXPECT_EQ(std::accumulate(test.pauses.begin(), test.pauses.end(), 0), 9400);
 }
 
 }  // namespace

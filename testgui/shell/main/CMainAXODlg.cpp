@@ -877,6 +877,7 @@ void CMainAXODlg::OnCancel() {
     if (closed_) return;
     closed_ = true;
     pacer_.stop();
+    for (const auto& page : manager_.pages()) page->stopTimedTest();
     requests_.stop();
     if (requests_.idle()) {
         library_.CloseVormel(1);

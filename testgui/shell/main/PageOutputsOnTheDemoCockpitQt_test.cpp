@@ -188,24 +188,30 @@ protected:
         return received;
     }
 
-    static TimedSequence* sequenceOf(CAXODialog& page) {
-        if (auto* timed = dynamic_cast<TimedDevicePage*>(&page)) return &timed->sequence();
-        if (auto* stack = dynamic_cast<CAvionicsStackDlg*>(&page)) return &stack->sequence();
-        return nullptr;
+    // The page's timed steps: its keys' and its long test's.
+    static std::vector<TimedSequence*> sequencesOf(CAXODialog& page) {
+        std::vector<TimedSequence*> sequences;
+        if (auto* timed = dynamic_cast<TimedDevicePage*>(&page)) sequences.push_back(&timed->sequence());
+        if (auto* device = dynamic_cast<DevicePage*>(&page)) sequences.push_back(&device->timedTest().sequence());
+        if (auto* stack = dynamic_cast<CAvionicsStackDlg*>(&page)) sequences.push_back(&stack->sequence());
+        return sequences;
     }
     // A timed test a click started runs to its end on a clock that leaps.
-    static void runOut(TimedSequence* sequence) {
-        for (int tick = 0; sequence && sequence->busy() && tick < 2000; ++tick) {
-            QCoreApplication::processEvents();
-            sequence->tick();
+    static void runOut(const std::vector<TimedSequence*>& sequences) {
+        for (TimedSequence* sequence : sequences) {
+            for (int tick = 0; sequence->busy() && tick < 2000; ++tick) {
+                QCoreApplication::processEvents();
+                sequence->tick();
+            }
         }
     }
 
     void clickEveryBox(CAXODialog& page, Tally& tally) {
         auto* window = dynamic_cast<gui::QtWindow*>(page.window());
         ASSERT_NE(window, nullptr);
-        TimedSequence* sequence = sequenceOf(page);
-        if (sequence) sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
+        const std::vector<TimedSequence*> sequences = sequencesOf(page);
+        for (TimedSequence* sequence : sequences)
+            sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
         for (const gui::ControlSpec& spec : page.resource().controls) {
             if (spec.id <= 0 || !(clickable(spec.kind) || isSlider(spec.kind))) continue;
             QWidget* widget = window->controlWidget(spec.id);
@@ -214,7 +220,7 @@ protected:
                 if (!widget || !widget->isEnabled() || !widget->isVisible()) break;
                 calls.clear();
                 operate(widget, spec.kind, click);
-                runOut(sequence);
+                runOut(sequences);
                 ++tally.clicks;
                 tally.moves += isSlider(spec.kind);
                 if (calls.empty()) continue;
@@ -224,8 +230,8 @@ protected:
                 checkReceivers(page, spec.id, made, takeReceived(), tally);
             }
         }
-        runOut(sequence);
-        if (sequence) sequence->clear();
+        runOut(sequences);
+        for (TimedSequence* sequence : sequences) sequence->clear();
     }
 
     void checkReceivers(const CAXODialog& page, int controlId, const std::vector<std::string>& made,

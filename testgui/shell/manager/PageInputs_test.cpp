@@ -29,6 +29,7 @@
 #include "testgui/shell/manager/DevicePages.h"
 #include "testgui/shell/testsupport/CockpitVormel.h"
 #include "testgui/shell/testsupport/WalkVormel.h"
+#include "testing/Eventually.h"
 
 namespace axo::testgui {
 namespace {
@@ -141,6 +142,35 @@ protected:
     };
     Walk walkGroup(int group) {
         openGroup(group);
+        return walkOpened();
+    }
+    // The setting with the panel plugged in `late`-th held back until the
+    // start's pages stand: it comes as an arrival, and its pages after the others'.
+    void openWithALatePanel(int group, std::size_t late) {
+        stop();
+        cockpit = std::make_unique<CockpitVormel>();
+        std::vector<CockpitVormel::Panel> panels = ownPanels();
+        for (auto& panel : allPagesPanels(group)) panels.push_back(std::move(panel));
+        ASSERT_LT(late, panels.size());
+        for (std::size_t at = 0; at < panels.size(); ++at) {
+            if (at != late) cockpit->plugPanel(panels[at]);
+        }
+        dialog = std::make_unique<CMainAXODlg>(toolkit, *cockpit, model, ProgramFiles{version::ownExecutable(), {}});
+        ASSERT_TRUE(dialog->start());
+        ASSERT_TRUE(awaitStartPages(*dialog));
+        const std::size_t paged = pagedDevices();
+        cockpit->queuePanelArrival(panels[late]);
+        ASSERT_TRUE(testing::eventually([&] {
+            dialog->OnTimer(0);
+            return pagedDevices() > paged && !dialog->hotPlugUnderWay() && !manager().pageWorkQueued();
+        }));
+    }
+    std::size_t pagedDevices() {
+        std::set<int> paged;
+        for (const auto& page : manager().pages()) paged.insert(page->deviceIndices().begin(), page->deviceIndices().end());
+        return paged.size();
+    }
+    Walk walkOpened() {
         model.pollInputs();
         seeEveryPage();
         Walk walk;
@@ -245,6 +275,31 @@ TEST_F(PageInputsCheck, EveryInputAPanelCarriesStandsOnItsPagesAndFollowsThePane
 // The same walk: no page of another panel changes while one panel's input
 // moves (a breaker two panels carried, a key whose view is bound with
 // another panel's lamp).
+// The walk again with each panel of a page that several panels share held
+// back past the start, so that it joins the page later as an arrival: every
+// input still shows on its panel's pages and follows it, whatever order the
+// page's panels came in.
+TEST_F(PageInputsCheck, EveryInputFollowsItsPanelWhenAPanelOfASharedPageComesLate) {
+    std::size_t runs = 0;
+    for (int group : {0, 1}) {
+        openGroup(group);
+        std::set<int> sharing;  // the slots of the start are the panels' places in the plug order
+        for (const auto& page : manager().pages()) {
+            if (page->deviceIndices().size() > 1) sharing.insert(page->deviceIndices().begin(), page->deviceIndices().end());
+        }
+        runs += sharing.size();
+        for (int late : sharing) {
+            SCOPED_TRACE(::testing::Message() << "group " << group << ", the panel plugged " << late << "th comes late");
+            openWithALatePanel(group, static_cast<std::size_t>(late));
+            if (HasFatalFailure()) return;
+            const Walk walk = walkOpened();
+            EXPECT_EQ(walk.missing, "") << "inputs on none of their panel's pages";
+            EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
+        }
+    }
+    EXPECT_GT(runs, 0u);
+}
+
 TEST_F(PageInputsCheck, NoInputChangesAPageOfAnotherPanel) {
     for (int group = 0; group == 0 || !demo::allPagesRowsOfGroup(group, allPagesRoom()).empty(); ++group) {
         SCOPED_TRACE(group);
@@ -307,7 +362,7 @@ TEST_F(PageInputsCheck, ALampThePanelAnnouncesAndTheResourceLacksStandsInTheLamp
     const auto& added = page->addedControls();
     auto caption = [&](const std::string& text) {
         return std::find_if(added.begin(), added.end(), [&](const auto& control) {
-            return control.id == 0 && control.caption == text;
+            return control.kind == gui::ControlKind::Label && control.caption == text;
         });
     };
     const auto group = caption("Lamps");

@@ -21,7 +21,9 @@ void CAXODialog::addOwnView(GuiItem& item, const GuiControlView& like, int contr
 }
 
 bool CAXODialog::create(gui::Toolkit& toolkit, gui::Window* parent, int tabBarId) {
-    window_ = toolkit.createWindow(resource_, parent, tabBarId);
+    windowControls_.assign(resource_.controls.begin(), resource_.controls.end());
+    captions_.find(windowControls_, foundCaptionIdOf);
+    window_ = toolkit.createWindow({resource_.dialogId, resource_.title, windowControls_}, parent, tabBarId);
     return window_ && OnInitDialog();
 }
 
@@ -78,6 +80,17 @@ void CAXODialog::showCarried(int controlId, bool carried) {
     for (int id : {controlId, captionIdOf(controlId)}) {
         window_->setEnabled(id, carried);
         window_->setToolTip(id, carried ? std::string_view() : kNotCarriedTip);
+    }
+    showCaptionsCarried(controlId);
+}
+
+// A caption of several boxes is greyed only with the last of them.
+void CAXODialog::showCaptionsCarried(int boxId) {
+    for (int caption : captions_.captionsOf(boxId)) {
+        const std::span<const int> boxes = captions_.boxesOf(caption);
+        const bool shown = std::ranges::any_of(boxes, [&](int box) { return window_->isEnabled(box); });
+        window_->setEnabled(caption, shown);
+        window_->setToolTip(caption, shown ? std::string_view() : kNotCarriedTip);
     }
 }
 
@@ -147,6 +160,7 @@ void CAXODialog::addControlsBelow(const std::vector<AddedControl>& controls, int
         if (spec.id != 0 && control.onClick) addedButtons_[spec.id] = control.onClick;
         holdsBoxes_ |= spec.id != 0 && !control.items.empty();
     }
+    captions_.find(placed, foundCaptionIdOf);
     window_->addControls(placed);
     firstFreeRow_ += rowCount;
 }

@@ -16,6 +16,7 @@
 #include "platform/gui/Toolkit.h"
 #include "testgui/model/grids/GridPage.h"
 #include "testgui/model/grids/ResourceCluster.h"
+#include "testgui/shell/pages/BoxCaptions.h"
 
 namespace axo::testgui {
 
@@ -58,7 +59,8 @@ public:
     void enableControl(int controlId);
     void disableControl(int controlId);
     // A box whose items none of the page's panels carries is shown as not
-    // there: disabled, its tooltip saying why (kNotCarriedTip).
+    // there: disabled, its tooltip saying why (kNotCarriedTip), with the
+    // captions the page draws for it (BoxCaptions) greyed.
     static constexpr std::string_view kNotCarriedTip = "No panel of this page carries this item.";
     void showCarried(int controlId, bool carried);
     // The id of a box's caption where it stands apart (a label above a
@@ -88,6 +90,8 @@ public:
     // Shows that device's joystick report from now on.
     virtual void selectDevice(int /*deviceIndex*/) {}
     virtual bool isAutoTestRunning() const { return false; }
+    // Ends the page's long timed test, where one runs (the program closes).
+    virtual void stopTimedTest() {}
     // What the page keeps of the devices' reports is read again: called when
     // the page is shown and when a device is added to it.
     virtual void refreshFromDevices() {}
@@ -153,7 +157,13 @@ protected:
 
 private:
     static constexpr int kCaptionIds = 100000;
+    // The ids of the caption labels found beside boxes (BoxCaptions).
+    static constexpr int kFoundCaptionIds = 200000;
+    static int foundCaptionIdOf(int boxId) { return kFoundCaptionIds + boxId; }
+    void showCaptionsCarried(int boxId);
     const gui::DialogSpec resource_;
+    std::vector<gui::ControlSpec> windowControls_;  // the resource's, its captions given ids
+    BoxCaptions captions_;
     std::map<int, std::vector<ShownItem>> shownItems_;
     std::set<int> ownControls_;
     std::set<int> addedIds_;

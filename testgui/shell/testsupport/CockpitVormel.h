@@ -40,6 +40,21 @@ public:
         panels_[slot] = std::move(panel);
         return slot;
     }
+    // A panel that comes while the program runs: plugged in when the
+    // program opens it after its arrival.
+    void queuePanelArrival(Panel panel) {
+        const int productId = panel.productId;
+        arriving_.push_back(std::move(panel));
+        queueArrival(productId);
+    }
+    int AddVidDeviceInstance(int vendor, int productId, int instance) override {
+        const auto found = std::find_if(arriving_.begin(), arriving_.end(),
+                                        [&](const Panel& panel) { return panel.productId == productId; });
+        if (found == arriving_.end()) return PageVormel::AddVidDeviceInstance(vendor, productId, instance);
+        Panel panel = std::move(*found);
+        arriving_.erase(found);
+        return plugPanel(std::move(panel));
+    }
     const Panel* panelOf(int slot) const {
         auto found = panels_.find(slot);
         return found == panels_.end() ? nullptr : &found->second;
@@ -77,6 +92,7 @@ public:
 
 private:
     std::map<int, Panel> panels_;
+    std::vector<Panel> arriving_;
 };
 
 inline void carry(CockpitVormel::Panel& panel, int itemClass, int selector, int item) {

@@ -35,18 +35,33 @@ protected:
         EXPECT_EQ(std::type_index(typeid(*made)), pageClass);
         EXPECT_EQ(made->resource().dialogId, dialogId);
     }
-    // One pause of the page's sequence: noted, waited on the test's clock.
-    bool nextStep(TimedDevicePage& page) {
-        const auto wait = page.sequence().timeToNextStep();
+    // The long test of the page of that dialog id, put on the test's clock.
+    TimedTest& timedTestOf(int dialogId) {
+        for (int at = 0; CAXODialog* page = manager().pageAt(at); ++at) {
+            auto* device = dynamic_cast<DevicePage*>(page);
+            if (device && page->getDialogId() == dialogId) {
+                device->timedTest().sequence().setClock([this] { return now; });
+                return device->timedTest();
+            }
+        }
+        ADD_FAILURE() << "no device page " << dialogId;
+        throw std::logic_error("no device page");
+    }
+    // One pause of the sequence: noted, waited on the test's clock.
+    bool nextStep(TimedSequence& sequence) {
+        const auto wait = sequence.timeToNextStep();
         if (!wait) return false;
         vormel.note("Sleep(" + std::to_string(wait->count()) + ")");
         now += *wait;
-        return toolkit.fireTimer(page.sequence().timerId());
+        return toolkit.fireTimer(sequence.timerId());
     }
-    void runToEnd(TimedDevicePage& page) {
-        while (page.sequence().busy() && nextStep(page)) {
+    bool nextStep(TimedDevicePage& page) { return nextStep(page.sequence()); }
+    void runToEnd(TimedSequence& sequence) {
+        while (sequence.busy() && nextStep(sequence)) {
         }
     }
+    void runToEnd(TimedDevicePage& page) { runToEnd(page.sequence()); }
+    void runToEnd(TimedTest& test) { runToEnd(test.sequence()); }
 
     std::chrono::steady_clock::time_point now{};
 };

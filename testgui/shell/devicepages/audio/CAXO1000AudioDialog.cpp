@@ -105,25 +105,41 @@ void CAXO1000AudioDialog::setAll(void (GuiIndicatorItem::*state)(VormelApi&)) {
     services().routines.refreshAllControlViews();
 }
 
-void CAXO1000AudioDialog::sweep(void (GuiIndicatorItem::*state)(VormelApi&)) {
+void CAXO1000AudioDialog::sweep(TimedSequence::Steps& steps, void (GuiIndicatorItem::*state)(VormelApi&)) {
     for (const AudioLamp& lamp : kAudioLamps) {
-        (lamp.item->*state)(services().library);
-        services().routines.refreshAllControlViews();
-        services().pause(std::chrono::milliseconds(lamp.pauseMs));
+        steps.then([this, &lamp, state] {
+            (lamp.item->*state)(services().library);
+            services().routines.refreshAllControlViews();
+        });
+        steps.pause(lamp.pauseMs);
     }
 }
 
+TimedSequence::Steps CAXO1000AudioDialog::lampTestSteps() {
+    TimedSequence::Steps steps;
+    steps.then([this] {
+        setAll(&GuiIndicatorItem::setFirstState);
+        VormelApi& library = services().library;
+        if (library.IsBlankingSupported(kAudioPanelUnit) != 0) library.BlankDevice(kAudioPanelUnit);
+    });
+    steps.pause(kAfterBlank);
+    sweep(steps, &GuiIndicatorItem::setLastState);
+    sweep(steps, &GuiIndicatorItem::setFirstState);
+    steps.then([this] {
+        VormelApi& library = services().library;
+        if (library.IsTestingSupported(kAudioPanelUnit) != 0) library.TestDevice(kAudioPanelUnit);
+        setAll(&GuiIndicatorItem::setLastState);
+    });
+    return steps;
+}
+
+// "Reset" waits while the test runs; "Auto" ends it.
 void CAXO1000AudioDialog::runLampTest() {
-    VormelApi& library = services().library;
-    disableButtons();
-    setAll(&GuiIndicatorItem::setFirstState);
-    if (library.IsBlankingSupported(kAudioPanelUnit) != 0) library.BlankDevice(kAudioPanelUnit);
-    services().pause(kAfterBlank);
-    sweep(&GuiIndicatorItem::setLastState);
-    sweep(&GuiIndicatorItem::setFirstState);
-    if (library.IsTestingSupported(kAudioPanelUnit) != 0) library.TestDevice(kAudioPanelUnit);
-    setAll(&GuiIndicatorItem::setLastState);
-    enableButtons();
+    if (!window()) return;
+    const bool starting = !timedTest().running();
+    timedTest().startOrStop(*this, IDC_AUDIO_AUTO, [this] { return lampTestSteps(); },
+                            [this] { enableControl(IDC_AUDIO_RESET); });
+    if (starting) disableControl(IDC_AUDIO_RESET);
 }
 
 void CAXO1000AudioDialog::reset() {

@@ -32,7 +32,8 @@ public:
     explicit CAXO1000AudioDialog(PageServices& services);
 
     // Every lamp dark, then each lit in turn, then each dark in turn, then
-    // all lit: about 6.6 s of pauses on the GUI thread.
+    // all lit: about 6.6 s of timed steps on the page's test; while it runs,
+    // ends it.
     void runLampTest();
     void reset();
 
@@ -40,7 +41,8 @@ private:
     void disableButtons();
     void enableButtons();
     void setAll(void (GuiIndicatorItem::*state)(VormelApi&));
-    void sweep(void (GuiIndicatorItem::*state)(VormelApi&));
+    void sweep(TimedSequence::Steps& steps, void (GuiIndicatorItem::*state)(VormelApi&));
+    TimedSequence::Steps lampTestSteps();
 };
 
 }  // namespace axo::testgui

@@ -11,14 +11,14 @@
 #include "testgui/model/bindings/BindingTable.h"
 #include "testgui/model/instances/GlobalItems.h"
 #include "testgui/model/instances/Palette.h"
-#include "testgui/shell/testsupport/DevicePageFixture.h"
+#include "testgui/shell/testsupport/TimedPageFixture.h"
 
 namespace axo::testgui {
 namespace {
 
 using ::testing::ElementsAreArray;
 
-class AudioPageTest : public DevicePageTest {
+class AudioPageTest : public TimedPageTest {
 protected:
     void SetUp() override {
         startWith({0xD00F});
@@ -79,17 +79,19 @@ TEST_F(AudioPageTest, LampTestLightsEachLampInTurnWithItsPauses) {
         vormel.setResult("IsBlankingSupported", unit.blanking);
         vormel.setResult("IsTestingSupported", unit.testing);
         vormel.clearCalls();
-        pauses.clear();
-        bool buttonsDisabled = true;
-        dialog->pageServices().pause = [&](std::chrono::milliseconds pause) {
-            pauses.push_back(static_cast<int>(pause.count()));
-            buttonsDisabled = buttonsDisabled && !window().control(IDC_AUDIO_AUTO)->enabled &&
-                              !window().control(IDC_AUDIO_RESET)->enabled;
-        };
+        TimedTest& test = timedTestOf(161);
         window().fire(IDC_AUDIO_AUTO, gui::ControlEvent::Clicked);
-        EXPECT_EQ(pauses, expectedPauses);
-        EXPECT_TRUE(buttonsDisabled);
-        EXPECT_TRUE(window().control(IDC_AUDIO_AUTO)->enabled);
+        EXPECT_EQ(window().control(IDC_AUDIO_AUTO)->text, TimedTest::kStopCaption);
+        bool resetDisabled = true;
+        std::vector<int> waits;
+        while (const auto wait = test.sequence().timeToNextStep()) {
+            waits.push_back(static_cast<int>(wait->count()));
+            resetDisabled = resetDisabled && !window().control(IDC_AUDIO_RESET)->enabled;
+            ASSERT_TRUE(nextStep(test.sequence()));
+        }
+        EXPECT_EQ(waits, expectedPauses);
+        EXPECT_TRUE(resetDisabled);
+        EXPECT_EQ(window().control(IDC_AUDIO_AUTO)->text, "Auto");
         EXPECT_TRUE(window().control(IDC_AUDIO_RESET)->enabled);
         std::vector<std::string> unitCalls = callsStartingWith("BlankDevice(9)");
         for (const std::string& call : callsStartingWith("TestDevice")) unitCalls.push_back(call);
@@ -116,7 +118,22 @@ TEST_F(AudioPageTest, ResetBlanksAndDarkensTheStack) {
     EXPECT_EQ(window().control(1264)->colour, offGrey);
     EXPECT_TRUE(window().control(IDC_AUDIO_AUTO)->enabled);
     EXPECT_TRUE(window().control(IDC_AUDIO_RESET)->enabled);
-    EXPECT_TRUE(pauses.empty());
+}
+
+// "Auto" clicked while the lamp test runs ends it: no lamp changes after.
+TEST_F(AudioPageTest, ASecondClickEndsTheLampTest) {
+    TimedTest& test = timedTestOf(161);
+    window().fire(IDC_AUDIO_AUTO, gui::ControlEvent::Clicked);
+    ASSERT_TRUE(nextStep(test.sequence()));
+    window().fire(IDC_AUDIO_AUTO, gui::ControlEvent::Clicked);
+    EXPECT_FALSE(test.running());
+    EXPECT_EQ(window().control(IDC_AUDIO_AUTO)->text, "Auto");
+    EXPECT_TRUE(window().control(IDC_AUDIO_RESET)->enabled);
+    vormel.clearCalls();
+    now += std::chrono::seconds(10);
+    EXPECT_FALSE(toolkit.fireTimer(test.sequence().timerId()));
+    EXPECT_TRUE(callsStartingWith("SetIndicator(").empty());
+    for (const AudioLamp& lamp : audioLamps()) lamp.item->setFirstState(vormel);
 }
 
 }  // namespace

@@ -10,7 +10,11 @@ namespace axo::testgui {
 
 DevicePage::DevicePage(const gui::DialogSpec& resource, PageServices& services,
                        std::span<const PageCommand> commands)
-    : CAXODialog(resource), own_(services, *this), services_(own_.services()), commands_(commands) {
+    : CAXODialog(resource),
+      own_(services, *this),
+      services_(own_.services()),
+      commands_(commands),
+      timedTest_(services.manager.toolkit()) {
     showCommandedItems();
 }
 

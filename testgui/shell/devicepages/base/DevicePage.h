@@ -12,6 +12,7 @@
 #include "testgui/shell/devicepages/base/PageOutputs.h"
 #include "testgui/shell/devicepages/base/PageServices.h"
 #include "testgui/shell/pages/CAXODialog.h"
+#include "testgui/shell/pages/TimedTest.h"
 
 namespace axo::testgui {
 
@@ -24,6 +25,9 @@ public:
     // which the page's outputs reach its own panels only.
     PageServices& services() const { return services_; }
     std::span<const PageCommand> commands() const { return commands_; }
+    // The page's long test (one at a time), on the GUI thread's timer.
+    TimedTest& timedTest() { return timedTest_; }
+    void stopTimedTest() override { timedTest_.stop(); }
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}
@@ -40,6 +44,7 @@ private:
     PageServices& services_;
     std::span<const PageCommand> commands_;
     gui::MessageMap messages_;
+    TimedTest timedTest_;
 };
 
 }  // namespace axo::testgui

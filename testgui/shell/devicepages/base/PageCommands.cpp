@@ -6,6 +6,7 @@
 #include "testgui/model/outputs/OutputToggles.h"
 #include "testgui/model/outputs/PowerLamps.h"
 #include "testgui/model/views/GuiControlView.h"
+#include "testgui/shell/devicepages/base/DevicePage.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
@@ -13,7 +14,9 @@ namespace {
 
 constexpr int kLampTestCode = 32;  // METADATA_LAMP_TEST
 constexpr int kLampTestCaption = 2953;
-constexpr auto kKeyHold = std::chrono::milliseconds(100);
+constexpr std::chrono::milliseconds kGearTestStart{1000};
+constexpr std::chrono::milliseconds kGearTestStep{600};
+constexpr int kGearTestStepsPerLeg = 5;
 
 std::uint8_t low8(int value) { return static_cast<std::uint8_t>(value); }
 std::uint16_t low16(int value) { return static_cast<std::uint16_t>(value); }
@@ -37,6 +40,31 @@ void sendToggle(VormelApi& library, SupportQuery query, std::uint8_t selector, s
         break;
     case SupportQuery::Actuator: library.SetActuator(selector, item, on ? 1 : 0); break;
     }
+}
+
+// The legs dark, then five steps of each leg's cycle; each step asks for the
+// output context again, so nothing is kept past its owner.
+TimedSequence::Steps gearLightTestSteps(ModelRoutines& routines) {
+    auto withContext = [&routines](void (*run)(OutputContext&)) {
+        return [&routines, run] {
+            if (OutputContext* context = routines.outputContext()) run(*context);
+        };
+    };
+    TimedSequence::Steps steps;
+    steps.then(withContext([](OutputContext& context) {
+        context.state.gearLightsLeg1 = context.state.gearLightsLeg2 = context.state.gearLightsLeg3 = 0;
+        showGearLights(context);
+    }));
+    steps.pause(kGearTestStart);
+    bool first = true;
+    for (void (*cycle)(OutputContext&) : {cycleGearLeg1, cycleGearLeg2, cycleGearLeg3}) {
+        for (int step = 0; step < kGearTestStepsPerLeg; ++step) {
+            if (!first) steps.pause(kGearTestStep);
+            first = false;
+            steps.then(withContext(cycle));
+        }
+    }
+    return steps;
 }
 
 }  // namespace
@@ -86,16 +114,13 @@ void gearLegCycle(const CommandAction& action, const ActionScope& scope) {
     }
 }
 
-// Runs on the GUI thread with its pauses, as the test always has; the
-// button stays disabled on its own page meanwhile.
+// On the page's timed test: its button reads "Stop" meanwhile, and a click
+// on it ends the test.
 void gearLightTest(const CommandAction&, const ActionScope& scope) {
-    OutputContext* context = scope.services.routines.outputContext();
-    if (!context) return;
-    scope.page.disableControl(scope.controlId);
-    OutputContext timed = *context;
-    timed.pause = scope.services.pause;
-    runGearLightTest(timed);
-    scope.page.enableControl(scope.controlId);
+    auto* page = dynamic_cast<DevicePage*>(&scope.page);
+    if (!page || !page->window()) return;
+    ModelRoutines& routines = scope.services.routines;
+    page->timedTest().startOrStop(*page, scope.controlId, [&routines] { return gearLightTestSteps(routines); });
 }
 
 // Paints are retained, so the page's own paint step has nothing left to do.
@@ -135,12 +160,6 @@ void breakerToggle(const CommandAction& action, const ActionScope& scope) {
     GuiControlView* view = boundViewOf(*action.breaker, viewId);
     if (!view) view = scope.services.manager.viewOf(viewId);
     if (view) view->refresh();
-}
-
-void momentaryKey(const CommandAction& action, const ActionScope& scope) {
-    scope.services.library.SetMetadata(low8(action.value), 1);
-    if (scope.services.pause) scope.services.pause(kKeyHold);
-    scope.services.library.SetMetadata(low8(action.value), 0);
 }
 
 void lampTest(const CommandAction&, const ActionScope& scope) {

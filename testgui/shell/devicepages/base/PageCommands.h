@@ -94,14 +94,14 @@ void clockToggle(const CommandAction&, const ActionScope&);
 void annunciatorToggle(const CommandAction&, const ActionScope&);
 void indicatorCycle(const CommandAction&, const ActionScope&);
 void breakerToggle(const CommandAction&, const ActionScope&);
-void momentaryKey(const CommandAction&, const ActionScope&);
 void lampTest(const CommandAction&, const ActionScope&);
 void supportedToggle(const CommandAction&, const ActionScope&);
 }  // namespace shapes
 
 // A: leg 1 to 3 advances its gear light, repaints the three and sends them.
 constexpr CommandAction gearLightCycling(int leg) { return {.run = shapes::gearLegCycle, .value = leg}; }
-// B: the clicked button is disabled on its page while the timed gear-light test runs.
+// B: the page's timed gear-light test: the legs dark, 1000 ms, then five
+// steps of each leg 600 ms apart; the clicked button ends it while it runs.
 constexpr CommandAction gearLightAutoTest() { return {.run = shapes::gearLightTest}; }
 // C: the clock actuator flips and its caption repaints.
 constexpr CommandAction clockToggle() { return {.run = shapes::clockToggle}; }
@@ -121,8 +121,6 @@ constexpr CommandAction breakerToggle(GuiCircuitBreakerItem& item, int viewId = 
                                    GuiCircuitBreakerItem* second = nullptr) {
     return {.run = shapes::breakerToggle, .breaker = &item, .secondBreaker = second, .viewId = viewId};
 }
-// G: metadata code on, 100 ms, off.
-constexpr CommandAction momentaryKey(int code) { return {.run = shapes::momentaryKey, .value = code}; }
 // H: the program-wide lamp test flips; control 2953 shows which way.
 constexpr CommandAction lampTest() { return {.run = shapes::lampTest}; }
 // I: only where some device carries the item: the clicked control's byte

@@ -33,7 +33,6 @@ constexpr PageCommand kShapeCommands[] = {
     {1611, ClickAndDouble, annunciatorToggle(0, ANN_MAST_CAUT)},
     {1238, ClickAndDouble, indicatorCycling(indicatorAutopilotHdg)},
     {2007, ClickAndDouble, breakerToggle(cbPfd)},
-    {3000, Click, momentaryKey(5)},
     {2953, Click, lampTest()},
     {1702, ClickAndDouble, supportedToggle(SupportQuery::Indicator, 0, INDICATOR_STANDBY_BATTERY, &kBatteryLook)},
 };
@@ -41,7 +40,7 @@ constexpr PageCommand kShapeCommands[] = {
 constexpr gui::ControlSpec kShapeControls[] = {
     {1067, ControlKind::Lamp}, {1083, ControlKind::Lamp}, {1084, ControlKind::Lamp},
     {1311, ControlKind::Button, "Auto"}, {1928, ControlKind::Lamp, "Clock"}, {1611, ControlKind::Lamp},
-    {1238, ControlKind::Lamp}, {2007, ControlKind::Lamp}, {3000, ControlKind::Button, "Key"},
+    {1238, ControlKind::Lamp}, {2007, ControlKind::Lamp},
     {2953, ControlKind::Label, "LAMP TEST OFF"}, {1702, ControlKind::Lamp, "Sby Batt"},
 };
 
@@ -57,7 +56,7 @@ protected:
     gui::RecordingWindow& shapes() { return page(kShapesDialog); }
 };
 
-TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsWithItsButtonDisabled) {
+TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsOnThePagesTimedTest) {
     for (std::uint8_t selector : {0, 1}) vormel.setSupported(CLASS_INDICATOR, selector, INDICATOR_LANDING_GEAR_STATUS);
     manager().deviceReported(0);  // the panel's report announces its gear lamps
     const std::vector<std::string> cycled = clicked(kShapesDialog, 1067, ControlEvent::DoubleClicked);
@@ -66,14 +65,17 @@ TEST_F(ShapesTest, GearLightsCycleAndTheAutoTestRunsWithItsButtonDisabled) {
                                                outputs.gearLightsLeg3, outputs.gearLightsLeg1)));
     EXPECT_TRUE(shapes().control(1067)->painted);
 
-    std::vector<bool> enabledDuringPauses;
-    dialog->pageServices().pause = [&](std::chrono::milliseconds) {
-        enabledDuringPauses.push_back(shapes().isEnabled(1311));
-    };
+    auto& page = dynamic_cast<DevicePage&>(*manager().pageAt(0));
+    std::chrono::steady_clock::time_point now{};
+    page.timedTest().sequence().setClock([&] { return now; });
     clicked(kShapesDialog, 1311);
-    ASSERT_FALSE(enabledDuringPauses.empty());
-    EXPECT_THAT(enabledDuringPauses, ::testing::Each(false));
-    EXPECT_TRUE(shapes().isEnabled(1311));
+    ASSERT_TRUE(page.timedTest().running());
+    EXPECT_EQ(shapes().control(1311)->text, TimedTest::kStopCaption);
+    while (page.timedTest().running()) {
+        now += std::chrono::seconds(1);
+        ASSERT_TRUE(toolkit.fireTimer(page.timedTest().sequence().timerId()));
+    }
+    EXPECT_EQ(shapes().control(1311)->text, "Auto");
     EXPECT_EQ(outputs.gearLightsLeg1, 1);
     EXPECT_EQ(outputs.gearLightsLeg2, 4);
     EXPECT_EQ(outputs.gearLightsLeg3, 16);
@@ -110,11 +112,6 @@ TEST_F(ShapesTest, BreakerToggleTripsAResetBreakerAndRepaintsItsView) {
     EXPECT_EQ(shownText(shapes(), 2007), "Trip");
     EXPECT_EQ(shownColour(shapes(), 2007), orange);
     view->selectInput(0);  // back at rest for later tests
-}
-
-TEST_F(ShapesTest, MomentaryKeyHoldsForOneHundredMilliseconds) {
-    EXPECT_THAT(clicked(kShapesDialog, 3000), ElementsAre("SetMetadata(5, 1)", "SetMetadata(5, 0)"));
-    EXPECT_THAT(pauses, ElementsAre(100));
 }
 
 TEST_F(ShapesTest, LampTestFlipsOneProgramWideFlag) {

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "testgui/model/outputs/GearLights.h"
-#include "testgui/model/outputs/OutputState.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
 
 namespace axo::testgui {
@@ -13,9 +11,6 @@ using Steps = TimedSequence::Steps;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kKeyHold{100};
-constexpr milliseconds kGearTestStart{1000};
-constexpr milliseconds kGearTestStep{600};
-constexpr int kGearTestStepsPerLeg = 5;
 
 // The page's sequence, where the clicked page has one.
 TimedDevicePage* timedPageOf(const ActionScope& scope) { return dynamic_cast<TimedDevicePage*>(&scope.page); }
@@ -55,36 +50,6 @@ void timedMomentaryKey(const CommandAction& action, const ActionScope& scope) {
     const auto code = static_cast<std::uint8_t>(action.value);
     library.SetMetadata(code, 1);
     page->runTimed(Steps().pause(kKeyHold).then([&library, code] { library.SetMetadata(code, 0); }));
-}
-
-void timedGearLightTest(const CommandAction&, const ActionScope& scope) {
-    TimedDevicePage* page = timedPageOf(scope);
-    if (!page || !scope.services.routines.outputContext()) return;
-    ModelRoutines& routines = scope.services.routines;
-    // Each step asks for the context again, so nothing is kept past its owner.
-    auto withContext = [&routines](void (*run)(OutputContext&)) {
-        return [&routines, run] {
-            if (OutputContext* context = routines.outputContext()) run(*context);
-        };
-    };
-    const int button = scope.controlId;
-    page->disableControl(button);
-    Steps steps;
-    steps.then(withContext([](OutputContext& context) {
-        context.state.gearLightsLeg1 = context.state.gearLightsLeg2 = context.state.gearLightsLeg3 = 0;
-        showGearLights(context);
-    }));
-    steps.pause(kGearTestStart);
-    bool first = true;
-    for (void (*cycle)(OutputContext&) : {cycleGearLeg1, cycleGearLeg2, cycleGearLeg3}) {
-        for (int step = 0; step < kGearTestStepsPerLeg; ++step) {
-            if (!first) steps.pause(kGearTestStep);
-            first = false;
-            steps.then(withContext(cycle));
-        }
-    }
-    steps.then([page, button] { page->enableControl(button); });
-    page->runTimed(std::move(steps));
 }
 
 }  // namespace shapes

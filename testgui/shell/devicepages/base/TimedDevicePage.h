@@ -46,13 +46,9 @@ public:
 
 namespace shapes {
 void timedMomentaryKey(const CommandAction&, const ActionScope&);
-void timedGearLightTest(const CommandAction&, const ActionScope&);
 }  // namespace shapes
 
 // G on the page's sequence: metadata code on, 100 ms, off.
 constexpr CommandAction timedMomentaryKey(int code) { return {.run = shapes::timedMomentaryKey, .value = code}; }
-// B on the page's sequence: the legs dark, 1000 ms, then five steps of each
-// leg 600 ms apart; the clicked button is disabled on its page meanwhile.
-constexpr CommandAction timedGearLightTest() { return {.run = shapes::timedGearLightTest}; }
 
 }  // namespace axo::testgui

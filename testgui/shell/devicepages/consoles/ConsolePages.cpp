@@ -23,7 +23,7 @@ constexpr PageCommand kGearLightCommands[] = {
     {1067, ClickAndDouble, gearLightCycling(1)},
     {1083, ClickAndDouble, gearLightCycling(2)},
     {1084, ClickAndDouble, gearLightCycling(3)},
-    {1311, Click, timedGearLightTest()},
+    {1311, Click, gearLightAutoTest()},
 };
 
 constexpr PageCommand kClockCommands[] = {{1928, ClickAndDouble, clockToggle()}};

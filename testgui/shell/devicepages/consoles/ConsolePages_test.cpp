@@ -125,11 +125,11 @@ TEST_F(InstrumentPageTest, KeyClickedMeanwhileWaitsForTheHeldOne) {
 
 TEST_F(InstrumentPageTest, GearLightTestStepsEachLegWithItsPauses) {
     startWith({0xD007});
-    TimedDevicePage& gear = timedPage(141);
+    TimedTest& gear = timedTestOf(141);
     page(141).fire(1311, ControlEvent::Clicked);
-    EXPECT_FALSE(page(141).control(1311)->enabled);
+    EXPECT_EQ(page(141).control(1311)->text, TimedTest::kStopCaption);
     runToEnd(gear);
-    EXPECT_TRUE(page(141).control(1311)->enabled);
+    EXPECT_EQ(page(141).control(1311)->text, "Auto");
     // All dark, 1 s, then five steps of each leg through its cycle, 600 ms apart.
     const Calls expected = {
         "SetLandingGearIndicators(0, 0, 0)",

@@ -8,7 +8,7 @@
 #include "testgui/model/instances/Palette.h"
 #include "testgui/shell/devicepages/breakers/CMfdCbPanelDlg.h"
 #include "testgui/shell/manager/PageFactory.h"
-#include "testgui/shell/testsupport/DevicePageFixture.h"
+#include "testgui/shell/testsupport/TimedPageFixture.h"
 
 namespace axo::testgui {
 namespace {
@@ -19,7 +19,7 @@ using gui::ControlEvent;
 
 constexpr int kMainPage = 133;  // product 0xD012
 
-class MainDevicePageTest : public DevicePageTest {
+class MainDevicePageTest : public TimedPageTest {
 protected:
     void SetUp() override {
         vormel.limits = TrimLimits::make(100, 901, 450, 550, 1);
@@ -74,6 +74,57 @@ TEST_F(MainDevicePageTest, FlapLampsToggleTheirStateAndRepaint) {
     EXPECT_THAT(callsStarting(clicked(kMainPage, 1088, ControlEvent::DoubleClicked), "SetIndicator("),
                 ElementsAre("SetIndicator(0, 68, 2)"));
     EXPECT_THAT(callsStarting(vormel.calls(), "SetLandingGearIndicators("), ::testing::SizeIs(1));
+}
+
+// "Auto" runs the gear-light test as timed steps on the GUI thread's timer:
+// the click returns with the legs dark and the button reading "Stop", each
+// leg's step reaches the panel only when its time has come, and a second
+// click or the close ends the test where it stands.
+TEST_F(MainDevicePageTest, GearLightTestRunsOnTheClockAndEndsOnASecondClickOrTheClose) {
+    for (std::uint8_t selector : {0, 1}) vormel.setSupported(CLASS_INDICATOR, selector, INDICATOR_LANDING_GEAR_STATUS);
+    manager().deviceReported(0);
+    TimedTest& test = timedTestOf(kMainPage);
+    const auto gearCalls = [&] { return callsStarting(vormel.calls(), "SetLandingGearIndicators(").size(); };
+    int paused = 0;
+    dialog->pageServices().pause = [&](std::chrono::milliseconds) { ++paused; };
+
+    EXPECT_THAT(clicked(kMainPage, 1311), ElementsAre("SetLandingGearIndicators(0, 0, 0)"));
+    EXPECT_EQ(paused, 0);
+    EXPECT_EQ(page(kMainPage).control(1311)->text, TimedTest::kStopCaption);
+    EXPECT_TRUE(page(kMainPage).control(1311)->enabled);
+    toolkit.fireTimer(test.sequence().timerId());  // the clock has not moved: nothing is due
+    EXPECT_EQ(gearCalls(), 1u);
+    runToEnd(test);
+    // All dark, 1 s, then five steps of each of the three legs, 600 ms apart.
+    std::vector<std::string> expected{"SetLandingGearIndicators(", "Sleep(1000)"};
+    for (int step = 1; step < 15; ++step) {
+        expected.push_back("SetLandingGearIndicators(");
+        expected.push_back("Sleep(600)");
+    }
+    expected.push_back("SetLandingGearIndicators(");
+    std::vector<std::string> seen;
+    for (const std::string& call : vormel.calls()) {
+        if (call.starts_with("SetLandingGearIndicators(")) seen.push_back("SetLandingGearIndicators(");
+        else if (call.starts_with("Sleep(")) seen.push_back(call);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(page(kMainPage).control(1311)->text, "Auto");
+
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "closed" : "clicked again");
+        clicked(kMainPage, 1311);
+        ASSERT_TRUE(test.running());
+        const int timer = test.sequence().timerId();
+        ASSERT_TRUE(nextStep(test.sequence()));
+        if (byClose) dialog->OnCancel();
+        else clicked(kMainPage, 1311);
+        EXPECT_FALSE(test.running());
+        EXPECT_EQ(page(kMainPage).control(1311)->text, "Auto");
+        const std::size_t ended = gearCalls();
+        now += std::chrono::seconds(10);
+        EXPECT_FALSE(toolkit.fireTimer(timer));
+        EXPECT_EQ(gearCalls(), ended);
+    }
 }
 
 // Limits 100..901, takeoff 450..550: what each trim key sends and leaves in edit 1318.

@@ -53,16 +53,15 @@ void lightsLegKey(const CommandAction& action, const ActionScope& scope) {
 }
 
 // All legs dark, 1000 ms, then each leg toggled three times, 600 ms
-// between toggles; "Auto" is disabled meanwhile.
-void lightsTest(const CommandAction&, const ActionScope& scope) {
-    auto* page = dynamic_cast<TimedDevicePage*>(&scope.page);
-    ModelRoutines& routines = scope.services.routines;
-    OutputContext* context = routines.outputContext();
-    if (!page || !context) return;
-    page->disableControl(kLightsTestButton);
-    for (const LightsLeg& leg : kLightsLegs) context->state.*leg.word = 0;
-    showGearLights(*context);
+// between toggles, on the page's timed test ("Auto" ends it while it runs).
+TimedSequence::Steps lightsTestSteps(ModelRoutines& routines) {
     Steps steps;
+    steps.then([&routines] {
+        OutputContext* context = routines.outputContext();
+        if (!context) return;
+        for (const LightsLeg& leg : kLightsLegs) context->state.*leg.word = 0;
+        showGearLights(*context);
+    });
     steps.pause(kLightsTestStart);
     bool first = true;
     for (const LightsLeg& leg : kLightsLegs) {
@@ -72,8 +71,14 @@ void lightsTest(const CommandAction&, const ActionScope& scope) {
             steps.then([&routines, &leg] { toggleLightsLeg(routines, leg); });
         }
     }
-    steps.then([page] { page->enableControl(kLightsTestButton); });
-    page->runTimed(std::move(steps));
+    return steps;
+}
+
+void lightsTest(const CommandAction&, const ActionScope& scope) {
+    auto* page = dynamic_cast<DevicePage*>(&scope.page);
+    if (!page || !page->window()) return;
+    ModelRoutines& routines = scope.services.routines;
+    page->timedTest().startOrStop(*page, kLightsTestButton, [&routines] { return lightsTestSteps(routines); });
 }
 
 // The J-hook is the gear lock the King Air pilot-right page drives too: one flag.

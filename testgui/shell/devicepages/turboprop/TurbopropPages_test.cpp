@@ -193,13 +193,13 @@ TEST_F(TurbopropPageTest, LightsPageTogglesItsLampsAndLegs) {
 
 TEST_F(TurbopropPageTest, LightsTestTogglesEachLegThreeTimes) {
     startWith({0xB200});
-    TimedDevicePage& lights = timedPage(148);
+    TimedTest& lights = timedTestOf(148);
     page(148).fire(1067, ControlEvent::Clicked);
     vormel.clearCalls();
     page(148).fire(1311, ControlEvent::Clicked);
-    EXPECT_FALSE(page(148).control(1311)->enabled);
+    EXPECT_EQ(page(148).control(1311)->text, TimedTest::kStopCaption);
     runToEnd(lights);
-    EXPECT_TRUE(page(148).control(1311)->enabled);
+    EXPECT_EQ(page(148).control(1311)->text, "Auto");
     const Calls expected = {
         "SetLandingGearIndicators(0, 0, 0)", "Sleep(1000)",
         "SetLandingGearIndicators(0, 0, 1)", "Sleep(600)",
