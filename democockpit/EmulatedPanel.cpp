@@ -1,5 +1,6 @@
 #include "democockpit/EmulatedPanel.h"
 
+#include "democockpit/PanelBreakers.h"
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/base/LittleEndian.h"
 
@@ -46,7 +47,7 @@ CommandMatch isMetadata(std::uint8_t subCode) {
 // EmulatedPanel
 
 EmulatedPanel::EmulatedPanel(hid::EmulatedBackend& backend, PanelSpec spec)
-    : backend_(backend), spec_(std::move(spec)) {
+    : backend_(backend), spec_(std::move(spec)), breakers_(std::make_unique<PanelBreakers>()) {
     hid::EmulatedDeviceSpec device;
     device.vendorId = spec_.vendorId;
     device.productId = spec_.productId;
@@ -64,6 +65,7 @@ const std::string& EmulatedPanel::path() const { return device_->path(); }
 
 PanelItem EmulatedPanel::setItem(const PanelItem& item) {
     std::lock_guard lock(mutex_);
+    breakers_->handMoved(item);
     auto same = [&](const PanelItem& held) {
         return held.itemClass == item.itemClass && held.selector == item.selector && held.item == item.item;
     };
@@ -258,23 +260,10 @@ void EmulatedPanel::answerTrim(const HidCommand& command, std::stop_token stop) 
 }
 
 void EmulatedPanel::moveBreaker(const HidCommand& command) {
-    constexpr std::size_t kActionByte = 4;
-    constexpr std::uint16_t kPulled = 1;
-    constexpr std::uint16_t kIn = 0;
-    const std::uint8_t action = command.bytes[kActionByte];
-    if (action != kBreakerTrip && action != kBreakerReset && action != kBreakerClear) return;
-    const std::uint16_t state = action == kBreakerTrip ? kPulled : kIn;
     std::optional<PanelItem> moved;
     {
         std::lock_guard lock(mutex_);
-        for (PanelItem& held : spec_.items) {
-            if (held.itemClass != CLASS_CIRCUIT_BREAKER || held.selector != command.selector() ||
-                held.item != command.itemId() || held.value == state)
-                continue;
-            held.value = state;
-            moved = held;
-            break;
-        }
+        moved = breakers_->answer(spec_.items, command);
     }
     if (moved) sendRecord(itemRecord(*moved));
 }

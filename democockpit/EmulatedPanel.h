@@ -7,9 +7,10 @@
 //                           firmware records, then the completion {255, 2};
 //   ping         {255, 16}: {255, 16};
 //   breaker      {10, selector, item, action} on a breaker it carries: trip
-//                pulls it (state 1), reset and clear put it back in (state
-//                0), and a change is reported at once, as the breaker's
-//                record with its row and column.
+//                pops it out (state 1), reset and clear release the pop and
+//                it stays out until a hand pushes it in (PanelBreakers.h),
+//                and a change is reported at once, as the breaker's record
+//                with its row and column.
 // Everything else is only recorded.
 
 #include "hidcore/device/HidRecords.h"
@@ -61,6 +62,8 @@ struct PanelSpec {
     // with that axis's limits report, a takeoff range with its own report.
     bool answersTrim = false;
 };
+
+class PanelBreakers;
 
 using CommandMatch = std::function<bool(const HidCommand&)>;
 // Matches a metadata command of the sub-code.
@@ -138,6 +141,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable_any received_;
     std::vector<HidCommand> commands_;
+    std::unique_ptr<PanelBreakers> breakers_;  // under mutex_
     bool answerFullReports_ = true;
     int fullReportsAnswered_ = 0;
     std::chrono::milliseconds fullReportDelay_{0};

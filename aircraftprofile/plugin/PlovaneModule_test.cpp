@@ -4,6 +4,7 @@
 
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
+#include "testing/FailureOnABreaker.h"
 #include "testing/ModuleExports.h"
 #include "testing/PanelsComingBack.h"
 #include "testing/ProgramRun.h"
@@ -180,6 +181,12 @@ TEST_F(PlovaneModuleTest, APanelThatComesBackInFlightHoldsWhatThePanelThatStayed
                                    "operate:0xD001:" + std::to_string(CLASS_DIGITAL_CONTROL) + ":0:" +
                                        std::to_string(SWITCH_AVIONICS_MASTER) + ":1"});
     expectPanelsHoldWhatStayed({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE}, flight);
+}
+
+// A failure the simulator sets on a breaker's system holds while the
+// popped breaker stays out, and ends when the pilot pushes it in.
+TEST_F(PlovaneModuleTest, AFailureOnABreakersSystemHoldsUntilTheBreakerIsPushedIn) {
+    expectAFailedBreakerStaysOutUntilPushedIn({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE});
 }
 
 }  // namespace
