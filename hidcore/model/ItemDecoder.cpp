@@ -268,13 +268,17 @@ private:
         tables_.noteReported(fields.selector, fields.item);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
         const std::uint8_t shown = item.position;
-        const bool showsThisDevice =
-            takeDevicePosition(item, digitalControlKind(fields.item), slot_, fields.value, movesNothing(item.owner));
+        const ControlKind kind = digitalControlKind(fields.item);
+        const bool showsThisDevice = takeDevicePosition(item, kind, slot_, fields.value, movesNothing(item.owner));
         if (!answering_ && (moved || item.position != shown))
             queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         // While the item shows another present device, this record leaves
         // it as it is: no release, no new baseline.
-        if (!showsThisDevice) return;
+        if (!showsThisDevice) {
+            if (firstRecord && kind == ControlKind::kLatching && fields.value != item.position)
+                outcome_.arrivedElsewhere = ArrivedElsewhere{slot_, fields.selector, fields.item, fields.value, item.position};
+            return;
+        }
         if (firstRecord) item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
         item.extra = fields.extra;
         if (fields.hasRowColumn()) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "hidcore/base/AXODebug.h"
+#include "hidcore/names/ItemNames.h"
 
 #include <new>
 
@@ -186,6 +187,15 @@ void VormelDevices::apply(const DecodeOutcome& outcome) {
     if (outcome.acknowledgedAxis) trimAcknowledged_[static_cast<std::size_t>(*outcome.acknowledgedAxis)].set();
     if (outcome.takeoffAcknowledged) takeoffAcknowledged_.set();
     if (outcome.resendTakeoffRange) (void)sendTakeoffRange();
+    if (outcome.arrivedElsewhere) logArrivedElsewhere(*outcome.arrivedElsewhere);
+}
+
+void VormelDevices::logArrivedElsewhere(const ArrivedElsewhere& arrived) {
+    debugMessage("Device 0x%04X (idx %d) arrived with %s at %u where the aircraft flies %u; "
+                 "it follows the panel that moves it next",
+                 static_cast<unsigned>(getPid(arrived.slot)), arrived.slot,
+                 itemName(CLASS_DIGITAL_CONTROL, arrived.item).c_str(), static_cast<unsigned>(arrived.reported),
+                 static_cast<unsigned>(arrived.flown));
 }
 
 // Built without the mutex, so that no reader waits for it; published under it.

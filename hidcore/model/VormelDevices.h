@@ -324,6 +324,7 @@ private:
     void countPassTowardsPing();
     bool sleepUntilARecordComes(std::uint64_t seen);
     void apply(const DecodeOutcome& outcome);
+    void logArrivedElsewhere(const ArrivedElsewhere& arrived);
     void publishCurve(const TrimCurveRequest& request);
     void startPolling();
     bool onPollingThread() const;
