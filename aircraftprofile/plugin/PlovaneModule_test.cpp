@@ -129,7 +129,8 @@ TEST_F(PlovaneModuleTest, AMistypedBackendIsNamedInTheLog) {
     const ProgramRun run = session(true, "");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(axo.read("BaronDebug.txt"),
-                HasSubstr("SkelvinStart refused the start: no AXO device could be opened: AXO_HID is \"emulatd\", "
+                HasSubstr("Plovane's hardware link is off and the plug-in runs without it: no AXO device could be "
+                          "opened: AXO_HID is \"emulatd\", "
                           "which names no HID backend: use \"hidraw\" (real devices, the default) or \"emulated\" "
                           "(the demo cockpit); no devices are used\n"));
 }
