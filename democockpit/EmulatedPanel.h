@@ -61,9 +61,14 @@ struct PanelSpec {
     // commands of an axis whose trim control it carries are acknowledged
     // with that axis's limits report, a takeoff range with its own report.
     bool answersTrim = false;
+    // A motorised elevator trim unit (PanelTrimMotor.h): its own
+    // SWITCH_PITCH_TRIM and the host's ACTUATOR_PITCH_TRIM_CONTROL run its
+    // motor, which turns its CONTROLS_ELEVATOR_TRIM wheel and reports it.
+    bool runsTrimMotor = false;
 };
 
 class PanelBreakers;
+class PanelTrimMotor;
 
 using CommandMatch = std::function<bool(const HidCommand&)>;
 // Matches a metadata command of the sub-code.
@@ -129,6 +134,8 @@ private:
     void answerLoop(std::stop_token stop);
     void answer(const HidCommand& command, std::stop_token stop);
     void moveBreaker(const HidCommand& command);
+    // The trim motor's step of the wheel, up (+1) or down (-1): false at that end.
+    bool turnTrimWheel(int direction);
     void sendFullReport(std::stop_token stop);
     void answerTrim(const HidCommand& command, std::stop_token stop);
     // Waits out a delay of answers (false: stopped meanwhile).
@@ -151,6 +158,7 @@ private:
     // range in raw units (never 0, which would ask the host to resend it).
     std::uint16_t trimMin_ = 0, trimMax_ = 1023, takeoffMin_ = 511, takeoffMax_ = 562;
     std::jthread thread_;
+    std::unique_ptr<PanelTrimMotor> trimMotor_;  // null: no motor; stopped first
 };
 
 }  // namespace axo::demo

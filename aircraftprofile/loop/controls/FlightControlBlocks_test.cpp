@@ -362,6 +362,10 @@ TEST_F(PlovaneControlsTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor)
 // the release stops it.
 using PlovaneTrimBesideATrimUnit = TrimUnitBesidePanel<PlovaneControlsTest>;
 
+TEST_F(PlovaneTrimBesideATrimUnit, TheDemoYokesTrimSwitchAndThePublishedCommandMoveTheTrim) {
+    demoYokeTrimMovesTheTrim();
+}
+
 TEST_F(PlovaneTrimBesideATrimUnit, APressBesideAPresentTrimUnitRunsItsMotor) {
     EmulatedPanel* unit = nullptr;
     EmulatedPanel& panel = startCase({switchItem(SWITCH_PITCH_TRIM, 0)}, 12000, [&] { unit = &addTrimUnitYoke(); });
