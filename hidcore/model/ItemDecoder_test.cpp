@@ -109,6 +109,24 @@ TEST_F(ItemDecoderTest, RecordsOutsideTheTablesOrFromAForeignOwnerAreRejected) {
     EXPECT_TRUE(decode(digital(8, 1), false, 1).accepted);  // the owner itself
 }
 
+// A switch pinned to several devices follows the rule of its kind among
+// them; another device's record is not taken.
+TEST_F(ItemDecoderTest, ASwitchPinnedToSeveralDevicesFollowsTheLastMoverAmongThem) {
+    constexpr std::uint16_t kMaster = 40;  // SWITCH_BATTERY_MASTER: latching
+    DigitalItemState& master = state_.tables.digital.at(0, kMaster);
+    master.owner = 1;
+    master.coOwners = {3};
+    EXPECT_TRUE(decode(digital(kMaster, 1), false, 1).accepted);
+    EXPECT_TRUE(decode(digital(kMaster, 2), false, 3).accepted);
+    EXPECT_EQ(master.position, 2);
+    EXPECT_FALSE(decode(digital(kMaster, 0), false, 5).accepted) << "not among them";
+    EXPECT_EQ(master.position, 2);
+    EXPECT_FALSE(decode(digital(kMaster, 1), true, 1).change) << "a full report of one of them is no move";
+    EXPECT_EQ(master.position, 2);
+    EXPECT_TRUE(decode(digital(kMaster, 0), false, 1).change);
+    EXPECT_EQ(master.position, 0);
+}
+
 TEST_F(ItemDecoderTest, FullReportRecordsSetTheBaseline) {
     EXPECT_FALSE(decode(digital(3, 1), true).change);
     EXPECT_FALSE(decode(encoder(3, 5), true).change);

@@ -113,6 +113,15 @@ bool forgetDevicePosition(DigitalItemState& item, ControlKind kind, int slot) {
     return forget(item, &DigitalItemState::position, switchRule(kind), slot);
 }
 
+bool keepDevicePositionsOf(DigitalItemState& item, ControlKind kind, std::span<const int> slots) {
+    std::vector<int> others;
+    for (const DeviceReport& report : item.reports)
+        if (std::find(slots.begin(), slots.end(), report.slot) == slots.end()) others.push_back(report.slot);
+    bool changed = false;
+    for (int slot : others) changed |= forgetDevicePosition(item, kind, slot);
+    return changed;
+}
+
 bool forgetDeviceState(BreakerItemState& item, int slot) {
     return forget(item, &BreakerItemState::state, breakerRule, slot);
 }

@@ -23,6 +23,7 @@
 #include "hidcore/names/ControlKinds.h"
 
 #include <cstdint>
+#include <span>
 
 namespace axo {
 
@@ -38,6 +39,9 @@ bool takeDeviceState(BreakerItemState& item, int slot, std::uint8_t state, bool 
 // A removed device's report is forgotten. True when what the item shows
 // changed.
 bool forgetDevicePosition(DigitalItemState& item, ControlKind kind, int slot);
+// Every report but those of the slots is forgotten (an item pinned to
+// them: only theirs count). True when what the item shows changed.
+bool keepDevicePositionsOf(DigitalItemState& item, ControlKind kind, std::span<const int> slots);
 bool forgetDeviceState(BreakerItemState& item, int slot);
 
 }  // namespace axo

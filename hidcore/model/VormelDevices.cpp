@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "hidcore/base/AXODebug.h"
+#include "hidcore/model/SharedSwitch.h"
 #include "hidcore/names/ItemNames.h"
 
 #include <new>
@@ -248,9 +249,30 @@ int VormelDevices::setItemOwner(std::uint8_t itemClass, std::uint8_t selector, s
     ItemTables& tables = state_.tables;
     switch (itemClass) {
         case CLASS_ANALOG_CONTROL: tables.analog.at(selector, item).owner = slot; break;
-        case CLASS_DIGITAL_CONTROL: tables.digital.at(selector, item).owner = slot; break;
+        case CLASS_DIGITAL_CONTROL: {
+            DigitalItemState& control = tables.digital.at(selector, item);
+            control.owner = slot;
+            control.coOwners.clear();
+            if (slot >= 0) keepDevicePositionsOf(control, digitalControlKind(item), std::span<const int>(&slot, 1));
+            break;
+        }
         case CLASS_ENCODER: tables.encoders.at(selector, item).owner = slot; break;
         default: tables.breakers.at(selector, item).owner = slot; break;
+    }
+    return 0;
+}
+
+int VormelDevices::setDigitalControlOwners(std::uint8_t selector, std::uint16_t item, std::span<const int> slots) {
+    if (!isItemAddress(CLASS_DIGITAL_CONTROL, selector, item) || slots.empty()) return 1;
+    try {
+        std::vector<int> others(slots.begin() + 1, slots.end());
+        AXOLock lock(mutex_);
+        DigitalItemState& control = state_.tables.digital.at(selector, item);
+        control.owner = slots.front();
+        control.coOwners = std::move(others);
+        keepDevicePositionsOf(control, digitalControlKind(item), slots);
+    } catch (const std::bad_alloc&) {
+        return 1;
     }
     return 0;
 }
