@@ -313,8 +313,10 @@ constexpr PanelOutput kGmc710Outputs[] = {
     tests(14),
 };
 
-// The yoke's Hobbs meter and clock switches.
-constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK)};
+// The yoke's Hobbs meter and clock switches, and the motor of its trim
+// unit, which its own trim switch also runs.
+constexpr PanelOutput kYokeOutputs[] = {actuator(ACTUATOR_HOBBS), actuator(ACTUATOR_CLOCK),
+                                        actuator(ACTUATOR_PITCH_TRIM_CONTROL)};
 
 // A row's joystick sweep, calibration answers and outputs where it has them.
 constexpr DemoPanelRow kRows[] = {
@@ -381,6 +383,12 @@ PanelSpec panelSpecOf(const DemoPanelRow& row) {
                (item.item == CONTROLS_ELEVATOR_TRIM || item.item == CONTROLS_AILERON_TRIM || item.item == CONTROLS_RUDDER_TRIM);
     });
     for (const PanelOutput& output : row.outputs) spec.firmwareRecords.push_back(supportedOutput(output));
+    const bool carriesWheel = std::ranges::any_of(row.items, [](const PanelItem& item) {
+        return item.itemClass == CLASS_ANALOG_CONTROL && item.item == CONTROLS_ELEVATOR_TRIM;
+    });
+    spec.runsTrimMotor = carriesWheel && std::ranges::any_of(row.outputs, [](const PanelOutput& output) {
+        return output.itemClass == CLASS_ACTUATOR && output.item == ACTUATOR_PITCH_TRIM_CONTROL;
+    });
     const FirmwareStamp& f = row.firmware;
     addFirmwareUnit(spec, row.productId, f.year, f.month, f.day, f.major, f.minor);
     return spec;

@@ -1,7 +1,10 @@
 #include "democockpit/EmulatedPanel.h"
 
+#include "democockpit/PanelBreakers.h"
+#include "democockpit/PanelTrimMotor.h"
 #include "hidcore/device/HidDevice.h"
 #include "hidcore/base/LittleEndian.h"
+#include "hidcore/names/ItemIds.h"
 
 #include <algorithm>
 
@@ -46,15 +49,17 @@ CommandMatch isMetadata(std::uint8_t subCode) {
 // EmulatedPanel
 
 EmulatedPanel::EmulatedPanel(hid::EmulatedBackend& backend, PanelSpec spec)
-    : backend_(backend), spec_(std::move(spec)) {
+    : backend_(backend), spec_(std::move(spec)), breakers_(std::make_unique<PanelBreakers>()) {
     hid::EmulatedDeviceSpec device;
     device.vendorId = spec_.vendorId;
     device.productId = spec_.productId;
     device_ = backend_.addDevice(device);
     thread_ = std::jthread([this](std::stop_token stop) { answerLoop(stop); });
+    if (spec_.runsTrimMotor) trimMotor_ = std::make_unique<PanelTrimMotor>([this](int step) { return turnTrimWheel(step); });
 }
 
 EmulatedPanel::~EmulatedPanel() {
+    trimMotor_.reset();
     thread_.request_stop();
     if (thread_.joinable()) thread_.join();
     backend_.removeDevice(device_);
@@ -64,6 +69,9 @@ const std::string& EmulatedPanel::path() const { return device_->path(); }
 
 PanelItem EmulatedPanel::setItem(const PanelItem& item) {
     std::lock_guard lock(mutex_);
+    breakers_->handMoved(item);
+    if (trimMotor_ && item.itemClass == CLASS_DIGITAL_CONTROL && item.item == SWITCH_PITCH_TRIM)
+        trimMotor_->switchMoved(item.value);
     auto same = [&](const PanelItem& held) {
         return held.itemClass == item.itemClass && held.selector == item.selector && held.item == item.item;
     };
@@ -191,6 +199,9 @@ void EmulatedPanel::answerLoop(std::stop_token stop) {
 
 void EmulatedPanel::answer(const HidCommand& command, std::stop_token stop) {
     if (command.itemClass() == CLASS_CIRCUIT_BREAKER) moveBreaker(command);
+    constexpr std::size_t kValueByte = 4;
+    if (trimMotor_ && command.itemClass() == CLASS_ACTUATOR && command.itemId() == ACTUATOR_PITCH_TRIM_CONTROL)
+        trimMotor_->commanded(command.bytes[kValueByte]);
     if (command.itemClass() != CLASS_METADATA) return;
     if (command.subCode() == METADATA_PING) sendRecord(metadataRecord(METADATA_PING));
     if (command.subCode() == METADATA_FULL_REPORT) sendFullReport(stop);
@@ -258,25 +269,31 @@ void EmulatedPanel::answerTrim(const HidCommand& command, std::stop_token stop) 
 }
 
 void EmulatedPanel::moveBreaker(const HidCommand& command) {
-    constexpr std::size_t kActionByte = 4;
-    constexpr std::uint16_t kPulled = 1;
-    constexpr std::uint16_t kIn = 0;
-    const std::uint8_t action = command.bytes[kActionByte];
-    if (action != kBreakerTrip && action != kBreakerReset && action != kBreakerClear) return;
-    const std::uint16_t state = action == kBreakerTrip ? kPulled : kIn;
     std::optional<PanelItem> moved;
     {
         std::lock_guard lock(mutex_);
+        moved = breakers_->answer(spec_.items, command);
+    }
+    if (moved) sendRecord(itemRecord(*moved));
+}
+
+bool EmulatedPanel::turnTrimWheel(int direction) {
+    std::optional<PanelItem> turned;
+    {
+        std::lock_guard lock(mutex_);
         for (PanelItem& held : spec_.items) {
-            if (held.itemClass != CLASS_CIRCUIT_BREAKER || held.selector != command.selector() ||
-                held.item != command.itemId() || held.value == state)
-                continue;
-            held.value = state;
-            moved = held;
+            if (held.itemClass != CLASS_ANALOG_CONTROL || held.item != CONTROLS_ELEVATOR_TRIM) continue;
+            // The wheel's whole travel is its converter's (format 0: 16 bits).
+            const int top = (1 << (held.format == 0 ? 16 : held.format)) - 1;
+            const int step = std::max(1, top / PanelTrimMotor::kTicksEndToEnd);
+            const int to = std::clamp(static_cast<int>(held.value) + direction * step, 0, top);
+            if (to == held.value) break;
+            held.value = static_cast<std::uint16_t>(to);
+            turned = held;
             break;
         }
     }
-    if (moved) sendRecord(itemRecord(*moved));
+    return turned && sendRecord(itemRecord(*turned));
 }
 
 void EmulatedPanel::sendFullReport(std::stop_token stop) {

@@ -7,9 +7,10 @@
 //                           firmware records, then the completion {255, 2};
 //   ping         {255, 16}: {255, 16};
 //   breaker      {10, selector, item, action} on a breaker it carries: trip
-//                pulls it (state 1), reset and clear put it back in (state
-//                0), and a change is reported at once, as the breaker's
-//                record with its row and column.
+//                pops it out (state 1), reset and clear release the pop and
+//                it stays out until a hand pushes it in (PanelBreakers.h),
+//                and a change is reported at once, as the breaker's record
+//                with its row and column.
 // Everything else is only recorded.
 
 #include "hidcore/device/HidRecords.h"
@@ -60,7 +61,14 @@ struct PanelSpec {
     // commands of an axis whose trim control it carries are acknowledged
     // with that axis's limits report, a takeoff range with its own report.
     bool answersTrim = false;
+    // A motorised elevator trim unit (PanelTrimMotor.h): its own
+    // SWITCH_PITCH_TRIM and the host's ACTUATOR_PITCH_TRIM_CONTROL run its
+    // motor, which turns its CONTROLS_ELEVATOR_TRIM wheel and reports it.
+    bool runsTrimMotor = false;
 };
+
+class PanelBreakers;
+class PanelTrimMotor;
 
 using CommandMatch = std::function<bool(const HidCommand&)>;
 // Matches a metadata command of the sub-code.
@@ -126,6 +134,8 @@ private:
     void answerLoop(std::stop_token stop);
     void answer(const HidCommand& command, std::stop_token stop);
     void moveBreaker(const HidCommand& command);
+    // The trim motor's step of the wheel, up (+1) or down (-1): false at that end.
+    bool turnTrimWheel(int direction);
     void sendFullReport(std::stop_token stop);
     void answerTrim(const HidCommand& command, std::stop_token stop);
     // Waits out a delay of answers (false: stopped meanwhile).
@@ -138,6 +148,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable_any received_;
     std::vector<HidCommand> commands_;
+    std::unique_ptr<PanelBreakers> breakers_;  // under mutex_
     bool answerFullReports_ = true;
     int fullReportsAnswered_ = 0;
     std::chrono::milliseconds fullReportDelay_{0};
@@ -147,6 +158,7 @@ private:
     // range in raw units (never 0, which would ask the host to resend it).
     std::uint16_t trimMin_ = 0, trimMax_ = 1023, takeoffMin_ = 511, takeoffMax_ = 562;
     std::jthread thread_;
+    std::unique_ptr<PanelTrimMotor> trimMotor_;  // null: no motor; stopped first
 };
 
 }  // namespace axo::demo

@@ -120,31 +120,40 @@ PanelSpec oneBreakerPanel() {
     return spec;
 }
 
-// A breaker panel pulls a breaker it is told to trip and reports it pulled
-// (state 1); reset and clear put it back in (state 0). A command that does
-// not change the breaker, or names one the panel does not carry, reports
-// nothing.
-TEST(EmulatedPanelTest, BreakerCommandsMoveTheBreakerAndReportIt) {
+// A breaker panel's breaker moves as the hardware's does: a trip pops it
+// out (state 1) and holds the pop; a clear or reset releases the pop and
+// the breaker stays out until a hand pushes it in; a clear or reset with no
+// pop held puts an out breaker back in (what the tester's click needs). A
+// command that does not move the breaker, or names one the panel does not
+// carry, reports nothing.
+TEST(EmulatedPanelTest, BreakerCommandsMoveTheBreakerAsTheHardwareDoes) {
     EmulatedPanels panels;
     EmulatedPanel& panel = panels.add(oneBreakerPanel());
     HostSide host(panel);
     ASSERT_TRUE(host.ok());
+    const PanelItem pushedByHand{CLASS_CIRCUIT_BREAKER, 0, 7, 0};
     const struct {
         const char* step;
-        HidCommand command;
+        std::optional<HidCommand> command;  // none: the hand pushes it in
         std::optional<std::uint16_t> reported;
     } steps[] = {
         {"trip", circuitBreakerCommand(0, 7, kBreakerTrip), 1},
         {"trip again", circuitBreakerCommand(0, 7, kBreakerTrip), std::nullopt},
-        {"clear", circuitBreakerCommand(0, 7, kBreakerClear), 0},
+        {"clear releases the pop", circuitBreakerCommand(0, 7, kBreakerClear), std::nullopt},
+        {"clear with no pop held", circuitBreakerCommand(0, 7, kBreakerClear), 0},
         {"trip after clear", circuitBreakerCommand(0, 7, kBreakerTrip), 1},
-        {"reset", circuitBreakerCommand(0, 7, kBreakerReset), 0},
+        {"reset releases the pop", circuitBreakerCommand(0, 7, kBreakerReset), std::nullopt},
+        {"pushed in by hand", std::nullopt, 0},
+        {"trip after the push", circuitBreakerCommand(0, 7, kBreakerTrip), 1},
+        {"pushed in by hand while the pop holds", std::nullopt, 0},
+        {"clear after the push", circuitBreakerCommand(0, 7, kBreakerClear), std::nullopt},
         {"breaker not carried", circuitBreakerCommand(0, 8, kBreakerTrip), std::nullopt},
         {"other selector", circuitBreakerCommand(1, 7, kBreakerTrip), std::nullopt},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
-        ASSERT_TRUE(host.send(step.command));
+        if (step.command) ASSERT_TRUE(host.send(*step.command));
+        else ASSERT_TRUE(panel.operate(pushedByHand));
         // A ping behind the command: its answer comes after whatever the
         // command made the panel send.
         ASSERT_TRUE(host.send(metadataCommand(METADATA_PING)));

@@ -4,6 +4,7 @@
 
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
+#include "testing/FailureOnABreaker.h"
 #include "testing/ModuleExports.h"
 #include "testing/PanelsComingBack.h"
 #include "testing/ProgramRun.h"
@@ -128,7 +129,8 @@ TEST_F(PlovaneModuleTest, AMistypedBackendIsNamedInTheLog) {
     const ProgramRun run = session(true, "");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(axo.read("BaronDebug.txt"),
-                HasSubstr("SkelvinStart refused the start: no AXO device could be opened: AXO_HID is \"emulatd\", "
+                HasSubstr("Plovane's hardware link is off and the plug-in runs without it: no AXO device could be "
+                          "opened: AXO_HID is \"emulatd\", "
                           "which names no HID backend: use \"hidraw\" (real devices, the default) or \"emulated\" "
                           "(the demo cockpit); no devices are used\n"));
 }
@@ -180,6 +182,12 @@ TEST_F(PlovaneModuleTest, APanelThatComesBackInFlightHoldsWhatThePanelThatStayed
                                    "operate:0xD001:" + std::to_string(CLASS_DIGITAL_CONTROL) + ":0:" +
                                        std::to_string(SWITCH_AVIONICS_MASTER) + ":1"});
     expectPanelsHoldWhatStayed({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE}, flight);
+}
+
+// A failure the simulator sets on a breaker's system holds while the
+// popped breaker stays out, and ends when the pilot pushes it in.
+TEST_F(PlovaneModuleTest, AFailureOnABreakersSystemHoldsUntilTheBreakerIsPushedIn) {
+    expectAFailedBreakerStaysOutUntilPushedIn({SIMHOST_PROGRAM, "--objects", PLOVANE_SIMULATOR_OBJECTS, PLOVANE_MODULE});
 }
 
 }  // namespace

@@ -111,8 +111,10 @@ TEST_F(PlovanePluginTest, StartTable) {
         const char* logLine;
         const char* refusal;  // the line that ends a refused start
     };
-    constexpr const char* kNoDevice = "SkelvinStart refused the start: no AXO device could be opened";
-    constexpr const char* kMissing = "SkelvinStart refused the start: the simulator lacks datarefs or commands";
+    constexpr const char* kNoDevice =
+        "Plovane's hardware link is off and the plug-in runs without it: no AXO device could be opened";
+    constexpr const char* kMissing =
+        "Plovane's hardware link is off and the plug-in runs without it: the simulator lacks datarefs or commands";
     const Case cases[] = {
         {"a sibling", true, true, nullptr, false, "AXO.Baron (MULTIPLE)", false,
          "WARNING: Multiple AXO plug ins present! AXO.Skelvin (plug-in 1) is loaded: this one stands aside and leaves "
@@ -145,7 +147,8 @@ TEST_F(PlovanePluginTest, StartTable) {
         if (test.logLine) {
             EXPECT_EQ(logged(test.logLine), 1);
         }
-        EXPECT_EQ(logged("SkelvinStart refused the start"), test.refusal ? 1 : 0);
+        EXPECT_EQ(logged("Plovane's hardware link is off"), test.refusal ? 1 : 0);
+        EXPECT_EQ(logged("SkelvinStart refused the start"), 0) << "Plovane goes on, in its own name";
         if (test.refusal) {
             EXPECT_EQ(logged(test.refusal), 1);
         }

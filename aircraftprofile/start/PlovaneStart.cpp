@@ -226,7 +226,7 @@ void avionicsBlank(PlovaneState& state) {
 bool SkelvinStart(ConfigurationFile* config, PlovaneObjects& objects, PlovaneState& state) {
     if (!pluginLogOpen()) openPluginLog(kPlovaneLogFile);
     if (!openDevices(state)) {
-        logRefusedStart(RefusedStart::NoDevices);
+        logRefusedStart(RefusedStart::NoDevices, kPlovaneRunsWithoutHardware);
         return false;
     }
     createNetwork(config, objects, state);
@@ -236,7 +236,7 @@ bool SkelvinStart(ConfigurationFile* config, PlovaneObjects& objects, PlovaneSta
     state.illuminatorsSent = {};
     if (!bound) {
         releaseDevices(state);  // the device threads' last lines come before the reason
-        logRefusedStart(RefusedStart::MissingObjects);
+        logRefusedStart(RefusedStart::MissingObjects, kPlovaneRunsWithoutHardware);
         return false;
     }
     if (config) readStartSettings(*config, state.settings);

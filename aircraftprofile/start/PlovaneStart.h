@@ -13,6 +13,11 @@ class ConfigurationFile;
 
 namespace axo::plovane {
 
+// What a failed start's log line leads with: Plovane stays loaded, with
+// its menus and without a flight loop.
+inline constexpr const char* kPlovaneRunsWithoutHardware =
+    "Plovane's hardware link is off and the plug-in runs without it";
+
 // True when the hardware link started. A failed binding releases the
 // devices and clears the roles; bindings already made stay made.
 bool SkelvinStart(ConfigurationFile* config, PlovaneObjects& objects, PlovaneState& state);

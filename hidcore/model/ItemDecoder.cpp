@@ -121,6 +121,12 @@ private:
     // A full report's record moves no control other devices carry; the
     // device an item is pinned to is the only one whose report counts.
     bool movesNothing(int owner) const { return answer_ && owner != slot_; }
+    // A digital control pinned to several devices follows its kind's rule
+    // among them.
+    bool admits(const DigitalItemState& item) const {
+        return admits(item.owner) || std::ranges::find(item.coOwners, slot_) != item.coOwners.end();
+    }
+    bool movesNothing(const DigitalItemState& item) const { return answer_ && !(item.owner == slot_ && item.coOwners.empty()); }
 
     void queueChange(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item) {
         tables_.changeStatus[static_cast<std::size_t>(changeStatusIndex(itemClass))] = ChangeStatus::kChanged;
@@ -256,7 +262,7 @@ private:
 
     void digitalControl(const DigitalControlRecord& fields) {
         DigitalItemState& item = tables_.digital.at(fields.selector, fields.item);
-        if (!admits(item.owner)) return;
+        if (!admits(item)) return;
         outcome_.accepted = true;
 
         // Moved on this device; what the item shows is the devices' together.
@@ -268,13 +274,17 @@ private:
         tables_.noteReported(fields.selector, fields.item);
         item.pressCount = static_cast<std::uint8_t>(item.pressCount + fields.value);
         const std::uint8_t shown = item.position;
-        const bool showsThisDevice =
-            takeDevicePosition(item, digitalControlKind(fields.item), slot_, fields.value, movesNothing(item.owner));
+        const ControlKind kind = digitalControlKind(fields.item);
+        const bool showsThisDevice = takeDevicePosition(item, kind, slot_, fields.value, movesNothing(item));
         if (!answering_ && (moved || item.position != shown))
             queueChange(CLASS_DIGITAL_CONTROL, fields.selector, fields.item);
         // While the item shows another present device, this record leaves
         // it as it is: no release, no new baseline.
-        if (!showsThisDevice) return;
+        if (!showsThisDevice) {
+            if (firstRecord && kind == ControlKind::kLatching && fields.value != item.position)
+                outcome_.arrivedElsewhere = ArrivedElsewhere{slot_, fields.selector, fields.item, fields.value, item.position};
+            return;
+        }
         if (firstRecord) item.lastRead = fields.value == 0xFF ? 0xFE : static_cast<std::uint8_t>(fields.value + 1);
         item.extra = fields.extra;
         if (fields.hasRowColumn()) {

@@ -49,6 +49,17 @@ struct TrimCurveRequest {
     TrimCurveParameters parameters;
 };
 
+// A device that arrived with a latching control elsewhere than the item
+// shows: the aircraft goes on flying the position shown until a device
+// moves the control.
+struct ArrivedElsewhere {
+    int slot = -1;
+    std::uint8_t selector = 0;
+    std::uint16_t item = 0;
+    std::uint8_t reported = 0;
+    std::uint8_t flown = 0;
+};
+
 struct DecodeOutcome {
     bool accepted = false;
     // A change to queue (the class change status is already set).
@@ -65,6 +76,8 @@ struct DecodeOutcome {
     bool resendTakeoffRange = false;
     // The wheel's curve to build and publish.
     std::optional<TrimCurveRequest> curveToBuild;
+    // To log, once for the arrival.
+    std::optional<ArrivedElsewhere> arrivedElsewhere;
 };
 
 // A supported report whose device lists are updated; what remains for the

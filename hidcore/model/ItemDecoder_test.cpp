@@ -111,6 +111,24 @@ TEST_F(ItemDecoderTest, RecordsOutsideTheTablesOrFromAForeignOwnerAreRejected) {
     EXPECT_TRUE(decode(digital(8, 1), false, 1).accepted);  // the owner itself
 }
 
+// A switch pinned to several devices follows the rule of its kind among
+// them; another device's record is not taken.
+TEST_F(ItemDecoderTest, ASwitchPinnedToSeveralDevicesFollowsTheLastMoverAmongThem) {
+    constexpr std::uint16_t kMaster = 40;  // SWITCH_BATTERY_MASTER: latching
+    DigitalItemState& master = state_.tables.digital.at(0, kMaster);
+    master.owner = 1;
+    master.coOwners = {3};
+    EXPECT_TRUE(decode(digital(kMaster, 1), false, 1).accepted);
+    EXPECT_TRUE(decode(digital(kMaster, 2), false, 3).accepted);
+    EXPECT_EQ(master.position, 2);
+    EXPECT_FALSE(decode(digital(kMaster, 0), false, 5).accepted) << "not among them";
+    EXPECT_EQ(master.position, 2);
+    EXPECT_FALSE(decode(digital(kMaster, 1), true, 1).change) << "a full report of one of them is no move";
+    EXPECT_EQ(master.position, 2);
+    EXPECT_TRUE(decode(digital(kMaster, 0), false, 1).change);
+    EXPECT_EQ(master.position, 0);
+}
+
 TEST_F(ItemDecoderTest, FullReportRecordsSetTheBaseline) {
     EXPECT_FALSE(decode(digital(3, 1), true).change);
     EXPECT_FALSE(decode(encoder(3, 5), true).change);
@@ -129,10 +147,13 @@ TEST_F(ItemDecoderTest, FullReportRecordsSetTheBaseline) {
 }
 
 // Controls that several devices carry, by kind: a momentary one is held
-// while any present device holds it; a latching one and a breaker follow
-// the device that moved them last, a move to 0 included, and after its
-// removal show what the present devices report. An arrival, a full report
-// (awaited or only asked for) and a removal are never a move.
+// while any present device holds it; a latching one follows the device
+// that moved it last, a move to 0 included, and after its removal shows
+// what the present devices report; a breaker is out while any present
+// device reports it out. A record is a move when it changes its device's
+// position or is its first; an arrival, a repeat, a full report (awaited
+// or only asked for) and a removal are never a move. A device that arrives
+// with a latching control elsewhere than the item shows is noticed.
 TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
     constexpr int kA = 2, kB = 5, kC = 7;
     constexpr std::uint16_t kTalk = 31;  // BUTTON_PUSH_TO_TALK
@@ -149,43 +170,54 @@ TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
         std::uint8_t position;  // what the item shows after the step
         int shownSlot;
         bool change;  // a change entry queued
+        bool noticed;  // an arrival elsewhere than the item shows
     };
     constexpr std::uint8_t kSwitch = CLASS_DIGITAL_CONTROL, kCb = CLASS_CIRCUIT_BREAKER;
     const Step steps[] = {
-        {"talk: A arrives at rest", kSwitch, kTalk, kA, Act::kFullReport, 0, 0, kA, false},
-        {"talk: A presses", kSwitch, kTalk, kA, Act::kMove, 1, 1, kA, true},
-        {"talk: B arrives at rest", kSwitch, kTalk, kB, Act::kFullReport, 0, 1, kA, false},
-        {"talk: B presses too", kSwitch, kTalk, kB, Act::kMove, 1, 1, kB, true},
-        {"talk: A lets go while B holds", kSwitch, kTalk, kA, Act::kMove, 0, 1, kB, true},
-        {"talk: A presses again", kSwitch, kTalk, kA, Act::kMove, 1, 1, kA, true},
-        {"talk: A is removed while B holds", kSwitch, kTalk, kA, Act::kRemove, 0, 1, kB, false},
-        {"talk: B lets go", kSwitch, kTalk, kB, Act::kMove, 0, 0, kB, true},
-        {"talk: B is removed", kSwitch, kTalk, kB, Act::kRemove, 0, 0, -1, false},
+        {"talk: A arrives at rest", kSwitch, kTalk, kA, Act::kFullReport, 0, 0, kA, false, false},
+        {"talk: A presses", kSwitch, kTalk, kA, Act::kMove, 1, 1, kA, true, false},
+        {"talk: B arrives at rest", kSwitch, kTalk, kB, Act::kFullReport, 0, 1, kA, false, false},
+        {"talk: B presses too", kSwitch, kTalk, kB, Act::kMove, 1, 1, kB, true, false},
+        {"talk: A lets go while B holds", kSwitch, kTalk, kA, Act::kMove, 0, 1, kB, true, false},
+        {"talk: A presses again", kSwitch, kTalk, kA, Act::kMove, 1, 1, kA, true, false},
+        {"talk: A is removed while B holds", kSwitch, kTalk, kA, Act::kRemove, 0, 1, kB, false, false},
+        {"talk: B lets go", kSwitch, kTalk, kB, Act::kMove, 0, 0, kB, true, false},
+        {"talk: B is removed", kSwitch, kTalk, kB, Act::kRemove, 0, 0, -1, false, false},
 
-        {"flaps: A arrives at hold", kSwitch, kFlaps, kA, Act::kFullReport, 2, 2, kA, false},
-        {"flaps: B arrives at hold", kSwitch, kFlaps, kB, Act::kFullReport, 2, 2, kA, false},
-        {"flaps: C arrives at hold", kSwitch, kFlaps, kC, Act::kFullReport, 2, 2, kA, false},
-        {"flaps: A moves down", kSwitch, kFlaps, kA, Act::kMove, 1, 1, kA, true},
-        {"flaps: B moves up while A stays down", kSwitch, kFlaps, kB, Act::kMove, 0, 0, kB, true},
-        {"flaps: A's full report is no move", kSwitch, kFlaps, kA, Act::kFullReport, 1, 0, kB, false},
-        {"flaps: A's asked report is no move", kSwitch, kFlaps, kA, Act::kAskedReport, 1, 0, kB, false},
-        {"flaps: C moves down", kSwitch, kFlaps, kC, Act::kMove, 1, 1, kC, true},
-        {"flaps: A moves to hold", kSwitch, kFlaps, kA, Act::kMove, 2, 2, kA, true},
-        {"flaps: A is removed, C moved after B", kSwitch, kFlaps, kA, Act::kRemove, 0, 1, kC, false},
-        {"flaps: A arrives again at hold", kSwitch, kFlaps, kA, Act::kFullReport, 2, 1, kC, false},
-        {"flaps: C is removed: B moved, A only arrived", kSwitch, kFlaps, kC, Act::kRemove, 0, 0, kB, false},
-        {"flaps: B is removed, A is the one left", kSwitch, kFlaps, kB, Act::kRemove, 0, 2, kA, false},
-        {"flaps: A is removed", kSwitch, kFlaps, kA, Act::kRemove, 0, 0, -1, false},
+        {"flaps: A arrives at hold", kSwitch, kFlaps, kA, Act::kFullReport, 2, 2, kA, false, false},
+        {"flaps: B arrives at hold", kSwitch, kFlaps, kB, Act::kFullReport, 2, 2, kA, false, false},
+        {"flaps: C arrives at hold", kSwitch, kFlaps, kC, Act::kFullReport, 2, 2, kA, false, false},
+        {"flaps: A moves down", kSwitch, kFlaps, kA, Act::kMove, 1, 1, kA, true, false},
+        {"flaps: B moves up while A stays down", kSwitch, kFlaps, kB, Act::kMove, 0, 0, kB, true, false},
+        {"flaps: A's full report is no move", kSwitch, kFlaps, kA, Act::kFullReport, 1, 0, kB, false, false},
+        {"flaps: A's asked report is no move", kSwitch, kFlaps, kA, Act::kAskedReport, 1, 0, kB, false, false},
+        {"flaps: A repeats down, no move", kSwitch, kFlaps, kA, Act::kMove, 1, 0, kB, false, false},
+        {"flaps: C moves down", kSwitch, kFlaps, kC, Act::kMove, 1, 1, kC, true, false},
+        {"flaps: B repeats up, no move", kSwitch, kFlaps, kB, Act::kMove, 0, 1, kC, false, false},
+        {"flaps: A moves to hold", kSwitch, kFlaps, kA, Act::kMove, 2, 2, kA, true, false},
+        {"flaps: A is removed, C moved after B", kSwitch, kFlaps, kA, Act::kRemove, 0, 1, kC, false, false},
+        {"flaps: A arrives again at hold, noticed", kSwitch, kFlaps, kA, Act::kFullReport, 2, 1, kC, false, true},
+        {"flaps: A's asked report is not noticed again", kSwitch, kFlaps, kA, Act::kAskedReport, 2, 1, kC, false,
+         false},
+        {"flaps: C is removed: B moved, A only arrived", kSwitch, kFlaps, kC, Act::kRemove, 0, 0, kB, false, false},
+        {"flaps: B is removed, A is the one left", kSwitch, kFlaps, kB, Act::kRemove, 0, 2, kA, false, false},
+        {"flaps: A is removed", kSwitch, kFlaps, kA, Act::kRemove, 0, 0, -1, false, false},
 
-        {"breaker: A arrives in", kCb, kBreaker, kA, Act::kFullReport, 0, 0, kA, false},
-        {"breaker: B arrives pulled", kCb, kBreaker, kB, Act::kFullReport, 1, 0, kA, false},
-        {"breaker: B's asked report is no move", kCb, kBreaker, kB, Act::kAskedReport, 1, 0, kA, false},
-        {"breaker: A pulls it", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true},
-        {"breaker: B pushes it in", kCb, kBreaker, kB, Act::kMove, 0, 0, kB, true},
-        {"breaker: A pushes its own in", kCb, kBreaker, kA, Act::kMove, 0, 0, kA, false},
-        {"breaker: A pulls it again", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true},
-        {"breaker: A is removed, its pull goes", kCb, kBreaker, kA, Act::kRemove, 0, 0, kB, false},
-        {"breaker: B is removed", kCb, kBreaker, kB, Act::kRemove, 0, 0, -1, false},
+        {"breaker: A arrives in", kCb, kBreaker, kA, Act::kFullReport, 0, 0, kA, false, false},
+        {"breaker: B arrives in", kCb, kBreaker, kB, Act::kFullReport, 0, 0, kA, false, false},
+        {"breaker: B pulls it", kCb, kBreaker, kB, Act::kMove, 1, 1, kB, true, false},
+        {"breaker: B is removed, A's is in", kCb, kBreaker, kB, Act::kRemove, 0, 0, kA, false, false},
+        {"breaker: B arrives again pulled", kCb, kBreaker, kB, Act::kFullReport, 1, 1, kB, false, false},
+        {"breaker: B's asked report keeps it out", kCb, kBreaker, kB, Act::kAskedReport, 1, 1, kB, false, false},
+        {"breaker: B pushes it in", kCb, kBreaker, kB, Act::kMove, 0, 0, kB, true, false},
+        {"breaker: A pulls it", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true, false},
+        {"breaker: B's push in overrules no pull", kCb, kBreaker, kB, Act::kMove, 0, 1, kA, false, false},
+        {"breaker: B pulls it too", kCb, kBreaker, kB, Act::kMove, 1, 1, kB, false, false},
+        {"breaker: A pushes its own in, B's is out", kCb, kBreaker, kA, Act::kMove, 0, 1, kB, false, false},
+        {"breaker: B pushes it in", kCb, kBreaker, kB, Act::kMove, 0, 0, kB, true, false},
+        {"breaker: A pulls it again", kCb, kBreaker, kA, Act::kMove, 1, 1, kA, true, false},
+        {"breaker: A is removed, its pull goes", kCb, kBreaker, kA, Act::kRemove, 0, 0, kB, false, false},
+        {"breaker: B is removed", kCb, kBreaker, kB, Act::kRemove, 0, 0, -1, false, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -194,9 +226,14 @@ TEST_F(ItemDecoderTest, ControlsSeveralDevicesCarryFollowTheRuleOfTheirKind) {
         const InputRecord record = step.itemClass == kSwitch
                                        ? digital(step.item, step.value)
                                        : pack(CircuitBreakerRecord{.item = step.item, .state = step.value});
-        if (step.act == Act::kRemove) state_.tables.forgetPositionsOf(step.slot);
-        else outcome = decode(record, fullReport, step.slot, asked);
+        if (step.act == Act::kRemove) {
+            state_.tables.forgetPositionsOf(step.slot);
+            state_.tables.forgetSlot(step.slot);
+        } else {
+            outcome = decode(record, fullReport, step.slot, asked);
+        }
         EXPECT_EQ(outcome.change.has_value(), step.change);
+        EXPECT_EQ(outcome.arrivedElsewhere.has_value(), step.noticed);
         if (step.itemClass == kSwitch) {
             const DigitalItemState& sw = state_.tables.digital.at(0, step.item);
             EXPECT_EQ(sw.position, step.position);

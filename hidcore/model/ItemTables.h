@@ -54,6 +54,7 @@ struct DigitalItemState {
     std::uint8_t flags = 0;
     bool notifyOperated = false;
     int owner = kNoOwner;
+    std::vector<int> coOwners;  // the other devices an owned item is pinned to
     int lastSlot = -1;  // the device whose position the item shows
     std::vector<DeviceReport> reports;
     bool reported = false;  // listed in ItemTables::reportedDigital

@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "hidcore/base/AXODebug.h"
+#include "hidcore/model/SharedSwitch.h"
+#include "hidcore/names/ItemNames.h"
 
 #include <new>
 
@@ -191,6 +193,15 @@ void VormelDevices::apply(const DecodeOutcome& outcome) {
     if (outcome.acknowledgedAxis) trimAcknowledged_[static_cast<std::size_t>(*outcome.acknowledgedAxis)].set();
     if (outcome.takeoffAcknowledged) takeoffAcknowledged_.set();
     if (outcome.resendTakeoffRange) (void)sendTakeoffRange();
+    if (outcome.arrivedElsewhere) logArrivedElsewhere(*outcome.arrivedElsewhere);
+}
+
+void VormelDevices::logArrivedElsewhere(const ArrivedElsewhere& arrived) {
+    debugMessage("Device 0x%04X (idx %d) arrived with %s at %u where the aircraft flies %u; "
+                 "it follows the panel that moves it next",
+                 static_cast<unsigned>(getPid(arrived.slot)), arrived.slot,
+                 itemName(CLASS_DIGITAL_CONTROL, arrived.item).c_str(), static_cast<unsigned>(arrived.reported),
+                 static_cast<unsigned>(arrived.flown));
 }
 
 // Built without the mutex, so that no reader waits for it; published under it.
@@ -246,9 +257,30 @@ int VormelDevices::setItemOwner(std::uint8_t itemClass, std::uint8_t selector, s
     ItemTables& tables = state_.tables;
     switch (itemClass) {
         case CLASS_ANALOG_CONTROL: tables.analog.at(selector, item).owner = slot; break;
-        case CLASS_DIGITAL_CONTROL: tables.digital.at(selector, item).owner = slot; break;
+        case CLASS_DIGITAL_CONTROL: {
+            DigitalItemState& control = tables.digital.at(selector, item);
+            control.owner = slot;
+            control.coOwners.clear();
+            if (slot >= 0) keepDevicePositionsOf(control, digitalControlKind(item), std::span<const int>(&slot, 1));
+            break;
+        }
         case CLASS_ENCODER: tables.encoders.at(selector, item).owner = slot; break;
         default: tables.breakers.at(selector, item).owner = slot; break;
+    }
+    return 0;
+}
+
+int VormelDevices::setDigitalControlOwners(std::uint8_t selector, std::uint16_t item, std::span<const int> slots) {
+    if (!isItemAddress(CLASS_DIGITAL_CONTROL, selector, item) || slots.empty()) return 1;
+    try {
+        std::vector<int> others(slots.begin() + 1, slots.end());
+        AXOLock lock(mutex_);
+        DigitalItemState& control = state_.tables.digital.at(selector, item);
+        control.owner = slots.front();
+        control.coOwners = std::move(others);
+        keepDevicePositionsOf(control, digitalControlKind(item), slots);
+    } catch (const std::bad_alloc&) {
+        return 1;
     }
     return 0;
 }

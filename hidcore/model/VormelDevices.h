@@ -91,6 +91,10 @@ public:
     // Pins an item of class 1, 2, 3 or 10 to one slot (kNoOwner: any).
     // 0; 1 for a bad selector or item; other classes 0, nothing changed.
     int setItemOwner(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item, int slot);
+    // Pins a digital control to several slots (at least one): their records
+    // count by the rule of the control's kind (SharedSwitch.h), others'
+    // none. 0; 1 for a bad selector or item, or no slot.
+    int setDigitalControlOwners(std::uint8_t selector, std::uint16_t item, std::span<const int> slots);
     int setAnalogControlClipping(std::uint8_t on);  // 0
     void clearChangeQueue();
 
@@ -329,6 +333,7 @@ private:
     void countPassTowardsPing();
     bool sleepUntilARecordComes(std::uint64_t seen);
     void apply(const DecodeOutcome& outcome);
+    void logArrivedElsewhere(const ArrivedElsewhere& arrived);
     void publishCurve(const TrimCurveRequest& request);
     void startPolling();
     bool onPollingThread() const;

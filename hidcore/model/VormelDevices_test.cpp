@@ -3,6 +3,7 @@
 #include "hidcore/base/AXODebug.h"
 #include "hidcore/model/DigitalDisplayEncoding.h"
 #include "hidcore/base/LittleEndian.h"
+#include "testing/CapturedDebugLog.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/PanelItemModelAnswers.h"
 #include "testing/TempAxoDir.h"
@@ -1050,6 +1051,25 @@ TEST_F(VormelDevicesTest, ARemovedDevicesHoldOnASharedSwitchGoesWithIt) {
     EXPECT_TRUE(shows(1, slots_[0])) << "a still holds it";
     a.operate(item(CLASS_DIGITAL_CONTROL, kSwitch, 0));
     EXPECT_TRUE(shows(0, slots_[0]));
+}
+
+// A panel that arrives with a latching switch elsewhere than the item
+// shows moves nothing; the log names the panel and the switch, once for
+// the arrival.
+TEST_F(VormelDevicesTest, APanelArrivingWithALatchingSwitchElsewhereIsLoggedOnce) {
+    constexpr std::uint16_t kNav = 5;  // SWITCH_NAV: latching
+    testing::CapturedDebugLog log;
+    panel(panelSpec(0xD001, {item(CLASS_DIGITAL_CONTROL, kNav, 0)}));
+    panel(panelSpec(0xD002, {item(CLASS_DIGITAL_CONTROL, kNav, 1)}));
+    start();
+    fullReport(0);
+    fullReport(1);
+    fullReport(1);
+    EXPECT_EQ(model_->digitalControlPosition(0, kNav), 0);
+    EXPECT_EQ(log.count("Device 0xD002 (idx " + std::to_string(slots_[1]) + ") arrived with SWITCH_NAV at 1 where "
+                        "the aircraft flies 0"),
+              1);
+    EXPECT_EQ(log.count("arrived with"), 1);
 }
 
 }  // namespace

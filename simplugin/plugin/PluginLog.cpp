@@ -261,18 +261,18 @@ PassLogLines::~PassLogLines() {
     writeAndFlush(lines_.data(), lines_.size());
 }
 
-void logRefusedStart(RefusedStart reason) {
+void logRefusedStart(RefusedStart reason, const char* lead) {
     // A mistyped AXO_HID is told as the programs tell it: the value and the two taken.
     const std::string backendRefused = reason == RefusedStart::NoDevices ? hid::backendRefusal() : std::string();
     if (!backendRefused.empty()) {
-        debugMessage("SkelvinStart refused the start: no AXO device could be opened: %s", backendRefused.c_str());
+        debugMessage("%s: no AXO device could be opened: %s", lead, backendRefused.c_str());
         return;
     }
-    debugMessage("%s", reason == RefusedStart::NoDevices
-                      ? "SkelvinStart refused the start: no AXO device could be opened (the lines above say "
-                        "where it stopped)"
-                      : "SkelvinStart refused the start: the simulator lacks datarefs or commands the plug-in "
-                        "cannot run without (the \"not found\" lines above name them)");
+    debugMessage("%s: %s", lead,
+                 reason == RefusedStart::NoDevices
+                     ? "no AXO device could be opened (the lines above say where it stopped)"
+                     : "the simulator lacks datarefs or commands the plug-in cannot run without (the \"not found\" "
+                       "lines above name them)");
 }
 
 void closePluginLogForTest() {

@@ -36,10 +36,12 @@ void writeDebugLog(const char* text);
 
 // Why a start was refused.
 enum class RefusedStart { NoDevices, MissingObjects };
-// The line that ends the log of a refused start, saying why; without
-// devices because AXO_HID names no backend, it names the value and the two
-// taken (hid::backendRefusal, as the programs say it).
-void logRefusedStart(RefusedStart reason);
+// The line that ends the log of a refused start: `lead` (what the module
+// does now, in its own name), then why; without devices because AXO_HID
+// names no backend, it names the value and the two taken
+// (hid::backendRefusal, as the programs say it).
+inline constexpr const char* kSkelvinRefusedStart = "SkelvinStart refused the start";
+void logRefusedStart(RefusedStart reason, const char* lead = kSkelvinRefusedStart);
 
 // While one lives on a thread (the simulator's, around one pass), that
 // thread's lines are collected and, when it ends, handed to the log's thread

@@ -5,6 +5,7 @@
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
 #include "platform/version/ElfSection.h"
+#include "testing/FailureOnABreaker.h"
 #include "testing/ModuleExports.h"
 #include "testing/PanelsComingBack.h"
 #include "testing/ProgramRun.h"
@@ -333,6 +334,14 @@ TEST(SkelvinModule, APanelThatComesBackInFlightHoldsWhatThePanelThatStayedHolds)
                                             "setfa:sim/cockpit2/electrical/bus_volts:28,28,28,28", "message:102",
                                             "frames:10:0.1:5", operate(kSwitchPanel, CLASS_DIGITAL_CONTROL, SWITCH_AVIONICS_MASTER, 1)});
     testing::expectPanelsHoldWhatStayed({SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE}, flight);
+}
+
+// A failure the simulator sets on a breaker's system holds while the
+// popped breaker stays out, and ends when the pilot pushes it in.
+TEST(SkelvinModule, AFailureOnABreakersSystemHoldsUntilTheBreakerIsPushedIn) {
+    testing::TempAxoDir axo;
+    ScopedEnv hid("AXO_HID", "emulated");
+    testing::expectAFailedBreakerStaysOutUntilPushedIn({SIMHOST_PROGRAM, "--objects", SKELVIN_SIMULATOR_OBJECTS, SKELVIN_MODULE});
 }
 
 }  // namespace

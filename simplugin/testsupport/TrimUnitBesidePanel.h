@@ -5,6 +5,7 @@
 // Scenario is the plug-in's pass fixture (addPanel, receivedFor, inject,
 // runPasses, processed, sim, hotPlug).
 
+#include "democockpit/DemoCockpit.h"
 #include "hidcore/device/HidRecords.h"
 #include "hidcore/names/ItemClass.h"
 #include "hidcore/names/ItemIds.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace axo::testing {
@@ -46,6 +48,37 @@ protected:
         EXPECT_TRUE(motorBecomes(unit, 0)) << "the release";
         EXPECT_EQ(this->processed(kTrimDown, XPLM_COMMAND_BEGIN), this->processed(kTrimDown, XPLM_COMMAND_END));
     }
+    // The demo cockpit's yoke is a trim unit: its own trim switch held nose
+    // up runs its motor, which turns the wheel the pass follows into the
+    // simulator's trim (no simulator trim command); the published command
+    // runs the same motor nose down.
+    void demoYokeTrimMovesTheTrim() {
+        const auto row = std::ranges::find_if(demo::demoPanelRows(),
+                                              [](const demo::DemoPanelRow& r) { return r.productId == 0xD014; });
+        ASSERT_NE(row, demo::demoPanelRows().end());
+        EmulatedPanel& yoke = this->panels.add(demo::panelSpecOf(*row));
+        this->start();
+        this->runPasses(2);
+        const auto trim = [this] { return this->sim.datarefs.getFloat("sim/flightmodel2/controls/elevator_trim"); };
+        const float atRest = trim();
+        this->inject(yoke, switchItem(SWITCH_PITCH_TRIM, 2));
+        EXPECT_TRUE(eventually([&] {
+            this->runPasses(1);
+            return trim() > atRest + 0.05f;
+        })) << "held nose up on the yoke";
+        EXPECT_EQ(this->processed("sim/flight_controls/pitch_trim_up", XPLM_COMMAND_BEGIN), 0);
+        this->inject(yoke, switchItem(SWITCH_PITCH_TRIM, 0));
+        this->runPasses(1);
+        const float released = trim();
+        ASSERT_TRUE(this->sim.commands.begin("AXO/cmd/sim/flight_controls/pitch_trim_down"));
+        EXPECT_TRUE(eventually([&] {
+            this->runPasses(1);
+            return trim() < released - 0.05f;
+        })) << "the published command held nose down";
+        ASSERT_TRUE(this->sim.commands.end("AXO/cmd/sim/flight_controls/pitch_trim_down"));
+        EXPECT_TRUE(motorBecomes(yoke, 0));
+    }
+
     // The panel's trim, held through the simulator's command while the
     // yoke arrives, goes on by the yoke's motor and ends at the release.
     void holdWhileTheYokeArrives(EmulatedPanel& panel) {

@@ -242,17 +242,27 @@ bool lateralLampLit(PlovanePass& pass, std::int32_t state, std::int32_t armBit) 
     return (state & kNavCaptured) || panel(pass).passCounter % 5 == 0;
 }
 
+// The AP lamp goes out when what it shows changes (a refresh and an
+// arriving panel get it again from the device core's shown outputs).
+void apLamp(PlovanePass& pass, bool on) {
+    std::int8_t& sent = panel(pass).apLampSent;
+    if (sent == (on ? 1 : 0)) return;
+    sent = on ? 1 : 0;
+    indicator(pass, INDICATOR_AUTOPILOT_AP, on);
+}
+
 void apAndFdLamps(PlovanePass& pass, bool apTestLit) {
     AutopilotState& ap = panel(pass);
     const int mode = autopilotMode(pass);
     const bool fd = hasFlightDirector(pass);
     if (mode != ap.lastMode) {
         ap.lastMode = mode;
-        indicator(pass, INDICATOR_AUTOPILOT_AP, mode == 2);
+        ap.apLampSent = -1;
+        apLamp(pass, mode == 2);
         indicator(pass, INDICATOR_AUTOPILOT_FD, fd && mode != 0);
         return;
     }
-    if (mode != 2 && simulatorVersion(pass) >= 9410 && ap.testState != 0) indicator(pass, INDICATOR_AUTOPILOT_AP, apTestLit);
+    if (mode != 2 && simulatorVersion(pass) >= 9410 && ap.testState != 0) apLamp(pass, apTestLit);
 }
 
 void modeLamps(PlovanePass& pass, bool trimTestLit, bool apTestLit) {

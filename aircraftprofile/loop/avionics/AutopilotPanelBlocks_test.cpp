@@ -61,6 +61,36 @@ TEST_F(AutopilotPanelTest, AnArmedNavFlashesOnePassInFive) {
     EXPECT_EQ(lit, 5);
 }
 
+// The AP lamp goes out when what it shows changes: with the autopilot off
+// and nothing moving the passes send it nothing more.
+TEST_F(AutopilotPanelTest, TheApLampIsSentOnlyWhenWhatItShowsChanges) {
+    EmulatedPanel& board = startBoard({switchItem(BUTTON_AP_ENGAGE, 0)}, {{CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP}});
+    const auto apLamps = [&] { return receivedFor(board, CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP); };
+    const auto lastIs = [&](bool on) {
+        const auto sent = apLamps();
+        return !sent.empty() && sent.back().bytes == indicatorCommand(0, INDICATOR_AUTOPILOT_AP, on ? 1 : 0).bytes;
+    };
+    const std::size_t atStart = apLamps().size();
+    EXPECT_TRUE(lastIs(false));
+    runPasses(30);
+    EXPECT_EQ(apLamps().size(), atStart) << "nothing changed";
+    sim.datarefs.setInt("sim/cockpit/warnings/autopilot_test_ap_lit", 1);
+    runPasses(5);
+    EXPECT_EQ(apLamps().size(), atStart + 1) << "the self-test's lamp lit, once";
+    EXPECT_TRUE(lastIs(true));
+    press(BUTTON_AP_ENGAGE);
+    runPasses(5);
+    EXPECT_EQ(intRef(kMode), 2);
+    EXPECT_TRUE(lastIs(true)) << "engaged";
+    sim.datarefs.setInt("sim/cockpit/warnings/autopilot_test_ap_lit", 0);
+    press(BUTTON_AP_ENGAGE);
+    runPasses(5);
+    EXPECT_TRUE(lastIs(false)) << "disconnected";
+    const std::size_t disconnected = apLamps().size();
+    runPasses(30);
+    EXPECT_EQ(apLamps().size(), disconnected);
+}
+
 TEST_F(AutopilotPanelTest, PreselectorValuesStopAtTheirLimits) {
     startPanel();
     struct Row {

@@ -110,6 +110,7 @@ struct AutopilotState {
     std::int32_t testState = 1;  // the self-test: 1 idle, 7 finished
     std::int32_t passCounter = 0;  // flashing lamps use it modulo 5
     std::int32_t lastMode = -1;    // the mode the AP and FD lamps show; -1 none yet
+    std::int8_t apLampSent = -1;   // the AP lamp as last sent: 0 off, 1 on, -1 none yet
     std::uint8_t wasPowered = 0;
     std::array<std::uint8_t, 8> lamps{};  // ALT HDG GS NAV APR BC YD TRIM as last sent
     // The lit ALT, HDG, NAV and APR lamps with the preselector's ARM and VS

@@ -217,6 +217,7 @@ void forgetGroupDisplays(PlovanePassState& state, std::uint8_t group) {
     case kGroupAutopilot:
         state.autopilot.lamps = {};
         state.autopilot.lastMode = -1;
+        state.autopilot.apLampSent = -1;
         break;
     case kGroupAltitudeSelector:
         state.autopilot.outputs.altitudeSelector = AltitudeSelectorOutputs{};

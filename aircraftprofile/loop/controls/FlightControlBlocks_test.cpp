@@ -239,8 +239,12 @@ TEST_F(PlovaneControlsTest, CommandsBegunFromTheHardwareEndWhenTheirPanelIsUnplu
         runPasses(5);
         EXPECT_TRUE(sim.commands.isHeld(test.command)) << "held on through another panel's removal";
         ASSERT_TRUE(unplugged(yoke));
-        runPasses(1);
-        EXPECT_FALSE(sim.commands.isHeld(test.command));
+        // The pass logs the removal before the device core forgets the
+        // panel's positions: the release follows within a pass or two.
+        EXPECT_TRUE(eventually([&] {
+            runPasses(1);
+            return !sim.commands.isHeld(test.command);
+        }));
         log.clear();
     }
 }
@@ -357,6 +361,10 @@ TEST_F(PlovaneControlsTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor)
 // whether the yoke was there first or arrives while the switch is held, and
 // the release stops it.
 using PlovaneTrimBesideATrimUnit = TrimUnitBesidePanel<PlovaneControlsTest>;
+
+TEST_F(PlovaneTrimBesideATrimUnit, TheDemoYokesTrimSwitchAndThePublishedCommandMoveTheTrim) {
+    demoYokeTrimMovesTheTrim();
+}
 
 TEST_F(PlovaneTrimBesideATrimUnit, APressBesideAPresentTrimUnitRunsItsMotor) {
     EmulatedPanel* unit = nullptr;

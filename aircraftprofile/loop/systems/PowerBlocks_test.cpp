@@ -4,6 +4,7 @@
 #include "aircraftprofile/electrical/BaronNodes.h"
 #include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "simplugin/testsupport/HotPlugPasses.h"
+#include "simplugin/testsupport/SharedBreakerSteps.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/pass/PassItems.h"
 
@@ -94,23 +95,15 @@ TEST_F(PlovanePowerTest, PulledDisplayBreakerFailsThePfdAndSendsOnlyOnChange) {
     EXPECT_EQ(pfdCommands(), atStart + 2);
 }
 
-// A breaker that two panels carry follows the panel that moved it last: a
-// panel plugged in with it pulled pulls nothing, and the pull of a panel
-// that is removed goes with it.
-TEST_F(PlovanePowerTest, ABreakerTwoPanelsCarryFollowsThePanelThatMovedItLast) {
-    startCase({breakerItem(CB_PFD, 0)});
-    const auto pfdFailure = [this] { return sim.datarefs.getInt("sim/operation/failures/rel_efis_1"); };
-    EmulatedPanel& second = addPanel(0xD001, {breakerItem(CB_PFD, 1)});
-    ASSERT_TRUE(hotPlug.arrived({&second}));
-    runPasses(2);
-    EXPECT_EQ(pfdFailure(), 0) << "a panel plugged in with the breaker pulled";
-    inject(second, breakerItem(CB_PFD, 0));
-    inject(second, breakerItem(CB_PFD, 1));
-    runPasses(1);
-    EXPECT_EQ(pfdFailure(), 6) << "pulled on the second panel";
-    ASSERT_TRUE(hotPlug.unplugged(second, breakerItem(CB_PFD, 1)));
-    runPasses(1);
-    EXPECT_EQ(pfdFailure(), 0) << "the removed panel's pull went with it";
+// A breaker that two panels carry is out while either reports it out: a
+// panel that comes back with it pulled fails its systems again.
+TEST_F(PlovanePowerTest, ABreakerTwoPanelsCarryIsOutWhileEitherReportsItOut) {
+    EmulatedPanel& first = startCase({breakerItem(CB_PFD, 0)});
+    const BreakerStepHands hands{[this](EmulatedPanel& panel, const PanelItem& item) { inject(panel, item); },
+                                 [this] { runPasses(1); },
+                                 [this] { return sim.datarefs.getInt("sim/operation/failures/rel_efis_1") == 6; }};
+    playSharedBreakerSteps(hands, hotPlug, first, breakerItem(CB_PFD, 0),
+                           [this](PanelItem pulled) -> EmulatedPanel& { return addPanel(0xD001, {pulled}); });
 }
 
 // Both batteries and alternators off leave the simulator without bus

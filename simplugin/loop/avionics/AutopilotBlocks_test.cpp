@@ -231,8 +231,12 @@ TEST_F(AutopilotPanelTest, ACommandHeldFromAPanelEndsWhenThePanelIsUnplugged) {
         runPasses(5);
         EXPECT_TRUE(sim.commands.isHeld(c.command)) << "held on through another panel's removal";
         ASSERT_TRUE(unplugged(yoke));
-        runPasses(1);
-        EXPECT_FALSE(sim.commands.isHeld(c.command));
+        // The pass logs the removal before the device core forgets the
+        // panel's positions: the release follows within a pass or two.
+        EXPECT_TRUE(eventually([&] {
+            runPasses(1);
+            return !sim.commands.isHeld(c.command);
+        }));
         TearDown();
         panels.remove(yoke);
         panels.remove(bystander);

@@ -3,10 +3,12 @@
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/names/ItemIds.h"
 #include "simplugin/catalogue/BoundBindings.h"
+#include "simplugin/loop/pass/DeviceRoleTable.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 namespace axo {
 
@@ -92,24 +94,51 @@ void forEachSelector(std::span<const SharedSwitch> items, Action action) {
             if (entry.selectors & (1u << selector)) action(entry.item, selector);
 }
 
+// The consoles of the device's role that carry any of its pinned items: the
+// device and every open console whose product plays the same role (two
+// identical consoles), in slot order.
+std::vector<int> roleConsoles(FlightPass& pass, const RolePinning& pinning, int device) {
+    VormelDevices& devices = pass.devices();
+    const auto role = roleOfProduct(static_cast<std::uint16_t>(devices.getPid(device)));
+    std::vector<int> consoles{device};
+    forEachSelector(pinning.pinned, [&](std::uint16_t item, std::uint8_t selector) {
+        for (int slot : devices.itemDeviceList(CLASS_DIGITAL_CONTROL, selector, item)) {
+            if (std::ranges::find(consoles, slot) != consoles.end()) continue;
+            if (role && roleOfProduct(static_cast<std::uint16_t>(devices.getPid(slot))) == role) consoles.push_back(slot);
+        }
+    });
+    std::ranges::sort(consoles);
+    return consoles;
+}
+
+// Each pinned item follows the rule of its kind among the role's consoles
+// that carry it.
+void pinItems(VormelDevices& devices, const RolePinning& pinning, const std::vector<int>& consoles) {
+    forEachSelector(pinning.pinned, [&](std::uint16_t item, std::uint8_t selector) {
+        std::vector<int> owners;
+        for (int slot : consoles)
+            if (devices.deviceHasItem(slot, CLASS_DIGITAL_CONTROL, selector, item)) owners.push_back(slot);
+        if (!owners.empty()) devices.setDigitalControlOwners(selector, item, owners);
+    });
+}
+
 void pinRole(FlightPass& pass, ActiveRole role, int device) {
-    ActiveRole& active = pass.state.lamps.activeRole;
-    if (active == role) return;
+    LampState& lamps = pass.state.lamps;
+    const RolePinning pinning = pinningOf(role, pass.context.roles && pass.context.roles->piston_d05c_present);
+    std::vector<int> consoles = roleConsoles(pass, pinning, device);
+    if (lamps.activeRole == role && lamps.roleConsoles == consoles) return;
     // The old role's items go back first: the new role's lists need not
     // name them, and they would stay pinned to a console no longer asked.
     releaseRolePinning(pass);
-    active = role;
+    lamps.activeRole = role;
+    lamps.roleConsoles = std::move(consoles);
     VormelDevices& devices = pass.devices();
-    const RolePinning pinning = pinningOf(role, pass.context.roles && pass.context.roles->piston_d05c_present);
-    forEachSelector(pinning.pinned, [&](std::uint16_t item, std::uint8_t selector) {
-        if (devices.deviceHasItem(device, CLASS_DIGITAL_CONTROL, selector, item))
-            devices.setItemOwner(CLASS_DIGITAL_CONTROL, selector, item, device);
-    });
+    pinItems(devices, pinning, lamps.roleConsoles);
     forEachSelector(pinning.silenced, [&](std::uint16_t item, std::uint8_t selector) {
         devices.setItemOwner(CLASS_DIGITAL_CONTROL, selector, item, kNobody);
     });
-    // The pinned device's positions arrive on later passes; never awaited here.
-    devices.requestFullReport(device);
+    // The pinned consoles' positions arrive on later passes; never awaited here.
+    for (int slot : lamps.roleConsoles) devices.requestFullReport(slot);
 }
 
 // Engine types that pick a role when several consoles are open.
@@ -128,6 +157,7 @@ void releaseRolePinning(FlightPass& pass) {
     forEachSelector(pinning.pinned, giveBack);
     forEachSelector(pinning.silenced, giveBack);
     active = ActiveRole::kNone;
+    pass.state.lamps.roleConsoles.clear();
 }
 
 void updateRoleDevices(FlightPass& pass, int piston, int turbo, int jet, int main, int caravan) {

@@ -1,7 +1,9 @@
 #pragma once
-// Which console's copy of the shared switches (battery, bus tie, avionics,
+// Which consoles' copies of the shared switches (battery, bus tie, avionics,
 // magnetos, alternators, starters) the item model listens to: the role's
-// device takes its items, the others' copies are silenced.
+// consoles (its device and identical consoles beside it) take its items,
+// each item following the rule of its kind among them, and the others'
+// copies are silenced.
 
 #include "hidcore/model/ItemTables.h"
 #include "simplugin/loop/pass/FlightPass.h"

@@ -4,6 +4,12 @@
 
 namespace axo {
 
+std::int32_t DeviceRoles::*roleOfProduct(std::uint16_t productId) {
+    for (const DeviceRoleRow& row : kDeviceRoleTable)
+        if (productId >= row.firstProductId && productId <= row.lastProductId) return row.index;
+    return nullptr;
+}
+
 bool assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId) {
     for (const DeviceRoleRow& row : kDeviceRoleTable) {
         if (productId < row.firstProductId || productId > row.lastProductId) continue;

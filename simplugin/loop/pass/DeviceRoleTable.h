@@ -31,6 +31,9 @@ inline constexpr DeviceRoleRow kDeviceRoleTable[] = {
 };
 inline constexpr std::uint16_t kPistonD05C = 0xD05C;
 
+// The role a product id plays (the first row that matches); null for none.
+std::int32_t DeviceRoles::*roleOfProduct(std::uint16_t productId);
+
 // The role of the product id goes to the slot, logged as the table says.
 // True when a role changed.
 bool assignDeviceRole(DeviceRoles& roles, std::int32_t slot, std::uint16_t productId);

@@ -4,6 +4,7 @@
 
 #include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/testsupport/HotPlugPasses.h"
+#include "simplugin/testsupport/SharedBreakerSteps.h"
 #include "simplugin/catalogue/BoundBindings.h"
 
 #include <gmock/gmock.h>
@@ -47,24 +48,19 @@ TEST_F(BreakerBlocksTest, PullingABreakerFailsItsSystemsInThatPassAndPushingRest
     EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kWorking);
 }
 
-// A breaker that two panels carry follows the panel that moved it last: a
-// panel plugged in with it pulled pulls nothing, and the pull of a panel
-// that is removed goes with it.
-TEST_F(BreakerBlocksTest, ABreakerTwoPanelsCarryFollowsThePanelThatMovedItLast) {
-    startWith({breakerItem(CB_ADF, 0)});
+// A breaker that two panels carry is out while either reports it out: a
+// panel that comes back with it pulled fails its systems again.
+TEST_F(BreakerBlocksTest, ABreakerTwoPanelsCarryIsOutWhileEitherReportsItOut) {
+    EmulatedPanel& first = startWith({breakerItem(CB_ADF, 0)});
     attach(CB_ADF);
     runPasses(1);
-    EmulatedPanel& second = addPanel(kBreakerPanel, {breakerItem(CB_ADF, 1)});
-    ASSERT_TRUE(hotPlug.arrived({&second}));
-    runPasses(2);
-    EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kWorking) << "a panel plugged in with the breaker pulled";
-    inject(second, breakerItem(CB_ADF, 0));
-    inject(second, breakerItem(CB_ADF, 1));
-    runPasses(1);
-    EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kFailed) << "pulled on the second panel";
-    ASSERT_TRUE(hotPlug.unplugged(second, breakerItem(CB_ADF, 1)));
-    runPasses(1);
-    EXPECT_EQ(value("sim/operation/failures/rel_nav1"), kWorking) << "the removed panel's pull went with it";
+    const testing::BreakerStepHands hands{[this](EmulatedPanel& panel, const testing::PanelItem& item) { inject(panel, item); },
+                                          [this] { runPasses(1); },
+                                          [this] { return value("sim/operation/failures/rel_nav1") == kFailed; }};
+    testing::playSharedBreakerSteps(hands, hotPlug, first, breakerItem(CB_ADF, 0),
+                                    [this](testing::PanelItem pulled) -> EmulatedPanel& {
+                                        return addPanel(kBreakerPanel, {pulled});
+                                    });
 }
 
 TEST_F(BreakerBlocksTest, ASimulatorFailurePopsTheBreakerAndAPulledPopIsReleasedWithoutFailingAgain) {

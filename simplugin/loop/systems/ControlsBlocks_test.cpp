@@ -240,6 +240,10 @@ TEST_F(ControlsBlocksTest, ATrimHeldWhileATrimUnitArrivesGoesOnByTheUnitsMotor) 
 // console's release stops it.
 using ConsoleTrimBesideATrimUnit = testing::TrimUnitBesidePanel<ControlsBlocksTest>;
 
+TEST_F(ConsoleTrimBesideATrimUnit, TheDemoYokesTrimSwitchAndThePublishedCommandMoveTheTrim) {
+    demoYokeTrimMovesTheTrim();
+}
+
 TEST_F(ConsoleTrimBesideATrimUnit, APressBesideAPresentTrimUnitRunsItsMotor) {
     EmulatedPanel& unit = addTrimUnitYoke();
     EmulatedPanel& console = startWith({switchItem(SWITCH_PITCH_TRIM, 0)});

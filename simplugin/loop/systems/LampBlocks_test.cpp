@@ -51,18 +51,22 @@ protected:
     }
 };
 
-// Two turbo consoles of one product id: the role names one of them, the
-// other's copy is as silent as the main console's.
-TEST_F(RolePinningTest, APistonAircraftWithSeveralConsolesGivesTheSharedSwitchesToTheTurboConsole) {
+// Two turbo consoles of one product id: the role's switches follow both,
+// by the rule of their kind (a latching one the console that moved it
+// last), while the main console's copy is silent.
+TEST_F(RolePinningTest, APistonAircraftWithSeveralConsolesGivesTheSharedSwitchesToTheTurboConsoles) {
     EmulatedPanel& main = addPanel(kMainAvionics, {switchItem(SWITCH_BATTERY_MASTER, 0), switchItem(SWITCH_MAGNETO, 0)});
     EmulatedPanel& first = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0), switchItem(SWITCH_MAGNETO, 0)});
     EmulatedPanel& second = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
     start();
     runPasses(1);
     EXPECT_EQ(pass->state.lamps.activeRole, ActiveRole::kTurbo);
+    awaitReports(first);
+    awaitReports(second);
     EXPECT_FALSE(moves(main, SWITCH_BATTERY_MASTER, 1));
-    EXPECT_NE(moves(first, SWITCH_BATTERY_MASTER, 1), moves(second, SWITCH_BATTERY_MASTER, 1))
-        << "only the console the role names";
+    EXPECT_TRUE(moves(first, SWITCH_BATTERY_MASTER, 1)) << "the first console";
+    EXPECT_TRUE(moves(second, SWITCH_BATTERY_MASTER, 2)) << "the second console moved it last";
+    EXPECT_TRUE(moves(first, SWITCH_BATTERY_MASTER, 0)) << "and the first again";
     EXPECT_FALSE(moves(main, SWITCH_MAGNETO, 1)) << "silenced by the turbo role";
     EXPECT_FALSE(moves(first, SWITCH_MAGNETO, 1));
 }
@@ -131,7 +135,7 @@ TEST_F(RolePinningTest, ASwapOfTwoRoleConsolesKeepsTheMasterSwitchesWorking) {
 }
 
 // Of two consoles of one role, removing the one that holds the role gives it
-// to the other.
+// to the other, whose switches go on counting.
 TEST_F(RolePinningTest, RemovingTheConsoleThatHoldsARoleGivesItToTheOtherOfItsKind) {
     EmulatedPanel& first = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
     EmulatedPanel& second = addPanel(kTurbo, {switchItem(SWITCH_BATTERY_MASTER, 0)});
@@ -139,7 +143,10 @@ TEST_F(RolePinningTest, RemovingTheConsoleThatHoldsARoleGivesItToTheOtherOfItsKi
     runPasses(1);
     ASSERT_EQ(pass->state.lamps.activeRole, ActiveRole::kTurbo);
     const int holder = roles.turbo_device_index;
-    EmulatedPanel& holding = moves(first, SWITCH_BATTERY_MASTER, 1) ? first : second;
+    awaitReports(first);
+    awaitReports(second);
+    ASSERT_TRUE(moves(first, SWITCH_BATTERY_MASTER, 1));
+    EmulatedPanel& holding = devices->getDigitalControlSlot(0, SWITCH_BATTERY_MASTER) == holder ? first : second;
     EmulatedPanel& other = &holding == &first ? second : first;
     holding.unplug();
     passesUntilLogged("Device Removal: idx: " + std::to_string(holder));

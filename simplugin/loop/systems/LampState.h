@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace axo {
 
@@ -29,6 +30,7 @@ inline constexpr std::uint32_t kEngineFireStateBits = kEngineFireLeftState | kEn
 
 struct LampState {
     ActiveRole activeRole = ActiveRole::kNone;
+    std::vector<int> roleConsoles;  // the active role's consoles the items are pinned to, in slot order
     FlashingLamp masterWarningLamp;
     FlashingLamp masterCautionLamp;
     WarningWord masterWarning;
