@@ -7,11 +7,13 @@
 #include "platform/hid/HidBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <list>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace axo {
@@ -537,8 +539,8 @@ void HidIOMgr::openArrivingDevices() {
 }
 
 bool HidIOMgr::takeOpenedArrival(DeviceArrival& arrival, int& slot) {
-    const OpenedArrival opened = openedArrivals_.popFront();
-    if (opened.slot < 0) return false;  // the queue was empty
+    OpenedArrival opened;
+    if (!openedArrivals_.tryPopFront(opened)) return false;
     arrival = opened.arrival;
     slot = opened.slot;
     return true;
@@ -717,6 +719,28 @@ int HidIOMgr::queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> comm
     if (result == 0) writerWakes_.hold(entry.device->writerWake());
     return result;
 }
+
+// A device thread holds the lock only across a few steps, but a busy
+// machine may take its processor meanwhile: the pass then tries again for a
+// moment, well within a frame, and otherwise goes on without the devices.
+bool HidIOMgr::beginPassHold() {
+    if (!onNoWaitThread()) {
+        mutex_.lock();
+        return true;
+    }
+    constexpr auto kTrying = std::chrono::microseconds(200);
+    const auto until = std::chrono::steady_clock::now() + kTrying;
+    while (!mutex_.tryLock()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            ++passesHeldOff_;
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void HidIOMgr::endPassHold() { mutex_.unlock(); }
 
 void HidIOMgr::beginCommandBatch() { batchThread_.store(std::this_thread::get_id()); }
 

@@ -169,8 +169,22 @@ public:
     // already queued are opened now, on the calling thread. Kept across
     // close, which drops the opened arrivals not yet taken.
     void openArrivingDevices();
-    // Takes the oldest arrival opened so: true (outputs set), false when none.
+    // Takes the oldest arrival opened so: true (outputs set), false when none,
+    // and also while the listener is adding one (the caller, the
+    // simulator's thread, takes it on its next look rather than wait).
     bool takeOpenedArrival(DeviceArrival& arrival, int& slot);
+
+    // A pass of a thread that must not wait for the device threads (the
+    // simulator's): the manager's lock is taken only when it comes free
+    // within a moment, then held for the pass, so that the pass's reads and
+    // sends take it again without waiting. False when a device thread held
+    // it throughout: the pass then leaves the devices as they are for this
+    // once (their state and what they were sent stay for the next pass).
+    // On a thread that may wait, it takes the lock as any caller does.
+    bool beginPassHold();
+    void endPassHold();
+    // Passes that left the devices so, since the manager was made.
+    std::uint64_t passesHeldOff() const { return passesHeldOff_.load(); }
 
     // While a batch is open on a thread, the commands that thread queues
     // through the item model's outputs and requestFullReport wake no
@@ -331,6 +345,22 @@ private:
     bool rangesLoaded_ = false;
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};
     std::atomic<bool> fullReportsAbandoned_{false};
+    std::atomic<std::uint64_t> passesHeldOff_{0};
+};
+
+// beginPassHold/endPassHold for a scope (a null manager: nothing held).
+class PassHold {
+public:
+    explicit PassHold(HidIOMgr* manager) : manager_(manager && manager->beginPassHold() ? manager : nullptr) {}
+    ~PassHold() {
+        if (manager_) manager_->endPassHold();
+    }
+    PassHold(const PassHold&) = delete;
+    PassHold& operator=(const PassHold&) = delete;
+    bool held() const { return manager_ != nullptr; }
+
+private:
+    HidIOMgr* const manager_;
 };
 
 // Holds the writer wakes of the calling thread's commands for its life, as
