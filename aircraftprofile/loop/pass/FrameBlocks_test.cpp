@@ -292,7 +292,10 @@ TEST_F(PlovaneFrameTest, PassesBesideAHubReplugged5TimesASecondTakeNoLockADevice
         passesBesideChurn(churn, 50, [&] { plovane::SkelvinFlightLoop(pass(), ++seconds); });
     }
     EXPECT_EQ(LockWatch::blockingTakes(), 0u) << "first at " << LockWatch::firstBlockingTake();
-    EXPECT_GT(log.count("Device Arrival: New idx:"), arrivalsBefore) << "the passes took the hub's arrivals";
+    const int arrivalsLogged = log.count("Device Arrival: New idx:") - arrivalsBefore;
+    EXPECT_GT(arrivalsLogged, 0) << "the passes took the hub's arrivals";
+    EXPECT_LE(arrivalsLogged, static_cast<int>(hub.size()) * ReplugLog::kLoggedComings)
+        << "a panel that comes and goes so often is summarised";
 }
 
 }  // namespace

@@ -75,7 +75,10 @@ TEST_F(FlightPassThreadTest, PassesBesideAHubReplugged5TimesASecondTakeNoLockADe
         passesBesideChurn(churn, 50, [&] { SkelvinFlightLoop(*pass, 0); });
     }
     EXPECT_EQ(LockWatch::blockingTakes(), 0u) << "first at " << LockWatch::firstBlockingTake();
-    EXPECT_GT(log.count("Device Arrival: New idx:"), arrivalsBefore) << "the passes took the hub's arrivals";
+    const int arrivalsLogged = log.count("Device Arrival: New idx:") - arrivalsBefore;
+    EXPECT_GT(arrivalsLogged, 0) << "the passes took the hub's arrivals";
+    EXPECT_LE(arrivalsLogged, static_cast<int>(hub.size()) * ReplugLog::kLoggedComings)
+        << "a panel that comes and goes so often is summarised";
 }
 
 }  // namespace
