@@ -652,22 +652,47 @@ int HidIOMgr::getFullReport(int slot) {
     return getFullReport(slot, end);
 }
 
-int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
+struct HidIOMgr::AskedFullReport {
     std::shared_ptr<FullReportWait> wait;
     std::string device;
-    const int result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
-        wait = entry.fullReport;
-        wait->begin(fullReportWaitMs_);
-        held.watchWrites([wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
-        device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
+    int result = kNothing;
+};
+
+int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
+    AskedFullReport asked = askFullReport(slot);
+    return awaitFullReport(asked, end);
+}
+
+std::vector<int> HidIOMgr::getFullReports(int count) {
+    std::vector<AskedFullReport> asked;
+    for (int slot = 0; slot < count; ++slot) asked.push_back(askFullReport(slot));
+    std::vector<int> results;
+    for (AskedFullReport& report : asked) {
+        FullReportEnd end{};
+        results.push_back(awaitFullReport(report, end));
+    }
+    return results;
+}
+
+HidIOMgr::AskedFullReport HidIOMgr::askFullReport(int slot) {
+    AskedFullReport asked;
+    asked.result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
+        asked.wait = entry.fullReport;
+        asked.wait->begin(fullReportWaitMs_);
+        held.watchWrites([wait = asked.wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
+        asked.device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
         return held.send(metadataCommand(METADATA_FULL_REPORT).bytes);
     });
+    return asked;
+}
+
+int HidIOMgr::awaitFullReport(AskedFullReport& asked, FullReportEnd& end) {
     // A send refused (a full output queue) is a request not written; a
     // failed device was removed by the send.
-    end = result == kNothing && wait ? FullReportEnd::kUnwritten : FullReportEnd::kDeviceGone;
-    if (result == 0) end = wait->await(fullReportWaitMs_);
-    if (result != 0) return result;
-    logUnansweredFullReport(end, device);
+    end = asked.result == kNothing && asked.wait ? FullReportEnd::kUnwritten : FullReportEnd::kDeviceGone;
+    if (asked.result == 0) end = asked.wait->await(fullReportWaitMs_);
+    if (asked.result != 0) return asked.result;
+    logUnansweredFullReport(end, asked.device);
     return end == FullReportEnd::kCompleted || end == FullReportEnd::kTimedOut ? 0 : kNothing;
 }
 

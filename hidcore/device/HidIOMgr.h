@@ -210,6 +210,11 @@ public:
     int getFullReport(int slot);
     // The same, with how the wait ended (kDeviceGone also when nothing was sent).
     int getFullReport(int slot, FullReportEnd& end);
+    // The full reports of slots 0 to count - 1 at once, each result as
+    // getFullReport gives it: every request goes out first and the answers
+    // are awaited in slot order, so that the waits overlap (a start with
+    // many panels waits about as long as for its slowest one).
+    std::vector<int> getFullReports(int count);
     // Every full-report wait under way, and every later one until the next
     // open, ends at once: for a program that stops.
     void abandonFullReports();
@@ -317,6 +322,9 @@ private:
     int countOpenInstance(int productId, int instance);
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
+    struct AskedFullReport;
+    AskedFullReport askFullReport(int slot);
+    int awaitFullReport(AskedFullReport& asked, FullReportEnd& end);
     void logUnansweredFullReport(FullReportEnd end, const std::string& device);
     void queueRemoval(int slot);
     int arrivalInstance(const HidDevicePath& path);
