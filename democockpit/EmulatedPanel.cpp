@@ -137,6 +137,11 @@ std::vector<HidCommand> EmulatedPanel::commandsFrom(std::size_t first) const {
     return commands_.from(first);
 }
 
+EmulatedPanel::CommandsSince EmulatedPanel::commandsSince(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    return {commands_.from(first), commands_.total()};
+}
+
 std::size_t EmulatedPanel::commandCount() const {
     std::lock_guard lock(mutex_);
     return commands_.total();

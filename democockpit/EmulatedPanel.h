@@ -105,8 +105,16 @@ public:
     // The newest commands received, in order: a bounded tail, so that a
     // panel left running for hours stays bounded.
     std::vector<HidCommand> commands() const;
-    // The kept commands from the one numbered `first` (0-based) on.
+    // The kept commands from the one numbered `first` (0-based) on (from
+    // the oldest kept when that one was dropped).
     std::vector<HidCommand> commandsFrom(std::size_t first) const;
+    // The same, with the number the next command will have: a reader that
+    // fell behind the kept tail goes on from there, not from its own count.
+    struct CommandsSince {
+        std::vector<HidCommand> commands;
+        std::size_t next = 0;
+    };
+    CommandsSince commandsSince(std::size_t first) const;
     // Every command received since the last clear, kept or not.
     std::size_t commandCount() const;
     // Waits until `count` kept commands match.
