@@ -345,8 +345,9 @@ BENCHMARK(BM_HubWithOutputsArrivalLongestPass)->Arg(25)->Unit(benchmark::kMicros
 // five times a second (run it under bench/on-busy-cores for a busy CI).
 void BM_PassesBesideAChurningHub(benchmark::State& state) {
     Cockpit cockpit;
-    axo::bench::measurePassesBesideAChurningHub(state, cockpit.panels, *cockpit.devices,
-                                                static_cast<int>(state.range(0)), [&] { return timedPass(*cockpit.pass); });
+    const int seconds = static_cast<int>(state.range(0));
+    axo::bench::measurePassesBesideAChurningHub(state, cockpit.panels, *cockpit.devices, seconds,
+                                                [&] { return timedPass(*cockpit.pass); });
 }
 BENCHMARK(BM_PassesBesideAChurningHub)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(1);
 

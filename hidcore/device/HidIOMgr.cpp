@@ -679,7 +679,8 @@ HidIOMgr::AskedFullReport HidIOMgr::askFullReport(int slot) {
     asked.result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
         asked.wait = entry.fullReport;
         asked.wait->begin(fullReportWaitMs_);
-        held.watchWrites([wait = asked.wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
+        held.watchWrites(
+            [wait = asked.wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
         asked.device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
         return held.send(metadataCommand(METADATA_FULL_REPORT).bytes);
     });
