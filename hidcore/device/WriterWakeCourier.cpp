@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "platform/process/ThreadPolicy.h"
@@ -62,8 +63,8 @@ void WriterWakeCourier::deliver() {
     // The courier holds the lock only across a few steps; should it lose
     // its processor in one, the wakes stay noted for the next hand-over
     // rather than the batch's thread wait for it.
-    std::unique_lock lock(handedMutex_, std::try_to_lock);
-    if (!lock.owns_lock()) return;
+    std::unique_lock lock(handedMutex_, std::defer_lock);
+    if (!tryForAMoment(lock)) return;
     if (handed_.empty()) {
         handed_.swap(held_);
     } else {
@@ -81,6 +82,16 @@ void WriterWakeCourier::deliver() {
     if (!asleep) return;  // awake, it looks at the list again before it sleeps
     if (hooks_.wakes) hooks_.wakes();
     handedOver_.notify_one();
+}
+
+bool WriterWakeCourier::tryForAMoment(std::unique_lock<std::mutex>& lock) {
+    constexpr auto kTrying = std::chrono::microseconds(200);
+    const auto until = std::chrono::steady_clock::now() + kTrying;
+    while (!lock.try_lock()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 std::uint32_t WriterWakeCourier::run(void* courier) {
@@ -128,7 +139,7 @@ void WriterWakeCourier::wakeLoop() {
 // follow each other find it awake and make no system call; only a pause
 // of the passes lets it sleep.
 void WriterWakeCourier::lingerAwake(std::unique_lock<std::mutex>& lock) {
-    const auto until = std::chrono::steady_clock::now() + kLinger;
+    const auto until = std::chrono::steady_clock::now() + linger_;
     while (handed_.empty() && !stopping_ && std::chrono::steady_clock::now() < until)
         handedOver_.wait_for(lock, kLookAgain);
 }

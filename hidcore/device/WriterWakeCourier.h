@@ -55,6 +55,9 @@ public:
         std::function<void()> sleeps;
     };
     void setTestHooks(TestHooks hooks) { hooks_ = std::move(hooks); }
+    // Test seam, set before start: how long the courier stays awake after
+    // its work (0: it sleeps at once, as a courier whose passes paused).
+    void setLingerForTest(std::chrono::milliseconds linger) { linger_ = linger; }
 
 private:
     static constexpr auto kLinger = std::chrono::milliseconds(1000);
@@ -62,6 +65,7 @@ private:
 
     static std::uint32_t run(void* courier);
     void lingerAwake(std::unique_lock<std::mutex>& lock);
+    static bool tryForAMoment(std::unique_lock<std::mutex>& lock);
     void wakeLoop();
     void wakeHandedOver();
 
@@ -76,6 +80,7 @@ private:
     AXOEvent stop_;
     AXOThread thread_;
     TestHooks hooks_;
+    std::chrono::milliseconds linger_ = kLinger;
 };
 
 }  // namespace axo
