@@ -1,12 +1,14 @@
 #pragma once
 // What the plug-ins' pass benchmarks share: the counters of a benchmark that
 // collects one time per pass (median, p99 and maximum in microseconds), the
-// simulator's cadence (a pause before each pass, caches cold) and the
-// longest pass around a panel's arrival.
+// simulator's cadence (a pause before each pass, caches cold), the
+// longest pass around a panel's arrival and the passes beside a hub that
+// drops out and comes back five times a second.
 
 #include "democockpit/DemoCockpit.h"
 #include "hidcore/model/VormelDevices.h"
 #include "hidcore/names/ItemIds.h"
+#include "simplugin/testsupport/HubChurn.h"
 #include "testing/EmulatedPanel.h"
 #include "testing/Eventually.h"
 
@@ -159,6 +161,41 @@ void measureHubWithOutputs(benchmark::State& state, testing::EmulatedPanels& pan
     state.counters["commands_per_panel"] =
         static_cast<double>(commands) / static_cast<double>(state.iterations() * kHubPanels);
     state.counters["shown_outputs"] = static_cast<double>(devices.shownOutputCount());
+}
+
+// The passes (`timedPass`, microseconds) run every 20 ms, as the simulator's
+// thread runs them, for `seconds` while a hub of four identical panels
+// (a breaker, a switch, an axis and a lamp each) drops out and comes back
+// five times a second: the median, p99 and longest pass, the longest wait
+// of the passes' thread for a lock, the takes that could have waited, and
+// the passes that found a device thread at the model and left it.
+template <typename TimedPass>
+void measurePassesBesideAChurningHub(benchmark::State& state, testing::EmulatedPanels& panels,
+                                     const VormelDevices& devices, int seconds, TimedPass timedPass) {
+    std::vector<testing::EmulatedPanel*> hub;
+    for (int i = 0; i < 4; ++i) {
+        testing::PanelSpec spec;
+        spec.productId = 0xD041;
+        spec.items = {{CLASS_CIRCUIT_BREAKER, 0, CB_TRIM_ELV, 0},
+                      {CLASS_DIGITAL_CONTROL, 0, SWITCH_NAV, 1},
+                      {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}};
+        spec.firmwareRecords = {
+            pack(SupportedReport{.announcedClass = CLASS_INDICATOR, .selector = 0, .itemId = INDICATOR_AUTOPILOT_AP})};
+        hub.push_back(&panels.add(std::move(spec)));
+    }
+    std::vector<double> micros;
+    const std::uint64_t heldOffBefore = devices.passesHeldOff();
+    for (auto _ : state) {
+        const testing::HubChurn churn(hub, std::chrono::milliseconds(200));
+        testing::passesBesideChurn(churn, seconds * 5, [&] { micros.push_back(timedPass()); });
+    }
+    reportPassTimes(state, micros);
+    state.counters["longest_lock_wait_us"] =
+        std::chrono::duration<double, std::micro>(LockWatch::longestWait()).count();
+    state.counters["blocking_takes"] = static_cast<double>(LockWatch::blockingTakes());
+    state.counters["passes_held_off"] = static_cast<double>(devices.passesHeldOff() - heldOffBefore);
+    state.counters["passes"] = static_cast<double>(micros.size());
+    for (testing::EmulatedPanel* panel : hub) panels.remove(*panel);
 }
 
 // The longest pass of a round: `begin` asks for the round (outside the

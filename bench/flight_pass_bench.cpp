@@ -3,7 +3,8 @@
 // (switches and breakers, each to the position it does not have), a refresh
 // pass (trim settings, acknowledged) and the slowest of ten refresh rounds,
 // and the passes that take a device arrival whose panel answers its full
-// report or does not, or 36 panels arriving at once (a hub re-plugged).
+// report or does not, or 36 panels arriving at once (a hub re-plugged), and
+// the passes beside a hub that drops out and comes back five times a second.
 // The simulator calls the pass every 0.1 s with other work between, so the
 // passes run with a pause between them (25 ms: caches cold) as well as back
 // to back. Per-pass times are collected and reported as median, p99 and
@@ -339,5 +340,15 @@ void BM_HubWithOutputsArrivalLongestPass(benchmark::State& state) {
     axo::bench::measureHubWithOutputs(state, cockpit.panels, *cockpit.devices, [&] { return cockpit.passAfter(pauseMs); });
 }
 BENCHMARK(BM_HubWithOutputsArrivalLongestPass)->Arg(25)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+// Passes every 20 ms for the argument's seconds beside a hub re-plugged
+// five times a second (run it under bench/on-busy-cores for a busy CI).
+void BM_PassesBesideAChurningHub(benchmark::State& state) {
+    Cockpit cockpit;
+    const int seconds = static_cast<int>(state.range(0));
+    axo::bench::measurePassesBesideAChurningHub(state, cockpit.panels, *cockpit.devices, seconds,
+                                                [&] { return timedPass(*cockpit.pass); });
+}
+BENCHMARK(BM_PassesBesideAChurningHub)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 }  // namespace

@@ -204,4 +204,13 @@ void BM_BlockingFullReportOfASilentPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockingFullReportOfASilentPanel)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
+// Passes every 20 ms for the argument's seconds beside a hub re-plugged
+// five times a second (run it under bench/on-busy-cores for a busy CI).
+void BM_PlovanePassesBesideAChurningHub(benchmark::State& state) {
+    Cockpit cockpit(8);
+    axo::bench::measurePassesBesideAChurningHub(state, cockpit.panels, cockpit.devices(),
+                                                static_cast<int>(state.range(0)), [&] { return cockpit.passAfter(0); });
+}
+BENCHMARK(BM_PlovanePassesBesideAChurningHub)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(1);
+
 }  // namespace

@@ -112,13 +112,13 @@ int32_t commandsFrom(void* cockpit, int32_t panelNumber, int32_t first, uint8_t*
     const EmulatedPanel& panel = demo->panel(static_cast<std::size_t>(panelNumber));
     const auto from = static_cast<std::size_t>(std::max(first, 0));
     // One copy of the log, so that the count and the commands agree.
-    const std::vector<HidCommand> received = panel.commandsFrom(from);
+    const auto [received, next] = panel.commandsSince(from);
     // None from there on: a command that comes meanwhile is counted by the next call.
-    if (received.empty()) return static_cast<int32_t>(std::min(panel.commandCount(), from));
+    if (received.empty()) return static_cast<int32_t>(std::min(next, from));
     const std::size_t copied = commands ? std::min(received.size(), static_cast<std::size_t>(std::max(capacity, 0))) : 0;
     for (std::size_t at = 0; at < copied; ++at)
         std::copy(received[at].bytes.begin(), received[at].bytes.end(), commands + at * kHidCommandSize);
-    return static_cast<int32_t>(from + received.size());
+    return static_cast<int32_t>(next);
 }
 
 AXODemoCockpitControl control{nullptr,    operate,    awaitCommand,        plugAllPagesGroup, delayAnswers,

@@ -137,22 +137,26 @@ bool EmulatedPanel::waitOut(std::chrono::milliseconds EmulatedPanel::*delay, std
 
 std::vector<HidCommand> EmulatedPanel::commands() const {
     std::lock_guard lock(mutex_);
-    return commands_;
+    return commands_.entries();
 }
 
 std::vector<HidCommand> EmulatedPanel::commandsFrom(std::size_t first) const {
     std::lock_guard lock(mutex_);
-    if (first >= commands_.size()) return {};
-    return {commands_.begin() + static_cast<std::ptrdiff_t>(first), commands_.end()};
+    return commands_.from(first);
+}
+
+EmulatedPanel::CommandsSince EmulatedPanel::commandsSince(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    return {commands_.from(first), commands_.total()};
 }
 
 std::size_t EmulatedPanel::commandCount() const {
     std::lock_guard lock(mutex_);
-    return commands_.size();
+    return commands_.total();
 }
 
 std::size_t EmulatedPanel::countMatching(const CommandMatch& match) const {
-    return static_cast<std::size_t>(std::count_if(commands_.begin(), commands_.end(), match));
+    return static_cast<std::size_t>(std::ranges::count_if(commands_.entries(), match));
 }
 
 bool EmulatedPanel::waitForCommands(const CommandMatch& match, std::size_t count,
@@ -163,8 +167,8 @@ bool EmulatedPanel::waitForCommands(const CommandMatch& match, std::size_t count
 
 std::size_t EmulatedPanel::waitWhileCommandCountIs(std::size_t count, std::stop_token stop) const {
     std::unique_lock lock(mutex_);
-    received_.wait(lock, stop, [&] { return commands_.size() != count; });
-    return commands_.size();
+    received_.wait(lock, stop, [&] { return commands_.total() != count; });
+    return commands_.total();
 }
 
 void EmulatedPanel::clearCommands() {
@@ -191,7 +195,7 @@ void EmulatedPanel::answerLoop(std::stop_token stop) {
             // Recorded after the answer, so that a test that waited for the
             // command also finds the answer sent.
             std::lock_guard lock(mutex_);
-            commands_.push_back(command);
+            commands_.append(command);
         }
         received_.notify_all();
     }

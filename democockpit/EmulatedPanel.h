@@ -13,6 +13,7 @@
 //                with its row and column.
 // Everything else is only recorded.
 
+#include "hidcore/base/BoundedTail.h"
 #include "hidcore/device/HidRecords.h"
 #include "platform/hid/EmulatedBackend.h"
 
@@ -109,12 +110,22 @@ public:
     // under way takes the new value at once (0 releases it).
     void delayAnswers(std::chrono::milliseconds fullReport, std::chrono::milliseconds acknowledgements);
 
-    // Every command received so far, in order.
+    // The newest commands received, in order: a bounded tail, so that a
+    // panel left running for hours stays bounded.
     std::vector<HidCommand> commands() const;
-    // The commands from the one numbered `first` (0-based) on.
+    // The kept commands from the one numbered `first` (0-based) on (from
+    // the oldest kept when that one was dropped).
     std::vector<HidCommand> commandsFrom(std::size_t first) const;
+    // The same, with the number the next command will have: a reader that
+    // fell behind the kept tail goes on from there, not from its own count.
+    struct CommandsSince {
+        std::vector<HidCommand> commands;
+        std::size_t next = 0;
+    };
+    CommandsSince commandsSince(std::size_t first) const;
+    // Every command received since the last clear, kept or not.
     std::size_t commandCount() const;
-    // Waits until `count` commands matching have been received in all.
+    // Waits until `count` kept commands match.
     bool waitForCommands(const CommandMatch& match, std::size_t count = 1,
                          std::chrono::milliseconds timeout = kDefaultWait) const;
     // Waits until the number of commands recorded is no longer `count` (one
@@ -131,6 +142,8 @@ public:
     bool isOpen() const;
 
 private:
+    static constexpr std::size_t kKeptCommands = 2048;
+
     void answerLoop(std::stop_token stop);
     void answer(const HidCommand& command, std::stop_token stop);
     void moveBreaker(const HidCommand& command);
@@ -147,7 +160,7 @@ private:
     std::shared_ptr<hid::EmulatedDevice> device_;
     mutable std::mutex mutex_;
     mutable std::condition_variable_any received_;
-    std::vector<HidCommand> commands_;
+    BoundedTail<HidCommand> commands_{kKeptCommands};
     std::unique_ptr<PanelBreakers> breakers_;  // under mutex_
     bool answerFullReports_ = true;
     int fullReportsAnswered_ = 0;

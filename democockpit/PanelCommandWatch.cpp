@@ -13,10 +13,9 @@ void watchCommands(const EmulatedPanel& panel, std::stop_token stop,
         if (panel.waitWhileCommandCountIs(handled, stop) < handled) handled = 0;  // the test cleared the log
         if (stop.stop_requested()) return;
         // Only the new ones: a long-running panel's log is never copied whole.
-        for (const HidCommand& command : panel.commandsFrom(handled)) {
-            handle(command);
-            ++handled;
-        }
+        const auto [commands, next] = panel.commandsSince(handled);
+        for (const HidCommand& command : commands) handle(command);
+        handled = next;
     }
 }
 

@@ -97,7 +97,7 @@ void CommandStore::run(xplm_command& command, XPLMCommandPhase phase) {
         return true;
     };
     if (!runHandlers(1)) return;
-    processed_.push_back({command.name, phase});
+    processed_.append({command.name, phase});
     runHandlers(0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "simhost/PluginContext.h"
 #include "xplm/Commands.h"
+#include "hidcore/base/BoundedTail.h"
 
 #include <map>
 #include <memory>
@@ -39,8 +40,9 @@ public:
     bool once(const std::string& name);
     bool isHeld(const std::string& name) const;
 
-    // Every phase the simulator processed itself, oldest first.
-    const std::vector<Processed>& processed() const { return processed_; }
+    // The newest phases the simulator processed itself, oldest first (a
+    // bounded tail, so that a host left flying stays bounded).
+    const std::vector<Processed>& processed() const { return processed_.entries(); }
     void clearProcessed() { processed_.clear(); }
 
     // One continue phase for every held command; run once per frame.
@@ -60,12 +62,14 @@ public:
     void clear();
 
 private:
+    static constexpr std::size_t kKeptPhases = 4096;
+
     xplm_command* lookUp(const std::string& name) const;
     void run(xplm_command& command, XPLMCommandPhase phase);
 
     PluginContext& context_;
     std::map<std::string, std::unique_ptr<xplm_command>, std::less<>> commands_;
-    std::vector<Processed> processed_;
+    axo::BoundedTail<Processed> processed_{kKeptPhases};
 };
 
 }  // namespace simhost

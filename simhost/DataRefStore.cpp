@@ -237,7 +237,7 @@ int DataRefStore::getInt(XPLMDataRef dataref) const { return readScalar<int>(con
 float DataRefStore::getFloat(XPLMDataRef dataref) const { return readScalar<float>(context_, dataref); }
 double DataRefStore::getDouble(XPLMDataRef dataref) const { return readScalar<double>(context_, dataref); }
 void DataRefStore::recordWrite(XPLMDataRef dataref) {
-    if (dataref) pluginWrites_.push_back(dataref->name);
+    if (dataref) pluginWrites_.append(dataref->name);
 }
 
 void DataRefStore::setInt(XPLMDataRef dataref, int value) {

@@ -4,6 +4,7 @@
 
 #include "simhost/PluginContext.h"
 #include "xplm/DataRefs.h"
+#include "hidcore/base/BoundedTail.h"
 
 #include <cstdint>
 #include <map>
@@ -64,9 +65,10 @@ public:
 
     bool isPublished(const std::string& name) const;
 
-    // The names of the datarefs that writes through the plug-in interface
-    // reached, oldest first (taken or refused alike); cleared with the store.
-    const std::vector<std::string>& pluginWrites() const { return pluginWrites_; }
+    // The names of the datarefs that the newest writes through the plug-in
+    // interface reached, oldest first (taken or refused alike; a bounded
+    // tail, so that a host left flying stays bounded); cleared with the store.
+    const std::vector<std::string>& pluginWrites() const { return pluginWrites_.entries(); }
     void forgetPluginWrites() { pluginWrites_.clear(); }
 
     // The plug-in interface.
@@ -93,13 +95,15 @@ public:
     void clear();
 
 private:
+    static constexpr std::size_t kKeptWrites = 4096;
+
     xplm_dataref& addOwn(const std::string& name, int type, bool writable);
     xplm_dataref* lookUp(const std::string& name) const;
     void recordWrite(XPLMDataRef dataref);
 
     PluginContext& context_;
     std::map<std::string, std::unique_ptr<xplm_dataref>, std::less<>> datarefs_;
-    std::vector<std::string> pluginWrites_;
+    axo::BoundedTail<std::string> pluginWrites_{kKeptWrites};
 };
 
 }  // namespace simhost

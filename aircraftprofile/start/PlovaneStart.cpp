@@ -15,6 +15,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace axo::plovane {
 namespace {
@@ -89,10 +90,13 @@ bool openDevices(PlovaneState& state) {
         releaseDevices(state);
         return false;
     }
+    // Asked of every panel at once, so that the start waits for the slowest
+    // answer rather than for each in turn.
+    const std::vector<int> reports = devices.getFullReports(count);
     for (int slot = 0; slot < count; ++slot) {
         debugMessage("Get full report for index %d", slot);
         const int pid = devices.getPid(slot);
-        if (devices.getFullReport(slot) != 0)
+        if (reports[static_cast<std::size_t>(slot)] != 0)
             debugMessage("FAILED to get full report for the device with PID %04lX.\n", static_cast<unsigned long>(pid));
         assignRole(state.roles, slot, pid);
     }

@@ -97,6 +97,16 @@ public:
         return take(nodes_.begin());
     }
 
+    // Removes the head into value without waiting: false, nothing taken,
+    // when the list is empty or another thread is at it.
+    bool tryPopFront(T& value) {
+        if (!mutex_.tryLock()) return false;
+        const bool taken = !nodes_.empty();
+        if (taken) value = take(nodes_.begin());
+        mutex_.unlock();
+        return taken;
+    }
+
     // Position of the first node equal to value; 0 when none.
     int find(const T& value) const
         requires std::equality_comparable<T>

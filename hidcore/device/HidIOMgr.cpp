@@ -7,11 +7,13 @@
 #include "platform/hid/HidBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <list>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace axo {
@@ -537,8 +539,8 @@ void HidIOMgr::openArrivingDevices() {
 }
 
 bool HidIOMgr::takeOpenedArrival(DeviceArrival& arrival, int& slot) {
-    const OpenedArrival opened = openedArrivals_.popFront();
-    if (opened.slot < 0) return false;  // the queue was empty
+    OpenedArrival opened;
+    if (!openedArrivals_.tryPopFront(opened)) return false;
     arrival = opened.arrival;
     slot = opened.slot;
     return true;
@@ -650,23 +652,50 @@ int HidIOMgr::getFullReport(int slot) {
     return getFullReport(slot, end);
 }
 
-int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
+struct HidIOMgr::AskedFullReport {
     std::shared_ptr<FullReportWait> wait;
     std::string device;
-    const int result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
-        wait = entry.fullReport;
-        wait->begin(fullReportWaitMs_);
-        held.watchWrites([wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
-        held.watchQueuedAnswers(recordsDecoded_ ? HidDevice::AnswerWatch{} : [wait] { wait->complete(); });
-        device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
+    int result = kNothing;
+};
+
+int HidIOMgr::getFullReport(int slot, FullReportEnd& end) {
+    AskedFullReport asked = askFullReport(slot);
+    return awaitFullReport(asked, end);
+}
+
+std::vector<int> HidIOMgr::getFullReports(int count) {
+    std::vector<AskedFullReport> asked;
+    for (int slot = 0; slot < count; ++slot) asked.push_back(askFullReport(slot));
+    std::vector<int> results;
+    for (AskedFullReport& report : asked) {
+        FullReportEnd end{};
+        results.push_back(awaitFullReport(report, end));
+    }
+    return results;
+}
+
+HidIOMgr::AskedFullReport HidIOMgr::askFullReport(int slot) {
+    AskedFullReport asked;
+    asked.result = onDevice(slot, kNothing, [&](HidDevice& held, DeviceSlot& entry) {
+        asked.wait = entry.fullReport;
+        asked.wait->begin(fullReportWaitMs_);
+        held.watchWrites(
+            [wait = asked.wait](const OutputReport& report, bool written) { wait->writeOutcome(report, written); });
+        held.watchQueuedAnswers(recordsDecoded_ ? HidDevice::AnswerWatch{}
+                                                : [wait = asked.wait] { wait->complete(); });
+        asked.device = formatText("index %d, PID 0x%04X, path %s", slot, entry.productId, held.getPath().c_str());
         return held.send(metadataCommand(METADATA_FULL_REPORT).bytes);
     });
+    return asked;
+}
+
+int HidIOMgr::awaitFullReport(AskedFullReport& asked, FullReportEnd& end) {
     // A send refused (a full output queue) is a request not written; a
     // failed device was removed by the send.
-    end = result == kNothing && wait ? FullReportEnd::kUnwritten : FullReportEnd::kDeviceGone;
-    if (result == 0) end = wait->await(fullReportWaitMs_);
-    if (result != 0) return result;
-    logUnansweredFullReport(end, device);
+    end = asked.result == kNothing && asked.wait ? FullReportEnd::kUnwritten : FullReportEnd::kDeviceGone;
+    if (asked.result == 0) end = asked.wait->await(fullReportWaitMs_);
+    if (asked.result != 0) return asked.result;
+    logUnansweredFullReport(end, asked.device);
     return end == FullReportEnd::kCompleted || end == FullReportEnd::kTimedOut ? 0 : kNothing;
 }
 
@@ -718,6 +747,28 @@ int HidIOMgr::queueCommand(DeviceSlot& entry, std::span<const std::uint8_t> comm
     if (result == 0) writerWakes_.hold(entry.device->writerWake());
     return result;
 }
+
+// A device thread holds the lock only across a few steps, but a busy
+// machine may take its processor meanwhile: the pass then tries again for a
+// moment, well within a frame, and otherwise goes on without the devices.
+bool HidIOMgr::beginPassHold() {
+    if (!onNoWaitThread()) {
+        mutex_.lock();
+        return true;
+    }
+    constexpr auto kTrying = std::chrono::microseconds(200);
+    const auto until = std::chrono::steady_clock::now() + kTrying;
+    while (!mutex_.tryLock()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            ++passesHeldOff_;
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void HidIOMgr::endPassHold() { mutex_.unlock(); }
 
 void HidIOMgr::beginCommandBatch() { batchThread_.store(std::this_thread::get_id()); }
 

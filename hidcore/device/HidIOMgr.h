@@ -172,8 +172,22 @@ public:
     // already queued are opened now, on the calling thread. Kept across
     // close, which drops the opened arrivals not yet taken.
     void openArrivingDevices();
-    // Takes the oldest arrival opened so: true (outputs set), false when none.
+    // Takes the oldest arrival opened so: true (outputs set), false when none,
+    // and also while the listener is adding one (the caller, the
+    // simulator's thread, takes it on its next look rather than wait).
     bool takeOpenedArrival(DeviceArrival& arrival, int& slot);
+
+    // A pass of a thread that must not wait for the device threads (the
+    // simulator's): the manager's lock is taken only when it comes free
+    // within a moment, then held for the pass, so that the pass's reads and
+    // sends take it again without waiting. False when a device thread held
+    // it throughout: the pass then leaves the devices as they are for this
+    // once (their state and what they were sent stay for the next pass).
+    // On a thread that may wait, it takes the lock as any caller does.
+    bool beginPassHold();
+    void endPassHold();
+    // Passes that left the devices so, since the manager was made.
+    std::uint64_t passesHeldOff() const { return passesHeldOff_.load(); }
 
     // While a batch is open on a thread, the commands that thread queues
     // through the item model's outputs and requestFullReport wake no
@@ -199,6 +213,11 @@ public:
     int getFullReport(int slot);
     // The same, with how the wait ended (kDeviceGone also when nothing was sent).
     int getFullReport(int slot, FullReportEnd& end);
+    // The full reports of slots 0 to count - 1 at once, each result as
+    // getFullReport gives it: every request goes out first and the answers
+    // are awaited in slot order, so that the waits overlap (a start with
+    // many panels waits about as long as for its slowest one).
+    std::vector<int> getFullReports(int count);
     // Every full-report wait under way, and every later one until the next
     // open, ends at once: for a program that stops.
     void abandonFullReports();
@@ -310,6 +329,9 @@ private:
     int countOpenInstance(int productId, int instance);
     int openInstance(int vendorId, int productId, const std::shared_ptr<PidPathList>& table, int instance);
     int removeSlot(int slot, const HidDevice* expected);
+    struct AskedFullReport;
+    AskedFullReport askFullReport(int slot);
+    int awaitFullReport(AskedFullReport& asked, FullReportEnd& end);
     void logUnansweredFullReport(FullReportEnd end, const std::string& device);
     void queueRemoval(int slot);
     int arrivalInstance(const HidDevicePath& path);
@@ -339,6 +361,22 @@ private:
     std::atomic<int> fullReportWaitMs_{kDefaultFullReportWaitMs};
     std::atomic<bool> fullReportsAbandoned_{false};
     std::atomic<bool> recordsDecoded_{false};
+    std::atomic<std::uint64_t> passesHeldOff_{0};
+};
+
+// beginPassHold/endPassHold for a scope (a null manager: nothing held).
+class PassHold {
+public:
+    explicit PassHold(HidIOMgr* manager) : manager_(manager && manager->beginPassHold() ? manager : nullptr) {}
+    ~PassHold() {
+        if (manager_) manager_->endPassHold();
+    }
+    PassHold(const PassHold&) = delete;
+    PassHold& operator=(const PassHold&) = delete;
+    bool held() const { return manager_ != nullptr; }
+
+private:
+    HidIOMgr* const manager_;
 };
 
 // Holds the writer wakes of the calling thread's commands for its life, as

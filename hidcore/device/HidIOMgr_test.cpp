@@ -986,6 +986,25 @@ TEST_F(HidIOMgrTest, AFullReportNobodyDecodesEndsOnceItsAnswerIsQueued) {
     EXPECT_EQ(std::ranges::count_if(taken, [](const auto& each) { return each.first == CLASS_DIGITAL_CONTROL; }), 2);
 }
 
+// Several full reports at once: every panel is asked before any answer is
+// awaited, so that a slow first panel holds up no other's request.
+TEST_F(HidIOMgrTest, FullReportsAskedTogetherAreAllRequestedBeforeTheFirstAnswer) {
+    EmulatedPanel& slow = panels.add(0xD001);
+    EmulatedPanel& quick = panels.add(0xD002);
+    ASSERT_EQ(open(3), 3);
+    ASSERT_EQ(add(slow), 0);
+    ASSERT_EQ(add(quick), 1);
+    manager.setFullReportWait(-1);  // only the completion records end these waits
+    slow.delayAnswers(std::chrono::hours(1), std::chrono::milliseconds(0));
+    RecordReader slowReader(manager, 0), quickReader(manager, 1);
+    std::vector<int> results;
+    std::thread asking([&] { results = manager.getFullReports(2); });
+    EXPECT_TRUE(quick.waitForCommands(testing::isMetadata(METADATA_FULL_REPORT)));
+    slow.delayAnswers(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    asking.join();
+    EXPECT_EQ(results, (std::vector<int>{0, 0}));
+}
+
 // The device is there but silent: the time-out is not reported, and the
 // log and the noted list name the device.
 TEST_F(HidIOMgrTest, AnUnansweredFullReportEndsAtItsTimeOutAndNamesTheDevice) {

@@ -1,7 +1,9 @@
 #include "hidcore/device/WriterWakeCourier.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "platform/process/ThreadPolicy.h"
@@ -58,26 +60,38 @@ void WriterWakeCourier::deliver() {
         held_.clear();
         return;
     }
-    bool asleep = false;
-    {
-        std::lock_guard lock(handedMutex_);
-        if (handed_.empty()) {
-            handed_.swap(held_);
-        } else {
-            // The courier has not taken the last batch yet: one more wake of
-            // a writer already in it is harmless.
-            try {
-                handed_.insert(handed_.end(), held_.begin(), held_.end());
-            } catch (const std::bad_alloc&) {
-                for (const std::shared_ptr<AXOEvent>& wake : held_) wake->set();
-            }
-            held_.clear();
+    // The courier holds the lock only across a few steps; should it lose
+    // its processor in one, the wakes stay noted for the next hand-over
+    // rather than the batch's thread wait for it.
+    std::unique_lock lock(handedMutex_, std::defer_lock);
+    if (!tryForAMoment(lock)) return;
+    if (handed_.empty()) {
+        handed_.swap(held_);
+    } else {
+        // The courier has not taken the last batch yet: one more wake of
+        // a writer already in it is harmless.
+        try {
+            handed_.insert(handed_.end(), held_.begin(), held_.end());
+        } catch (const std::bad_alloc&) {
+            for (const std::shared_ptr<AXOEvent>& wake : held_) wake->set();
         }
-        asleep = std::exchange(asleep_, false);
+        held_.clear();
     }
+    const bool asleep = std::exchange(asleep_, false);
+    lock.unlock();
     if (!asleep) return;  // awake, it looks at the list again before it sleeps
     if (hooks_.wakes) hooks_.wakes();
     handedOver_.notify_one();
+}
+
+bool WriterWakeCourier::tryForAMoment(std::unique_lock<std::mutex>& lock) {
+    constexpr auto kTrying = std::chrono::microseconds(200);
+    const auto until = std::chrono::steady_clock::now() + kTrying;
+    while (!lock.try_lock()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 std::uint32_t WriterWakeCourier::run(void* courier) {
@@ -97,9 +111,11 @@ void WriterWakeCourier::wakeLoop() {
     process::runAfterTheWaker();
     std::unique_lock lock(handedMutex_);
     for (;;) {
+        lingerAwake(lock);
         if (handed_.empty() && !stopping_) {
             while (handed_.empty() && !stopping_) {
                 asleep_ = true;
+                if (hooks_.sleeps) hooks_.sleeps();
                 handedOver_.wait(lock);
             }
             asleep_ = false;
@@ -116,6 +132,16 @@ void WriterWakeCourier::wakeLoop() {
         waking_.clear();
         lock.lock();
     }
+}
+
+// After its work the courier stays awake a while, looking at the list
+// again every few milliseconds, so that the hand-overs of the passes that
+// follow each other find it awake and make no system call; only a pause
+// of the passes lets it sleep.
+void WriterWakeCourier::lingerAwake(std::unique_lock<std::mutex>& lock) {
+    const auto until = std::chrono::steady_clock::now() + linger_;
+    while (handed_.empty() && !stopping_ && std::chrono::steady_clock::now() < until)
+        handedOver_.wait_for(lock, kLookAgain);
 }
 
 // The lists are swapped, not copied, so that both keep their room.

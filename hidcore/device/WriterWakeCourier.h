@@ -6,15 +6,17 @@
 // courier only when it sleeps (one system call, made after the lock is
 // given up, so the courier does not wake onto a held lock); while it is
 // awake the hand-over only adds to its list, which it looks at again
-// before it sleeps. The simulator's thread so makes at most one wake per
-// pass however many devices got commands, and none while the courier is
-// still at work. The writers' wake events are shared, so that a device
+// before it sleeps. After its work it stays awake for a while, looking at
+// its list every few milliseconds, so the simulator's thread, handing over
+// once a pass, wakes it only after a pause of the passes, and never waits
+// for its lock (a hand-over that finds it taken is made at the next one). The writers' wake events are shared, so that a device
 // closed before the courier gets to it costs nothing.
 
 #include "hidcore/base/AXOEvent.h"
 #include "hidcore/base/AXOThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -45,15 +47,25 @@ public:
 
     // Test seams, set before start: `woke` runs on the courier's thread each
     // time it wakes from its sleep, before it takes what was handed over;
-    // `wakes` on the handing thread each time a hand-over wakes it.
+    // `wakes` on the handing thread each time a hand-over wakes it; `sleeps`
+    // on the courier's thread, under its lock, each time it goes to sleep.
     struct TestHooks {
         std::function<void()> woke;
         std::function<void()> wakes;
+        std::function<void()> sleeps;
     };
     void setTestHooks(TestHooks hooks) { hooks_ = std::move(hooks); }
+    // Test seam, set before start: how long the courier stays awake after
+    // its work (0: it sleeps at once, as a courier whose passes paused).
+    void setLingerForTest(std::chrono::milliseconds linger) { linger_ = linger; }
 
 private:
+    static constexpr auto kLinger = std::chrono::milliseconds(1000);
+    static constexpr auto kLookAgain = std::chrono::milliseconds(4);
+
     static std::uint32_t run(void* courier);
+    void lingerAwake(std::unique_lock<std::mutex>& lock);
+    static bool tryForAMoment(std::unique_lock<std::mutex>& lock);
     void wakeLoop();
     void wakeHandedOver();
 
@@ -68,6 +80,7 @@ private:
     AXOEvent stop_;
     AXOThread thread_;
     TestHooks hooks_;
+    std::chrono::milliseconds linger_ = kLinger;
 };
 
 }  // namespace axo

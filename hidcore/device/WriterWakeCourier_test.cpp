@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace axo {
@@ -62,6 +64,7 @@ TEST(WriterWakeCourierTest, AHandOverWakesTheCourierOnlyWhileItSleeps) {
     int wokeUp = 0;
     bool release = false;
     int wakes = 0;  // counted on the handing thread (this one)
+    int sleeps = 0;
     const auto letGo = [&] {
         {
             std::lock_guard lock(mutex);
@@ -76,12 +79,22 @@ TEST(WriterWakeCourierTest, AHandOverWakesTheCourierOnlyWhileItSleeps) {
                               changed.notify_all();
                               changed.wait(lock, [&] { return release; });
                           },
-                          [&] { ++wakes; }});
+                          [&] { ++wakes; },
+                          [&] {
+                              std::lock_guard lock(mutex);
+                              ++sleeps;
+                              changed.notify_all();
+                          }});
     const AtScopeEnd releasedOnEveryWayOut{letGo};
+    courier.setLingerForTest(std::chrono::milliseconds(0));
     ASSERT_TRUE(courier.start(4));
     const auto wakesOfWriters = writerWakes(4);
-    // A hand-over that finds the courier still starting is taken without a
-    // wake-up: hand over until one wakes it from its sleep.
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::milliseconds(kCourierWaitMs), [&] { return sleeps > 0; }));
+    }
+    // Asleep: a hand-over wakes it (one that found it at its lock is made
+    // by the next).
     ASSERT_TRUE(testing::eventually([&] {
         courier.hold(wakesOfWriters[0]);
         courier.deliver();
@@ -100,16 +113,42 @@ TEST(WriterWakeCourierTest, AHandOverWakesTheCourierOnlyWhileItSleeps) {
 }
 
 // Hand-overs one after another, each to a courier that may be going to
-// sleep or asleep: none is lost.
+// sleep or asleep: none is lost (one that found the courier at its lock is
+// made by the next hand-over).
 TEST(WriterWakeCourierTest, NoHandOverIsLost) {
     WriterWakeCourier courier;
+    courier.setLingerForTest(std::chrono::milliseconds(0));  // it goes to sleep after each
     ASSERT_TRUE(courier.start(1));
     const auto wakes = writerWakes(1);
     for (int round = 0; round < 2000; ++round) {
         courier.hold(wakes[0]);
-        courier.deliver();
-        ASSERT_EQ(wakes[0]->wait(kCourierWaitMs), AXOEvent::kSignalled) << round;
+        ASSERT_TRUE(testing::eventually([&] {
+            courier.deliver();
+            return wakes[0]->wait(5) == AXOEvent::kSignalled;
+        })) << round;
     }
+}
+
+// Hand-overs at the simulator's cadence find the courier awake from the
+// one before: after the first, none makes a system call to wake it, and
+// every writer is woken all the same.
+TEST(WriterWakeCourierTest, HandOversAtThePassCadenceWakeTheCourierOnce) {
+    std::atomic<int> wakes = 0;
+    WriterWakeCourier courier;
+    courier.setTestHooks({{}, [&] { ++wakes; }, {}});
+    ASSERT_TRUE(courier.start(1));
+    const auto writer = writerWakes(1);
+    for (int pass = 0; pass < 50; ++pass) {
+        courier.hold(writer[0]);
+        // A hand-over that found the courier at its lock is made by the next.
+        ASSERT_TRUE(testing::eventually([&] {
+            courier.deliver();
+            return writer[0]->wait(5) == AXOEvent::kSignalled;
+        })) << pass;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    courier.stop();
+    EXPECT_LE(wakes.load(), 1);
 }
 
 // Without its thread the hand-over wakes the writers on the calling thread.

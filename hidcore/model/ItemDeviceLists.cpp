@@ -62,15 +62,20 @@ std::size_t DeviceListTable::copyInto(std::size_t index, std::span<int> room) co
     return list.size();
 }
 
+// The walks take the lock list by list, and only for a list that holds a
+// slot, so that no reader waits for a walk of the whole table.
 void DeviceListTable::removeSlot(int slot) {
-    AXOLock lock(mutex_);
-    for (std::size_t index = 0; index < lists_.size(); ++index)
+    for (std::size_t index = 0; index < lists_.size(); ++index) {
+        if (isEmpty(index)) continue;
+        AXOLock lock(mutex_);
         if (std::erase(lists_[index], slot) != 0) noteOccupancy(index);
+    }
 }
 
 void DeviceListTable::clear() {
-    AXOLock lock(mutex_);
     for (std::size_t index = 0; index < lists_.size(); ++index) {
+        if (isEmpty(index)) continue;
+        AXOLock lock(mutex_);
         lists_[index].clear();
         noteOccupancy(index);
     }
@@ -105,14 +110,17 @@ AnalogDisplayList AnalogDisplayTable::snapshot(std::size_t index) const {
 }
 
 void AnalogDisplayTable::removeSlot(int slot) {
-    AXOLock lock(mutex_);
-    for (auto& list : lists_)
+    for (auto& list : lists_) {
+        AXOLock lock(mutex_);
         std::erase_if(list, [slot](const AnalogDisplayLimit& entry) { return entry.slot == slot; });
+    }
 }
 
 void AnalogDisplayTable::clear() {
-    AXOLock lock(mutex_);
-    for (auto& list : lists_) list.clear();
+    for (auto& list : lists_) {
+        AXOLock lock(mutex_);
+        list.clear();
+    }
 }
 
 }  // namespace axo

@@ -54,7 +54,8 @@ private:
     // that a list changed.
     void noteOccupancy(std::size_t index);
 
-    mutable AXOMutex mutex_;
+    // Every operation holds it for one list at most.
+    mutable AXOMutex mutex_{AXOMutex::Hold::kBrief};
     std::vector<ItemDeviceList> lists_;
     std::vector<std::atomic<bool>> occupied_;  // by list; written under mutex_
     std::atomic<std::uint64_t> changes_{0};
@@ -84,7 +85,7 @@ public:
     void clear();
 
 private:
-    mutable AXOMutex mutex_;
+    mutable AXOMutex mutex_{AXOMutex::Hold::kBrief};  // held for one list at most
     std::vector<AnalogDisplayList> lists_;
 };
 

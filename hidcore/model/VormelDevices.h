@@ -409,7 +409,10 @@ private:
     std::array<AXOEvent, kTrimAxisCount> trimAcknowledged_;
     AXOEvent takeoffAcknowledged_;
 
-    AXOMutex trimRequestsMutex_;  // taken around the manager's mutex, never inside it
+    // Taken around the manager's mutex, never inside it, except by a pass
+    // that holds it (PassHold): in the plug-ins only the simulator's thread
+    // makes trim requests, so no other thread holds it meanwhile.
+    AXOMutex trimRequestsMutex_{AXOMutex::Hold::kBrief};
     std::deque<TrimRequest> trimRequests_;
     int trimRequestResults_ = 0;
     AcknowledgementClock acknowledgementClock_ = [] { return std::chrono::steady_clock::now(); };

@@ -1,6 +1,7 @@
 #include "simplugin/plugin/PluginLifecycle.h"
 
 #include "hidcore/base/AXODebug.h"
+#include "hidcore/base/AXOMutex.h"
 #include "hidlib/library/VersionInfo.h"
 #include "platform/paths/Paths.h"
 #include "platform/version/OwnFile.h"
@@ -190,6 +191,9 @@ float PluginLifecycle::flightLoopCallback(float sinceLastCall, float, int, void*
 }
 
 float PluginLifecycle::flightLoop(float sinceLastCall) {
+    // The simulator's frame waits for this call: no lock a device thread
+    // holds is waited for in it.
+    const NoWaitScope noWait;
     elapsedTotal_ += sinceLastCall;
     if (standingAside()) {
         if (warningCounter_ == kWarningEvery) {

@@ -17,6 +17,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace axo {
 
@@ -77,10 +78,13 @@ bool openDevices(SkelvinGlobals& g) {
         debugMessage("theAXODevices FAILED Create()\n");
         return false;
     }
+    // Asked of every panel at once, so that the start waits for the slowest
+    // answer rather than for each in turn.
+    const std::vector<int> reports = devices->getFullReports(count);
     for (int index = 0; index < count; ++index) {
         debugMessage("Get full report for index %d", index);
         const int pid = devices->getPid(index);
-        if (devices->getFullReport(index) != 0) {
+        if (reports[static_cast<std::size_t>(index)] != 0) {
             debugMessage("FAILED to get full report for the device with PID %04lX.\n", static_cast<long>(pid));
         }
         if (pid > 0) assignDeviceRole(g.roles, index, static_cast<uint16_t>(pid));

@@ -106,15 +106,16 @@ PassFlow followDeviceEvents(PlovanePass& pass) {
     FrameState& frame = pass.state.frame;
     int slot = -1;
     while (devices.checkForDeviceRemoval(slot)) {
-        debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
+        logRemoval(frame.replugs, slot);
         frame.deviceChangeCountdown = 1;
         addSlot(frame.removedSlots, slot);
     }
     // The full report's values count as changed when the blocks next read them.
-    takeOpenedArrivals(devices, [&frame](int added, std::uint16_t) {
+    takeOpenedArrivals(devices, frame.replugs, [&frame](int added, std::uint16_t) {
         frame.deviceChangeCountdown = 1;
         addSlot(frame.awaitingReport, added);
     });
+    frame.replugs.endWindows(ReplugLog::Clock::now());
     // An arrival whose full report is in is shown what the cockpit shows:
     // the blocks send only what changes.
     devices.showOutputsToReportedDevices(frame.awaitingReport);

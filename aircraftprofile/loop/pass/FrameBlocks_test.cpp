@@ -6,6 +6,7 @@
 #include "aircraftprofile/testsupport/PlovanePassScenario.h"
 #include "simplugin/electrical/AXOElecSysMgr.h"
 #include "simplugin/loop/pass/FrameState.h"
+#include "simplugin/testsupport/HubChurn.h"
 
 #include <gmock/gmock.h>
 
@@ -274,6 +275,27 @@ TEST_F(PlovaneFrameTest, AnOutputRefusedByAFullQueueIsSentOnTheNextPass) {
             sent.push_back(command.bytes);
         EXPECT_THAT(sent, ElementsAre(c.expected.bytes)) << "sent once, after the queue drained";
     }
+}
+
+TEST_F(PlovaneFrameTest, PassesBesideAHubReplugged5TimesASecondTakeNoLockADeviceThreadHolds) {
+    std::vector<EmulatedPanel*> hub;
+    for (int i = 0; i < 4; ++i)
+        hub.push_back(&addPanel(0xD041,
+                                {breakerItem(CB_TRIM_ELV, 0), switchItem(SWITCH_NAV, 1),
+                                 {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}},
+                                {{CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP}}));
+    start();
+    runPasses(2);
+    const int arrivalsBefore = log.count("Device Arrival: New idx:");
+    {
+        const HubChurn churn(hub, std::chrono::milliseconds(200));
+        passesBesideChurn(churn, 50, [&] { plovane::SkelvinFlightLoop(pass(), ++seconds); });
+    }
+    EXPECT_EQ(LockWatch::blockingTakes(), 0u) << "first at " << LockWatch::firstBlockingTake();
+    const int arrivalsLogged = log.count("Device Arrival: New idx:") - arrivalsBefore;
+    EXPECT_GT(arrivalsLogged, 0) << "the passes took the hub's arrivals";
+    EXPECT_LE(arrivalsLogged, static_cast<int>(hub.size()) * ReplugLog::kLoggedComings)
+        << "a panel that comes and goes so often is summarised";
 }
 
 }  // namespace

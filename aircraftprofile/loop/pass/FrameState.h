@@ -24,6 +24,7 @@ struct FrameState {
     std::int32_t deviceChangeCountdown = 0;
     axo::DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
     axo::DeviceSlots awaitingReport;  // arrivals not yet shown what the outputs show
+    axo::ReplugLog replugs;           // which hot-plug lines are written
     std::uint8_t missingControls = 0;
     // Bus power as the loop sees it; also the state of EITEM_SIM_PROG_POWER.
     std::uint8_t simPowered = 0;

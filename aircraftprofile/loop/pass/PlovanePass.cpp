@@ -60,6 +60,11 @@ void runPlovanePass(PlovanePass& pass, int wholeSeconds, std::span<const PassBlo
     // the pass's commands, once, at its end.
     const PassLogLines logLines;
     const CommandBatch commands(pass.context.devices);
+    // Held for the pass, so that no read or send of it waits for a device
+    // thread; a pass that finds a device thread at the model leaves the
+    // cockpit as the last pass left it.
+    const PassHold hold(pass.context.devices);
+    if (pass.context.devices && !hold.held()) return;
     pass.wholeSeconds = wholeSeconds;
     for (const PassBlock& block : blocks) {
         const PassFlow flow = block.run(pass);

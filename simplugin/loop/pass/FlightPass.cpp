@@ -102,6 +102,11 @@ void runFlightPass(FlightPass& pass, int wholeSeconds, std::span<const PassBlock
     // the pass's commands, once, at its end.
     const PassLogLines logLines;
     const CommandBatch commands(pass.context.devices);
+    // Held for the pass, so that no read or send of it waits for a device
+    // thread; a pass that finds a device thread at the model leaves the
+    // cockpit as the last pass left it.
+    const PassHold hold(pass.context.devices);
+    if (pass.context.devices && !hold.held()) return;
     pass.wholeSeconds = wholeSeconds;
     for (const PassBlock& block : blocks)
         if (block.run(pass) == PassFlow::kEndPass) break;

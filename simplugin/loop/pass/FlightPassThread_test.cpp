@@ -1,9 +1,11 @@
 // What the simulator's thread does in a pass beyond the blocks: an arriving
-// device is opened before the pass that takes it, and the pass's log lines
-// reach the log file together at its end.
+// device is opened before the pass that takes it, the pass's log lines
+// reach the log file together at its end, and beside a hub that drops out
+// and comes back the pass takes no lock a device thread holds.
 
 #include "simplugin/testsupport/FlightPassScenario.h"
 #include "simplugin/plugin/PluginLog.h"
+#include "simplugin/testsupport/HubChurn.h"
 
 #include <string>
 
@@ -54,6 +56,29 @@ TEST_F(FlightPassThreadTest, APassesLogLinesReachTheFileTogetherAtItsEnd) {
     const std::size_t passLine = after.find("NAV1 audio initially OFF.");
     ASSERT_NE(passLine, std::string::npos);
     EXPECT_NE(after.find("after the passes", passLine), std::string::npos) << "a later line follows the passes' lines";
+}
+
+TEST_F(FlightPassThreadTest, PassesBesideAHubReplugged5TimesASecondTakeNoLockADeviceThreadHolds) {
+    // Four identical panels behind a hub, with a breaker, a switch, an axis
+    // and a lamp, so that the passes read and send what they carry.
+    std::vector<EmulatedPanel*> hub;
+    for (int i = 0; i < 4; ++i)
+        hub.push_back(&addPanel(0xD041,
+                                {breakerItem(CB_TRIM_ELV, 0), switchItem(SWITCH_NAV, 1),
+                                 {CLASS_ANALOG_CONTROL, 0, CONTROLS_ELEVATORS, 512}},
+                                {{CLASS_INDICATOR, INDICATOR_AUTOPILOT_AP}}));
+    start();
+    runPasses(2);
+    const int arrivalsBefore = log.count("Device Arrival: New idx:");
+    {
+        const HubChurn churn(hub, std::chrono::milliseconds(200));
+        passesBesideChurn(churn, 50, [&] { SkelvinFlightLoop(*pass, 0); });
+    }
+    EXPECT_EQ(LockWatch::blockingTakes(), 0u) << "first at " << LockWatch::firstBlockingTake();
+    const int arrivalsLogged = log.count("Device Arrival: New idx:") - arrivalsBefore;
+    EXPECT_GT(arrivalsLogged, 0) << "the passes took the hub's arrivals";
+    EXPECT_LE(arrivalsLogged, static_cast<int>(hub.size()) * ReplugLog::kLoggedComings)
+        << "a panel that comes and goes so often is summarised";
 }
 
 }  // namespace

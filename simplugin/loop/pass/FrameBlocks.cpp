@@ -67,12 +67,12 @@ PassFlow followHotPlug(FlightPass& pass) {
     bool rolesChanged = false;
     int slot = -1;
     while (devices.checkForDeviceRemoval(slot)) {
-        debugMessage("Device Removal: idx: %ld", static_cast<long>(slot));
+        logRemoval(frame.replugs, slot);
         frame.deviceChangeCounter = 1;
         addSlot(frame.removedSlots, slot);
         if (pass.context.roles) rolesChanged |= releaseDeviceRoles(*pass.context.roles, slot, open);
     }
-    takeOpenedArrivals(devices, [&](int added, std::uint16_t productId) {
+    takeOpenedArrivals(devices, frame.replugs, [&](int added, std::uint16_t productId) {
         frame.deviceChangeCounter = 1;
         addSlot(frame.awaitingReport, added);
         if (added >= 0 && pass.context.roles) rolesChanged |= assignDeviceRole(*pass.context.roles, added, productId);
@@ -84,6 +84,7 @@ PassFlow followHotPlug(FlightPass& pass) {
         releaseRolePinning(pass);
         frame.rolesChanged = 1;
     }
+    frame.replugs.endWindows(ReplugLog::Clock::now());
     // An arrival whose full report is in is shown what the cockpit shows:
     // the blocks send only what changes.
     devices.showOutputsToReportedDevices(frame.awaitingReport);

@@ -3,6 +3,7 @@
 // the member initialisers (the start routine sets nothing else).
 
 #include "simplugin/loop/pass/HeldCommandSource.h"
+#include "simplugin/loop/pass/ReplugLog.h"
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,7 @@ struct FrameState {
     std::int32_t deviceChangeCounter = 0;
     DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
     DeviceSlots awaitingReport;  // arrivals not yet shown what the outputs show
+    ReplugLog replugs;           // which hot-plug lines are written
     std::uint8_t rolesChanged = 0;  // a hot-plug moved a device role: pin the roles again once settled
     std::uint8_t checkedControls = 0;
     std::uint8_t missingControls = 0;
