@@ -211,7 +211,10 @@ void VormelDevices::deviceRemoved(int slot) {
         AXOLock lock(mutex_);  // Create may be replacing the lists
         state_.firmware.removeDevice(slot);
         state_.tables.forgetPositionsOf(slot);
-        if (slot >= 0 && slot < HidIOMgr::kMaxDevices) reportedSlots_.reset(static_cast<std::size_t>(slot));
+        if (slot >= 0 && slot < HidIOMgr::kMaxDevices) {
+            reportedSlots_.reset(static_cast<std::size_t>(slot));
+            absenceTold_.reset(static_cast<std::size_t>(slot));  // a new absence, told once more
+        }
     }
     state_.tables.forgetSlot(slot);
 }
@@ -225,6 +228,7 @@ void VormelDevices::devicesClosed() {
         state_.deviceLayout = 0;
         state_.tables.forgetAllPositions();
         reportedSlots_.reset();
+        absenceTold_.reset();
     }
     state_.tables.forgetAllSlots();
     shown_.clear();  // the next open's panels start from what its programs send

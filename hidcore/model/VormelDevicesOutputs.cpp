@@ -46,7 +46,7 @@ bool VormelDevices::deviceReady(int slot, const SendFailureMessages& messages, i
         return false;
     }
     if (!slotHoldsDevice(slot)) {
-        debugMessage(messages.noDevice, slot);
+        if (firstTellOfAbsence(slot)) debugMessage(messages.noDevice, slot);
         result |= messages.noDeviceResult;
         return false;
     }

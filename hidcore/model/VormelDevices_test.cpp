@@ -1004,6 +1004,47 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
     EXPECT_EQ(changes.back().slot, slots_[1]);
 }
 
+// A caller that goes on asking about a panel gone (its pages not closed
+// yet) fills no log: each absence is told once, and a panel that takes the
+// slot and leaves again is told once more.
+TEST_F(VormelDevicesTest, AnAbsentDeviceIsToldOnceForEachAbsence) {
+    static std::vector<std::string> messages;
+    static std::mutex messagesMutex;
+    messages.clear();
+    setDebugMessageCallback([](const char* message) {
+        std::lock_guard lock(messagesMutex);
+        messages.emplace_back(message);
+    });
+    setDebugLevel(5);
+    EmulatedPanel& leaving = panel(panelSpec(0xD001, {item(CLASS_DIGITAL_CONTROL, 8, 1)}));
+    panel(panelSpec(0xD002));
+    start();
+    const int slot = slots_[0];
+    const std::string told = "deviceHasItem: FAILURE: hid_device[" + std::to_string(slot) + "] = NULL";
+    const auto toldLines = [&] {
+        std::lock_guard lock(messagesMutex);
+        return std::count(messages.begin(), messages.end(), told);
+    };
+    const auto leaveAndAsk = [&](EmulatedPanel& gone) {
+        gone.unplug();
+        int removed = -1;
+        ASSERT_TRUE(eventually([&] { return model_->checkForDeviceRemoval(removed); }));
+        ASSERT_EQ(removed, slot);
+        for (int question = 0; question < 20; ++question) {
+            EXPECT_FALSE(model_->deviceHasItem(slot, CLASS_DIGITAL_CONTROL, 0, 8));
+            EXPECT_EQ(model_->getSelectorForItem(slot, CLASS_DIGITAL_CONTROL, 8), -1);
+        }
+    };
+    leaveAndAsk(leaving);
+    EXPECT_EQ(toldLines(), 1);
+    EmulatedPanel& next = addPanel(panelSpec(0xD003));
+    ASSERT_EQ(model_->addDevice(kVormelVendorId, 0xD003, 1), slot);
+    leaveAndAsk(next);
+    setDebugLevel(1);
+    setDebugMessageCallback(nullptr);
+    EXPECT_EQ(toldLines(), 2);
+}
+
 // The removed device's hold and its last slot go with it; the switch shows
 // what the devices still present report.
 TEST_F(VormelDevicesTest, ARemovedDevicesHoldOnASharedSwitchGoesWithIt) {
