@@ -211,10 +211,7 @@ void VormelDevices::deviceRemoved(int slot) {
         AXOLock lock(mutex_);  // Create may be replacing the lists
         state_.firmware.removeDevice(slot);
         state_.tables.forgetPositionsOf(slot);
-        if (slot >= 0 && slot < HidIOMgr::kMaxDevices) {
-            reportedSlots_.reset(static_cast<std::size_t>(slot));
-            absenceTold_.reset(static_cast<std::size_t>(slot));  // a new absence, told once more
-        }
+        if (slot >= 0 && slot < HidIOMgr::kMaxDevices) reportedSlots_.reset(static_cast<std::size_t>(slot));
     }
     state_.tables.forgetSlot(slot);
 }

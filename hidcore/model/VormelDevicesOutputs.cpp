@@ -50,6 +50,7 @@ bool VormelDevices::deviceReady(int slot, const SendFailureMessages& messages, i
         result |= messages.noDeviceResult;
         return false;
     }
+    absenceTold_.reset(static_cast<std::size_t>(slot));
     return true;
 }
 

@@ -230,6 +230,7 @@ bool VormelDevices::deviceHasItem(int slot, std::uint8_t itemClass, int selector
                 debugMessage("deviceHasItem: FAILURE: hid_device[%ld] = NULL", static_cast<long>(slot));
             return false;
         }
+        absenceTold_.reset(static_cast<std::size_t>(slot));
     }
     if (changeStatusIndex(itemClass) < 0 || !isItemAddress(itemClass, selector, item)) return false;
     return state_.tables.devicesOf(itemClass)->contains(itemIndex(itemClass, selector, item), slot);

@@ -1005,8 +1005,8 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
 }
 
 // A caller that goes on asking about a panel gone (its pages not closed
-// yet) fills no log: each absence is told once, and a panel that takes the
-// slot and leaves again is told once more.
+// yet) fills no log: an absence is told once, and once more after a panel
+// found in the slot left again.
 TEST_F(VormelDevicesTest, AnAbsentDeviceIsToldOnceForEachAbsence) {
     static std::vector<std::string> messages;
     static std::mutex messagesMutex;
@@ -1025,24 +1025,26 @@ TEST_F(VormelDevicesTest, AnAbsentDeviceIsToldOnceForEachAbsence) {
         std::lock_guard lock(messagesMutex);
         return std::count(messages.begin(), messages.end(), told);
     };
-    const auto leaveAndAsk = [&](EmulatedPanel& gone) {
+    const auto ask = [&] {
+        EXPECT_FALSE(model_->deviceHasItem(slot, CLASS_DIGITAL_CONTROL, 0, 8));
+        EXPECT_EQ(model_->getSelectorForItem(slot, CLASS_DIGITAL_CONTROL, 8), -1);
+    };
+    const auto leaveAndAsk = [&](EmulatedPanel& gone, long told) {
         gone.unplug();
         int removed = -1;
         ASSERT_TRUE(eventually([&] { return model_->checkForDeviceRemoval(removed); }));
         ASSERT_EQ(removed, slot);
-        for (int question = 0; question < 20; ++question) {
-            EXPECT_FALSE(model_->deviceHasItem(slot, CLASS_DIGITAL_CONTROL, 0, 8));
-            EXPECT_EQ(model_->getSelectorForItem(slot, CLASS_DIGITAL_CONTROL, 8), -1);
-        }
+        ASSERT_TRUE(eventually([&] { return ask(), toldLines() == told; }));
+        for (int question = 0; question < 20; ++question) ask();
+        EXPECT_EQ(toldLines(), told);
     };
-    leaveAndAsk(leaving);
-    EXPECT_EQ(toldLines(), 1);
+    leaveAndAsk(leaving, 1);
     EmulatedPanel& next = addPanel(panelSpec(0xD003));
     ASSERT_EQ(model_->addDevice(kVormelVendorId, 0xD003, 1), slot);
-    leaveAndAsk(next);
+    EXPECT_FALSE(model_->deviceHasItem(slot, CLASS_DIGITAL_CONTROL, 0, 8));  // found there
+    leaveAndAsk(next, 2);
     setDebugLevel(1);
     setDebugMessageCallback(nullptr);
-    EXPECT_EQ(toldLines(), 2);
 }
 
 // The removed device's hold and its last slot go with it; the switch shows
