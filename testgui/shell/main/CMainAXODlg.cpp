@@ -331,6 +331,7 @@ void CMainAXODlg::finishStart() {
         currentLayoutId_ = *report.layout;
         logger_.logf("GetFullReport PID: %d   Layout: %d", library_.GetPid(index), currentLayoutId_);
         manager_.addDialogsForDevice(index, currentLayoutId_);
+        pagedSlots_.insert(index);
     }
     for (const auto& [index, report] : startReports_) manager_.addJoystickAndConsolePages(index);
     manager_.addSlavePanels();
@@ -434,10 +435,10 @@ void CMainAXODlg::OnTimer(int id) {
     const auto tickStart = std::chrono::steady_clock::now();
     inTick_ = true;
     tickTookRecords_ = false;
-    bool hotPlug = takeRemoval();
+    bool hotPlug = takeRemovals();
     hotPlug |= takeArrivals();
     if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
-    hotPlug |= requests_.takeAnswer();
+    hotPlug |= requests_.takeAnswers(tickStart, pageBudget_);
     hotPlug |= finishStartWhenAnswered();
     hotPlug |= queueAnsweredArrivals();
     if (!openedArrivals_.empty()) {
@@ -468,13 +469,18 @@ bool CMainAXODlg::takeArrivals() {
     return taken > 0;
 }
 
-bool CMainAXODlg::takeRemoval() {
+// Every queued removal: that of a slot never taken costs next to nothing,
+// and an opened arrival waits for a look at the removals that finds none.
+bool CMainAXODlg::takeRemovals() {
     int index = -1;
-    if (library_.CheckForDeviceRemoval(&index) != 0) return false;
+    bool taken = false;
     deviceUpdateInProgress_ = true;
-    onDeviceRemoval(index);
+    while (library_.CheckForDeviceRemoval(&index) == 0) {
+        onDeviceRemoval(index);
+        taken = true;
+    }
     deviceUpdateInProgress_ = false;
-    return true;
+    return taken;
 }
 
 bool CMainAXODlg::hotPlugUnderWay() const {
@@ -491,9 +497,8 @@ void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
     requests_.ask(
         [this, vendorId, productId, instance]() -> DeviceRequests::Answer {
             const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
-            logger_.logAt(Logger::kInfo, formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d",
-                                                    vendorId, productId, instance, index));
             if (index < 0) {
+                ++churn_.notOpened;
                 arrivalNotOpened_ = true;
                 return {};
             }
@@ -502,12 +507,11 @@ void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
         DeviceRequests::kArrivals);
 }
 
+// Costs next to nothing and sends nothing: an arrival gone again or whose
+// slot has its pages already is only counted when the slots are taken.
 void CMainAXODlg::onDeviceAdded(int productId, int index) {
     showLibraryNotices();
     openedArrivals_.push_back({productId, index});
-    routines_.sendSimPowerLights();
-    routines_.sendPowerLights();
-    routines_.sendAvionicsLights();
 }
 
 // The slot's number is all a removal names, and the library gives a freed
@@ -516,7 +520,7 @@ void CMainAXODlg::onDeviceAdded(int productId, int index) {
 // removal of the panel that had the slot before closes that panel's pages,
 // not this one's.
 void CMainAXODlg::takeOpenedArrivals() {
-    if (takeRemoval()) return;  // they wait for a later look
+    takeRemovals();  // ends with a look that found none
     for (; !openedArrivals_.empty(); openedArrivals_.pop_front()) {
         const auto [productId, index] = openedArrivals_.front();
         if (!takesArrivingSlot(index, productId)) continue;
@@ -528,15 +532,33 @@ void CMainAXODlg::takeOpenedArrivals() {
 bool CMainAXODlg::takesArrivingSlot(int index, int productId) {
     // Unplugged again, or another product's panel took the slot since.
     if (library_.GetPid(index) != productId) {
-        logger_.logAt(Logger::kInfo, formatText("Device %d left before its pages were asked for", index));
+        ++churn_.leftBeforeTaken;
         return false;
     }
     // Left and came back into the slot: the slot's panel came with an earlier answer.
     if (!takenSlots_.insert(index).second) {
-        logger_.logAt(Logger::kInfo, formatText("Device %d has its pages already", index));
+        ++churn_.slotTaken;
         return false;
     }
     return true;
+}
+
+// Once a run of hot-plug is over, one line for the arrivals it passed over
+// (a hub that drops out and comes back makes thousands).
+void CMainAXODlg::logPassedOverArrivals() {
+    const int notOpened = churn_.notOpened.exchange(0);
+    if (notOpened + churn_.leftBeforeTaken + churn_.slotTaken + churn_.leftBeforePages == 0) return;
+    logger_.logAt(Logger::kInfo,
+                  formatText("Hot-plug: arrivals passed over: %d gone before their open, %d before their slot was "
+                             "taken, %d into a slot shown already; %d panels gone before their pages were made",
+                             notOpened, churn_.leftBeforeTaken, churn_.slotTaken, churn_.leftBeforePages));
+    churn_.leftBeforeTaken = churn_.slotTaken = churn_.leftBeforePages = 0;
+}
+
+void CMainAXODlg::logUnansweredArrivals() {
+    for (int index : unansweredSlots_)
+        logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
+    unansweredSlots_.clear();
 }
 
 // The layout is read right after the device's own report, on the same thread.
@@ -545,7 +567,9 @@ void CMainAXODlg::requestFullReport(int index) {
     awaitedReports_[index] = ticket;
     requests_.ask(
         [this, index, ticket, productId = library_.GetPid(index)] {
-            const std::optional<int> reportedLayout = fullReportLayout(index, productId);
+            // A panel gone while its request waited on the lane is not asked.
+            const std::optional<int> reportedLayout =
+                library_.GetPid(index) == productId ? fullReportLayout(index, productId) : std::nullopt;
             const bool reported = reportedLayout.has_value();
             const int layout = reportedLayout.value_or(0);
             // The items too: some thousand questions of the library, asked
@@ -592,9 +616,8 @@ void CMainAXODlg::onFullReport(int index, int ticket, bool reported, int layout,
     }
     deviceUpdateInProgress_ = true;
     currentLayoutId_ = reported ? layout : 0;
-    if (!reported && index >= 0) {
-        logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
-    }
+    // Told when the run settles: a panel gone meanwhile is counted with its removal.
+    if (!reported && index >= 0) unansweredSlots_.insert(index);
     if (reported) answeredArrivals_[index] = {layout, items, std::chrono::steady_clock::now()};
     settle_.settings = settle_.paint = true;
     deviceUpdateInProgress_ = false;
@@ -607,6 +630,10 @@ bool CMainAXODlg::queueAnsweredArrivals() {
     if (!awaitedReports_.empty() && std::chrono::steady_clock::now() - oldest < kStartGrace) return true;
     deviceUpdateInProgress_ = true;
     for (auto& [index, arrival] : answeredArrivals_) {
+        const int productId = library_.GetPid(index);
+        if (productId == -1) continue;  // gone: its removal comes
+        logger_.logAt(Logger::kInfo, formatText("Device arrival: Pid 0x%04X: index %d", productId, index));
+        pagedSlots_.insert(index);
         currentLayoutId_ = arrival.layout;
         manager_.deviceReported(index);
         // Boxed when the run settles, together with the other arrivals'
@@ -618,7 +645,15 @@ bool CMainAXODlg::queueAnsweredArrivals() {
     answeredArrivals_.clear();
     settle_.infoList = settle_.boxes = settle_.paint = true;
     deviceUpdateInProgress_ = false;
+    sendPowerLamps();
     return true;
+}
+
+// With the pages of the panels that answered: none for an arrival passed over.
+void CMainAXODlg::sendPowerLamps() {
+    routines_.sendSimPowerLights();
+    routines_.sendPowerLights();
+    routines_.sendAvionicsLights();
 }
 
 void CMainAXODlg::makeQueuedPages(std::chrono::steady_clock::time_point tickStart) {
@@ -643,6 +678,8 @@ void CMainAXODlg::settleHotPlug() {
         {&Settle::settings, &CMainAXODlg::applyDeviceSettings},
         {&Settle::paint, &CMainAXODlg::OnPaint},
     };
+    logUnansweredArrivals();
+    logPassedOverArrivals();
     for (const Step& step : kSteps) {
         if (!std::exchange(settle_.*step.due, false)) continue;
         (this->*step.run)();
@@ -661,11 +698,14 @@ void CMainAXODlg::queueHeldInputBoxes() { manager_.queueHeldInputBoxes(); }
 // The library closed the device when it left; a RemoveDevice of the number
 // now could close a panel that took the slot since.
 void CMainAXODlg::onDeviceRemoval(int index) {
-    logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
+    if (!takenSlots_.contains(index)) return;  // an arrival passed over: nothing of it stands
+    if (pagedSlots_.erase(index) > 0) logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
+    else ++churn_.leftBeforePages;
     awaitedReports_.erase(index);
     answeredArrivals_.erase(index);
     startReports_.erase(index);
     takenSlots_.erase(index);
+    unansweredSlots_.erase(index);
     manager_.removeDevice(index);
     countJetMasterPanels();
     settle_.infoList = settle_.boxes = settle_.paint = true;

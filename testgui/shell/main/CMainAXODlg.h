@@ -120,11 +120,14 @@ private:
     // Hands the queued arrivals to the arrivals' lane; false when none was queued.
     bool takeArrivals();
     static constexpr int kArrivalsPerTick = 16;
-    // Takes one queued removal; false when none was queued.
-    bool takeRemoval();
+    // Takes every queued removal; false when none was queued.
+    bool takeRemovals();
     void takeOpenedArrivals();
     // Whether an opened arrival's slot is its own to make pages for.
     bool takesArrivingSlot(int index, int productId);
+    void logPassedOverArrivals();
+    void logUnansweredArrivals();
+    void sendPowerLamps();
     void requestFullReport(int index);
     std::optional<int> fullReportLayout(int index, int productId);
     void onFullReport(int index, int ticket, bool reported, int layout, const std::vector<PageInput>& items);
@@ -175,6 +178,10 @@ private:
     std::map<int, AnsweredArrival> answeredArrivals_;
     // The slots whose present panel was taken (at start or at its arrival), until their removal.
     std::set<int> takenSlots_;
+    // Those of them whose pages were made or queued, until their removal.
+    std::set<int> pagedSlots_;
+    // Arrivals that sent no full report, told once the run settles unless they left meanwhile.
+    std::set<int> unansweredSlots_;
     // The opened arrivals whose slots are not taken yet: product id and slot.
     struct OpenedArrival {
         int productId;
@@ -184,6 +191,14 @@ private:
     // Set on the arrivals' lane when an arrival's panel was not opened: the
     // tick shows what the library noted about it (a refusal).
     std::atomic<bool> arrivalNotOpened_ = false;
+    // The arrivals a run of hot-plug passed over, logged as one line when it settles.
+    struct PassedOver {
+        std::atomic<int> notOpened = 0;  // counted on the arrivals' lane
+        int leftBeforeTaken = 0;
+        int slotTaken = 0;
+        int leftBeforePages = 0;
+    };
+    PassedOver churn_;
     // Where the reports of panels with layouts pass one at a time.
     LayoutReportGate layoutGate_{kLayoutAnswerTime};
     static constexpr std::chrono::milliseconds kLayoutAnswerTime{500};
