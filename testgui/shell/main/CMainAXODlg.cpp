@@ -491,11 +491,17 @@ bool CMainAXODlg::hotPlugUnderWay() const {
 // Opening the device waits on it and on the library's own threads, so it
 // runs on the arrivals' lane: one arrival at a time, in the order they came.
 // A panel not opened (gone again, or refused) takes nothing of the GUI
-// thread: its open is logged here, and a refusal the library noted is shown
-// by the next tick.
+// thread, and a refusal the library noted is shown by the next tick. Of the
+// openings queued for one panel only the last runs (each may wait on the
+// device), so a present panel waits behind no stale one.
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
+    pendingOpenings_.queued(vendorId, productId, instance);
     requests_.ask(
         [this, vendorId, productId, instance]() -> DeviceRequests::Answer {
+            if (!pendingOpenings_.takeIsLast(vendorId, productId, instance)) {
+                ++churn_.notOpened;
+                return {};
+            }
             const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
             if (index < 0) {
                 ++churn_.notOpened;
@@ -545,14 +551,34 @@ bool CMainAXODlg::takesArrivingSlot(int index, int productId) {
 
 // Once a run of hot-plug is over, one line for the arrivals it passed over
 // (a hub that drops out and comes back makes thousands).
+// Then the panels present are looked for once more: an arrival taken for
+// one that left may have stood for a panel that came in its place.
 void CMainAXODlg::logPassedOverArrivals() {
     const int notOpened = churn_.notOpened.exchange(0);
     if (notOpened + churn_.leftBeforeTaken + churn_.slotTaken + churn_.leftBeforePages == 0) return;
     logger_.logAt(Logger::kInfo,
-                  formatText("Hot-plug: arrivals passed over: %d gone before their open, %d before their slot was "
-                             "taken, %d into a slot shown already; %d panels gone before their pages were made",
+                  formatText("Hot-plug: arrivals passed over: %d not opened (gone, or another of the panel's came "
+                             "later), %d gone before their slot was taken, %d into a slot shown already; %d panels "
+                             "gone before their pages were made",
                              notOpened, churn_.leftBeforeTaken, churn_.slotTaken, churn_.leftBeforePages));
     churn_.leftBeforeTaken = churn_.slotTaken = churn_.leftBeforePages = 0;
+    lookForUnopenedPanels();
+}
+
+// Opening waits on the devices: on the openings' lane, behind any arrival.
+// The panels it opens are taken as opened arrivals are.
+void CMainAXODlg::lookForUnopenedPanels() {
+    requests_.ask(
+        [this]() -> DeviceRequests::Answer {
+            library_.AddAllVormelDevices(0);
+            return [this] {
+                for (int index = 0; index < kDeviceSlots; ++index) {
+                    const int productId = library_.GetPid(index);
+                    if (productId != -1 && !takenSlots_.contains(index)) openedArrivals_.push_back({productId, index});
+                }
+            };
+        },
+        DeviceRequests::kArrivals);
 }
 
 void CMainAXODlg::logUnansweredArrivals() {

@@ -26,6 +26,7 @@
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/LayoutReportGate.h"
 #include "testgui/shell/main/ModelRoutines.h"
+#include "testgui/shell/main/PendingOpenings.h"
 #include "testgui/shell/main/TestGuiSettings.h"
 #include "testgui/shell/main/TickPacer.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
@@ -126,6 +127,7 @@ private:
     // Whether an opened arrival's slot is its own to make pages for.
     bool takesArrivingSlot(int index, int productId);
     void logPassedOverArrivals();
+    void lookForUnopenedPanels();
     void logUnansweredArrivals();
     void sendPowerLamps();
     void requestFullReport(int index);
@@ -199,6 +201,7 @@ private:
         int leftBeforePages = 0;
     };
     PassedOver churn_;
+    PendingOpenings pendingOpenings_;
     // Where the reports of panels with layouts pass one at a time.
     LayoutReportGate layoutGate_{kLayoutAnswerTime};
     static constexpr std::chrono::milliseconds kLayoutAnswerTime{500};

@@ -385,7 +385,7 @@ TEST_F(ShellTest, StaleArrivalsAreTakenInOneTickAndHoldNoPresentPanelBack) {
     start(false, &vormel);
     holdRequests();
     constexpr int kStale = 12;
-    for (int arrival = 0; arrival < kStale; ++arrival) vormel.queueArrival(0xD02A);
+    for (int arrival = 0; arrival < kStale; ++arrival) vormel.queueArrival(0xD002 + arrival);
     vormel.queueArrival(0xD001);
     dialog->OnTimer(0);
     runHeldRequests();  // every panel opened, the one that stays last

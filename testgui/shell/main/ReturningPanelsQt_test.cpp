@@ -81,7 +81,8 @@ protected:
     gui::QtWindow& window() { return dynamic_cast<gui::QtWindow&>(*dialog->window()); }
     std::vector<std::string> tabs() {
         std::vector<std::string> captions;
-        for (int tab = 0; tab < window().tabCount(IDC_TABS); ++tab) captions.push_back(window().listItemText(IDC_TABS, tab));
+        for (int tab = 0; tab < window().tabCount(IDC_TABS); ++tab)
+            captions.push_back(window().listItemText(IDC_TABS, tab));
         return captions;
     }
     // Every open panel on a page, and nothing left to do.
@@ -163,31 +164,30 @@ TEST_F(ReturningPanelsQt, APanelOfOnePageGetsItsPageBackInItsPlaceShowingWhatThe
 // for a panel that came and went, not one for each question asked about it.
 TEST_F(ReturningPanelsQt, AHubRepluggedAHundredTimesBringsEveryPageBackWithItsCaption) {
     constexpr int kGroup = 1;
-    const auto rows = demo::allPagesRowsOfGroup(kGroup, demo::DemoCockpit::kTestGuiDeviceSlots - demo::demoPanelRows().size());
+    const auto rows =
+        demo::allPagesRowsOfGroup(kGroup, demo::DemoCockpit::kTestGuiDeviceSlots - demo::demoPanelRows().size());
     ASSERT_EQ(demo->plugAllPagesGroup(demo->cockpit, kGroup), static_cast<int>(rows.size()));
     startDialog();
     library.SetAXODebugLevel(Logger::kInfo);
     theLogger().setLevel(Logger::kInfo);
     const std::vector<std::string> atStart = tabs();
-    const auto replug = [&](int times, std::chrono::milliseconds between) {
-        for (int round = 0; round < times; ++round) {
-            for (int group : {0, kGroup}) {
-                demo->plugAllPagesGroup(demo->cockpit, group);
-                // The hub's pace: the ticks run meanwhile.
-                for (const auto until = std::chrono::steady_clock::now() + between; std::chrono::steady_clock::now() < until;)
-                    QCoreApplication::processEvents();
-            }
-        }
-        const auto lastPlug = std::chrono::steady_clock::now();
-        EXPECT_TRUE(pumpUntil([&] { return settled() && tabs() == atStart; }))
-            << (settled() ? "settled" : "not settled") << ":\n" << joined(tabs()) << "\nat start:\n" << joined(atStart);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - lastPlug).count();
-    };
     constexpr int kReplugs = 100;
+    constexpr auto kBetweenPlugs = std::chrono::milliseconds(15);  // the hub's pace: the ticks run meanwhile
     const std::string ownLog = "AXO_Test_GUI_LOG.txt";
     const std::size_t beforeChurn = logLines();
     const std::string logBefore = axo.read(ownLog);
-    const double settledAfter = replug(kReplugs, std::chrono::milliseconds(15));
+    for (int round = 0; round < kReplugs; ++round) {
+        for (int group : {0, kGroup}) {
+            demo->plugAllPagesGroup(demo->cockpit, group);
+            for (const auto until = std::chrono::steady_clock::now() + kBetweenPlugs;
+                 std::chrono::steady_clock::now() < until;)
+                QCoreApplication::processEvents();
+        }
+    }
+    const auto lastPlug = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pumpUntil([&] { return settled() && tabs() == atStart; }))
+        << (settled() ? "settled" : "not settled") << ":\n" << joined(tabs()) << "\nat start:\n" << joined(atStart);
+    const double settledAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastPlug).count();
     const std::size_t churn = logLines() - beforeChurn;
     const std::string churnLog = axo.read(ownLog).substr(logBefore.size());
     std::printf("after the last plug every page stood in %.2f s; the logs grew by %zu lines\n", settledAfter, churn);

@@ -277,10 +277,16 @@ void AXODialogMgr::parkPage(CAXODialog* page) {
     showSelectedPage();
 }
 
-// The tab gets its caption back, unless a page that came meanwhile took it.
+// The page of the very selector first. The tab gets its caption back,
+// unless a page that came meanwhile took it.
 CAXODialog* AXODialogMgr::unparkPage(int dialogId, int selector, int deviceIndex, const std::string& caption) {
-    const auto parked = std::find_if(parked_.begin(), parked_.end(),
-                                     [&](const ParkedPage& each) { return servesAs(*each.page, dialogId, selector); });
+    auto parked = std::find_if(parked_.begin(), parked_.end(), [&](const ParkedPage& each) {
+        return each.page->getDialogId() == dialogId && each.page->getSelector() == selector;
+    });
+    if (parked == parked_.end()) {
+        parked = std::find_if(parked_.begin(), parked_.end(),
+                              [&](const ParkedPage& each) { return servesAs(*each.page, dialogId, selector); });
+    }
     gui::Window* tabs = tabWindow();
     if (parked == parked_.end() || !tabs) return nullptr;
     CAXODialog* page = parked->page.get();
@@ -434,6 +440,7 @@ int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
 
 void AXODialogMgr::queueDialogsForDevice(int deviceIndex, int layoutId, std::optional<std::vector<PageInput>> items) {
     QueuedDevice device = planDevicePages(deviceIndex, layoutId);
+    if (panelLeft(device)) return;  // its rows read a slot emptied: its removal comes
     device.joystickAndConsole = true;
     device.items = std::move(items);
     queuedDevices_.push_back(std::move(device));
@@ -465,9 +472,18 @@ bool AXODialogMgr::makeQueuedPages(std::chrono::steady_clock::time_point since,
     return pageWorkQueued();
 }
 
-// The front device's next page; with its last page (or none) the device is done.
+bool AXODialogMgr::panelLeft(const QueuedDevice& device) {
+    return device.productId >= 0 && library_.GetPid(device.deviceIndex) != device.productId;
+}
+
+// The front device's next page; with its last page (or none) the device is
+// done. A device whose panel left gets no more: its removal comes.
 void AXODialogMgr::makeNextQueuedPage() {
     QueuedDevice& front = queuedDevices_.front();
+    if (panelLeft(front)) {
+        queuedDevices_.pop_front();
+        return;
+    }
     if (front.pages.size() > 1) {
         const PlannedPage page = std::move(front.pages.front());
         front.pages.pop_front();

@@ -312,6 +312,7 @@ private:
     void addPlannedRow(QueuedDevice& device, const DevicePageRow& row, PageRole role);
     CAXODialog* makePlannedPage(const QueuedDevice& device, const PlannedPage& page);
     void makeNextQueuedPage();
+    bool panelLeft(const QueuedDevice& device);
     int finishDevice(const QueuedDevice& device);
     std::deque<QueuedDevice> queuedDevices_;
     std::deque<PageBoxes> queuedBoxes_;
