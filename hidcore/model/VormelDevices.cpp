@@ -244,6 +244,7 @@ void VormelDevices::devicesClosed() {
         state_.slotLayouts.clear();
         state_.tables.forgetAllPositions();
         reportedSlots_.reset();
+        absenceTold_.reset();
     }
     state_.tables.forgetAllSlots();
     shown_.clear();  // the next open's panels start from what its programs send

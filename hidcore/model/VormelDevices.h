@@ -421,6 +421,10 @@ private:
 
     ShownOutputs shown_;
     SlotSet reportedSlots_;  // under mutex_: the full reports in since the last showOutputsToReportedDevices
+    // Under mutex_: the empty slots whose absence was logged, until a look finds a device there
+    // again, so that a caller that goes on asking about a panel gone fills no log.
+    SlotSet absenceTold_;
+    bool firstTellOfAbsence(int slot);
 };
 
 }  // namespace axo

@@ -46,10 +46,11 @@ bool VormelDevices::deviceReady(int slot, const SendFailureMessages& messages, i
         return false;
     }
     if (!slotHoldsDevice(slot)) {
-        debugMessage(messages.noDevice, slot);
+        if (firstTellOfAbsence(slot)) debugMessage(messages.noDevice, slot);
         result |= messages.noDeviceResult;
         return false;
     }
+    absenceTold_.reset(static_cast<std::size_t>(slot));
     return true;
 }
 

@@ -233,9 +233,11 @@ bool VormelDevices::deviceHasItem(int slot, std::uint8_t itemClass, int selector
             return false;
         }
         if (!slotHoldsDevice(slot)) {
-            debugMessage("deviceHasItem: FAILURE: hid_device[%ld] = NULL", static_cast<long>(slot));
+            if (firstTellOfAbsence(slot))
+                debugMessage("deviceHasItem: FAILURE: hid_device[%ld] = NULL", static_cast<long>(slot));
             return false;
         }
+        absenceTold_.reset(static_cast<std::size_t>(slot));
     }
     if (changeStatusIndex(itemClass) < 0 || !isItemAddress(itemClass, selector, item)) return false;
     return state_.tables.devicesOf(itemClass)->contains(itemIndex(itemClass, selector, item), slot);
@@ -258,6 +260,13 @@ int VormelDevices::getSelectorForOutput(int slot, std::uint8_t itemClass, std::u
         if (std::find(slots.begin(), slots.end(), slot) != slots.end()) return selector;
     }
     return -1;
+}
+
+bool VormelDevices::firstTellOfAbsence(int slot) {
+    const auto bit = static_cast<std::size_t>(slot);
+    if (slot < 0 || bit >= absenceTold_.size() || absenceTold_.test(bit)) return false;
+    absenceTold_.set(bit);
+    return true;
 }
 
 bool VormelDevices::slotInTable(int slot, const char* caller) {

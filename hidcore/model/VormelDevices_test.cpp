@@ -1028,6 +1028,49 @@ TEST_F(VormelDevicesTest, ADeviceUnpluggedWhilePollingIsForgotten) {
     EXPECT_EQ(changes.back().slot, slots_[1]);
 }
 
+// A caller that goes on asking about a panel gone (its pages not closed
+// yet) fills no log: an absence is told once, and once more after a panel
+// found in the slot left again.
+TEST_F(VormelDevicesTest, AnAbsentDeviceIsToldOnceForEachAbsence) {
+    static std::vector<std::string> messages;
+    static std::mutex messagesMutex;
+    messages.clear();
+    setDebugMessageCallback([](const char* message) {
+        std::lock_guard lock(messagesMutex);
+        messages.emplace_back(message);
+    });
+    setDebugLevel(5);
+    EmulatedPanel& leaving = panel(panelSpec(0xD001, {item(CLASS_DIGITAL_CONTROL, 8, 1)}));
+    panel(panelSpec(0xD002));
+    start();
+    const int slot = slots_[0];
+    const std::string told = "deviceHasItem: FAILURE: hid_device[" + std::to_string(slot) + "] = NULL";
+    const auto toldLines = [&] {
+        std::lock_guard lock(messagesMutex);
+        return std::count(messages.begin(), messages.end(), told);
+    };
+    const auto ask = [&] {
+        EXPECT_FALSE(model_->deviceHasItem(slot, CLASS_DIGITAL_CONTROL, 0, 8));
+        EXPECT_EQ(model_->getSelectorForItem(slot, CLASS_DIGITAL_CONTROL, 8), -1);
+    };
+    const auto leaveAndAsk = [&](EmulatedPanel& gone, long told) {
+        gone.unplug();
+        int removed = -1;
+        ASSERT_TRUE(eventually([&] { return model_->checkForDeviceRemoval(removed); }));
+        ASSERT_EQ(removed, slot);
+        ASSERT_TRUE(eventually([&] { return ask(), toldLines() == told; }));
+        for (int question = 0; question < 20; ++question) ask();
+        EXPECT_EQ(toldLines(), told);
+    };
+    leaveAndAsk(leaving, 1);
+    EmulatedPanel& next = addPanel(panelSpec(0xD003));
+    ASSERT_EQ(model_->addDevice(kVormelVendorId, 0xD003, 1), slot);
+    EXPECT_FALSE(model_->deviceHasItem(slot, CLASS_DIGITAL_CONTROL, 0, 8));  // found there
+    leaveAndAsk(next, 2);
+    setDebugLevel(1);
+    setDebugMessageCallback(nullptr);
+}
+
 // The removed device's hold and its last slot go with it; the switch shows
 // what the devices still present report.
 TEST_F(VormelDevicesTest, ARemovedDevicesHoldOnASharedSwitchGoesWithIt) {

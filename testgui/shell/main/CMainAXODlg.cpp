@@ -372,6 +372,7 @@ bool CMainAXODlg::queueStartPagesOf(int index) {
     const int layout = layoutInSlotOrder(index);
     logger_.logf("GetFullReport PID: %d   Layout: %d", library_.GetPid(index), layout);
     manager_.queueStartDialogsForDevice(index, layout, std::move(found->second.items));
+    pagedSlots_.insert(index);
     startReports_.erase(found);
     return true;
 }
@@ -523,10 +524,10 @@ void CMainAXODlg::OnTimer(int id) {
     const auto tickStart = std::chrono::steady_clock::now();
     inTick_ = true;
     tickTookRecords_ = false;
-    bool hotPlug = takeRemoval();
+    bool hotPlug = takeRemovals();
     hotPlug |= takeArrivals();
     if (arrivalNotOpened_.exchange(false)) showLibraryNotices();
-    hotPlug |= requests_.takeAnswer();
+    hotPlug |= requests_.takeAnswers(tickStart, pageBudget_);
     hotPlug |= advanceStart(tickStart, pageBudget_);
     hotPlug |= queueAnsweredArrivals();
     if (!openedArrivals_.empty()) {
@@ -558,13 +559,18 @@ bool CMainAXODlg::takeArrivals() {
     return taken > 0;
 }
 
-bool CMainAXODlg::takeRemoval() {
+// Every queued removal: that of a slot never taken costs next to nothing,
+// and an opened arrival waits for a look at the removals that finds none.
+bool CMainAXODlg::takeRemovals() {
     int index = -1;
-    if (library_.CheckForDeviceRemoval(&index) != 0) return false;
+    bool taken = false;
     deviceUpdateInProgress_ = true;
-    onDeviceRemoval(index);
+    while (library_.CheckForDeviceRemoval(&index) == 0) {
+        onDeviceRemoval(index);
+        taken = true;
+    }
     deviceUpdateInProgress_ = false;
-    return true;
+    return taken;
 }
 
 bool CMainAXODlg::hotPlugUnderWay() const {
@@ -575,15 +581,20 @@ bool CMainAXODlg::hotPlugUnderWay() const {
 // Opening the device waits on it and on the library's own threads, so it
 // runs on the arrivals' lane: one arrival at a time, in the order they came.
 // A panel not opened (gone again, or refused) takes nothing of the GUI
-// thread: its open is logged here, and a refusal the library noted is shown
-// by the next tick.
+// thread, and a refusal the library noted is shown by the next tick. Of the
+// openings queued for one panel only the last runs (each may wait on the
+// device), so a present panel waits behind no stale one.
 void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
+    pendingOpenings_.queued(vendorId, productId, instance);
     requests_.ask(
         [this, vendorId, productId, instance]() -> DeviceRequests::Answer {
+            if (!pendingOpenings_.takeIsLast(vendorId, productId, instance)) {
+                ++churn_.notOpened;
+                return {};
+            }
             const int index = library_.AddVidDeviceInstance(vendorId, productId, instance);
-            logger_.logAt(Logger::kInfo, formatText("Device arrival: Vid 0x%04X Pid 0x%04X instance %d: index %d",
-                                                    vendorId, productId, instance, index));
             if (index < 0) {
+                ++churn_.notOpened;
                 arrivalNotOpened_ = true;
                 return {};
             }
@@ -592,12 +603,11 @@ void CMainAXODlg::onDeviceArrival(int vendorId, int productId, int instance) {
         DeviceRequests::kArrivals);
 }
 
+// Costs next to nothing and sends nothing: an arrival gone again or whose
+// slot has its pages already is only counted when the slots are taken.
 void CMainAXODlg::onDeviceAdded(int productId, int index) {
     showLibraryNotices();
     openedArrivals_.push_back({productId, index});
-    routines_.sendSimPowerLights();
-    routines_.sendPowerLights();
-    routines_.sendAvionicsLights();
 }
 
 // The slot's number is all a removal names, and the library gives a freed
@@ -606,7 +616,7 @@ void CMainAXODlg::onDeviceAdded(int productId, int index) {
 // removal of the panel that had the slot before closes that panel's pages,
 // not this one's.
 void CMainAXODlg::takeOpenedArrivals() {
-    if (takeRemoval()) return;  // they wait for a later look
+    takeRemovals();  // ends with a look that found none
     for (; !openedArrivals_.empty(); openedArrivals_.pop_front()) {
         const auto [productId, index] = openedArrivals_.front();
         if (!takesArrivingSlot(index, productId)) continue;
@@ -618,15 +628,53 @@ void CMainAXODlg::takeOpenedArrivals() {
 bool CMainAXODlg::takesArrivingSlot(int index, int productId) {
     // Unplugged again, or another product's panel took the slot since.
     if (library_.GetPid(index) != productId) {
-        logger_.logAt(Logger::kInfo, formatText("Device %d left before its pages were asked for", index));
+        ++churn_.leftBeforeTaken;
         return false;
     }
     // Left and came back into the slot: the slot's panel came with an earlier answer.
     if (!takenSlots_.insert(index).second) {
-        logger_.logAt(Logger::kInfo, formatText("Device %d has its pages already", index));
+        ++churn_.slotTaken;
         return false;
     }
     return true;
+}
+
+// Once a run of hot-plug is over, one line for the arrivals it passed over
+// (a hub that drops out and comes back makes thousands).
+// Then the panels present are looked for once more: an arrival taken for
+// one that left may have stood for a panel that came in its place.
+void CMainAXODlg::logPassedOverArrivals() {
+    const int notOpened = churn_.notOpened.exchange(0);
+    if (notOpened + churn_.leftBeforeTaken + churn_.slotTaken + churn_.leftBeforePages == 0) return;
+    logger_.logAt(Logger::kInfo,
+                  formatText("Hot-plug: arrivals passed over: %d not opened (gone, or another of the panel's came "
+                             "later), %d gone before their slot was taken, %d into a slot shown already; %d panels "
+                             "gone before their pages were made",
+                             notOpened, churn_.leftBeforeTaken, churn_.slotTaken, churn_.leftBeforePages));
+    churn_.leftBeforeTaken = churn_.slotTaken = churn_.leftBeforePages = 0;
+    lookForUnopenedPanels();
+}
+
+// Opening waits on the devices: on the openings' lane, behind any arrival.
+// The panels it opens are taken as opened arrivals are.
+void CMainAXODlg::lookForUnopenedPanels() {
+    requests_.ask(
+        [this]() -> DeviceRequests::Answer {
+            library_.AddAllVormelDevices(0);
+            return [this] {
+                for (int index = 0; index < kDeviceSlots; ++index) {
+                    const int productId = library_.GetPid(index);
+                    if (productId != -1 && !takenSlots_.contains(index)) openedArrivals_.push_back({productId, index});
+                }
+            };
+        },
+        DeviceRequests::kArrivals);
+}
+
+void CMainAXODlg::logUnansweredArrivals() {
+    for (int index : unansweredSlots_)
+        logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
+    unansweredSlots_.clear();
 }
 
 // The layout the report carried is read right after it, on the same thread.
@@ -635,7 +683,8 @@ void CMainAXODlg::requestFullReport(int index) {
     awaitedReports_[index] = ticket;
     requests_.ask(
         [this, index, ticket, productId = library_.GetPid(index)] {
-            const FullReport report = askFullReport(index, productId);
+            // A panel gone while its request waited on the lane is not asked.
+            const FullReport report = library_.GetPid(index) == productId ? askFullReport(index, productId) : FullReport{};
             // The items too: some thousand questions of the library, asked
             // here rather than on the GUI thread when the boxes are made.
             std::vector<PageInput> items = report.reported ? itemsOfDevice(library_, index) : std::vector<PageInput>{};
@@ -665,13 +714,14 @@ void CMainAXODlg::onFullReport(int index, int ticket, const FullReport& report, 
     showLibraryNotices();  // a report that ran out names its panel
     if (report.layout) ownLayouts_[index] = *report.layout;
     else ownLayouts_.erase(index);
-    if (!report.reported && index >= 0) {
-        logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
-    }
     if (const auto start = startReports_.find(index); start != startReports_.end()) {
+        if (!report.reported && index >= 0)
+            logger_.logAt(Logger::kWarnings, formatText("Device %d sent no full report: no pages for it", index));
         start->second = {true, report.reported, std::move(items)};
         return;
     }
+    // Told when the run settles: a panel gone meanwhile is counted with its removal.
+    if (!report.reported && index >= 0) unansweredSlots_.insert(index);
     if (report.reported) answeredArrivals_[index] = {std::move(items), std::chrono::steady_clock::now()};
     settle_.settings = settle_.paint = true;
 }
@@ -683,6 +733,10 @@ bool CMainAXODlg::queueAnsweredArrivals() {
     if (!awaitedReports_.empty() && std::chrono::steady_clock::now() - oldest < kStartGrace) return true;
     deviceUpdateInProgress_ = true;
     for (auto& [index, arrival] : answeredArrivals_) {
+        const int productId = library_.GetPid(index);
+        if (productId == -1) continue;  // gone: its removal comes
+        logger_.logAt(Logger::kInfo, formatText("Device arrival: Pid 0x%04X: index %d", productId, index));
+        pagedSlots_.insert(index);
         manager_.deviceReported(index);
         // Boxed when the run settles, together with the other arrivals'
         // pages and its fuel selector page.
@@ -693,7 +747,15 @@ bool CMainAXODlg::queueAnsweredArrivals() {
     answeredArrivals_.clear();
     settle_.infoList = settle_.boxes = settle_.paint = true;
     deviceUpdateInProgress_ = false;
+    sendPowerLamps();
     return true;
+}
+
+// With the pages of the panels that answered: none for an arrival passed over.
+void CMainAXODlg::sendPowerLamps() {
+    routines_.sendSimPowerLights();
+    routines_.sendPowerLights();
+    routines_.sendAvionicsLights();
 }
 
 void CMainAXODlg::makeQueuedPages(std::chrono::steady_clock::time_point tickStart) {
@@ -718,6 +780,8 @@ void CMainAXODlg::settleHotPlug() {
         {&Settle::settings, &CMainAXODlg::applyDeviceSettings},
         {&Settle::paint, &CMainAXODlg::paintSettledPages},
     };
+    logUnansweredArrivals();
+    logPassedOverArrivals();
     for (const Step& step : kSteps) {
         if (!std::exchange(settle_.*step.due, false)) continue;
         (this->*step.run)();
@@ -743,12 +807,15 @@ void CMainAXODlg::queueHeldInputBoxes() { manager_.queueHeldInputBoxes(); }
 // The library closed the device when it left; a RemoveDevice of the number
 // now could close a panel that took the slot since.
 void CMainAXODlg::onDeviceRemoval(int index) {
-    logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
+    if (!takenSlots_.contains(index)) return;  // an arrival passed over: nothing of it stands
+    if (pagedSlots_.erase(index) > 0) logger_.logAt(Logger::kInfo, formatText("Device removal: index %d", index));
+    else ++churn_.leftBeforePages;
     awaitedReports_.erase(index);
     answeredArrivals_.erase(index);
     startReports_.erase(index);
     ownLayouts_.erase(index);
     takenSlots_.erase(index);
+    unansweredSlots_.erase(index);
     manager_.removeDevice(index);
     countJetMasterPanels();
     settle_.infoList = settle_.boxes = settle_.paint = true;

@@ -25,6 +25,7 @@
 #include "testgui/shell/main/DeviceRequests.h"
 #include "testgui/shell/main/DeviceSlots.h"
 #include "testgui/shell/main/ModelRoutines.h"
+#include "testgui/shell/main/PendingOpenings.h"
 #include "testgui/shell/main/TestGuiSettings.h"
 #include "testgui/shell/main/TickPacer.h"
 #include "testgui/shell/manager/AXODialogMgr.h"
@@ -140,11 +141,15 @@ private:
     // Hands the queued arrivals to the arrivals' lane; false when none was queued.
     bool takeArrivals();
     static constexpr int kArrivalsPerTick = 16;
-    // Takes one queued removal; false when none was queued.
-    bool takeRemoval();
+    // Takes every queued removal; false when none was queued.
+    bool takeRemovals();
     void takeOpenedArrivals();
     // Whether an opened arrival's slot is its own to make pages for.
     bool takesArrivingSlot(int index, int productId);
+    void logPassedOverArrivals();
+    void lookForUnopenedPanels();
+    void logUnansweredArrivals();
+    void sendPowerLamps();
     void requestFullReport(int index);
     // A device's full report: whether it answered, and the layout its report carried.
     struct FullReport {
@@ -208,6 +213,10 @@ private:
     std::map<int, AnsweredArrival> answeredArrivals_;
     // The slots whose present panel was taken (at start or at its arrival), until their removal.
     std::set<int> takenSlots_;
+    // Those of them whose pages were made or queued, until their removal.
+    std::set<int> pagedSlots_;
+    // Arrivals that sent no full report, told once the run settles unless they left meanwhile.
+    std::set<int> unansweredSlots_;
     // The opened arrivals whose slots are not taken yet: product id and slot.
     struct OpenedArrival {
         int productId;
@@ -217,6 +226,15 @@ private:
     // Set on the arrivals' lane when an arrival's panel was not opened: the
     // tick shows what the library noted about it (a refusal).
     std::atomic<bool> arrivalNotOpened_ = false;
+    // The arrivals a run of hot-plug passed over, logged as one line when it settles.
+    struct PassedOver {
+        std::atomic<int> notOpened = 0;  // counted on the arrivals' lane
+        int leftBeforeTaken = 0;
+        int slotTaken = 0;
+        int leftBeforePages = 0;
+    };
+    PassedOver churn_;
+    PendingOpenings pendingOpenings_;
     // What hot-plug left to do once its run is over.
     struct Settle {
         bool infoList = false;

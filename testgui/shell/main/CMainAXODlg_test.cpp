@@ -286,9 +286,10 @@ TEST_F(ShellTest, StartupOnTheDemoCockpit) {
     EXPECT_FALSE(manager().pageAt(1)->window()->isShown());
 }
 
-// Removals and arrivals between ticks: one of each per tick, pages and tabs
-// follow, the console tab stays last, the page of the newly selected tab is
-// shown, and a device in a higher slot than a freed one is still walked.
+// Removals and arrivals between ticks: every queued removal in one tick,
+// pages and tabs follow, the console tab stays last, the page of the newly
+// selected tab is shown, a device in a higher slot than a freed one is still
+// walked, and a panel that comes back gets its page back where it stood.
 TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
     SlotVormel& vormel = slotVormel;
     vormel.plug(0xC200);
@@ -299,8 +300,6 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
                                            "Protocol Data"));
     vormel.queueRemoval(0);
     vormel.queueRemoval(1);
-    dialog->OnTimer(0);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Flap and Throttle", "Protocol Data"));
     dialog->OnTimer(0);
     EXPECT_THAT(tabCaptions(), ElementsAre("Flap and Throttle", "Protocol Data"));
     CAXODialog* shown = manager().selectedPage();
@@ -318,7 +317,7 @@ TEST_F(ShellTest, HotPlugFollowsPagesAndTabs) {
               "Index  2: Cessna Flap and Throttle Console (0xD02A)");
 
     arriveAndTick(vormel, 0xD001);
-    EXPECT_THAT(tabCaptions(), ElementsAre("Flap and Throttle", "Master Turbo", "Protocol Data"));
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Flap and Throttle", "Protocol Data"));
     EXPECT_EQ(vormel.GetPid(0), 0xD001);
 
     vormel.queueRemoval(2);
@@ -354,11 +353,10 @@ TEST_F(ShellTest, ARemovalTakenAfterAnArrivalInItsSlotLeavesTheNewPanel) {
 TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
     SlotVormel& vormel = slotVormel;
     start(false, &vormel);
-    std::deque<std::function<void()>> held;
-    dialog->deviceRequests().setRunner([&](std::function<void()> run) { held.push_back(std::move(run)); });
+    holdRequests();
     const auto runHeld = [&] {
         vormel.clearCalls();
-        for (; !held.empty(); held.pop_front()) held.front()();
+        runHeldRequests();
         return vormel.calls();
     };
     const auto waits = [](const std::vector<std::string>& calls) {
@@ -401,6 +399,32 @@ TEST_F(ShellTest, AnArrivalsTickWaitsOnNoDevice) {
         EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data")) << (opened ? "opened" : "opening");
         EXPECT_EQ(vormel.GetPid(1), -1);
     }
+}
+
+// A hub that drops out and comes back: opened arrivals whose panels left
+// again before the tick took them are all taken in one tick, cost it nothing
+// and send nothing; the report of the panel that stayed, queued behind them,
+// is asked in that same tick, and its pages bring the power lamps once.
+TEST_F(ShellTest, StaleArrivalsAreTakenInOneTickAndHoldNoPresentPanelBack) {
+    SlotVormel& vormel = slotVormel;
+    start(false, &vormel);
+    holdRequests();
+    constexpr int kStale = 12;
+    for (int arrival = 0; arrival < kStale; ++arrival) vormel.queueArrival(0xD002 + arrival);
+    vormel.queueArrival(0xD001);
+    dialog->OnTimer(0);
+    runHeldRequests();  // every panel opened, the one that stays last
+    ASSERT_EQ(vormel.GetPid(kStale), 0xD001);
+    for (int index = 0; index < kStale; ++index) vormel.queueRemoval(index);
+    const int lampSends = routines.powerLampSends;
+    vormel.clearCalls();
+    dialog->OnTimer(0);
+    EXPECT_EQ(heldRequests.size(), 1u) << "the present panel's full report, asked in the tick";
+    EXPECT_EQ(routines.powerLampSends, lampSends);
+    for (const std::string& call : vormel.calls()) EXPECT_THAT(call, Not(HasSubstr("Illuminator"))) << call;
+    ASSERT_TRUE(tickUntil([&] { return runHeldRequests(), !dialog->hotPlugUnderWay(); }));
+    EXPECT_THAT(tabCaptions(), ElementsAre("Master Turbo", "Protocol Data"));
+    EXPECT_EQ(routines.powerLampSends, lampSends + 1);
 }
 
 // A page's devices are a set: a device added twice stands once (also the
@@ -577,9 +601,9 @@ TEST_F(ShellTest, AnArrivalWhosePanelIsGoneCostsNoTickAndARefusalIsBoxed) {
     slotVormel.queueArrival(0xD002);
     const int lampSends = routines.powerLampSends;
     dialog->OnTimer(0);
-    EXPECT_TRUE(slotVormel.arrivals.empty());
-    EXPECT_EQ(routines.powerLampSends, lampSends + 1) << "the second arrival's lamps, in the first tick";
+    EXPECT_TRUE(slotVormel.arrivals.empty()) << "both in the first tick";
     ASSERT_TRUE(tickUntilSettled());
+    EXPECT_EQ(routines.powerLampSends, lampSends + 1) << "the second arrival's lamps, with its pages";
 
     slotVormel.clearCalls();
     slotVormel.notOpened = {0xD006};

@@ -71,6 +71,13 @@ bool DeviceRequests::takeAnswer() {
     return true;
 }
 
+bool DeviceRequests::takeAnswers(std::chrono::steady_clock::time_point since,
+                                 std::chrono::steady_clock::duration budget) {
+    bool taken = takeAnswer();
+    while (taken && std::chrono::steady_clock::now() - since < budget && takeAnswer()) {}
+    return taken;
+}
+
 void DeviceRequests::answered(Answer answer) {
     std::lock_guard lock(mutex_);
     if (!stopped_) answers_.push_back(std::move(answer));

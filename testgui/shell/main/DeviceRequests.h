@@ -6,6 +6,7 @@
 // device's) run one at a time in the order asked; lanes run side by side, so
 // a panel slow to answer holds only its own lane.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -42,10 +43,14 @@ public:
     static Runner atOnce();
     // All on the GUI thread. The lane: a device index, kEveryDevice or kArrivals.
     void ask(Request request, int lane = kEveryDevice);
-    // Runs the step of the oldest answer that came (one per call, so that a
-    // tick takes one device's answer at most; empty answers before it are
-    // only dropped); true when one did.
+    // Runs the step of the oldest answer that came (one per call; empty
+    // answers before it are only dropped); true when one did.
     bool takeAnswer();
+    // Takes the answers that came while the time since `since` stays under
+    // `budget`, one at least: an answer costs the tick next to nothing (its
+    // work is queued), so that a run of stale ones holds no later answer back.
+    // True when one was taken.
+    bool takeAnswers(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::duration budget);
     // Asked, and not yet taken.
     int outstanding() const { return outstanding_; }
     // At once: the requests not begun are dropped, later ones run nowhere,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <vector>
 
@@ -39,6 +40,26 @@ TEST(DeviceRequests, RunOffTheAskingThreadAndAnswerOnIt) {
     EXPECT_EQ(ranElsewhere, 3);
     EXPECT_THAT(answered, ::testing::ElementsAre(1, 2, 3));
     EXPECT_FALSE(requests.takeAnswer());
+}
+
+// The answers that came are taken in one call while its budget lasts, one
+// at least: a run of answers that only queue their work holds no later one.
+TEST(DeviceRequests, AnswersAreTakenWhileTheBudgetLasts) {
+    DeviceRequests requests;
+    requests.setRunner(DeviceRequests::atOnce());
+    std::vector<int> answered;
+    const auto askFive = [&] {
+        for (int request = 1; request <= 5; ++request)
+            requests.ask([&, request] { return [&, request] { answered.push_back(request); }; });
+    };
+    askFive();
+    EXPECT_TRUE(requests.takeAnswers(std::chrono::steady_clock::now(), std::chrono::hours(1)));
+    EXPECT_THAT(answered, ::testing::ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_FALSE(requests.takeAnswers(std::chrono::steady_clock::now(), std::chrono::hours(1)));
+    answered.clear();
+    askFive();
+    EXPECT_TRUE(requests.takeAnswers(std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero()));
+    EXPECT_THAT(answered, ::testing::ElementsAre(1));
 }
 
 // A request that a test holds until it lets it go (or the hang bound has

@@ -44,6 +44,7 @@ AXODialogMgr::~AXODialogMgr() {
     consolePage_ = nullptr;
     joystickPage_ = secondJoystickPage_ = autoTestPage_ = nullptr;
     while (!pages_.empty()) pages_.pop_back();
+    parked_.clear();
 }
 
 int AXODialogMgr::init(CAXODialog* mainDialog, int tabControlId, std::span<const CbInfo> cbInfo,
@@ -201,6 +202,7 @@ void AXODialogMgr::setTabbedDialog(CAXODialog* page, std::string_view caption) {
     const bool first = tabs->tabCount(tabControlId_) == 0;
     tabs->insertTab(tabControlId_, position, caption);
     tabs->setTabData(tabControlId_, position, reinterpret_cast<std::intptr_t>(page));
+    noteTabStands(page, position);
     if (first) tabs->setCurrentTab(tabControlId_, 0);
     if (page->window()) page->window()->hide();
     showSelectedPage();
@@ -306,11 +308,80 @@ void AXODialogMgr::deletePage(CAXODialog* page) {
     if (page == joystickPage_) joystickPage_ = nullptr;
     if (page == secondJoystickPage_) secondJoystickPage_ = nullptr;
     if (page == autoTestPage_) autoTestPage_ = nullptr;
+    std::erase(tabOrder_, page);
     std::erase_if(pages_, [&](const std::unique_ptr<CAXODialog>& held) { return held.get() == page; });
     showSelectedPage();
 }
 
+// Before the tab that now stands after it; the last of all without one.
+void AXODialogMgr::noteTabStands(const CAXODialog* page, int position) {
+    if (std::find(tabOrder_.begin(), tabOrder_.end(), page) != tabOrder_.end()) return;
+    const CAXODialog* next = pageAt(position + 1);
+    tabOrder_.insert(std::find(tabOrder_.begin(), tabOrder_.end(), next ? next : nullptr), page);
+}
+
+int AXODialogMgr::standingTabsBefore(const CAXODialog* page) const {
+    const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), page);
+    return static_cast<int>(
+        std::count_if(tabOrder_.begin(), at, [this](const CAXODialog* each) { return tabOf(each) >= 0; }));
+}
+
+void AXODialogMgr::parkPage(CAXODialog* page) {
+    const auto held = std::find_if(pages_.begin(), pages_.end(), [&](const auto& each) { return each.get() == page; });
+    if (held == pages_.end()) return;
+    // One page of a kind stands or waits at a time; an older one of the kind goes.
+    for (auto older = parked_.begin(); older != parked_.end();) {
+        const bool ofKind = older->page->getDialogId() == page->getDialogId() &&
+                            older->page->getSelector() == page->getSelector();
+        if (ofKind) std::erase(tabOrder_, older->page.get());
+        older = ofKind ? parked_.erase(older) : older + 1;
+    }
+    for (DeviceOfPages& device : awaitingBoxes_) std::erase(device.pages, page);
+    std::erase_if(queuedBoxes_, [&](const PageBoxes& boxes) { return boxes.page == page; });
+    const std::string caption = tabCaptionOf(*page);
+    if (const int tab = tabOf(page); tab >= 0) tabWindow()->removeTab(tabControlId_, tab);
+    if (page == secondJoystickPage_) secondJoystickPage_ = nullptr;
+    if (page == autoTestPage_) autoTestPage_ = nullptr;
+    if (page->window()) page->window()->hide();
+    logger_.logf("Page kept aside: %s", caption.c_str());
+    parked_.push_back({std::move(*held), caption});
+    pages_.erase(held);
+    showSelectedPage();
+}
+
+// The page of the very selector first. The tab gets its caption back,
+// unless a page that came meanwhile took it.
+CAXODialog* AXODialogMgr::unparkPage(int dialogId, int selector, int deviceIndex, const std::string& caption) {
+    auto parked = std::find_if(parked_.begin(), parked_.end(), [&](const ParkedPage& each) {
+        return each.page->getDialogId() == dialogId && each.page->getSelector() == selector;
+    });
+    if (parked == parked_.end()) {
+        parked = std::find_if(parked_.begin(), parked_.end(),
+                              [&](const ParkedPage& each) { return servesAs(*each.page, dialogId, selector); });
+    }
+    gui::Window* tabs = tabWindow();
+    if (parked == parked_.end() || !tabs) return nullptr;
+    CAXODialog* page = parked->page.get();
+    const std::string shown =
+        tabCaptioned(parked->caption) < 0 ? parked->caption : distinctCaption(caption, deviceIndex);
+    const int position = standingTabsBefore(page);
+    const bool first = tabs->tabCount(tabControlId_) == 0;
+    pages_.push_back(std::move(parked->page));
+    parked_.erase(parked);
+    logger_.logf("Page back in its place: %s", shown.c_str());
+    tabs->insertTab(tabControlId_, position, shown);
+    tabs->setTabData(tabControlId_, position, reinterpret_cast<std::intptr_t>(page));
+    if (first) tabs->setCurrentTab(tabControlId_, 0);
+    showSelectedPage();
+    return page;
+}
+
 // ---- pages
+
+// A page made for the dialog serves every device whose row names it on its selector.
+bool AXODialogMgr::servesAs(const CAXODialog& page, int dialogId, int selector) {
+    return page.getDialogId() == dialogId && (page.getSelector() == -1 || page.getSelector() == selector);
+}
 
 std::unique_ptr<CAXODialog> AXODialogMgr::NewDialogWithID(int dialogId) {
     logger_.logf("NewDialogWithID: IDD ID = %d", dialogId);
@@ -322,7 +393,7 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
                                                 int selector) {
     CAXODialog* page = nullptr;
     for (const auto& held : pages_) {
-        if (held->getDialogId() == dialogId && (held->getSelector() == -1 || held->getSelector() == selector)) {
+        if (servesAs(*held, dialogId, selector)) {
             page = held.get();
             break;
         }
@@ -330,6 +401,8 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
     const std::string captionText(caption);
     logger_.logf("processDialogAddition: ptr = %p Dev Index = %d   tab_string = %s   dialogID = %d   selector = %d",
                  static_cast<void*>(page), deviceIndex, captionText.c_str(), dialogId, selector);
+    CAXODialog* const back = page ? nullptr : unparkPage(dialogId, selector, deviceIndex, captionText);
+    if (back) page = back;
     if (!page) {
         std::unique_ptr<CAXODialog> made = NewDialogWithID(dialogId);
         if (!made) {
@@ -346,10 +419,11 @@ CAXODialog* AXODialogMgr::processDialogAddition(int deviceIndex, std::string_vie
     page->setDialogMgr(this);
     if (!cbInfo_.empty() && isGridDialog(dialogId)) {
         // The grid keeps the hook for the page's later devices, so it writes
-        // to the manager's own buffer; the lines (some thousand) go at once.
+        // to the manager's own buffer; the lines (some thousand) go at once,
+        // but not again for a page back from aside, whose walk is logged.
         addDeviceToGridPage(page->grid(), *page, dialogId, deviceIndex, library_, cbInfo_,
                             [this](const std::string& line) { gridLogLines_.push_back(line); });
-        logger_.logLines(gridLogLines_);
+        if (!back) logger_.logLines(gridLogLines_);
         gridLogLines_.clear();
     }
     page->addDeviceIndex(deviceIndex);
@@ -441,6 +515,7 @@ int AXODialogMgr::addDialogsForDevice(int deviceIndex, int layoutId) {
 
 void AXODialogMgr::queueDialogsForDevice(int deviceIndex, int layoutId, std::optional<std::vector<PageInput>> items) {
     QueuedDevice device = planDevicePages(deviceIndex, layoutId);
+    if (panelLeft(device)) return;  // its rows read a slot emptied: its removal comes
     device.joystickAndConsole = true;
     device.items = std::move(items);
     queuedDevices_.push_back(std::move(device));
@@ -480,9 +555,18 @@ bool AXODialogMgr::makeQueuedPages(std::chrono::steady_clock::time_point since,
     return pageWorkQueued();
 }
 
-// The front device's next page; with its last page (or none) the device is done.
+bool AXODialogMgr::panelLeft(const QueuedDevice& device) {
+    return device.productId >= 0 && library_.GetPid(device.deviceIndex) != device.productId;
+}
+
+// The front device's next page; with its last page (or none) the device is
+// done. A device whose panel left gets no more: its removal comes.
 void AXODialogMgr::makeNextQueuedPage() {
     QueuedDevice& front = queuedDevices_.front();
+    if (panelLeft(front)) {
+        queuedDevices_.pop_front();
+        return;
+    }
     if (front.pages.size() > 1) {
         const PlannedPage page = std::move(front.pages.front());
         front.pages.pop_front();
@@ -639,7 +723,7 @@ int AXODialogMgr::removeDevice(int deviceIndex) {
         if (page->removeDeviceIndex(deviceIndex) && page->deviceIndices().empty()) emptied.push_back(page.get());
     }
     for (CAXODialog* page : emptied) {
-        deletePage(page);
+        parkPage(page);
         removedPage = true;
     }
     if (joystickPage_ && joystickPage_->removeJoystickDevice(deviceIndex) <= 0) deletePage(joystickPage_);

@@ -197,6 +197,7 @@ public:
 
     // Inspection.
     const std::vector<std::unique_ptr<CAXODialog>>& pages() const { return pages_; }
+    std::size_t parkedPageCount() const { return parked_.size(); }
     CAXODialog* pageAt(int tabIndex) const;  // the page of a tab, null for none
     CAXODialog* selectedPage() const;
     CTestConsoleDlg* consolePage() const { return consolePage_; }
@@ -252,6 +253,21 @@ private:
     // The start slot of the pages being made; kNoStartPlace outside the start's.
     int placing_ = kNoStartPlace;
     void deletePage(CAXODialog* page);
+    // A device page whose last panel left is kept aside with its tab's
+    // caption, showing what the tester set, until a panel of its kind comes
+    // back: then it stands again where its tab stood.
+    void parkPage(CAXODialog* page);
+    CAXODialog* unparkPage(int dialogId, int selector, int deviceIndex, const std::string& caption);
+    static bool servesAs(const CAXODialog& page, int dialogId, int selector);
+    void noteTabStands(const CAXODialog* page, int position);
+    int standingTabsBefore(const CAXODialog* page) const;
+    struct ParkedPage {
+        std::unique_ptr<CAXODialog> page;
+        std::string caption;
+    };
+    std::vector<ParkedPage> parked_;
+    // Every page with a tab, and the parked ones, in the order their tabs stand (stood).
+    std::vector<const CAXODialog*> tabOrder_;
     bool testHolds(const DevicePageRow& row, int deviceIndex, int layoutId);
     int selectorOf(const SelectorRef& ref, int deviceIndex);
 
@@ -318,6 +334,7 @@ private:
     void addPlannedRow(QueuedDevice& device, const DevicePageRow& row, PageRole role);
     CAXODialog* makePlannedPage(const QueuedDevice& device, const PlannedPage& page);
     void makeNextQueuedPage();
+    bool panelLeft(const QueuedDevice& device);
     int finishDevice(const QueuedDevice& device);
     std::deque<QueuedDevice> queuedDevices_;
     std::deque<PageBoxes> queuedBoxes_;

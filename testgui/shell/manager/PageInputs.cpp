@@ -75,9 +75,28 @@ const ItemControls& boundLampControls() {
 constexpr std::array<std::uint8_t, 4> kInputClasses{CLASS_DIGITAL_CONTROL, CLASS_ENCODER, CLASS_ANALOG_CONTROL,
                                                     CLASS_CIRCUIT_BREAKER};
 
+// Whether the device's panel is still in its slot, looked at before each
+// question: some thousand questions about a panel gone would only fill the
+// library's log, so the asking stops.
+class PanelPresence {
+public:
+    PanelPresence(VormelApi& library, int deviceIndex)
+        : library_(library), deviceIndex_(deviceIndex), productId_(library.GetPid(deviceIndex)) {}
+    bool gone() {
+        if (!gone_) gone_ = library_.GetPid(deviceIndex_) != productId_;
+        return gone_;
+    }
+
+private:
+    VormelApi& library_;
+    const int deviceIndex_;
+    const int productId_;
+    bool gone_ = productId_ < 0;
+};
+
 // Every input the device reports, at the first selector it carries it on:
 // every named id of the input classes is asked for.
-std::vector<PolledInput> reportedInputs(VormelApi& library, int deviceIndex) {
+std::vector<PolledInput> reportedInputs(VormelApi& library, int deviceIndex, PanelPresence& presence) {
     std::vector<PolledInput> reported;
     for (std::uint8_t itemClass : kInputClasses) {
         const ItemNameTable* names = itemNameTable(itemClass);
@@ -85,6 +104,7 @@ std::vector<PolledInput> reportedInputs(VormelApi& library, int deviceIndex) {
         for (std::size_t id = 0; id < names->names.size(); ++id) {
             const auto item = static_cast<std::uint16_t>(id);
             if (!names->find(item)) continue;
+            if (presence.gone()) return {};
             const int selector = library.GetSelectorForItem(deviceIndex, itemClass, item);
             if (selector >= 0) reported.push_back({itemClass, item, static_cast<std::uint8_t>(selector)});
         }
@@ -93,10 +113,12 @@ std::vector<PolledInput> reportedInputs(VormelApi& library, int deviceIndex) {
     return reported;
 }
 
-std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, int deviceIndex) {
+std::vector<PageInput> carriedOf(const ItemControls& table, VormelApi& library, int deviceIndex,
+                                 PanelPresence& presence) {
     std::vector<PageInput> carried;
     for (const auto& [input, controls] : table) {
         if (controls.empty()) continue;
+        if (presence.gone()) return {};
         if (library.selectorOnDevice(deviceIndex, input.itemClass, input.item) == input.selector)
             carried.push_back({input, controls});
     }
@@ -240,14 +262,12 @@ void addNotesOnBlankPages(std::vector<PageBoxes>& laidOut, std::span<const Devic
     for (PageBoxes& note : notes) laidOut.push_back(std::move(note));
 }
 
-}  // namespace
-
 // An input no poll row or bound item paints gets a box of its own, which
 // the poll paints from the input's getter.
-std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex) {
+std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex, PanelPresence& presence) {
     const PolledInputControls& painted = polledInputControls();
     std::vector<PageInput> carried;
-    for (const PolledInput& input : reportedInputs(library, deviceIndex)) {
+    for (const PolledInput& input : reportedInputs(library, deviceIndex, presence)) {
         auto found = painted.find(input);
         if (found != painted.end() && !found->second.empty()) {
             carried.push_back({input, found->second});
@@ -258,15 +278,28 @@ std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex) {
     return carried;
 }
 
-std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex) {
-    return carriedOf(boundLampControls(), library, deviceIndex);
+}  // namespace
+
+std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex) {
+    PanelPresence presence(library, deviceIndex);
+    return inputsOfDevice(library, deviceIndex, presence);
 }
 
+std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex) {
+    PanelPresence presence(library, deviceIndex);
+    return carriedOf(boundLampControls(), library, deviceIndex, presence);
+}
+
+// Nothing of a panel that left while it was asked about.
 std::vector<PageInput> itemsOfDevice(VormelApi& library, int deviceIndex) {
-    std::vector<PageInput> items = inputsOfDevice(library, deviceIndex);
-    for (PageInput& lamp : lampsOfDevice(library, deviceIndex)) items.push_back(std::move(lamp));
+    PanelPresence presence(library, deviceIndex);
+    std::vector<PageInput> items = inputsOfDevice(library, deviceIndex, presence);
+    for (PageInput& lamp : carriedOf(boundLampControls(), library, deviceIndex, presence))
+        items.push_back(std::move(lamp));
+    if (presence.gone()) return {};
     return items;
 }
+
 
 const char* inputGroupCaption(std::uint8_t itemClass) {
     for (const Group& group : kGroups) {

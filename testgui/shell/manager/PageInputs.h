@@ -33,7 +33,8 @@ std::vector<PageInput> inputsOfDevice(VormelApi& library, int deviceIndex);
 // bound view shows, with the controls whose views show its states.
 std::vector<PageInput> lampsOfDevice(VormelApi& library, int deviceIndex);
 // Both, the inputs first. Only the library is asked (one question per
-// named item), so any thread may read them once the device has reported.
+// named item), so any thread may read them once the device has reported;
+// none when its panel left meanwhile (the asking stops then).
 std::vector<PageInput> itemsOfDevice(VormelApi& library, int deviceIndex);
 
 // The group an item's class falls in, as captioned on the page ("Switches" ...).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -129,6 +130,16 @@ protected:
     bool tickUntilSettled() {
         return tickUntil([&] { return !dialog->hotPlugUnderWay(); });
     }
+    // The requests that wait on a device are held, as slow panels hold
+    // them, until runHeldRequests runs them in the order asked.
+    void holdRequests() {
+        dialog->deviceRequests().setRunner(
+            [this](std::function<void()> run) { heldRequests.push_back(std::move(run)); });
+    }
+    void runHeldRequests() {
+        for (; !heldRequests.empty(); heldRequests.pop_front()) heldRequests.front()();
+    }
+    std::deque<std::function<void()>> heldRequests;
 
     testing::TempAxoDir axo;
     gui::RecordingToolkit toolkit;

@@ -523,13 +523,19 @@ TEST_F(AvionicsStackTest, TheAutomaticTestRunsItsRoundOverAndOver) {
     EXPECT_FALSE(page->isAutoTestRunning());
 }
 
-// A page that goes while its test runs takes the test with it.
-TEST_F(AvionicsStackTest, ThePageGoesWithItsRunningTest) {
+// A page whose panel leaves while its test runs is kept aside with the test
+// running, for the panel's return; the test goes with the page when the
+// dialog goes.
+TEST_F(AvionicsStackTest, APageKeptAsideKeepsItsRunningTestUntilTheDialogGoes) {
     support(kClassDigitalDisplay, {1, 2});
     click(4);
     ASSERT_TRUE(nextStep());
     vormel.queueRemoval(0);
     dialog->OnTimer(0);
+    EXPECT_EQ(manager().pageAt(0), nullptr);
+    EXPECT_TRUE(page->isAutoTestRunning());
+    dialog->OnCancel();
+    dialog.reset();
     EXPECT_EQ(toolkit.windowOf(kAvionicsStackDialogId), nullptr);
     EXPECT_TRUE(toolkit.runningTimers().empty());
 }

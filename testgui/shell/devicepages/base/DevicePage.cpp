@@ -85,7 +85,7 @@ bool DevicePage::outputRowIdle(const CommandAction& action) const {
 // shown as not there (its click would reach another page's panel, or none),
 // again whenever a panel joins or leaves the page.
 void DevicePage::devicesChanged() {
-    if (deviceIndices().empty()) return;  // the page goes with its last panel
+    if (deviceIndices().empty()) return;  // kept aside as it stood, for its panel's return
     for (const PageCommand& command : commands_) {
         const CommandAction& action = command.action;
         if (!action.breaker && rowOutputs(action).empty()) continue;

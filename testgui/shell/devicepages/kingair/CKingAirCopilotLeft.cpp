@@ -46,4 +46,9 @@ void CKingAirCopilotLeft::readOnDraw(int gauge) {
     if (propAmpsLimitsPending_ && readGaugeLimits(gauge)) propAmpsLimitsPending_ = false;
 }
 
+void CKingAirCopilotLeft::devicesChanged() {
+    GaugePage::devicesChanged();
+    if (!deviceIndices().empty()) propAmpsLimitsPending_ = true;
+}
+
 }  // namespace axo::testgui

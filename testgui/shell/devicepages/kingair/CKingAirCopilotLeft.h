@@ -14,9 +14,11 @@ public:
     explicit CKingAirCopilotLeft(PageServices& services);
 
 protected:
-    // The prop ammeter's limits are read until a read gives them, once per
-    // page: a panel plugged in again gets a new page, which reads them again.
+    // The prop ammeter's limits are read until a read gives them, once for
+    // each panel that joins the page: a panel plugged in again (its page
+    // back from aside) reads them again.
     void readOnDraw(int gauge) override;
+    void devicesChanged() override;
 
 private:
     bool propAmpsLimitsPending_ = true;

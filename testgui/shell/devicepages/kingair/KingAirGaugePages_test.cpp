@@ -184,8 +184,8 @@ TEST_F(KingAirGaugeTest, TheCopilotLeftPageReadsThePropAmmeterUntilAReadGivesLim
     EXPECT_THAT(callsOf([&] { pageObject().refreshFromDevices(); }), IsEmpty());
 }
 
-// The read-once mark belongs to the page: the panel plugged in again gets a
-// new page, which reads the ammeter's limits again.
+// The read-once mark belongs to the panel: the panel plugged in again gets
+// its page back from aside, which reads the ammeter's limits again.
 TEST_F(KingAirGaugeTest, ACopilotLeftPanelPluggedInAgainReadsThePropAmmeterAgain) {
     vormel.setDisplayLimits(ANALOG_DISPLAY_PROP_AMPS_GAUGE, {{0, 100}});
     startWith({kCopilotLeftProduct});
