@@ -33,6 +33,8 @@
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/base/TimedDevicePage.h"
+#include "testgui/shell/devicepages/kingair/CKingAirCopilotLeft.h"
+#include "testgui/shell/devicepages/kingair/CKingAirFuelControl.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
@@ -55,11 +57,16 @@ bool isOutputCommand(const HidCommand& command) {
     return itemClass >= CLASS_ANNUNCIATOR && itemClass <= CLASS_DIGITAL_DISPLAY;
 }
 
-// One lamp that the copilot-left page and the fuel-control pages show and
-// toggle together (one flag): it goes to every panel that carries it.
+// Two lamps that the copilot-left page and the fuel-control pages show and
+// toggle together (one flag): they may reach the panels of those pages.
 bool sharedLamp(const HidCommand& command) {
     return command.itemClass() == CLASS_INDICATOR &&
            (command.itemId() == INDICATOR_PROP_SYNC || command.itemId() == INDICATOR_STANDBY_BATTERY);
+}
+bool sharesTheLamps(const CAXODialog& page) {
+    const int id = page.getDialogId();
+    return id == kKingAirCopilotLeftDialog.dialogId || id == kFuelControlB200Dialog.dialogId ||
+           id == kFuelControlC90Dialog.dialogId;
 }
 
 bool clickable(gui::ControlKind kind) {
@@ -236,7 +243,7 @@ protected:
             for (const HidCommand& command : commands) {
                 if (!isOutputCommand(command)) continue;
                 sent = true;
-                if (page.hasDevice(slot) || sharedLamp(command)) continue;
+                if (page.hasDevice(slot) || (sharedLamp(command) && onSharingPage(slot))) continue;
                 ++tally.offPageCommands;
                 char line[96];
                 std::snprintf(line, sizeof line, "\n  panel 0x%04X got class %d selector %d item %d",
@@ -256,6 +263,12 @@ protected:
         for (const std::string& name : names) ++tally.offPageByCall[name];
         ADD_FAILURE() << "page " << page.getDialogId() << " (tab " << page.getTabIndex() << ") control " << controlId
                       << " called" << callList << "; panels of other pages received:" << offPage;
+    }
+
+    bool onSharingPage(int slot) const {
+        const auto& pages = dialog->dialogMgr().pages();
+        return std::any_of(pages.begin(), pages.end(),
+                           [&](const auto& page) { return sharesTheLamps(*page) && page->hasDevice(slot); });
     }
 
     static std::set<int> devicesWithPages(CMainAXODlg& dialog) {
