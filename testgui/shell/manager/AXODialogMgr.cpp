@@ -477,6 +477,7 @@ int AXODialogMgr::finishDevice(const QueuedDevice& device) {
     }
     addAwaitedBoxes();
     if (device.joystickAndConsole) addJoystickAndConsolePages(device.deviceIndex);
+    resendOutputsTo(device.deviceIndex);
     return result;
 }
 
@@ -534,6 +535,15 @@ bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {
 void AXODialogMgr::forgetCarried(int deviceIndex) {
     carried_.erase(carried_.lower_bound({deviceIndex, INT_MIN, INT_MIN}),
                    carried_.lower_bound({deviceIndex + 1, INT_MIN, INT_MIN}));
+}
+
+// A panel that comes back holds nothing: its pages, made anew or kept
+// since, send it what they show once they all have it (one of them sends
+// what all of them sent, in the order sent).
+void AXODialogMgr::resendOutputsTo(int deviceIndex) {
+    for (const auto& page : pages_) {
+        if (page->hasDevice(deviceIndex) && page->resendOutputs(deviceIndex)) return;
+    }
 }
 
 void AXODialogMgr::deviceReported(int deviceIndex) {

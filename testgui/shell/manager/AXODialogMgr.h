@@ -297,6 +297,7 @@ private:
     CAXODialog* makePlannedPage(const QueuedDevice& device, const PlannedPage& page);
     void makeNextQueuedPage();
     int finishDevice(const QueuedDevice& device);
+    void resendOutputsTo(int deviceIndex);
     std::deque<QueuedDevice> queuedDevices_;
     std::deque<PageBoxes> queuedBoxes_;
     void awaitBoxes(int deviceIndex, CAXODialog* page);

@@ -91,6 +91,9 @@ public:
     // What the page keeps of the devices' reports is read again: called when
     // the page is shown and when a device is added to it.
     virtual void refreshFromDevices() {}
+    // What the pages of one of its panels show, sent again to the panel
+    // (one that came back): false where the page sends no outputs.
+    virtual bool resendOutputs(int /*deviceIndex*/) { return false; }
 
     // What the page's controls stand for, where the page knows it (its
     // command rows, its breaker boxes): the manager paints a view there only

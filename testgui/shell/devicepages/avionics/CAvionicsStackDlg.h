@@ -36,6 +36,10 @@ public:
 
     bool OnInitDialog() override;
     bool isAutoTestRunning() const override;
+    bool resendOutputs(int deviceIndex) override {
+        own_.resendTo(deviceIndex);
+        return true;
+    }
 
     // The page's tests run here (tests replace its clock).
     TimedSequence& sequence() { return sequence_; }

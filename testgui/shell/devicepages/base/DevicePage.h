@@ -24,6 +24,10 @@ public:
     // which the page's outputs reach its own panels only.
     PageServices& services() const { return services_; }
     std::span<const PageCommand> commands() const { return commands_; }
+    bool resendOutputs(int deviceIndex) override {
+        own_.resendTo(deviceIndex);
+        return true;
+    }
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}

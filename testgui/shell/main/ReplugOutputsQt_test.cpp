@@ -1,0 +1,156 @@
+// A panel plugged back into a running program shows again what its pages
+// show, on real widgets (offscreen) on the library's demo cockpit: every
+// page's lamps, buttons and sliders operated, then each panel that holds
+// outputs unplugged and plugged back; within a few ticks it holds what it
+// held before (the panel's own record of what it was last sent).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "democockpit/DemoCockpitControl.h"
+#include "platform/gui/qt/OffscreenToolkit.h"
+#include "platform/gui/qt/QtWindow.h"
+#include "platform/version/OwnFile.h"
+#include "testgui/model/library/LinkedVormel.h"
+#include "testgui/shell/console/CTestConsoleDlg.h"
+#include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
+#include "testgui/shell/devicepages/base/TimedDevicePage.h"
+#include "testgui/shell/main/CMainAXODlg.h"
+#include "testgui/shell/main/DeviceSlots.h"
+#include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/main/MainDialogSpec.h"
+#include "testgui/shell/testsupport/LibraryDemoCockpit.h"
+#include "testgui/shell/testsupport/QtEvents.h"
+#include "testgui/shell/testsupport/StartPages.h"
+#include "testing/TempAxoDir.h"
+
+namespace axo::testgui {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ReplugOutputsQt : public ::testing::Test {
+protected:
+    void TearDown() override {
+        QCoreApplication::processEvents();
+        CTestConsoleDlg::resetFirstPoll();
+        theLogger().close();
+    }
+
+    std::string held(int productId) {
+        std::string text(64 * 1024, '\0');
+        const std::int32_t length =
+            cockpit->heldOutputs(cockpit->cockpit, static_cast<std::uint16_t>(productId), 0, text.data(),
+                                 static_cast<std::int32_t>(text.size()));
+        text.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(text.size()) - 1)));
+        return text;
+    }
+    static int countOf(const std::string& outputs) {
+        return outputs.empty() ? 0 : static_cast<int>(std::count(outputs.begin(), outputs.end(), ' ')) + 1;
+    }
+
+    static TimedSequence* sequenceOf(CAXODialog& page) {
+        if (auto* timed = dynamic_cast<TimedDevicePage*>(&page)) return &timed->sequence();
+        if (auto* stack = dynamic_cast<CAvionicsStackDlg*>(&page)) return &stack->sequence();
+        return nullptr;
+    }
+    // A timed test a click started runs to its end on a clock that leaps.
+    static void runOut(TimedSequence* sequence) {
+        for (int tick = 0; sequence && sequence->busy() && tick < 2000; ++tick) {
+            QCoreApplication::processEvents();
+            sequence->tick();
+        }
+    }
+
+    // Each lamp and button clicked once, each slider moved to its end: what
+    // a tester sets before re-seating a cable.
+    static void operateEveryBox(CAXODialog& page) {
+        auto* window = dynamic_cast<gui::QtWindow*>(page.window());
+        ASSERT_NE(window, nullptr);
+        TimedSequence* sequence = sequenceOf(page);
+        if (sequence) sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
+        using enum gui::ControlKind;
+        for (const gui::ControlSpec& spec : page.resource().controls) {
+            QWidget* widget = spec.id > 0 ? window->controlWidget(spec.id) : nullptr;
+            if (!widget || !widget->isEnabled() || !widget->isVisible()) continue;
+            if (spec.kind == Slider || spec.kind == VerticalSlider) QTest::keyClick(widget, Qt::Key_End);
+            else if (spec.kind == Lamp || spec.kind == Button || spec.kind == CheckBox || spec.kind == Radio)
+                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+            runOut(sequence);
+        }
+        if (sequence) sequence->clear();
+    }
+
+    std::vector<const CAXODialog*> pagesOf(int slot) const {
+        std::vector<const CAXODialog*> pages;
+        for (const auto& page : dialog->dialogMgr().pages())
+            if (page->hasDevice(slot)) pages.push_back(page.get());
+        return pages;
+    }
+    bool settled() const { return !dialog->hotPlugUnderWay() && !dialog->dialogMgr().pageWorkQueued(); }
+
+    const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
+    gui::QtToolkit& toolkit = gui::offscreenToolkit();
+    testing::TempAxoDir axo;
+    LinkedVormel library;
+    ItemModelRoutines routines;
+    std::unique_ptr<CMainAXODlg> dialog;
+};
+
+// Whether its pages stood meanwhile (their other panels keep them) or are
+// made anew for it, they send it what they show.
+TEST_F(ReplugOutputsQt, APanelPluggedBackHoldsWhatItsPagesShowWithinAFewTicks) {
+    ASSERT_NE(cockpit, nullptr) << "AXO_HID must be emulated";
+    dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
+    ASSERT_TRUE(dialog->start());
+    ASSERT_TRUE(awaitStartPages(*dialog));
+    ASSERT_TRUE(pumpUntil([&] { return settled(); }));
+    dialog->pageServices().pause = [](std::chrono::milliseconds) {};
+    auto& main = dynamic_cast<gui::QtWindow&>(*dialog->window());
+    main.show();
+    AXODialogMgr& manager = dialog->dialogMgr();
+    for (int tab = 0; CAXODialog* page = manager.pageAt(tab); ++tab) {
+        if (page->deviceIndices().empty()) continue;  // the joystick list and the console
+        main.setCurrentTab(IDC_TABS, tab);
+        manager.onTabChange();
+        operateEveryBox(*page);
+        if (HasFatalFailure()) return;
+    }
+    // What each panel holds, before any of them is unplugged.
+    ASSERT_TRUE(pumpUntil([&] { return settled(); }));
+    std::map<int, std::string> heldBefore;
+    for (int slot = 0; slot < kDeviceSlots; ++slot) {
+        if (const int productId = library.GetPid(slot); productId >= 0) heldBefore[slot] = held(productId);
+    }
+    int checked = 0;
+    for (const auto& [slot, before] : heldBefore) {
+        const int productId = library.GetPid(slot);
+        if (before.empty() || productId < 0) continue;
+        SCOPED_TRACE(::testing::Message() << "panel 0x" << std::hex << productId);
+        ++checked;
+        ASSERT_TRUE(pumpUntil([&] { return settled(); }));
+        ASSERT_EQ(cockpit->setPlugged(cockpit->cockpit, static_cast<std::uint16_t>(productId), 0, 0), 1);
+        ASSERT_TRUE(pumpUntil([&] { return library.GetPid(slot) < 0 && pagesOf(slot).empty() && settled(); }));
+        ASSERT_EQ(cockpit->setPlugged(cockpit->cockpit, static_cast<std::uint16_t>(productId), 0, 1), 1);
+        std::string after;
+        EXPECT_TRUE(pumpUntil([&] { return (after = held(productId)) == before; }))
+            << "before: " << before << "\nafter:  " << after;
+        std::printf("panel 0x%04X: %d outputs held before its unplug, %d after its return\n", productId,
+                    countOf(before), countOf(after));
+    }
+    EXPECT_GT(checked, 0);
+    dialog->OnCancel();
+}
+
+}  // namespace
+}  // namespace axo::testgui
