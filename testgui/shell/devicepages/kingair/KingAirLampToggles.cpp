@@ -1,5 +1,6 @@
 #include "testgui/shell/devicepages/kingair/KingAirLampToggles.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "hidcore/names/ItemIds.h"
@@ -36,7 +37,14 @@ void supportedLampToggle(ConstructedPage& page, std::uint16_t indicator, std::ui
     // One lamp that the copilot-left page and the fuel-control pages all
     // show and toggle (one flag): it goes to their panels that carry it,
     // whichever of these pages is clicked.
-    const std::vector<VormelApi*> libraries = sharingLibraries(page.services().manager, indicator);
+    const AXODialogMgr& manager = page.services().manager;
+    // A page being made (not yet the manager's, none of its panels joined)
+    // sends the item call, which reaches every panel that shows the lamp.
+    const bool beingMade = std::ranges::none_of(manager.pages(), [&](const auto& held) { return held.get() == &page; });
+    const std::vector<VormelApi*> libraries =
+        !beingMade ? sharingLibraries(manager, indicator)
+        : page.services().library.IsIndicatorSupported(0, indicator) != 0 ? std::vector<VormelApi*>{&page.services().library}
+                                                                           : std::vector<VormelApi*>{};
     if (libraries.empty()) return;
     std::uint8_t& on = page.services().state.panels.*flag;
     on = on == 0 ? 1 : 0;
