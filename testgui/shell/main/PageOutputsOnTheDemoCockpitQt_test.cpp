@@ -39,6 +39,7 @@
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
+#include "testgui/shell/testsupport/DemoCockpitDialogQt.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
 
@@ -195,23 +196,10 @@ protected:
         return received;
     }
 
-    static TimedSequence* sequenceOf(CAXODialog& page) {
-        if (auto* timed = dynamic_cast<TimedDevicePage*>(&page)) return &timed->sequence();
-        if (auto* stack = dynamic_cast<CAvionicsStackDlg*>(&page)) return &stack->sequence();
-        return nullptr;
-    }
-    // A timed test a click started runs to its end on a clock that leaps.
-    static void runOut(TimedSequence* sequence) {
-        for (int tick = 0; sequence && sequence->busy() && tick < 2000; ++tick) {
-            QCoreApplication::processEvents();
-            sequence->tick();
-        }
-    }
-
     void clickEveryBox(CAXODialog& page, Tally& tally) {
         auto* window = dynamic_cast<gui::QtWindow*>(page.window());
         ASSERT_NE(window, nullptr);
-        TimedSequence* sequence = sequenceOf(page);
+        TimedSequence* sequence = timedSequenceOf(page);
         if (sequence) sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
         for (const gui::ControlSpec& spec : page.resource().controls) {
             if (spec.id <= 0 || !(clickable(spec.kind) || isSlider(spec.kind))) continue;

@@ -17,59 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "democockpit/DemoCockpitControl.h"
-#include "platform/gui/qt/OffscreenToolkit.h"
 #include "platform/gui/qt/QtWindow.h"
-#include "platform/version/OwnFile.h"
-#include "testgui/model/library/LinkedVormel.h"
-#include "testgui/shell/console/CTestConsoleDlg.h"
-#include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
-#include "testgui/shell/devicepages/base/TimedDevicePage.h"
-#include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/DeviceSlots.h"
-#include "testgui/shell/main/ItemModelRoutines.h"
+#include "testgui/shell/testsupport/DemoCockpitDialogQt.h"
 #include "testgui/shell/main/MainDialogSpec.h"
-#include "testgui/shell/testsupport/LibraryDemoCockpit.h"
-#include "testgui/shell/testsupport/QtEvents.h"
-#include "testgui/shell/testsupport/StartPages.h"
-#include "testing/TempAxoDir.h"
 
 namespace axo::testgui {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class ReplugOutputsQt : public ::testing::Test {
+class ReplugOutputsQt : public DemoCockpitDialogQt {
 protected:
-    void TearDown() override {
-        QCoreApplication::processEvents();
-        CTestConsoleDlg::resetFirstPoll();
-        theLogger().close();
-    }
-
-    std::string held(int productId) {
-        std::string text(64 * 1024, '\0');
-        const std::int32_t length =
-            cockpit->heldOutputs(cockpit->cockpit, static_cast<std::uint16_t>(productId), 0, text.data(),
-                                 static_cast<std::int32_t>(text.size()));
-        text.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(text.size()) - 1)));
-        return text;
-    }
     static int countOf(const std::string& outputs) {
         return outputs.empty() ? 0 : static_cast<int>(std::count(outputs.begin(), outputs.end(), ' ')) + 1;
-    }
-
-    static TimedSequence* sequenceOf(CAXODialog& page) {
-        if (auto* timed = dynamic_cast<TimedDevicePage*>(&page)) return &timed->sequence();
-        if (auto* stack = dynamic_cast<CAvionicsStackDlg*>(&page)) return &stack->sequence();
-        return nullptr;
-    }
-    // A timed test a click started runs to its end on a clock that leaps.
-    static void runOut(TimedSequence* sequence) {
-        for (int tick = 0; sequence && sequence->busy() && tick < 2000; ++tick) {
-            QCoreApplication::processEvents();
-            sequence->tick();
-        }
     }
 
     // Each lamp and button clicked once, each slider moved to its end: what
@@ -77,7 +38,7 @@ protected:
     static void operateEveryBox(CAXODialog& page) {
         auto* window = dynamic_cast<gui::QtWindow*>(page.window());
         ASSERT_NE(window, nullptr);
-        TimedSequence* sequence = sequenceOf(page);
+        TimedSequence* sequence = timedSequenceOf(page);
         if (sequence) sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
         using enum gui::ControlKind;
         for (const gui::ControlSpec& spec : page.resource().controls) {
@@ -97,24 +58,13 @@ protected:
             if (page->hasDevice(slot)) pages.push_back(page.get());
         return pages;
     }
-    bool settled() const { return !dialog->hotPlugUnderWay() && !dialog->dialogMgr().pageWorkQueued(); }
-
-    const AXODemoCockpitControl* cockpit = libraryDemoCockpit();
-    gui::QtToolkit& toolkit = gui::offscreenToolkit();
-    testing::TempAxoDir axo;
-    LinkedVormel library;
-    ItemModelRoutines routines;
-    std::unique_ptr<CMainAXODlg> dialog;
 };
 
 // Whether its pages stood meanwhile (their other panels keep them) or are
 // made anew for it, they send it what they show.
 TEST_F(ReplugOutputsQt, APanelPluggedBackHoldsWhatItsPagesShowWithinAFewTicks) {
-    ASSERT_NE(cockpit, nullptr) << "AXO_HID must be emulated";
-    dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
-    ASSERT_TRUE(dialog->start());
-    ASSERT_TRUE(awaitStartPages(*dialog));
-    ASSERT_TRUE(pumpUntil([&] { return settled(); }));
+    startDialog();
+    if (HasFatalFailure()) return;
     dialog->pageServices().pause = [](std::chrono::milliseconds) {};
     auto& main = dynamic_cast<gui::QtWindow&>(*dialog->window());
     main.show();
@@ -149,7 +99,6 @@ TEST_F(ReplugOutputsQt, APanelPluggedBackHoldsWhatItsPagesShowWithinAFewTicks) {
                     countOf(before), countOf(after));
     }
     EXPECT_GT(checked, 0);
-    dialog->OnCancel();
 }
 
 }  // namespace

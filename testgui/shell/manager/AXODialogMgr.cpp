@@ -738,13 +738,15 @@ std::optional<GuiControlView::Sides> AXODialogMgr::sidesShownOn(const CAXODialog
 
 void AXODialogMgr::paintView(const GuiControlView& view) {
     const int id = view.controlId();
-    const auto paint = [&](CAXODialog& window, GuiControlView::Sides sides) {
-        if (const auto entry = view.shownEntry(sides)) window.setControlColorText(id, entry->colour, *entry->text);
+    const auto paint = [&](CAXODialog& window, GuiControlView::Sides sides, std::optional<int> ownEntry) {
+        const auto entry = ownEntry ? view.shownEntry(sides, *ownEntry) : view.shownEntry(sides);
+        if (entry) window.setControlColorText(id, entry->colour, *entry->text);
     };
-    if (mainDialog_) paint(*mainDialog_, {});
+    if (mainDialog_) paint(*mainDialog_, {}, std::nullopt);
     for (const auto& page : pages_) {
         if (!page->hasControl(id)) continue;
-        if (const auto sides = sidesShownOn(*page, view)) paint(*page, *sides);
+        // A page that keeps its own state of the view's item shows that.
+        if (const auto sides = sidesShownOn(*page, view)) paint(*page, *sides, page->ownOutputEntry(view));
     }
 }
 

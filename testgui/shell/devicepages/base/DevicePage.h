@@ -28,6 +28,8 @@ public:
         own_.resendTo(deviceIndex);
         return true;
     }
+    std::optional<int> ownLampState(const GuiIndicatorItem& item) const override { return own_.sentState(item); }
+    std::optional<int> ownOutputEntry(const GuiControlView& view) const override;
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}

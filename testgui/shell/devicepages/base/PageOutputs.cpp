@@ -260,6 +260,17 @@ void PagePanelsVormel::note(const HidCommand& command, Reach reach) {
     if (const auto key = pageKey()) state_.shownOutputs.note(*key, command, reach);
 }
 
+std::optional<int> PagePanelsVormel::sentState(const GuiIndicatorItem& item) const {
+    const auto key = pageKey();
+    if (!key) return std::nullopt;
+    for (int selector : item.selectors()) {
+        const HidCommand* sent = state_.shownOutputs.last(*key, indicatorCommand(static_cast<std::uint8_t>(selector & 0xFF), item.itemId(), 0));
+        if (!sent) continue;
+        if (const int state = item.stateOfValue(sent->bytes[4]); state >= 0) return state;
+    }
+    return item.initialState();
+}
+
 // What every page of the panel sent, in the order sent.
 int PagePanelsVormel::resendTo(int device) {
     std::map<PageShownOutputs::PageKey, const CAXODialog*> pages;

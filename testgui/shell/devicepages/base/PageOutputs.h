@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hidcore/device/HidRecords.h"
+#include "testgui/model/items/GuiItem.h"
 #include "testgui/model/library/ForwardingVormel.h"
 #include "testgui/model/outputs/AnnunciatorPanels.h"
 #include "testgui/model/outputs/GearLights.h"
@@ -72,6 +73,10 @@ public:
     // each output and blank where it went before, each gauge between the
     // panel's own ends. 0 when all were queued.
     int resendTo(int device);
+    // The state of an indicator item the page shows: that of the value it
+    // last sent the item (on the first of its selectors it sent), else the
+    // item's first; none before the page is the manager's.
+    std::optional<int> sentState(const GuiIndicatorItem& item) const;
 
 private:
     // The item call where no other page's panel carries the item, else the
@@ -167,6 +172,7 @@ public:
     PageServices& services() { return services_; }
     // What the panel's pages show, sent to the panel (one that came back).
     int resendTo(int device) { return library_.resendTo(device); }
+    std::optional<int> sentState(const GuiIndicatorItem& item) const { return library_.sentState(item); }
 
 private:
     PagePanelsVormel library_;

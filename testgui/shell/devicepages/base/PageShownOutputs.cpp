@@ -30,6 +30,11 @@ void PageShownOutputs::noteRawGauge(PageKey page, const RawGauge& gauge) {
     rawGauges_[{page, gaugeOf(gauge.selector, gauge.item)}] = gauge;
 }
 
+const HidCommand* PageShownOutputs::last(PageKey page, const HidCommand& like) const {
+    const auto known = byOutput_.find({page, outputOf(like)});
+    return known == byOutput_.end() ? nullptr : &known->second->command;
+}
+
 // A new output's room is taken once; an output sent again moves to the end.
 void PageShownOutputs::keep(const Entry& entry) {
     const Output output{entry.page, outputOf(entry.command)};

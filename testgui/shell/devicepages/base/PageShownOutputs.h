@@ -40,6 +40,8 @@ public:
     void note(PageKey page, const HidCommand& command, Reach reach);
     void noteGauge(PageKey page, std::uint8_t selector, std::uint16_t item, int perMille);
     void noteRawGauge(PageKey page, const RawGauge& gauge);
+    // The page's last command to the output of `like` (its class, selector and item).
+    const HidCommand* last(PageKey page, const HidCommand& like) const;
 
     // Every page's outputs, the one sent longest ago first; then the raw values.
     template <typename Visit>
