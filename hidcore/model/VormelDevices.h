@@ -156,7 +156,7 @@ public:
     // The lowest selector under which the slot carries the item (classes 1, 2, 3, 10); -1.
     int getSelectorForItem(int slot, std::uint8_t itemClass, std::uint16_t item);
     // The lowest selector under which the slot announced the output (classes
-    // 6 to 9, 11, 12); -1.
+    // 6 to 9, 11, 12; a group blank's id under class 255 answers 0); -1.
     int getSelectorForOutput(int slot, std::uint8_t itemClass, std::uint16_t item);
     bool isItemSupported(std::uint8_t itemClass, std::uint8_t selector, std::uint16_t item);  // 1, 2, 3, 10
     bool isActuatorSupported(std::uint8_t selector, std::uint16_t item);

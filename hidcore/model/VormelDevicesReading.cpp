@@ -252,9 +252,12 @@ int VormelDevices::getSelectorForItem(int slot, std::uint8_t itemClass, std::uin
 
 // The support queries only say that some device shows an output; this one
 // says whether a given device announced it, so that a caller can tell which
-// device shows a lamp or gauge.
+// device shows a lamp or gauge. A group blank (metadata, the blank id as
+// the item) answers 0 where the device announced it.
 int VormelDevices::getSelectorForOutput(int slot, std::uint8_t itemClass, std::uint16_t item) {
     if (!slotInTable(slot, "getSelectorForOutput") || changeStatusIndex(itemClass) >= 0) return -1;
+    if (itemClass == CLASS_METADATA)
+        return item < kBlankIndexCount && state_.tables.blankLists.contains(item, slot) ? 0 : -1;
     for (int selector = 0; selector < kSelectorCount; ++selector) {
         const ItemDeviceList slots = itemDeviceList(itemClass, static_cast<std::uint8_t>(selector), item);
         if (std::find(slots.begin(), slots.end(), slot) != slots.end()) return selector;

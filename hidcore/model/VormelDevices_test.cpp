@@ -356,7 +356,8 @@ TEST_F(VormelDevicesTest, TheOutputSelectorQueryTellsWhichDeviceAnnouncedAnOutpu
                               testing::supportedItem(CLASS_INDICATOR, 0, 9), testing::supportedGauge(0, 3, 0, 10)});
     panel(std::move(lamps));
     PanelSpec other = panelSpec(0xD002);
-    testing::announce(other, {testing::supportedItem(CLASS_INDICATOR, 0, 8)});
+    testing::announce(other, {testing::supportedItem(CLASS_INDICATOR, 0, 8),
+                              testing::supportedAction(0, METADATA_BLANK_DEVICE, 4)});
     panel(std::move(other));
     start();
     fullReport(0);
@@ -371,6 +372,8 @@ TEST_F(VormelDevicesTest, TheOutputSelectorQueryTellsWhichDeviceAnnouncedAnOutpu
         {0, CLASS_ANNUNCIATOR, 5, 2}, {0, CLASS_INDICATOR, 9, 0}, {0, CLASS_ANALOG_DISPLAY, 3, 0},
         {0, CLASS_INDICATOR, 8, -1},  {1, CLASS_INDICATOR, 8, 0},  {1, CLASS_INDICATOR, 9, -1},
         {1, CLASS_ANNUNCIATOR, 5, -1}, {1, CLASS_ANALOG_DISPLAY, 3, -1},
+        // a group blank, by its id
+        {1, CLASS_METADATA, 4, 0},    {0, CLASS_METADATA, 4, -1},  {1, CLASS_METADATA, 2, -1},
     };
     for (const Case& each : cases) {
         const int slot = slots_[static_cast<std::size_t>(each.device)];

@@ -34,6 +34,7 @@ int GuiItem::setup(std::uint16_t itemId, int selectorCount, const int* selectors
         return kNotAState;
     }
     currentState_ = static_cast<std::uint8_t>(initial);
+    initialState_ = initial;
     return kOk;
 }
 

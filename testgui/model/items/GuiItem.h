@@ -41,6 +41,9 @@ public:
     int removeView(GuiControlView* view);
     int refreshViews();
     std::uint8_t getState() const { return currentState_; }
+    // The state the item was set up in, and the state of a value (-1: none).
+    int initialState() const { return initialState_; }
+    int stateOfValue(std::uint8_t value) const { return stateIndexOf(value); }
     void clear();
 
     std::uint16_t itemId() const { return itemId_; }
@@ -68,6 +71,7 @@ protected:
     std::uint8_t currentState_ = 255;
 
 private:
+    int initialState_ = -1;
     const char* name_;
     std::uint8_t itemClass_;
     std::uint16_t itemId_ = 0;
@@ -104,6 +108,8 @@ public:
     void setState(VormelApi& library, int n);
     void setFirstState(VormelApi& library);
     void setLastState(VormelApi& library);
+    // The state after a given one (a page's own state of the item).
+    int stateAfter(int state) const { return state + 1 >= stateCount() ? 0 : state + 1; }
 
 private:
     void send(VormelApi& library);

@@ -89,12 +89,16 @@ void ViewPainter::paintView(const GuiControlView& view) {
 }
 
 std::optional<GuiControlView::Entry> GuiControlView::shownEntry(Sides sides) const {
+    return shownEntry(sides, output_.current);
+}
+
+std::optional<GuiControlView::Entry> GuiControlView::shownEntry(Sides sides, int outputEntry) const {
     const bool hasInput = sides.input && input_.count() > 0 && input_.current >= 0;
-    const bool hasOutput = sides.output && output_.count() > 0 && output_.current >= 0;
+    const bool hasOutput = sides.output && outputEntry >= 0 && outputEntry < output_.count();
     // Input entry 0 is the input's resting state: while the input rests, the
     // last commanded output is shown; any other input entry wins.
     if (hasInput && (input_.current > 0 || !hasOutput)) return entryOf(input_, input_.current);
-    if (hasOutput) return entryOf(output_, output_.current);
+    if (hasOutput) return entryOf(output_, outputEntry);
     return std::nullopt;
 }
 

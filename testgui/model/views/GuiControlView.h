@@ -49,6 +49,8 @@ public:
     int refresh();
     // The entry a window showing those sides paints; none while they select nothing.
     std::optional<Entry> shownEntry(Sides sides = {}) const;
+    // The same with another output entry selected (a window that keeps its own).
+    std::optional<Entry> shownEntry(Sides sides, int outputEntry) const;
     // The items linked to the view (each kept once), which its paints stand for.
     void addShownItem(ShownItem item);
     const std::vector<ShownItem>& shownItems() const { return shown_; }

@@ -33,10 +33,13 @@
 #include "testgui/shell/console/CTestConsoleDlg.h"
 #include "testgui/shell/devicepages/avionics/CAvionicsStackDlg.h"
 #include "testgui/shell/devicepages/base/TimedDevicePage.h"
+#include "testgui/shell/devicepages/kingair/CKingAirCopilotLeft.h"
+#include "testgui/shell/devicepages/kingair/CKingAirFuelControl.h"
 #include "testgui/shell/main/CMainAXODlg.h"
 #include "testgui/shell/main/ItemModelRoutines.h"
 #include "testgui/shell/main/MainDialogSpec.h"
 #include "testgui/shell/testsupport/LibraryDemoCockpit.h"
+#include "testgui/shell/testsupport/DemoCockpitDialogQt.h"
 #include "testgui/shell/testsupport/QtEvents.h"
 #include "testing/TempAxoDir.h"
 
@@ -55,11 +58,16 @@ bool isOutputCommand(const HidCommand& command) {
     return itemClass >= CLASS_ANNUNCIATOR && itemClass <= CLASS_DIGITAL_DISPLAY;
 }
 
-// One lamp that the copilot-left page and the fuel-control pages show and
-// toggle together (one flag): it goes to every panel that carries it.
+// Two lamps that the copilot-left page and the fuel-control pages show and
+// toggle together (one flag): they may reach the panels of those pages.
 bool sharedLamp(const HidCommand& command) {
     return command.itemClass() == CLASS_INDICATOR &&
            (command.itemId() == INDICATOR_PROP_SYNC || command.itemId() == INDICATOR_STANDBY_BATTERY);
+}
+bool sharesTheLamps(const CAXODialog& page) {
+    const int id = page.getDialogId();
+    return id == kKingAirCopilotLeftDialog.dialogId || id == kFuelControlB200Dialog.dialogId ||
+           id == kFuelControlC90Dialog.dialogId;
 }
 
 bool clickable(gui::ControlKind kind) {
@@ -188,30 +196,11 @@ protected:
         return received;
     }
 
-    // The page's timed steps: its keys' and its long test's.
-    static std::vector<TimedSequence*> sequencesOf(CAXODialog& page) {
-        std::vector<TimedSequence*> sequences;
-        if (auto* timed = dynamic_cast<TimedDevicePage*>(&page)) sequences.push_back(&timed->sequence());
-        if (auto* device = dynamic_cast<DevicePage*>(&page)) sequences.push_back(&device->timedTest().sequence());
-        if (auto* stack = dynamic_cast<CAvionicsStackDlg*>(&page)) sequences.push_back(&stack->sequence());
-        return sequences;
-    }
-    // A timed test a click started runs to its end on a clock that leaps.
-    static void runOut(const std::vector<TimedSequence*>& sequences) {
-        for (TimedSequence* sequence : sequences) {
-            for (int tick = 0; sequence->busy() && tick < 2000; ++tick) {
-                QCoreApplication::processEvents();
-                sequence->tick();
-            }
-        }
-    }
-
     void clickEveryBox(CAXODialog& page, Tally& tally) {
         auto* window = dynamic_cast<gui::QtWindow*>(page.window());
         ASSERT_NE(window, nullptr);
-        const std::vector<TimedSequence*> sequences = sequencesOf(page);
-        for (TimedSequence* sequence : sequences)
-            sequence->setClock([at = Clock::now()]() mutable { return at += std::chrono::seconds(1); });
+        const std::vector<TimedSequence*> sequences = timedSequencesOf(page);
+        leapClocks(sequences);
         for (const gui::ControlSpec& spec : page.resource().controls) {
             if (spec.id <= 0 || !(clickable(spec.kind) || isSlider(spec.kind))) continue;
             QWidget* widget = window->controlWidget(spec.id);
@@ -242,7 +231,7 @@ protected:
             for (const HidCommand& command : commands) {
                 if (!isOutputCommand(command)) continue;
                 sent = true;
-                if (page.hasDevice(slot) || sharedLamp(command)) continue;
+                if (page.hasDevice(slot) || (sharedLamp(command) && onSharingPage(slot))) continue;
                 ++tally.offPageCommands;
                 char line[96];
                 std::snprintf(line, sizeof line, "\n  panel 0x%04X got class %d selector %d item %d",
@@ -262,6 +251,12 @@ protected:
         for (const std::string& name : names) ++tally.offPageByCall[name];
         ADD_FAILURE() << "page " << page.getDialogId() << " (tab " << page.getTabIndex() << ") control " << controlId
                       << " called" << callList << "; panels of other pages received:" << offPage;
+    }
+
+    bool onSharingPage(int slot) const {
+        const auto& pages = dialog->dialogMgr().pages();
+        return std::any_of(pages.begin(), pages.end(),
+                           [&](const auto& page) { return sharesTheLamps(*page) && page->hasDevice(slot); });
     }
 
     static std::set<int> devicesWithPages(CMainAXODlg& dialog) {

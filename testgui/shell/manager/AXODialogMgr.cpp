@@ -646,6 +646,7 @@ int AXODialogMgr::finishDevice(const QueuedDevice& device) {
     }
     addAwaitedBoxes();
     if (device.joystickAndConsole) addJoystickAndConsolePages(device.deviceIndex);
+    resendOutputsTo(device.deviceIndex);
     return result;
 }
 
@@ -703,6 +704,15 @@ bool AXODialogMgr::hasSlaveOfKind(int deviceIndex, int kind) {
 void AXODialogMgr::forgetCarried(int deviceIndex) {
     carried_.erase(carried_.lower_bound({deviceIndex, INT_MIN, INT_MIN}),
                    carried_.lower_bound({deviceIndex + 1, INT_MIN, INT_MIN}));
+}
+
+// A panel that comes back holds nothing: its pages, made anew or kept
+// since, send it what they show once they all have it (one of them sends
+// what all of them sent, in the order sent).
+void AXODialogMgr::resendOutputsTo(int deviceIndex) {
+    for (const auto& page : pages_) {
+        if (page->hasDevice(deviceIndex) && page->resendOutputs(deviceIndex)) return;
+    }
 }
 
 void AXODialogMgr::deviceReported(int deviceIndex) {
@@ -897,13 +907,15 @@ std::optional<GuiControlView::Sides> AXODialogMgr::sidesShownOn(const CAXODialog
 
 void AXODialogMgr::paintView(const GuiControlView& view) {
     const int id = view.controlId();
-    const auto paint = [&](CAXODialog& window, GuiControlView::Sides sides) {
-        if (const auto entry = view.shownEntry(sides)) window.setControlColorText(id, entry->colour, *entry->text);
+    const auto paint = [&](CAXODialog& window, GuiControlView::Sides sides, std::optional<int> ownEntry) {
+        const auto entry = ownEntry ? view.shownEntry(sides, *ownEntry) : view.shownEntry(sides);
+        if (entry) window.setControlColorText(id, entry->colour, *entry->text);
     };
-    if (mainDialog_) paint(*mainDialog_, {});
+    if (mainDialog_) paint(*mainDialog_, {}, std::nullopt);
     for (const auto& page : pages_) {
         if (!page->hasControl(id)) continue;
-        if (const auto sides = sidesShownOn(*page, view)) paint(*page, *sides);
+        // A page that keeps its own state of the view's item shows that.
+        if (const auto sides = sidesShownOn(*page, view)) paint(*page, *sides, page->ownOutputEntry(view));
     }
 }
 

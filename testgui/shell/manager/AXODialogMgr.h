@@ -336,6 +336,7 @@ private:
     void makeNextQueuedPage();
     bool panelLeft(const QueuedDevice& device);
     int finishDevice(const QueuedDevice& device);
+    void resendOutputsTo(int deviceIndex);
     std::deque<QueuedDevice> queuedDevices_;
     std::deque<PageBoxes> queuedBoxes_;
     void awaitBoxes(int deviceIndex, CAXODialog* page);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/gui/Toolkit.h"
 #include "testgui/model/grids/GridPage.h"
 #include "testgui/model/grids/ResourceCluster.h"
+#include "testgui/model/items/GuiItem.h"
 #include "testgui/shell/pages/BoxCaptions.h"
 
 namespace axo::testgui {
@@ -95,6 +97,15 @@ public:
     // What the page keeps of the devices' reports is read again: called when
     // the page is shown and when a device is added to it.
     virtual void refreshFromDevices() {}
+    // What the pages of one of its panels show, sent again to the panel
+    // (one that came back): false where the page sends no outputs.
+    virtual bool resendOutputs(int /*deviceIndex*/) { return false; }
+    // Where the page's clicks cycle an indicator item whose command goes to
+    // its own panels, the page keeps its own state of it (what it sent
+    // them): that state, and the output entry the page shows at a view of
+    // such an item. None where the page shows the item's own state.
+    virtual std::optional<int> ownLampState(const GuiIndicatorItem& /*item*/) const { return std::nullopt; }
+    virtual std::optional<int> ownOutputEntry(const GuiControlView& /*view*/) const { return std::nullopt; }
 
     // What the page's controls stand for, where the page knows it (its
     // command rows, its breaker boxes): the manager paints a view there only

@@ -133,6 +133,11 @@ bool CAvionicsStackDlg::OnInitDialog() {
 
 bool CAvionicsStackDlg::isAutoTestRunning() const { return autoTest_ != AutoTest::Idle; }
 
+std::optional<int> CAvionicsStackDlg::ownOutputEntry(const GuiControlView& view) const {
+    const GuiIndicatorItem* item = cycledItemShownBy(kLampCommands, view);
+    return item ? own_.sentState(*item) : std::nullopt;
+}
+
 void CAvionicsStackDlg::bindCommands() {
     auto on = [this](int id, bool doubleClicks, std::function<void()> handler) {
         auto run = [handler](const gui::Notification&) { handler(); };

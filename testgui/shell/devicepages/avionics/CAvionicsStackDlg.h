@@ -36,6 +36,12 @@ public:
 
     bool OnInitDialog() override;
     bool isAutoTestRunning() const override;
+    bool resendOutputs(int deviceIndex) override {
+        own_.resendTo(deviceIndex);
+        return true;
+    }
+    std::optional<int> ownLampState(const GuiIndicatorItem& item) const override { return own_.sentState(item); }
+    std::optional<int> ownOutputEntry(const GuiControlView& view) const override;
 
     // The page's tests run here (tests replace its clock).
     TimedSequence& sequence() { return sequence_; }

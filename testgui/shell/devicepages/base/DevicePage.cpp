@@ -84,6 +84,11 @@ bool DevicePage::outputRowIdle(const CommandAction& action) const {
 // A box whose breaker or output none of the page's own panels carries is
 // shown as not there (its click would reach another page's panel, or none),
 // again whenever a panel joins or leaves the page.
+std::optional<int> DevicePage::ownOutputEntry(const GuiControlView& view) const {
+    const GuiIndicatorItem* item = cycledItemShownBy(commands_, view);
+    return item ? own_.sentState(*item) : std::nullopt;
+}
+
 void DevicePage::devicesChanged() {
     if (deviceIndices().empty()) return;  // kept aside as it stood, for its panel's return
     for (const PageCommand& command : commands_) {

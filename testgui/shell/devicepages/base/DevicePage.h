@@ -28,6 +28,12 @@ public:
     // The page's long test (one at a time), on the GUI thread's timer.
     TimedTest& timedTest() { return timedTest_; }
     void stopTimedTest() override { timedTest_.stop(); }
+    bool resendOutputs(int deviceIndex) override {
+        own_.resendTo(deviceIndex);
+        return true;
+    }
+    std::optional<int> ownLampState(const GuiIndicatorItem& item) const override { return own_.sentState(item); }
+    std::optional<int> ownOutputEntry(const GuiControlView& view) const override;
 
 protected:
     virtual void addHandlers(gui::MessageMap& /*messages*/) {}

@@ -101,6 +101,16 @@ bool breakerRowIdle(const PageCommand& command, const CAXODialog& page, const AX
     return true;
 }
 
+const GuiIndicatorItem* cycledItemShownBy(std::span<const PageCommand> commands, const GuiControlView& view) {
+    for (const PageCommand& command : commands) {
+        const GuiIndicatorItem* item = command.action.indicator;
+        if (command.action.run != shapes::indicatorCycle || !item) continue;
+        for (int position = 1; position <= item->viewCount(); ++position)
+            if (item->viewAt(position) == &view) return item;
+    }
+    return nullptr;
+}
+
 namespace shapes {
 
 void gearLegCycle(const CommandAction& action, const ActionScope& scope) {
@@ -139,9 +149,14 @@ void annunciatorToggle(const CommandAction& action, const ActionScope& scope) {
     scope.services.routines.showB200Annunciators();
 }
 
+// A page that keeps its own state of the item sends the state after its
+// own to its own panels and shows it; another page that keeps its own
+// shows its own still.
 void indicatorCycle(const CommandAction& action, const ActionScope& scope) {
     if (!action.indicator) return;
-    action.indicator->cycle(scope.services.library);
+    if (const auto own = scope.page.ownLampState(*action.indicator))
+        action.indicator->setState(scope.services.library, action.indicator->stateAfter(*own));
+    else action.indicator->cycle(scope.services.library);
     if (!scope.page.autoTestRunning) scope.services.routines.refreshAllControlViews();
 }
 

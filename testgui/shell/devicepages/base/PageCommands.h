@@ -85,6 +85,9 @@ std::vector<int> ownBreakerSelectors(const CAXODialog& page, const GuiCircuitBre
 // none of the page's own panels carries: its box is shown as not there.
 bool breakerRowIdle(const PageCommand& command, const CAXODialog& page, const AXODialogMgr& manager);
 
+// The indicator item a row of the table cycles (shape E) that the view shows; none.
+const GuiIndicatorItem* cycledItemShownBy(std::span<const PageCommand> commands, const GuiControlView& view);
+
 // ---- the handler shapes
 
 namespace shapes {

@@ -7,6 +7,9 @@
 // each of its own carriers (SetHidCommand) instead, and asks the support
 // queries of its own panels. Where no other page's panel carries the item,
 // and on a page of no panel (the joystick list), the item call goes as it is.
+// It keeps what the page's outputs show, so that a panel of the page that
+// comes back (plugged in again) is sent it, whether the page stood meanwhile
+// or is made anew.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "hidcore/device/HidRecords.h"
+#include "testgui/model/items/GuiItem.h"
 #include "testgui/model/library/ForwardingVormel.h"
 #include "testgui/model/outputs/AnnunciatorPanels.h"
 #include "testgui/model/outputs/GearLights.h"
@@ -22,6 +26,7 @@
 #include "testgui/model/outputs/PowerLamps.h"
 #include "testgui/model/views/GuiControlView.h"
 #include "testgui/shell/devicepages/base/PageServices.h"
+#include "testgui/shell/devicepages/base/PageShownOutputs.h"
 
 namespace axo::testgui {
 
@@ -29,14 +34,15 @@ class CAXODialog;
 
 class PagePanelsVormel : public ForwardingVormel {
 public:
-    PagePanelsVormel(VormelApi& library, const AXODialogMgr& manager, const CAXODialog& page)
-        : ForwardingVormel(library), manager_(manager), page_(page) {}
+    PagePanelsVormel(VormelApi& library, const AXODialogMgr& manager, const CAXODialog& page, DevicePageState& state)
+        : ForwardingVormel(library), manager_(manager), page_(page), state_(state) {}
 
     int IsIndicatorSupported(std::uint8_t selector, std::uint16_t item) override;
     int IsAnnunciatorSupported(std::uint8_t selector, std::uint16_t item) override;
     int IsIlluminatorSupported(std::uint8_t selector, std::uint16_t item) override;
     int IsActuatorSupported(std::uint8_t selector, std::uint16_t item) override;
     int IsDigitalDisplaySupported(std::uint8_t selector, std::uint16_t item) override;
+    int IsBlankingSupported(std::uint16_t blankId) override;
 
     int SetIndicator(std::uint8_t selector, std::uint16_t item, std::uint8_t value) override;
     int TurnOnIndicator(std::uint8_t selector, std::uint16_t item) override;
@@ -59,6 +65,18 @@ public:
                                int capacity) override;
     int SetAnalogDisplay(std::uint8_t selector, std::uint16_t item, int permille) override;
     int SetAnalogDisplaySegment(std::uint8_t selector, std::uint16_t item, int segment, int rawValue) override;
+    int BlankDevice(std::uint8_t blankId) override;
+    int SetMetadata(std::uint8_t subCode, std::uint8_t value) override;
+
+    // What the outputs of the panel's pages (this one among them) show,
+    // sent to the panel (one that came back), in the order they were sent:
+    // each output and blank where it went before, each gauge between the
+    // panel's own ends. 0 when all were queued.
+    int resendTo(int device);
+    // The state of an indicator item the page shows: that of the value it
+    // last sent the item (on the first of its selectors it sent), else the
+    // item's first; none before the page is the manager's.
+    std::optional<int> sentState(const GuiIndicatorItem& item) const;
 
 private:
     // The item call where no other page's panel carries the item, else the
@@ -73,10 +91,22 @@ private:
     // The page's panels that show the gauge, when a panel of another page
     // shows it too; none otherwise.
     std::optional<std::vector<OwnGauge>> ownGauges(std::uint8_t selector, std::uint16_t item);
+    // A page's panels that show the gauge, in the page's device order.
+    std::vector<OwnGauge> pageGauges(const CAXODialog& page, std::uint8_t selector, std::uint16_t item);
     int sendToGauge(const OwnGauge& gauge, const HidCommand& command);
+    using Reach = PageShownOutputs::Reach;
+    bool reaches(int device, const HidCommand& command, Reach reach);
+    int resendGauge(int device, const HidCommand& gauge, int perMille);
+    int resendRawGauge(const CAXODialog& page, int device, const PageShownOutputs::RawGauge& gauge);
+
+    // What the page's outputs show, kept by the page's dialog id and
+    // selector (none before the manager gave it them).
+    std::optional<PageShownOutputs::PageKey> pageKey() const;
+    void note(const HidCommand& command, Reach reach);
 
     const AXODialogMgr& manager_;
     const CAXODialog& page_;
+    DevicePageState& state_;
 };
 
 // The model's routines with the output context on the page's library.
@@ -140,6 +170,9 @@ public:
     PagePanelsServices& operator=(const PagePanelsServices&) = delete;
 
     PageServices& services() { return services_; }
+    // What the panel's pages show, sent to the panel (one that came back).
+    int resendTo(int device) { return library_.resendTo(device); }
+    std::optional<int> sentState(const GuiIndicatorItem& item) const { return library_.sentState(item); }
 
 private:
     PagePanelsVormel library_;

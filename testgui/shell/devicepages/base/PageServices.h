@@ -12,6 +12,7 @@
 
 #include "hidcore/device/HidRecords.h"
 #include "testgui/model/library/VormelApi.h"
+#include "testgui/shell/devicepages/base/PageShownOutputs.h"
 #include "testgui/shell/devicepages/base/PanelFlags.h"
 #include "testgui/shell/main/ModelRoutines.h"
 #include "testgui/shell/main/TestGuiSettings.h"
@@ -21,11 +22,13 @@ namespace axo::testgui {
 class AXODialogMgr;
 
 // Page state that is not a page's own: one byte per lamp-test button group
-// and per supported toggle, shared by every page that shows the control.
+// and per supported toggle, shared by every page that shows the control;
+// and what the pages' outputs show, which a panel that comes back is sent.
 struct DevicePageState {
     std::uint8_t lampTestOn = 0;
     std::map<int, std::uint8_t> toggles;  // by control id, 0 until toggled
     PanelFlags panels;
+    PageShownOutputs shownOutputs;
 };
 
 struct PageServices {

@@ -26,6 +26,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
 
 constexpr int kCopilotLeftProduct = 0xD053;  // dialog 238
 constexpr int kFuelControlProduct = 0xD058;  // 239 (layout 0)
@@ -227,9 +229,19 @@ TEST_F(KingAirGaugeTest, NoTransferButtonsToggleTheCopilotLeftLamps) {
     vormel.setSupported(7, 0, INDICATOR_PROP_SYNC);
     vormel.setSupported(7, 0, INDICATOR_STANDBY_BATTERY);
     startWith({kFuelControlProduct, kCopilotLeftProduct});
-    EXPECT_THAT(clicked(239, 1378), ElementsAre("TurnOffIndicator(0, 109)"));
+    // The two pages' panels get the lamp, each by itself.
+    const auto bothPanelsGet = [&](std::uint16_t indicator) {
+        const HidCommand off = indicatorCommand(0, indicator, 0);
+        const std::vector<std::uint8_t> bytes(off.bytes.begin(), off.bytes.end());
+        return UnorderedElementsAre(Pair(0, bytes), Pair(1, bytes));
+    };
+    vormel.sent.clear();
+    EXPECT_THAT(clicked(239, 1378), IsEmpty());
+    EXPECT_THAT(vormel.sent, bothPanelsGet(INDICATOR_PROP_SYNC));
     EXPECT_EQ(shownColour(page(238), 1042), offGrey);
-    EXPECT_THAT(clicked(239, 1379), ElementsAre("TurnOffIndicator(0, 78)"));
+    vormel.sent.clear();
+    EXPECT_THAT(clicked(239, 1379), IsEmpty());
+    EXPECT_THAT(vormel.sent, bothPanelsGet(INDICATOR_STANDBY_BATTERY));
     EXPECT_EQ(shownColour(page(238), 1043), offGrey);
 }
 
@@ -359,9 +371,10 @@ TEST_F(KingAirGaugeTest, OutsideAirTemperatureButtons) {
         std::vector<std::string> calls;
         int captionId;
         const char* caption;
+        std::vector<std::uint8_t> toThePanel = {};  // a blank or test goes to the page's own panel
     } clicks[] = {
-        {1034, {"SetMetadata(7, 1)"}, 0, nullptr},
-        {2872, {"SetMetadata(12, 1)"}, 0, nullptr},
+        {1034, {}, 0, nullptr, {0xFF, METADATA_BLANK_DEVICE, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {2872, {}, 0, nullptr, {0xFF, METADATA_TEST_DEVICE, 1, 0, 0, 0, 0, 0, 0, 0}},
         {3349, {"SetIndicator(0, 83, 1)"}, 3297, "ON"},
         {3349, {"SetIndicator(0, 83, 0)"}, 3297, "OFF"},
         {2953, {"SetMetadata(32, 1)"}, 2953, "LAMP TEST ON "},
@@ -369,7 +382,11 @@ TEST_F(KingAirGaugeTest, OutsideAirTemperatureButtons) {
     };
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.controlId);
+        vormel.sent.clear();
         EXPECT_EQ(clicked(261, click.controlId), click.calls);
+        if (!click.toThePanel.empty()) {
+            EXPECT_THAT(vormel.sent, ElementsAre(Pair(0, click.toThePanel)));
+        }
         if (click.caption) {
             EXPECT_EQ(shownText(page(261), click.captionId), click.caption);
         }

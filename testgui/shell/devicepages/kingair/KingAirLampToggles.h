@@ -1,8 +1,9 @@
 #pragma once
 // The prop-sync and standby-battery lamps of the King Air copilot-left
 // panel, which the fuel-control pages' "No Transfer" buttons toggle too:
-// each only where a device carries the indicator, on a program-wide byte,
-// its lamp box painted on every page that holds it.
+// each on a program-wide byte these pages share, sent to their panels that
+// carry the indicator (and only where one does), its lamp box painted on
+// every page that holds it.
 
 #include "testgui/shell/devicepages/base/ConstructedPage.h"
 

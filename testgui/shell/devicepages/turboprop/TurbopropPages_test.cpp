@@ -307,8 +307,13 @@ TEST_F(TurbopropPageTest, MainPanelLampsTrimAndPanelButtons) {
     EXPECT_EQ(shownText(page(154), 1318), "100");
     EXPECT_THAT(clicked(154, 1312), ElementsAre("SetActuator(0, 1, 2)"));
     EXPECT_EQ(shownText(page(154), 1318), "901");
-    EXPECT_THAT(clicked(154, 1034), ElementsAre("SetMetadata(7, 1)"));
-    EXPECT_THAT(clicked(154, 2872), ElementsAre("SetMetadata(12, 1)"));
+    // A blank or test goes to the page's own panel.
+    for (const std::uint8_t code : {METADATA_BLANK_DEVICE, METADATA_TEST_DEVICE}) {
+        vormel.sent.clear();
+        EXPECT_THAT(clicked(154, code == METADATA_BLANK_DEVICE ? 1034 : 2872), IsEmpty());
+        ASSERT_EQ(vormel.sent.size(), 1u);
+        EXPECT_EQ(vormel.sent[0].second, (std::vector<std::uint8_t>{0xFF, code, 1, 0, 0, 0, 0, 0, 0, 0}));
+    }
     EXPECT_THAT(clicked(154, 2953), ElementsAre("SetMetadata(32, 1)"));
     EXPECT_EQ(shownText(page(154), 2953), "LAMP TEST ON ");
     EXPECT_THAT(clicked(154, 2953), ElementsAre("SetMetadata(32, 0)"));
