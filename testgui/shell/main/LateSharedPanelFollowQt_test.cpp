@@ -1,9 +1,9 @@
 // Boxes follow their inputs whatever order a page's panels come in: on the
-// library's own demo cockpit, with a panel plugged in after the start that
-// joins the pages of one already there (as an arrival, after the pages were
-// made for the other), every
-// input of every panel still changes a control on that panel's pages when
-// the panel moves it, as it does when all answer at once.
+// library's own demo cockpit, with a panel of a shared page that comes
+// after the pages were made for the other (a copy plugged in later, a full
+// report answered past the start's grace, the all-pages panels plugged in
+// after the start), every input of every panel still changes a control on
+// that panel's pages when the panel moves it, as it does when all answer at once.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "democockpit/DemoCockpit.h"
 #include "democockpit/DemoCockpitControl.h"
 #include "hidcore/names/ItemClass.h"
 #include "platform/gui/qt/LampWidget.h"
@@ -128,22 +129,46 @@ bool settled(CMainAXODlg& dialog) { return !dialog.hotPlugUnderWay() && !dialog.
 class LateSharedPanel : public ::testing::Test {
 protected:
     void TearDown() override {
+        close();
+        if (cockpit && delayed) cockpit->delayAnswers(cockpit->cockpit, delayed, 0, 0);
         if (cockpit) cockpit->plugAllPagesGroup(cockpit->cockpit, 0);
         theLogger().close();
     }
-    // The setting's start, every page made.
-    void start(int group) {
+    // As the tester closes the program: the library closes with it, so that
+    // the next start's library hears nothing of what was unplugged after it.
+    void close() {
+        if (dialog) dialog->OnCancel();
         dialog.reset();
+    }
+    void plugGroup(int group) {
+        if (group == pluggedGroup) return;
+        allPagesPanels = cockpit->plugAllPagesGroup(cockpit->cockpit, group);
+        pluggedGroup = group;
+    }
+    // The setting's start, every page made; `late` answers its full report
+    // past the start's grace.
+    void start(int group, std::uint16_t late = 0) {
+        close();
         CTestConsoleDlg::resetFirstPoll();
-        cockpit->plugAllPagesGroup(cockpit->cockpit, group);
+        plugGroup(group);
+        if (late) {
+            constexpr int kPastTheGrace = 3 * static_cast<int>(CMainAXODlg::kStartGrace.count());
+            ASSERT_EQ(cockpit->delayAnswers(cockpit->cockpit, late, kPastTheGrace, 0), 1);
+            delayed = late;
+        }
         dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
         ASSERT_TRUE(awaitStartPages(*dialog));
         dialog->pacer().stop();  // the walk ticks
+        awaitEveryPanelsPages();
+    }
+    // Panels plugged in just now may come as arrivals after the start.
+    void awaitEveryPanelsPages() {
+        const std::size_t panels = demo::demoPanelRows().size() + static_cast<std::size_t>(allPagesPanels);
         ASSERT_TRUE(pumpUntil([&] {
             dialog->OnTimer(0);
-            return settled(*dialog);
-        }));
+            return settled(*dialog) && presentPanels() == panels && pagedPanels() == panels;
+        })) << presentPanels() << " of " << panels << " panels present, " << pagedPanels() << " with pages";
     }
     // The setting's start, then a copy of the product's panel plugged in: it
     // joins the pages of the first.
@@ -157,6 +182,11 @@ protected:
             return settled(*dialog) && pagedPanels() > paged;
         }));
     }
+    std::size_t presentPanels() {
+        std::size_t present = 0;
+        for (int index = 0; index < CMainAXODlg::kMaxDevices; ++index) present += library.GetPid(index) != -1;
+        return present;
+    }
     std::size_t pagedPanels() {
         std::set<int> paged;
         for (const auto& page : dialog->dialogMgr().pages()) paged.insert(page->deviceIndices().begin(), page->deviceIndices().end());
@@ -168,6 +198,9 @@ protected:
     LinkedVormel library;
     ItemModelRoutines routines;
     std::unique_ptr<CMainAXODlg> dialog;
+    std::uint16_t delayed = 0;
+    int pluggedGroup = -1;
+    int allPagesPanels = 0;
 };
 
 // A second panel of a product joins its pages after the start: the first
@@ -185,10 +218,52 @@ TEST_F(LateSharedPanel, APanelsBoxesFollowItAfterAnIdenticalPanelJoinsItsPages) 
         std::printf("a copy of %04X later: %d inputs, still:%s\n", product, walk.inputs, walk.still.c_str());
         EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
         walked += walk.inputs;
-        dialog.reset();
+        close();
         cockpit->setPlugged(cockpit->cockpit, product, 1, 0);
     }
     EXPECT_GT(walked, 0);
+}
+
+// The all-pages setting whose panels share pages with the cockpit's own
+// (the stack page with 0xC201, the audio page with a second 0xD00F), each of
+// them answering its full report past the start's grace: the late panel
+// gets its pages, and every input of every panel on a shared page follows.
+TEST_F(LateSharedPanel, EveryInputFollowsWhenAPanelOfASharedPageAnswersPastTheGrace) {
+    ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
+    constexpr int kAllPages = 1;  // AXO_DEMO=all and all:1
+    for (const std::uint16_t late : {0xC201, 0xD02F, 0xD00F}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << late << " answers late");
+        start(kAllPages, late);
+        if (HasFatalFailure()) return;
+        for (int index = 0; index < CMainAXODlg::kMaxDevices; ++index) {
+            if (library.GetPid(index) != late) continue;
+            EXPECT_FALSE(pagesOf(*dialog, index).empty()) << "no page for slot " << index;
+        }
+        const Walk walk = walkInputs(*dialog, library, *cockpit);
+        std::printf("%04X late: %d inputs, still:%s\n", late, walk.inputs, walk.still.c_str());
+        EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
+        EXPECT_GT(walk.inputs, 0);
+        cockpit->delayAnswers(cockpit->cockpit, late, 0, 0);
+        delayed = 0;
+    }
+}
+
+// The same setting's panels plugged in after the start of the cockpit's
+// own: 0xC201 joins the stack page and the second 0xD00F the audio page as
+// arrivals, each after those pages were made and boxed for the first panel.
+TEST_F(LateSharedPanel, EveryInputFollowsWhenTheSharingPanelsArriveAfterTheStart) {
+    ASSERT_NE(cockpit, nullptr) << "libVormel.so has no demo cockpit (AXO_HID must be emulated)";
+    constexpr int kPlainCockpit = 0;
+    constexpr int kAllPages = 1;
+    start(kPlainCockpit);
+    if (HasFatalFailure()) return;
+    plugGroup(kAllPages);
+    awaitEveryPanelsPages();
+    if (HasFatalFailure()) return;
+    const Walk walk = walkInputs(*dialog, library, *cockpit);
+    std::printf("all-pages panels after the start: %d inputs, still:%s\n", walk.inputs, walk.still.c_str());
+    EXPECT_EQ(walk.still, "") << "inputs whose boxes do not follow the panel";
+    EXPECT_GT(walk.inputs, 0);
 }
 
 }  // namespace
