@@ -911,10 +911,16 @@ TEST_F(VormelDevicesTest, ReadersSeeEveryRecordWholeWhileRecordsAreDecoded) {
             }
     });
     // Each switch record carries its position as its row and column too.
+    // The rest follow once the reader reads the first, so that reads and
+    // decoding overlap however the threads are scheduled.
     for (int i = 0; i < kRecords; ++i) {
         const auto value = static_cast<std::uint8_t>(i % 250 + 1);
         device.sendRecord(pack(DigitalControlRecord{
             .item = kSwitch, .value = value, .flags = 0x03, .row = value, .column = value}));
+        if (i == 0 && !eventually([&] { return reads.load() > 0; })) {
+            ADD_FAILURE() << "the reader never read the first record";
+            break;
+        }
         if (i % (kRecords / kAnnunciators) == 0)
             device.sendRecord(testing::supportedItem(CLASS_ANNUNCIATOR, 0, static_cast<std::uint16_t>(
                                                                                1 + i / (kRecords / kAnnunciators))));
