@@ -331,8 +331,13 @@ void CTestConsoleDlg::nextFullReport(int run) {
     addResponse(line);
     addDataLine(line);
     setReports(index, true);
+    // The answer, taken in the tick, adds its lines inside a batch left open
+    // for the tick's poll, which selects each list once for the whole tick.
     std::function<void()> then = [this, run, alive = std::weak_ptr<char>(alive_)] {
-        if (alive.lock()) nextFullReport(run);
+        if (!alive.lock()) return;
+        ++batchDepth_;
+        nextFullReport(run);
+        --batchDepth_;
     };
     auto request = [&library = library_, index, then = std::move(then)] {
         library.GetFullReportFromDevice(index);

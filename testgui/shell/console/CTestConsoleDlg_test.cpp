@@ -302,12 +302,18 @@ TEST_F(ConsolePageTest, ABatchOfLinesSelectsOnlyItsNewest) {
     EXPECT_EQ(selections(IDC_CONSOLE_RESPONSES), 1);
     EXPECT_EQ(window.listSelection(IDC_CONSOLE_RESPONSES), window.listCount(IDC_CONSOLE_RESPONSES) - 1);
 
-    type("f");  // every panel's report follows on the ticks, three lines per record
+    // Every panel's report follows on the ticks, three lines per record. The
+    // first report is answered before a tick: that tick takes its answer,
+    // which begins the next report's lines, and polls its records.
+    holdRequests();
+    type("f");
+    runHeldRequests();
     window.clearRecords();
     ASSERT_TRUE(tickUntil([&] {
         EXPECT_LE(selections(IDC_CONSOLE_DATA), 1) << "in one tick";
         const bool added = window.listCount(IDC_CONSOLE_DATA) > 0 && selections(IDC_CONSOLE_DATA) == 1;
         window.clearRecords();
+        runHeldRequests();
         return added;
     }));
     EXPECT_EQ(window.listSelection(IDC_CONSOLE_DATA), window.listCount(IDC_CONSOLE_DATA) - 1);
