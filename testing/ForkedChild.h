@@ -4,6 +4,7 @@
 // answers the parent's one-letter commands (when given a handler) or just
 // stays, until the parent kills it with SIGKILL (or the parent itself ends).
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -68,9 +69,23 @@ public:
         return readAnswer(&value, sizeof value, timeout) ? value : kNoAnswer;
     }
 
-    // Sends a signal (SIGSTOP and SIGCONT hold and release the child).
-    void signal(int number) {
-        if (pid_ > 0) ::kill(pid_, number);
+    // Holds the child; true once all of its threads have stopped. Each
+    // thread stops on its own when the signal reaches it, so on a busy
+    // machine the child's other threads run on for milliseconds after the
+    // signal is sent: only the stop's report to the parent says they stand.
+    bool stop() {
+        if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return false;
+        int status = 0;
+        pid_t reported = -1;
+        do reported = ::waitpid(pid_, &status, WUNTRACED);
+        while (reported < 0 && errno == EINTR);
+        if (reported == pid_ && WIFSTOPPED(status)) return true;
+        if (reported == pid_) pid_ = -1;  // it ended instead, and is reaped
+        return false;
+    }
+    // Lets a stopped child go on.
+    void resume() {
+        if (pid_ > 0) ::kill(pid_, SIGCONT);
     }
     pid_t pid() const { return pid_; }
 

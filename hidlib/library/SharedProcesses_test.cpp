@@ -4,7 +4,6 @@
 // process or in forked children, and call its exported functions.
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -394,10 +393,10 @@ TEST_F(SharedProcessesTest, OnlyClientsThatLiveKeepTheOwnerFromClosing) {
 TEST_F(SharedProcessesTest, ManyClientsPostingUntilTheRingIsFullAreAllServed) {
     constexpr int kProcesses = 4, kCallsEach = 40;  // more calls than the ring holds
     ASSERT_TRUE(startClientProcesses(kProcesses));
-    owner->signal(SIGSTOP);  // its server takes nothing meanwhile
+    ASSERT_TRUE(owner->stop());  // its server takes nothing meanwhile
     for (auto& client : clients) ASSERT_TRUE(client->send('m'));
     bool filled = eventually([&] { return loadShared(view().requestCount) == kRingCapacity; });
-    owner->signal(SIGCONT);
+    owner->resume();
     EXPECT_TRUE(filled);
     for (auto& client : clients) EXPECT_EQ(client->answer(), kCallsEach);
 }

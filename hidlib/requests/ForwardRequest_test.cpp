@@ -154,11 +154,11 @@ TEST_F(ForwardRequestTest, AnOwnerThatIsHeldUpIsToldApartFromOneThatIsGone) {
             return true;
         });
     ASSERT_TRUE(held.waitReady());
-    held.signal(SIGSTOP);
+    ASSERT_TRUE(held.stop());
     MailboxRequest r = request(4);
     MailboxReply reply;
     EXPECT_EQ(forwardRequest(client, r, reply, 300ms), VORMEL_OWNER_BUSY);
-    held.signal(SIGCONT);
+    held.resume();
     r = request(4);
     ASSERT_EQ(forwardRequest(client, r, reply, kLong), VORMEL_OK);
     EXPECT_EQ(reply.result(), 7);
