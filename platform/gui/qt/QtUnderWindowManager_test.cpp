@@ -193,6 +193,7 @@ bool restoredToItsFrame() {
             axo::testing::kHangBound / 4);
     };
     const auto tell = [&](const char* what) {
+        if (!frame) std::fprintf(stderr, "%s: no frame\n", what);
         if (frame) std::fprintf(stderr, "%s: frame %d x %d at %d, %d\n", what, frame->width(), frame->height(), frame->x(), frame->y());
         return false;
     };

@@ -88,11 +88,11 @@ protected:
         if (event->type() == QEvent::Resize && event->spontaneous()) noticeSize(static_cast<QResizeEvent&>(*event).size());
         if (event->type() == QEvent::WindowStateChange && placedByUser()) placedByUser_ = true;
         const bool handled = QWidget::event(event);
-        if (placed) noticeFrame();
+        if (placed) noticeFrameSoon();
         return handled;
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == windowHandle() && event->type() == QEvent::Expose) noticeFrame();
+        if (watched == windowHandle() && event->type() == QEvent::Expose) noticeFrameSoon();
         return QWidget::eventFilter(watched, event);
     }
 
@@ -101,6 +101,22 @@ private:
     // still come after a later one.
     void noticeSize(QSize size) {
         if (frameChanged_ && std::ranges::find(given_, size) == given_.end()) placedByUser_ = true;
+    }
+    // The platform reads the frame from the window system as it is now,
+    // which may be ahead of the news still queued: a maximise's new frame
+    // comes before its size and its state. The frame is looked at once
+    // those queued with it are in, so that the program does not move a
+    // window the window manager is maximising (which ends the maximise).
+    void noticeFrameSoon() {
+        if (!frameChanged_ || frameNoticePending_) return;
+        frameNoticePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                frameNoticePending_ = false;
+                noticeFrame();
+            },
+            Qt::QueuedConnection);
     }
     void noticeFrame() {
         if (!frameChanged_ || !isVisible() || placedByUser()) return;
@@ -114,6 +130,7 @@ private:
     std::function<void()> frameChanged_;
     std::array<QSize, 4> given_{};
     bool placedByUser_ = false;
+    bool frameNoticePending_ = false;
 };
 
 // The window at `size` (its own when none), within its screen's available
