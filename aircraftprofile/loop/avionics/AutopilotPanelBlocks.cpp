@@ -380,7 +380,7 @@ void endApTrimOffItsGate(PlovanePass& pass) {
     if (preselector(pass).apTrimSwitch == 0) return;
     // Nor is it read from a removed panel.
     if (autopilotMode(pass) == 0 || panel(pass).testState != 1 ||
-        preselector(pass).apTrimSource.lostIn(pass.devices(), pass.state.frame.removedSlots))
+        preselector(pass).apTrimSource.lostIn(pass.devices(), pass.state.frame.goneSlots))
         endApTrim(pass);
 }
 

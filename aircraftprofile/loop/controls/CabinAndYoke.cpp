@@ -166,7 +166,7 @@ void controlWheelSteering(PlovanePass& pass) {
     // autopilot unpowered, no flight director), as on its release.
     // So does steering whose button's panel was removed: it reports no release.
     if (autopilot.cwsActive && (!(pass.state.frame.hasFlightDirector && autopilotPowered) ||
-                                autopilot.cwsSource.lostIn(pass.devices(), pass.state.frame.removedSlots))) {
+                                autopilot.cwsSource.lostIn(pass.devices(), pass.state.frame.goneSlots))) {
         endSteering(pass);
         return;
     }
@@ -196,7 +196,7 @@ void cabinPressurisation(PlovanePass& pass) {
 
 void yokeButtons(PlovanePass& pass, const ElevatorTrimPass& trim) {
     ControlsState& controls = pass.state.controls;
-    if (controls.talkSource.lostIn(pass.devices(), pass.state.frame.removedSlots)) {
+    if (controls.talkSource.lostIn(pass.devices(), pass.state.frame.goneSlots)) {
         stopTalking(pass);
         controls.disconnectButtonTalking = 0;
     }

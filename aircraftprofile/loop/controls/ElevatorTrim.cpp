@@ -129,7 +129,7 @@ void endTrimOffItsPath(PlovanePass& pass, bool simulatorPath, bool powered) {
 // as the release it cannot report would end it.
 void endTrimOfRemovedSource(PlovanePass& pass) {
     ControlsState& controls = pass.state.controls;
-    if (!controls.trimSource.lostIn(pass.devices(), pass.state.frame.removedSlots)) return;
+    if (!controls.trimSource.lostIn(pass.devices(), pass.state.frame.goneSlots)) return;
     endTrimOffItsPath(pass, false, false);
     controls.trimSource.clear();
 }

@@ -104,11 +104,13 @@ PassFlow readAutopilotOwner(PlovanePass& pass) {
 PassFlow followDeviceEvents(PlovanePass& pass) {
     VormelDevices& devices = pass.devices();
     FrameState& frame = pass.state.frame;
+    dropRefilledSlots(devices, frame.goneSlots);
     int slot = -1;
     while (devices.checkForDeviceRemoval(slot)) {
         logRemoval(frame.replugs, slot);
         frame.deviceChangeCountdown = 1;
         addSlot(frame.removedSlots, slot);
+        addSlot(frame.goneSlots, slot);
     }
     // The full report's values count as changed when the blocks next read them.
     takeOpenedArrivals(devices, frame.replugs, [&frame](int added, std::uint16_t) {

@@ -23,6 +23,10 @@ struct FrameState {
     // 0 idle; 1 after a device event, counting up once per pass.
     std::int32_t deviceChangeCountdown = 0;
     axo::DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
+    // The slots removed and holding no device since: the held commands'
+    // sources are judged against these, as the item model may list a removed
+    // panel for passes after its removal.
+    axo::DeviceSlots goneSlots;
     axo::DeviceSlots awaitingReport;  // arrivals not yet shown what the outputs show
     axo::ReplugLog replugs;           // which hot-plug lines are written
     std::uint8_t missingControls = 0;

@@ -89,7 +89,7 @@ void startersFromSides(PlovanePass& pass, const std::array<std::uint8_t, kSides>
 // A removed panel reports no release of the switch that engaged a starter.
 void disengageStartersOfRemovedSource(PlovanePass& pass) {
     CockpitState& cockpit = pass.state.cockpit;
-    if (!cockpit.starterSource.lostIn(pass.devices(), pass.state.frame.removedSlots)) return;
+    if (!cockpit.starterSource.lostIn(pass.devices(), pass.state.frame.goneSlots)) return;
     for (EngineSide& engine : cockpit.engines) engine.starting = 0;
     startersFromSides(pass, {0, 0});
 }

@@ -98,7 +98,7 @@ void trimRocker(FlightPass& pass) {
     // now, as the release is not read while the mode is 0.
     // So does a command whose rocker's panel was removed: it reports no release.
     if (ap.apTrimCommandRunning != 0 &&
-        (modeCopy(pass) == 0 || ap.apTrimSource.lostIn(pass.devices(), pass.state.frame.removedSlots)))
+        (modeCopy(pass) == 0 || ap.apTrimSource.lostIn(pass.devices(), pass.state.frame.goneSlots)))
         endRockerCommand(pass);
     const SwitchReading rocker = readSwitch(pass, 0, SWITCH_AP_TRIM);
     if (modeCopy(pass) == 0 || !rocker.changed()) {

@@ -74,7 +74,7 @@ void controlWheelSteering(FlightPass& pass) {
     const bool gateOpen = flightDirectorPresent(pass) && pass.state.outputs.autopilot.powered;
     // Steering begun before the autopilot lost power (or its panel) ends
     // now: the release would not be seen while the gate is closed.
-    if (ap.cwsActive && (!gateOpen || ap.cwsSource.lostIn(pass.devices(), pass.state.frame.removedSlots)))
+    if (ap.cwsActive && (!gateOpen || ap.cwsSource.lostIn(pass.devices(), pass.state.frame.goneSlots)))
         endControlWheelSteering(pass);
     if (!flightDirectorPresent(pass)) return;
     countUp(ap.cwsPassCounter);

@@ -65,11 +65,13 @@ PassFlow followHotPlug(FlightPass& pass) {
     // Slots past the table read as empty.
     const OpenSlots open{HidIOMgr::kMaxDevices, [&devices](int slot) { return devices.getPid(slot); }};
     bool rolesChanged = false;
+    dropRefilledSlots(devices, frame.goneSlots);
     int slot = -1;
     while (devices.checkForDeviceRemoval(slot)) {
         logRemoval(frame.replugs, slot);
         frame.deviceChangeCounter = 1;
         addSlot(frame.removedSlots, slot);
+        addSlot(frame.goneSlots, slot);
         if (pass.context.roles) rolesChanged |= releaseDeviceRoles(*pass.context.roles, slot, open);
     }
     takeOpenedArrivals(devices, frame.replugs, [&](int added, std::uint16_t productId) {

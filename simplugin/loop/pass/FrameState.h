@@ -35,6 +35,10 @@ struct FrameState {
     std::uint8_t checkAtStart = 1;
     std::int32_t deviceChangeCounter = 0;
     DeviceSlots removedSlots;  // the slots removed since the last pass that ran to its end
+    // The slots removed and holding no device since: the held commands'
+    // sources are judged against these, as the item model may list a removed
+    // panel for passes after its removal.
+    DeviceSlots goneSlots;
     DeviceSlots awaitingReport;  // arrivals not yet shown what the outputs show
     ReplugLog replugs;           // which hot-plug lines are written
     std::uint8_t rolesChanged = 0;  // a hot-plug moved a device role: pin the roles again once settled

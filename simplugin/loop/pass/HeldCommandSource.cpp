@@ -22,6 +22,12 @@ void addSlot(DeviceSlots& slots, int slot) {
     if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size()) slots.set(static_cast<std::size_t>(slot));
 }
 
+void dropRefilledSlots(VormelDevices& devices, DeviceSlots& slots) {
+    if (slots.none()) return;
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
+        if (slots.test(slot) && devices.getPid(static_cast<int>(slot)) > 0) slots.reset(slot);
+}
+
 void HeldCommandSource::add(VormelDevices& devices, std::uint8_t selector, std::uint16_t item) {
     if (devices.digitalControlPosition(selector, item) <= 0) return;
     const bool known = std::any_of(held_.begin(), held_.end(), [&](const HeldItem& h) {

@@ -21,6 +21,8 @@ using DeviceSlots = std::bitset<kDeviceSlotCount>;
 
 // Sets the slot's bit; a slot outside the table is ignored.
 void addSlot(DeviceSlots& slots, int slot);
+// Clears the bits of the slots that hold a device again.
+void dropRefilledSlots(VormelDevices& devices, DeviceSlots& slots);
 
 class HeldCommandSource {
 public:
@@ -29,7 +31,10 @@ public:
     void clear() { held_.clear(); }
     // True when, with these slots removed, a switch it came from is carried
     // by no other panel. The removed slots are left out even while the item
-    // model has not forgotten them yet.
+    // model has not forgotten them yet: the model forgets a panel only once
+    // its device is closed, which may be passes after its removal, so the
+    // caller gives every slot removed and not taken again since, not only
+    // this pass's removals.
     bool lostIn(VormelDevices& devices, const DeviceSlots& removed) const;
 
 private:

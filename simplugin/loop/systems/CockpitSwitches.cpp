@@ -218,7 +218,7 @@ PassFlow cabinAndPushToTalk(FlightPass& pass) {
     cabinClimbRate(pass);
     cabinDump(pass);
     CockpitSwitchState& switches = pass.state.cockpitSwitches;
-    if (switches.talkSource.lostIn(pass.devices(), pass.state.frame.removedSlots)) {
+    if (switches.talkSource.lostIn(pass.devices(), pass.state.frame.goneSlots)) {
         stopTalking(pass);
         switches.disconnectButtonTalking = 0;
     }

@@ -411,7 +411,7 @@ void noteTrimSource(FlightPass& pass, const TrimSource* active, std::uint8_t dir
 
 void stopTrimOfRemovedSource(FlightPass& pass) {
     PitchTrimRouting& r = pass.state.controls.pitchTrim;
-    if (!r.source.lostIn(pass.devices(), pass.state.frame.removedSlots)) return;
+    if (!r.source.lostIn(pass.devices(), pass.state.frame.goneSlots)) return;
     stopClosedPaths(pass, false, false);
     r.lastDirection = 0;
     r.source.clear();

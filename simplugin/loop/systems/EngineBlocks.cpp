@@ -282,7 +282,7 @@ void carburettorHeat(FlightPass& pass) {
 
 void disengageStartersOfRemovedSource(FlightPass& pass) {
     EngineState& engines = pass.state.engines;
-    if (!engines.starterSource.lostIn(pass.devices(), pass.state.frame.removedSlots)) return;
+    if (!engines.starterSource.lostIn(pass.devices(), pass.state.frame.goneSlots)) return;
     for (EngineSide& side : engines.sides) side.starting = 0;
     const std::int32_t none[kMaxEngines] = {};
     setStarterCommands(pass, none, kMaxEngines);
