@@ -1,9 +1,10 @@
 // Panels that leave and come back while the program runs, on real widgets
 // (offscreen) on the library's demo cockpit: a panel of one page gets that
-// page back where its tab stood, showing what the tester set on it; and a
-// hub re-plugged a hundred times in a few seconds brings every page back
-// with the start's captions, sends no lamp command for an arrival passed
-// over, and fills neither log.
+// page back where its tab stood, showing what the tester set on it; a hub
+// re-plugged brings every page back in the start's order, also where a
+// panel answered after the start's wait; and a hub re-plugged a hundred
+// times in a few seconds brings every page back with the start's captions,
+// sends no lamp command for an arrival passed over, and fills neither log.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,11 +72,13 @@ protected:
         theLogger().close();
     }
 
-    void startDialog() {
+    // `afterStartPages` runs once the start's own pages stand (its wait for the reports is over).
+    void startDialog(const std::function<void()>& afterStartPages = [] {}) {
         CTestConsoleDlg::resetFirstPoll();
         dialog = std::make_unique<CMainAXODlg>(toolkit, library, routines, ProgramFiles{version::ownExecutable(), {}});
         ASSERT_TRUE(dialog->start());
         ASSERT_TRUE(awaitStartPages(*dialog));
+        afterStartPages();
         window().show();
         ASSERT_TRUE(pumpUntil([&] { return settled(); }));
     }
@@ -154,6 +158,28 @@ TEST_F(ReturningPanelsQt, APanelOfOnePageGetsItsPageBackInItsPlaceShowingWhatThe
     const std::vector<std::string> after = {shown.text(kComLeftEdit), shown.text(kAltVsLamp), shown.text(kStartAuto)};
     EXPECT_EQ(after, before);
     EXPECT_TRUE(page->isAutoTestRunning());
+    dialog->OnCancel();
+}
+
+// A panel that shares a page with panels in higher slots answers its full
+// report only after the start's wait, so the shared page, made for those,
+// moves before them when it joins; the hub re-plugged once brings every
+// page back in the order the start ended with.
+TEST_F(ReturningPanelsQt, PagesOfAPanelThatAnsweredLateComeBackInTheStartsOrder) {
+    constexpr int kGroup = 1;
+    constexpr int kHeldMs = 600000;  // far beyond the start's wait: the panel answers when let go
+    const auto rows =
+        demo::allPagesRowsOfGroup(kGroup, demo::DemoCockpit::kTestGuiDeviceSlots - demo::demoPanelRows().size());
+    ASSERT_EQ(demo->plugAllPagesGroup(demo->cockpit, kGroup), static_cast<int>(rows.size()));
+    constexpr std::uint16_t late = 0xD00B;  // the G1000 pilot side, which shares the audio page with two above it
+    ASSERT_GE(demo->delayAnswers(demo->cockpit, late, kHeldMs, 0), 1);
+    startDialog([&] { demo->delayAnswers(demo->cockpit, late, 0, 0); });
+    const std::vector<std::string> atStart = tabs();
+    demo->plugAllPagesGroup(demo->cockpit, 0);
+    ASSERT_TRUE(pumpUntil([&] { return settled() && dialog->dialogMgr().parkedPageCount() > 0; }));
+    demo->plugAllPagesGroup(demo->cockpit, kGroup);
+    ASSERT_TRUE(pumpUntil([&] { return settled() && tabs().size() == atStart.size(); }));
+    EXPECT_EQ(tabs(), atStart) << joined(tabs()) << "\nat start:\n" << joined(atStart);
     dialog->OnCancel();
 }
 

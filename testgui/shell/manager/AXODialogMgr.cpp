@@ -265,6 +265,9 @@ void AXODialogMgr::moveTab(const CAXODialog* page, int to, const std::string& ca
     to = std::clamp(to > from ? to - 1 : to, 0, tabs->tabCount(tabControlId_));
     tabs->insertTab(tabControlId_, to, caption);
     tabs->setTabData(tabControlId_, to, reinterpret_cast<std::intptr_t>(page));
+    // Where it now stands is where it comes back to after leaving.
+    std::erase(tabOrder_, page);
+    noteTabStands(page, to);
     if (const int again = tabOf(shown); again >= 0) tabs->setCurrentTab(tabControlId_, again);
     syncTabIndices();
 }
